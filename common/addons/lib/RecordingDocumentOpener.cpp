@@ -1,0 +1,26 @@
+// The recording document opener and the process's installed opener.
+#include "RecordingDocumentOpener.h"
+
+#include "ProcessService.h"
+
+bool RecordingDocumentOpener::OpenDocument(const std::string& path)
+{
+    _documents.push_back(path);
+    return true;
+}
+
+bool RecordingDocumentOpener::StartProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    _programs.push_back({program, arguments});
+    return true;
+}
+
+std::shared_ptr<DocumentOpener> InstallDocumentOpener(std::shared_ptr<DocumentOpener> opener)
+{
+    return ProcessService<DocumentOpener, RecordingDocumentOpener>::Install(std::move(opener));
+}
+
+DocumentOpener& CurrentDocumentOpener()
+{
+    return ProcessService<DocumentOpener, RecordingDocumentOpener>::Current();
+}

@@ -1,0 +1,233 @@
+// Geometry of the offset-column hex grid. Integer formulas are worked in 64 bits, so that no
+// pair of hexes, however far apart or off the map, overflows them.
+#include "HexGeometry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+using Wide = std::int64_t;
+
+constexpr double kHalfRootThree = 0.8660254037844386;
+constexpr double kSide = 0.5773502691896257;
+constexpr double kHalfSide = 0.28867513459481287;
+
+// Column step and row steps (from an even and from an odd column) of each direction, by index.
+struct Step {
+    int dx;
+    int dyEven;
+    int dyOdd;
+};
+constexpr Step kSteps[] = {{0, -1, -1}, {1, 0, -1}, {1, 1, 0}, {0, 1, 1}, {-1, 1, 0}, {-1, 0, -1}};
+
+// One corner of a hex, relative to its centre.
+struct Corner {
+    double dx;
+    double dy;
+};
+// The two ends of each hexside, by direction index.
+constexpr Corner kHexsides[][2] = {
+    {{-kHalfSide, -0.5}, {kHalfSide, -0.5}},  // Up
+    {{kHalfSide, -0.5}, {kSide, 0.0}},        // Up-Right
+    {{kSide, 0.0}, {kHalfSide, 0.5}},         // Down-Right
+    {{kHalfSide, 0.5}, {-kHalfSide, 0.5}},    // Down
+    {{-kHalfSide, 0.5}, {-kSide, 0.0}},       // Down-Left
+    {{-kSide, 0.0}, {-kHalfSide, -0.5}},      // Up-Left
+};
+
+bool FitsInt(Wide value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+int Saturated(Wide value) {
+    return value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
+}
+
+Wide Parity(int x) { return x & 1; }
+
+Wide ColumnsApart(int x1, int x2) { return std::llabs(Wide{x2} - x1); }
+
+// The row reached after the columns between x1 and x2 by stepping up diagonally from row y1
+// (the ray through the Up-Right or Up-Left neighbours), and by stepping down diagonally.
+Wide RayRowUp(int x1, int y1, int x2) { return y1 - (ColumnsApart(x1, x2) + Parity(x1)) / 2; }
+Wide RayRowDown(int x1, int y1, int x2) { return y1 + (ColumnsApart(x1, x2) - Parity(x1) + 1) / 2; }
+
+Wide WideArcSpanUp(int x1, int x2) {
+    const Wide n = ColumnsApart(x1, x2);
+    return n + (n + Parity(x1)) / 2;
+}
+
+Wide WideArcSpanDown(int x1, int x2) {
+    const Wide n = ColumnsApart(x1, x2);
+    return n + (n + 1 - Parity(x1)) / 2;
+}
+
+void Assign(Direction& first, Direction& second, Direction one, Direction other) {
+    first = one;
+    second = other;
+}
+
+}  // namespace
+
+bool Neighbour(Direction d, int x, int y, HexPos& out) {
+    if (!d.IsHexside()) {
+        return false;
+    }
+    const Step& step = kSteps[d.Index()];
+    const Wide nx = Wide{x} + step.dx;
+    const Wide ny = Wide{y} + (Parity(x) ? step.dyOdd : step.dyEven);
+    if (!FitsInt(nx) || !FitsInt(ny)) {
+        return false;
+    }
+    out = HexPos(static_cast<int>(nx), static_cast<int>(ny));
+    return true;
+}
+
+bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, int height) {
+    HexPos neighbour;
+    if (!Neighbour(d, x, y, neighbour)) {
+        return false;
+    }
+    if (neighbour.x < 0 || neighbour.x >= width || neighbour.y < 0 || neighbour.y >= height) {
+        return false;
+    }
+    out = neighbour;
+    return true;
+}
+
+int HexDistance(int x1, int y1, int x2, int y2) {
+    const Wide n = ColumnsApart(x1, x2);
+    const Wide top = RayRowUp(x1, y1, x2);
+    const Wide bottom = RayRowDown(x1, y1, x2);
+    if (y2 < top) {
+        return Saturated(n + (top - y2));
+    }
+    if (y2 > bottom) {
+        return Saturated(n + (y2 - bottom));
+    }
+    return Saturated(n);
+}
+
+int ArcSpanUp(int x1, int x2) { return Saturated(WideArcSpanUp(x1, x2)); }
+
+int ArcSpanDown(int x1, int x2) { return Saturated(WideArcSpanDown(x1, x2)); }
+
+void DirectionsTowards(int x1, int y1, int x2, int y2, Direction& first, Direction& second) {
+    if (x2 == x1) {
+        const Direction d = y2 > y1 ? Direction::Down : (y2 < y1 ? Direction::Up : Direction::None);
+        Assign(first, second, d, d);
+        return;
+    }
+    const bool right = x2 > x1;
+    if (y2 == y1) {
+        if (ColumnsApart(x1, x2) % 2 == 0) {
+            if (right) {
+                Assign(first, second, Direction::UpRight, Direction::DownRight);
+            } else {
+                Assign(first, second, Direction::DownLeft, Direction::UpLeft);
+            }
+            return;
+        }
+        // An odd number of columns away, the hex's centre is half a hex below (from an odd
+        // column) or above (from an even one).
+        const bool below = Parity(x1) == 1;
+        const Direction d = right ? (below ? Direction::DownRight : Direction::UpRight)
+                                  : (below ? Direction::DownLeft : Direction::UpLeft);
+        Assign(first, second, d, d);
+        return;
+    }
+    const Wide upBoundary = Wide{y1} - WideArcSpanUp(x1, x2);
+    const Wide downBoundary = Wide{y1} + WideArcSpanDown(x1, x2);
+    const Direction side = right ? Direction::UpRight : Direction::UpLeft;
+    const Direction lowSide = right ? Direction::DownRight : Direction::DownLeft;
+    if (y2 < upBoundary) {
+        Assign(first, second, Direction::Up, Direction::Up);
+    } else if (y2 == upBoundary) {
+        if (right) {
+            Assign(first, second, Direction::Up, Direction::UpRight);
+        } else {
+            Assign(first, second, Direction::UpLeft, Direction::Up);
+        }
+    } else if (y2 < y1) {
+        Assign(first, second, side, side);
+    } else if (y2 < downBoundary) {
+        Assign(first, second, lowSide, lowSide);
+    } else if (y2 == downBoundary) {
+        if (right) {
+            Assign(first, second, Direction::DownRight, Direction::Down);
+        } else {
+            Assign(first, second, Direction::Down, Direction::DownLeft);
+        }
+    } else {
+        Assign(first, second, Direction::Down, Direction::Down);
+    }
+}
+
+bool IsInArc(int x1, int y1, Direction d, int x2, int y2) {
+    const Wide upRay = RayRowUp(x1, y1, x2);
+    const Wide downRay = RayRowDown(x1, y1, x2);
+    const bool rightHalf = x2 >= x1;
+    const bool leftHalf = x2 <= x1;
+    const bool aboveUpRay = y2 <= upRay;
+    const bool betweenRays = upRay <= y2 && y2 <= downRay;
+    const bool belowDownRay = y2 >= downRay;
+    switch (d.Value()) {
+        case Direction::Up: return rightHalf && aboveUpRay;
+        case Direction::UpRight: return rightHalf && betweenRays;
+        case Direction::DownRight: return rightHalf && belowDownRay;
+        case Direction::Down: return leftHalf && belowDownRay;
+        case Direction::DownLeft: return leftHalf && betweenRays;
+        case Direction::UpLeft: return leftHalf && aboveUpRay;
+        default: return false;
+    }
+}
+
+double HexCentreX(int x, int /*y*/) { return x * kHalfRootThree; }
+
+double HexCentreY(int x, int y) { return Parity(x) == 0 ? y + 0.5 : static_cast<double>(y); }
+
+void SightLine(int x1, int y1, int x2, int y2, double& slope, double& intercept) {
+    if (x1 == x2) {
+        slope = std::numeric_limits<double>::quiet_NaN();
+        intercept = slope;
+        return;
+    }
+    const double cx1 = HexCentreX(x1, y1);
+    const double cy1 = HexCentreY(x1, y1);
+    slope = (HexCentreY(x2, y2) - cy1) / (HexCentreX(x2, y2) - cx1);
+    intercept = cy1 - slope * cx1;
+}
+
+bool CrossesHexside(Direction d, int x, int y, double slope, double intercept) {
+    if (!d.IsHexside()) {
+        return false;
+    }
+    const double cx = HexCentreX(x, y);
+    const double cy = HexCentreY(x, y);
+    const Corner& from = kHexsides[d.Index()][0];
+    const Corner& to = kHexsides[d.Index()][1];
+    return SegmentCrossesLine(cx + from.dx, cy + from.dy, cx + to.dx, cy + to.dy, slope, intercept);
+}
+
+bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept) {
+    if (x1 == x2) {
+        // A vertical segment has no slope: the line crosses it where it passes at x1.
+        return IsBetween(y1, slope * x1 + intercept, y2);
+    }
+    const double t = (y2 - y1) / (x2 - x1);
+    if (t == slope) {
+        return false;
+    }
+    const double x = (intercept - (y1 - t * x1)) / (t - slope);
+    return IsBetween(x1, x, x2);
+}
+
+bool IsBetween(double a, double b, double c) {
+    const float fa = static_cast<float>(a);
+    const float fb = static_cast<float>(b);
+    const float fc = static_cast<float>(c);
+    return (fa <= fb && fb <= fc) || (fc <= fb && fb <= fa);
+}

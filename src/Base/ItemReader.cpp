@@ -1,0 +1,174 @@
+// Line, word and number reading for order-of-battle files.
+#include "ItemReader.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Tabs indent lines; every other control character marks a damaged file.
+bool IsControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+} // namespace
+
+ItemReader::ItemReader(std::istream& in) : _in(in) {}
+
+bool ItemReader::LoadLine()
+{
+    _line.clear();
+    _position = 0;
+    std::streambuf* buffer = _in.rdbuf();
+    if (!buffer || !_in.good())
+        return false;
+    bool readAny = false;
+    for (;;) {
+        const auto next = buffer->sbumpc();
+        if (std::char_traits<char>::eq_int_type(next, std::char_traits<char>::eof())) {
+            _in.setstate(std::ios_base::eofbit);
+            break;
+        }
+        readAny = true;
+        const char c = std::char_traits<char>::to_char_type(next);
+        if (c == '\n')
+            break;
+        if (_line.size() > static_cast<std::size_t>(MaxLineLength)) {
+            ++_lineNumber;
+            return Refuse("the line is longer than " + std::to_string(MaxLineLength) +
+                          " characters");
+        }
+        _line += c;
+    }
+    if (!readAny)
+        return false;
+    ++_lineNumber;
+    if (!_line.empty() && _line.back() == '\r')
+        _line.pop_back();
+    return CheckLine();
+}
+
+bool ItemReader::CheckLine()
+{
+    if (_line.size() > static_cast<std::size_t>(MaxLineLength))
+        return Refuse("the line is longer than " + std::to_string(MaxLineLength) + " characters");
+    for (const char c : _line)
+        if (IsControl(c))
+            return Refuse("the line holds a control character (code " +
+                          std::to_string(static_cast<unsigned char>(c)) + ")");
+    return true;
+}
+
+void ItemReader::SkipBlanks()
+{
+    while (!AtLineEnd() && IsBlank(_line[_position]))
+        ++_position;
+}
+
+std::string ItemReader::NextToken()
+{
+    const std::size_t start = _position;
+    while (!AtLineEnd() && !IsBlank(_line[_position]))
+        ++_position;
+    return _line.substr(start, _position - start);
+}
+
+bool ItemReader::Word(XCString& word)
+{
+    if (HasProblem())
+        return false;
+    SkipBlanks();
+    while (AtLineEnd()) {
+        if (!LoadLine())
+            return false;
+        SkipBlanks();
+    }
+    const std::string token = NextToken();
+    if (token.size() > static_cast<std::size_t>(MaxWordLength))
+        return Refuse("a word is longer than " + std::to_string(MaxWordLength) + " characters");
+    word = token.c_str();
+    return true;
+}
+
+bool ItemReader::Field(XCString& word, const char* what)
+{
+    if (HasProblem())
+        return false;
+    SkipBlanks();
+    if (AtLineEnd())
+        return Refuse(std::string("the line ends before the ") + what);
+    const std::string token = NextToken();
+    if (token.size() > static_cast<std::size_t>(MaxWordLength))
+        return Refuse(std::string("the ") + what + " is longer than " +
+                      std::to_string(MaxWordLength) + " characters");
+    word = token.c_str();
+    return true;
+}
+
+bool ItemReader::NextIsNegative()
+{
+    SkipBlanks();
+    return !AtLineEnd() && _line[_position] == '-';
+}
+
+bool ItemReader::Number(int& value, const char* what, int min, int max)
+{
+    XCString token;
+    if (!Field(token, what))
+        return false;
+    const char* first = token.Text();
+    const char* last = first + token.Length();
+    long long number = 0;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (error == std::errc::result_out_of_range ||
+        (error == std::errc() && end == last && (number < min || number > max)))
+        return Refuse(std::string("the ") + what + " must be " + std::to_string(min) + " to " +
+                      std::to_string(max) + ", not " + token.Text());
+    if (error != std::errc() || end != last)
+        return Refuse(std::string("the ") + what + " must be a whole number, not " +
+                      Quoted(token.Text()));
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool ItemReader::Character(char& c, const char* what)
+{
+    XCString token;
+    if (!Field(token, what))
+        return false;
+    const auto byte = static_cast<unsigned char>(token.Text()[0]);
+    if (token.Length() != 1 || byte < 0x21 || byte > 0x7E)
+        return Refuse(std::string("the ") + what + " must be one printable character, not " +
+                      Quoted(token.Text()));
+    c = token.Text()[0];
+    return true;
+}
+
+XCString ItemReader::RestOfLine()
+{
+    if (!AtLineEnd())
+        ++_position;
+    XCString rest(_line.substr(std::min(_position, _line.size())).c_str());
+    _position = _line.size();
+    return rest;
+}
+
+bool ItemReader::Refuse(const std::string& reason)
+{
+    if (!HasProblem()) {
+        _problem = reason;
+        _problemLine = _lineNumber;
+    }
+    return false;
+}
+
+std::string ItemReader::Problem() const
+{
+    return "line " + std::to_string(std::max(_problemLine, 1)) + ": " + _problem;
+}

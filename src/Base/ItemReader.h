@@ -1,0 +1,57 @@
+// Reads the lines of an order-of-battle file: words, which may stand on any line, and
+// the numbers, characters and names that must stand on the line of their item. It
+// counts lines and keeps the first problem met, so that a refused file can say where
+// and why.
+#pragma once
+
+#include "XCString.h"
+
+#include <istream>
+#include <string>
+
+class ItemReader {
+public:
+    // Longest line accepted, as the program's line read takes it.
+    static constexpr int MaxLineLength = 10239;
+    // Longest word accepted.
+    static constexpr int MaxWordLength = 255;
+
+    explicit ItemReader(std::istream& in);
+
+    // The next word, looked for across line ends. False at the end of the input or on a
+    // problem (HasProblem tells which).
+    bool Word(XCString& word);
+    // A decimal number standing on the current line, refused when it is missing, no
+    // whole number or outside min..max; what names it in the problem.
+    bool Number(int& value, const char* what, int min, int max);
+    // True when the next value on the current line begins with a minus sign.
+    bool NextIsNegative();
+    // A word standing on the current line.
+    bool Field(XCString& word, const char* what);
+    // One printable character standing alone on the current line (white space before it skipped).
+    bool Character(char& c, const char* what);
+    // Skips exactly one character and takes the rest of the current line.
+    XCString RestOfLine();
+
+    // Records the problem at the current line, unless an earlier one is kept; always false.
+    bool Refuse(const std::string& reason);
+    bool HasProblem() const { return !_problem.empty(); }
+    // "line 12: ..." for the first problem met.
+    std::string Problem() const;
+    // The number of the current line, counted from 1; 0 before the first.
+    int Line() const { return _lineNumber; }
+
+private:
+    bool LoadLine();
+    bool CheckLine();
+    void SkipBlanks();
+    bool AtLineEnd() const { return _position >= _line.size(); }
+    std::string NextToken();
+
+    std::istream& _in;
+    std::string _line;
+    std::size_t _position = 0;
+    int _lineNumber = 0;
+    std::string _problem;
+    int _problemLine = 0;
+};

@@ -1,0 +1,625 @@
+// The map file: grid characters, the grids, the scrambler's keying and the checksum, the
+// sub-map include, and the reader and writer of the whole file (docs/formats.md).
+#include "Auxiliary.h"
+#include "Map.h"
+#include "MapFile.h"
+#include "MapFileReader.h"
+#include "RotorScrambler.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <locale>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+// Terrain letters by code.
+constexpr char kTerrainLetters[TerrainTypeCount] = {'x', ' ', 'w', 'f', 'o', 's', 'b', 'c', 'v', 'r', 'e'};
+constexpr int kHighestDigitLevel = 9;
+constexpr int kLetterLevelOffset = 87;  // "a" (97) is level 10
+constexpr int kAllSixSides = 63;
+
+// Keeps a stream in the classic "C" locale while a map file is read or written.
+class ClassicLocale {
+public:
+    explicit ClassicLocale(std::ios& stream) : _stream(stream), _previous(stream.imbue(std::locale::classic())) {}
+    ~ClassicLocale() { _stream.imbue(_previous); }
+    ClassicLocale(const ClassicLocale&) = delete;
+    ClassicLocale& operator=(const ClassicLocale&) = delete;
+
+private:
+    std::ios& _stream;
+    std::locale _previous;
+};
+
+bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// A line of the file quoted for a message: at most 40 characters, unprintable ones as "?".
+std::string Quoted(const std::string& text)
+{
+    constexpr std::size_t kShown = 40;
+    std::string shown;
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i)
+        shown += IsPrintable(text[i]) ? text[i] : '?';
+    if (text.size() > kShown)
+        shown += "...";
+    return "\"" + shown + "\"";
+}
+
+std::string CharText(char c)
+{
+    if (IsPrintable(c))
+        return std::string("'") + c + "'";
+    return "of code " + std::to_string(static_cast<unsigned char>(c));
+}
+
+std::string HexText(int x, int y) { return "hex (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// Reads exactly the given whole numbers from a line, with nothing else on it.
+bool ParseInts(const std::string& line, std::initializer_list<int*> values)
+{
+    std::istringstream in(line);
+    in.imbue(std::locale::classic());
+    for (int* value : values)
+        if (!(in >> *value))
+            return false;
+    in >> std::ws;
+    return in.eof();
+}
+
+bool ParseLabel(const std::string& line, MapLabel& label)
+{
+    std::istringstream in(line);
+    in.imbue(std::locale::classic());
+    label.Read(in);
+    return !in.fail();
+}
+
+std::string LayerNamesText()
+{
+    std::string names;
+    for (int k = 0; k < HexsideLayerCount; ++k)
+        names += (k ? ", " : "") + std::string(HexsideLayerName(LayerOf(k)));
+    return names;
+}
+
+int LayerByName(const std::string& name)
+{
+    for (int k = 0; k < HexsideLayerCount; ++k)
+        if (name == HexsideLayerName(LayerOf(k)))
+            return k;
+    return -1;
+}
+
+std::string LayerWhat(HexsideLayer layer) { return std::string(HexsideLayerName(layer)) + " layer"; }
+
+bool ReadKeywordLine(MapFileReader& in, std::string& line)
+{
+    if (!in.ReadLine(line))
+        return in.Fail("the file ends before its \"End\" line");
+    line = Trimmed(line);
+    return true;
+}
+
+bool ExpectKeyword(MapFileReader& in, const char* keyword)
+{
+    std::string line;
+    if (!ReadKeywordLine(in, line))
+        return false;
+    if (line != keyword)
+        return in.Fail(std::string("expected \"") + keyword + "\"; found " + Quoted(line));
+    return true;
+}
+
+bool ExpectNothingAfterEnd(MapFileReader& in)
+{
+    std::string line;
+    while (in.ReadLine(line))
+        if (!Trimmed(line).empty())
+            return in.Fail("text after the \"End\" line: " + Quoted(line));
+    return in.Error().empty();
+}
+
+bool IsSameFile(const std::string& left, const std::string& right)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(left, right, error))
+        return true;
+    const fs::path a = fs::absolute(left, error).lexically_normal();
+    const fs::path b = fs::absolute(right, error).lexically_normal();
+    return !error && a == b;
+}
+
+bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
+
+std::string RangeText(long long low, long long high)
+{
+    return "(" + std::to_string(low) + " to " + std::to_string(high) + ")";
+}
+
+} // namespace
+
+bool TerrainFromChar(char c, TerrainType& terrain)
+{
+    for (int code = 0; code < TerrainTypeCount; ++code) {
+        if (kTerrainLetters[code] == c) {
+            terrain = static_cast<TerrainType>(code);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TerrainChar(TerrainType terrain, char& c)
+{
+    const int code = static_cast<int>(terrain);
+    if (code < 0 || code >= TerrainTypeCount)
+        return false;
+    c = kTerrainLetters[code];
+    return true;
+}
+
+bool ElevationFromChar(char c, int& level)
+{
+    if (c >= '0' && c <= '9') {
+        level = c - '0';
+        return true;
+    }
+    if (c >= kLetterLevelOffset + kHighestDigitLevel + 1 && c <= kLetterLevelOffset + MaxElevationLevel) {
+        level = c - kLetterLevelOffset;
+        return true;
+    }
+    return false;
+}
+
+bool ElevationChar(int level, char& c)
+{
+    if (level < 0 || level > MaxElevationLevel)
+        return false;
+    c = static_cast<char>(level <= kHighestDigitLevel ? '0' + level : kLetterLevelOffset + level);
+    return true;
+}
+
+bool ReadTerrainChar(char c, MapHex& hex) { return TerrainFromChar(c, hex.terrain); }
+
+bool WriteTerrainChar(const MapHex& hex, char& c) { return TerrainChar(hex.terrain, c); }
+
+bool ReadElevationChar(char c, MapHex& hex) { return ElevationFromChar(c, hex.level); }
+
+bool WriteElevationChar(const MapHex& hex, char& c) { return ElevationChar(hex.level, c); }
+
+void SkipLine(std::istream& in)
+{
+    for (int c = in.get(); c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+    }
+}
+
+// --- grids ---
+
+bool Map::ReadGrid(MapFileReader& in, const std::string& what, const GridDecoder& decode)
+{
+    const bool scrambled = _version > PlainVersion;
+    std::string line;
+    for (int y = 0; y < _height; ++y) {
+        if (!in.ReadGridLine(_width, what, line))
+            return false;
+        for (int x = 0; x < _width; ++x) {
+            char c = line[x];
+            if (scrambled) {
+                // The scrambler only ever writes printable characters.
+                if (!IsPrintable(c))
+                    return in.Fail("a damaged " + what + " character " + CharText(c) + " at " + HexText(x, y));
+                c = _mapScrambler.Scramble(c);
+            }
+            if (!decode(c, HexAt(x, y)))
+                return in.Fail("unknown " + what + " character " + CharText(c) + " at " + HexText(x, y));
+        }
+    }
+    return true;
+}
+
+bool Map::WriteGrid(std::ostream& out, const GridEncoder& encode) const
+{
+    const bool scrambled = _version > PlainVersion;
+    std::string line(static_cast<std::size_t>(_width), ' ');
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            char c = ' ';
+            if (!encode(Hex(x, y), c)) {
+                out.setstate(std::ios::failbit);
+                return false;
+            }
+            line[x] = scrambled ? _mapScrambler.Scramble(c) : c;
+        }
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.put('\n');
+        if (!out)
+            return false;
+    }
+    return true;
+}
+
+bool Map::ReadTerrain(MapFileReader& in) { return ReadGrid(in, "terrain", ReadTerrainChar); }
+
+bool Map::WriteTerrain(std::ostream& out) const { return WriteGrid(out, WriteTerrainChar); }
+
+bool Map::ReadElevations(MapFileReader& in) { return ReadGrid(in, "elevation", ReadElevationChar); }
+
+bool Map::WriteElevations(std::ostream& out) const { return WriteGrid(out, WriteElevationChar); }
+
+bool Map::ReadHexsideLayer(MapFileReader& in, HexsideLayer layer)
+{
+    return ReadGrid(in, LayerWhat(layer), [layer](char c, MapHex& hex) { return hex.Sides(layer).AssignChar(c); });
+}
+
+bool Map::WriteHexsideLayer(std::ostream& out, HexsideLayer layer) const
+{
+    return WriteGrid(out, [layer](const MapHex& hex, char& c) {
+        const int bits = hex.Sides(layer).Bits();
+        if (bits < 0 || bits > kAllSixSides)
+            return false;
+        c = static_cast<char>(' ' + bits);
+        return true;
+    });
+}
+
+bool Map::IsLayerEmpty(HexsideLayer layer) const
+{
+    for (const MapHex& hex : _grid)
+        if (!hex.Sides(layer).IsEmpty())
+            return false;
+    return true;
+}
+
+// --- key and checksum ---
+
+void Map::KeyScrambler(const char* keyText) const { KeyScrambler(keyText, _width, _height); }
+
+void Map::KeyScrambler(const char* keyText, int width, int height)
+{
+    const std::uint32_t seed = static_cast<std::uint32_t>(width) + static_cast<std::uint32_t>(height) +
+                               static_cast<std::uint32_t>(SignedByteSum(keyText));
+    _mapScrambler.KeyFromSeed(static_cast<int>(seed));
+}
+
+int Map::Checksum() const
+{
+    std::uint32_t sum = static_cast<std::uint32_t>(SignedByteSum(MapKeyText)) +
+                        static_cast<std::uint32_t>(_width) + static_cast<std::uint32_t>(_height);
+    for (const MapHex& hex : _grid) {
+        sum += static_cast<std::uint32_t>(hex.terrain);
+        for (const DirectionSet& sides : hex.hexsides)
+            sum += static_cast<std::uint32_t>(sides.Bits());
+    }
+    return static_cast<int>(sum);
+}
+
+// --- the whole file ---
+
+bool Map::ReadWholeMap(MapFileReader& in, bool allowInclude)
+{
+    std::string line;
+    if (!in.ReadLine(line))
+        return in.Fail("the file is empty; its first line must be the map version");
+    int version = 0;
+    if (!ParseInts(line, {&version}) || (version != PlainVersion && version != ScrambledVersion))
+        return in.Fail("the first line must be the map version, 2 (plain) or 3 (scrambled); found " +
+                       Quoted(line));
+    _version = version;
+    if (!in.ReadLine(line))
+        return in.Fail("the file ends before the size line");
+    if (Trimmed(line) == "Include") {
+        if (!allowInclude)
+            return in.Fail("a sub-map cannot itself include another map");
+        if (!ReadSubMap(in))
+            return false;
+        _version = version;
+    } else if (!ReadFullForm(in, line)) {
+        return false;
+    }
+    return ExpectNothingAfterEnd(in);
+}
+
+bool Map::ReadFullForm(MapFileReader& in, const std::string& sizeLine)
+{
+    int width = 0, height = 0, base = 0, interval = 0, compass = 0, checksum = 0;
+    if (!ParseInts(sizeLine, {&width, &height, &base, &interval, &compass, &checksum}))
+        return in.Fail("expected the size line \"width height base-elevation contour-interval compass "
+                       "checksum\" (six whole numbers) or \"Include\"; found " + Quoted(sizeLine));
+    if (!InRange(width, 1, MaxSide))
+        return in.Fail("the width " + std::to_string(width) + " is out of range " + RangeText(1, MaxSide));
+    if (!InRange(height, 1, MaxSide))
+        return in.Fail("the height " + std::to_string(height) + " is out of range " + RangeText(1, MaxSide));
+    if (!InRange(base, -MaxBaseElevation, MaxBaseElevation))
+        return in.Fail("the base elevation " + std::to_string(base) + " is out of range " +
+                       RangeText(-MaxBaseElevation, MaxBaseElevation));
+    if (!InRange(interval, MinContourInterval, MaxContourInterval))
+        return in.Fail("the contour interval " + std::to_string(interval) + " is out of range " +
+                       RangeText(MinContourInterval, MaxContourInterval));
+    if (!InRange(compass, 0, MaxMapCompass))
+        return in.Fail("the compass " + std::to_string(compass) + " is out of range " + RangeText(0, MaxMapCompass));
+    const int sizeLineNumber = in.LineNumber();
+    _width = width;
+    _height = height;
+    AllocateGrid();
+    _baseElevation = base;
+    _contourInterval = interval;
+    _spare = compass;
+
+    if (_version > PlainVersion)
+        KeyScrambler(MapKeyText);
+    if (!ExpectKeyword(in, "Terrain") || !ReadTerrain(in) || !ExpectKeyword(in, "Elevation") || !ReadElevations(in))
+        return false;
+    std::string line;
+    if (!ReadLayers(in, line))
+        return false;
+    if (_version > PlainVersion && Checksum() != checksum)
+        return in.FailAt(sizeLineNumber, "the checksum " + std::to_string(checksum) + " does not match the map (" +
+                                             std::to_string(Checksum()) + "): the file is damaged");
+    if (line == "Labels")
+        return ReadLabelLines(in, false);
+    if (line == "End")
+        return true;
+    return in.Fail("expected \"Layer <name>\", \"Labels\" or \"End\"; found " + Quoted(line));
+}
+
+bool Map::ReadLayers(MapFileReader& in, std::string& line)
+{
+    static const std::string kKeyword = "Layer";
+    int previous = -1;
+    for (;;) {
+        if (!ReadKeywordLine(in, line))
+            return false;
+        if (line.compare(0, kKeyword.size(), kKeyword) != 0 ||
+            (line.size() > kKeyword.size() && line[kKeyword.size()] != ' ' && line[kKeyword.size()] != '\t'))
+            return true;
+        const std::string name = Trimmed(line.substr(kKeyword.size()));
+        const int k = LayerByName(name);
+        if (k < 0)
+            return in.Fail("unknown hexside layer " + Quoted(name) + "; the layers are " + LayerNamesText());
+        if (k == previous)
+            return in.Fail("the " + name + " layer is given twice");
+        if (k < previous)
+            return in.Fail("the " + name + " layer comes after the " + HexsideLayerName(LayerOf(previous)) +
+                           " layer; layers go in the order " + LayerNamesText());
+        if (!ReadHexsideLayer(in, LayerOf(k)))
+            return false;
+        previous = k;
+    }
+}
+
+bool Map::ReadLabelLines(MapFileReader& in, bool sorted)
+{
+    std::string line;
+    for (;;) {
+        if (!in.ReadLine(line))
+            return in.Fail("the file ends before its \"End\" line");
+        if (Trimmed(line) == "End")
+            return true;
+        MapLabel label;
+        if (!ParseLabel(line, label))
+            return in.Fail("expected a label line \"x y size alignment colour text\" or \"End\"; found " +
+                           Quoted(line));
+        if (!InRange(label.size, 0, MaxLabelSize))
+            return in.Fail("the label size " + std::to_string(label.size) + " is out of range " +
+                           RangeText(0, MaxLabelSize));
+        if (label.text.Length() > MaxLabelTextLength)
+            return in.Fail("the label text is longer than " + std::to_string(MaxLabelTextLength) + " characters");
+        if (sorted)
+            InsertLabelSorted(label);
+        else
+            _labels.Append(label);
+    }
+}
+
+bool Map::ReadSubMap(MapFileReader& in)
+{
+    std::string name;
+    if (!in.ReadLine(name))
+        return in.Fail("the file ends before the sub-map's name");
+    name = Trimmed(name);
+    const int nameLine = in.LineNumber();
+    std::string rectangle;
+    if (!in.ReadLine(rectangle))
+        return in.Fail("the file ends before the sub-map's rectangle");
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!ParseInts(rectangle, {&x, &y, &w, &h}))
+        return in.Fail("expected the sub-map's rectangle \"x y width height\" (four whole numbers); found " +
+                       Quoted(rectangle));
+    const int rectangleLine = in.LineNumber();
+
+    std::string path;
+    std::string refusal;
+    if (!ResolveGameFile(XCString("Maps"), name.c_str(), path, refusal))
+        return in.FailAt(nameLine, "the sub-map's " + refusal);
+    if (IsSameFile(path, in.FileName()))
+        return in.FailAt(nameLine, "the map includes itself");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return in.FailAt(nameLine, "cannot open the sub-map " + Quoted(name) + " (" + path + ")");
+    file.imbue(std::locale::classic());
+    MapFileReader subReader(file, path);
+    Map part;
+    if (!part.ReadWholeMap(subReader, false))
+        return in.FailAt(nameLine, "in the sub-map " + Quoted(name) + ": " + subReader.Error());
+
+    // An odd x keeps the column parity by starting one column further right.
+    const long long firstColumn = static_cast<long long>(x) + (x % 2 != 0 ? 1 : 0);
+    if (x < 0 || y < 0 || w < 1 || h < 1 || firstColumn + w > part.Width() ||
+        static_cast<long long>(y) + h > part.Height())
+        return in.FailAt(rectangleLine, "the rectangle " + rectangle + " does not lie inside the sub-map's " +
+                                            std::to_string(part.Width()) + " x " + std::to_string(part.Height()) +
+                                            " hexes" + (x % 2 != 0 ? " (an odd x starts one column further right)" : ""));
+    part.Shift(-x, -y);
+    part.SetSize(w, h);
+    *this = std::move(part);
+    return ReadLabelLines(in, true);
+}
+
+bool Map::ReadMapFile(std::istream& in, const std::string& fileName, std::string& error)
+{
+    ClassicLocale classic(in);
+    MapFileReader reader(in, fileName);
+    Map fresh;
+    if (!fresh.ReadWholeMap(reader, true)) {
+        error = reader.Error().empty() ? fileName + ": the map cannot be read" : reader.Error();
+        return false;
+    }
+    *this = std::move(fresh);
+    error.clear();
+    return true;
+}
+
+bool Map::LoadMapFile(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open the map file " + path;
+        return false;
+    }
+    return ReadMapFile(file, path, error);
+}
+
+bool Map::CheckWritable(std::string& error) const
+{
+    if (_version != PlainVersion && _version != ScrambledVersion)
+        error = "the map version " + std::to_string(_version) + " cannot be written (2 or 3)";
+    else if (!InRange(_baseElevation, -MaxBaseElevation, MaxBaseElevation))
+        error = "the base elevation " + std::to_string(_baseElevation) + " is out of range " +
+                RangeText(-MaxBaseElevation, MaxBaseElevation);
+    else if (!InRange(_contourInterval, MinContourInterval, MaxContourInterval))
+        error = "the contour interval " + std::to_string(_contourInterval) + " is out of range " +
+                RangeText(MinContourInterval, MaxContourInterval);
+    else if (!InRange(_spare, 0, MaxMapCompass))
+        error = "the compass " + std::to_string(_spare) + " is out of range " + RangeText(0, MaxMapCompass);
+    if (!error.empty())
+        return false;
+
+    for (int x = 0; x < _width; ++x) {
+        for (int y = 0; y < _height; ++y) {
+            const MapHex& hex = Hex(x, y);
+            char c = ' ';
+            if (!WriteTerrainChar(hex, c))
+                error = HexText(x, y) + ": the terrain code " + std::to_string(static_cast<int>(hex.terrain)) +
+                        " has no map file letter";
+            else if (!WriteElevationChar(hex, c))
+                error = HexText(x, y) + ": the elevation level " + std::to_string(hex.level) +
+                        " cannot be written " + RangeText(0, MaxElevationLevel);
+            for (int k = 0; error.empty() && k < HexsideLayerCount; ++k)
+                if (!InRange(hex.hexsides[k].Bits(), 0, kAllSixSides))
+                    error = HexText(x, y) + ": the " + LayerWhat(LayerOf(k)) + " holds " +
+                            std::to_string(hex.hexsides[k].Bits()) + ", which is no set of hexsides";
+            if (!error.empty())
+                return false;
+        }
+    }
+
+    for (const auto* node = _labels.First(); node; node = node->_next) {
+        const MapLabel& label = node->_item;
+        const std::string text = label.text.Text();
+        const std::string which = "the label \"" + text.substr(0, 40) + "\"";
+        if (!InRange(label.size, 0, MaxLabelSize))
+            error = which + " has the size " + std::to_string(label.size) + ", out of range " + RangeText(0, MaxLabelSize);
+        else if (!std::isfinite(label.position.x) || !std::isfinite(label.position.y))
+            error = which + " has no finite position";
+        else if (text.size() > static_cast<std::size_t>(MaxLabelTextLength))
+            error = which + " is longer than " + std::to_string(MaxLabelTextLength) + " characters";
+        else if (text.find('\n') != std::string::npos || (!text.empty() && text.back() == '\r'))
+            error = which + " holds a line end";
+        if (!error.empty())
+            return false;
+    }
+    return true;
+}
+
+bool Map::WriteBody(std::ostream& out) const
+{
+    out << _version << '\n'
+        << _width << ' ' << _height << ' ' << _baseElevation << ' ' << _contourInterval << ' ' << _spare << ' '
+        << Checksum() << '\n';
+    if (_version > PlainVersion)
+        KeyScrambler(MapKeyText);
+    out << "Terrain\n";
+    if (!WriteTerrain(out))
+        return false;
+    out << "Elevation\n";
+    if (!WriteElevations(out))
+        return false;
+    for (int k = 0; k < HexsideLayerCount; ++k) {
+        const HexsideLayer layer = LayerOf(k);
+        if (IsLayerEmpty(layer))
+            continue;
+        out << "Layer " << HexsideLayerName(layer) << '\n';
+        if (!WriteHexsideLayer(out, layer))
+            return false;
+    }
+    if (_labels.First()) {
+        out << "Labels\n";
+        if (!WriteMapLabels(out, _labels))
+            return false;
+    }
+    out << "End\n";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool Map::WriteMapFile(std::ostream& out, std::string& error) const
+{
+    if (!CheckWritable(error))
+        return false;
+    ClassicLocale classic(out);
+    if (!WriteBody(out)) {
+        error = "the map could not be written: the output failed";
+        return false;
+    }
+    return true;
+}
+
+bool Map::SaveMapFile(const std::string& path, std::string& error) const
+{
+    if (!CheckWritable(error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    const std::string temporary = path + ".tmp";
+    std::error_code ignored;
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            error = "cannot create " + temporary;
+            return false;
+        }
+        file.imbue(std::locale::classic());
+        const bool written = WriteBody(file);
+        file.close();
+        if (!written || file.fail()) {
+            std::filesystem::remove(temporary, ignored);
+            error = "cannot write " + path + ": the output failed (is the disk full?)";
+            return false;
+        }
+    }
+    std::error_code renameError;
+    std::filesystem::rename(temporary, path, renameError);
+    if (renameError) {
+        std::filesystem::remove(temporary, ignored);
+        error = "cannot replace " + path + ": " + renameError.message();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+// A map file being read: its stream, its name, the number of the line being read and the
+// first error, which names the file and the line.
+#pragma once
+
+#include <istream>
+#include <string>
+
+class MapFileReader {
+public:
+    // Longest line of a map file, as the program's line reader takes it.
+    static constexpr int MaxLineLength = 10239;
+
+    MapFileReader(std::istream& in, std::string fileName);
+
+    const std::string& FileName() const { return _fileName; }
+    // The number of the line read last, counted from 1.
+    int LineNumber() const { return _lineNumber; }
+
+    // Reads the next line without its line end (a trailing "\r" dropped). False at the end
+    // of the file, with an error for a longer line than MaxLineLength or a failed stream.
+    bool ReadLine(std::string& line);
+    // Reads one grid line of exactly width characters; the line end ("\n", "\r\n" or the
+    // end of the file) must follow. what names the grid in messages ("terrain").
+    bool ReadGridLine(int width, const std::string& what, std::string& characters);
+
+    // Records the error "<file>, line <n>: <message>" (the first one only) and answers false.
+    bool Fail(const std::string& message);
+    bool FailAt(int line, const std::string& message);
+    const std::string& Error() const { return _error; }
+
+private:
+    std::istream& _in;
+    std::string _fileName;
+    int _lineNumber = 0;
+    std::string _error;
+};

@@ -1,0 +1,278 @@
+// The order of battle: nation slots, tree searches and dotted paths, and the reader
+// and writer of its file.
+#include "OrderOfBattle.h"
+
+#include "GameMath.h"
+#include "Item.h"
+#include "ItemReader.h"
+#include "PathStack.h"
+#include "SupplyType.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <utility>
+
+int _nationVariant = 0;
+
+namespace {
+
+struct NationWord {
+    const char* word;
+    int code;
+    int variant;
+};
+
+constexpr NationWord NationWords[] = {
+    {"French", NationFrench, 0},      {"British", NationBritish, 0},
+    {"Prussian", NationPrussian, 0},  {"Portuguese", NationPrussian, 2},
+    {"Russian", NationRussian, 0},    {"Austrian", NationAustrian, 0},
+    {"Spanish", NationSpanish, 0},    {"Swedish", NationSpanish, 1},
+    {"Royalist", NationSpanish, 3},   {"Ottoman", NationSpanish, 4},
+};
+
+// The slot that the French always take.
+constexpr int FrenchSlot = 1;
+
+const char* NationWordOf(int code)
+{
+    switch (code) {
+    case NationFrench: return "French";
+    case NationBritish: return "British";
+    case NationPrussian: return _nationVariant == 2 ? "Portuguese" : "Prussian";
+    case NationRussian: return "Russian";
+    case NationAustrian: return "Austrian";
+    case NationSpanish:
+        switch (_nationVariant) {
+        case 1: return "Swedish";
+        case 3: return "Royalist";
+        case 4: return "Ottoman";
+        default: return "Spanish";
+        }
+    default: return "Unknown";
+    }
+}
+
+} // namespace
+
+OrderOfBattle::OrderOfBattle() : _version(CurrentVersion), _slotCount(0)
+{
+    std::fill(std::begin(_supply), std::end(_supply), nullptr);
+    std::fill(std::begin(_nationCodes), std::end(_nationCodes), -1);
+}
+
+OrderOfBattle::~OrderOfBattle() { Clear(); }
+
+void OrderOfBattle::Clear()
+{
+    for (auto* node = _items.First(); node; node = node->_next)
+        delete node->_item;
+    _items.Clear();
+    _slotCount = 0;
+    std::fill(std::begin(_supply), std::end(_supply), nullptr);
+    std::fill(std::begin(_nationCodes), std::end(_nationCodes), -1);
+}
+
+void OrderOfBattle::Swap(OrderOfBattle& other)
+{
+    // The list holds only pointers: moving them through a temporary list keeps every
+    // item (and every pointer into the trees) where it is.
+    ItemList mine;
+    mine.AppendAll(_items);
+    _items.Clear();
+    _items.AppendAll(other._items);
+    other._items.Clear();
+    other._items.AppendAll(mine);
+    std::swap(_version, other._version);
+    std::swap(_slotCount, other._slotCount);
+    std::swap(_supply, other._supply);
+    std::swap(_nationCodes, other._nationCodes);
+}
+
+int OrderOfBattle::SlotOfNation(int code)
+{
+    for (int slot = 0; slot < _slotCount; ++slot)
+        if (_nationCodes[slot] == code)
+            return slot;
+    if (_slotCount == 0) {
+        _nationCodes[FrenchSlot] = code;
+        _slotCount = 1;
+        return FrenchSlot;
+    }
+    if (code == NationFrench)
+        return FrenchSlot;
+    if (_slotCount >= NationSlotCount)
+        return -1;
+    const int slot = _slotCount == 1 ? 0 : _slotCount;
+    _nationCodes[slot] = code;
+    ++_slotCount;
+    return slot;
+}
+
+const char* OrderOfBattle::NationName(int slot) const { return NationWordOf(NationCode(slot)); }
+
+int OrderOfBattle::NationOfWord(const char* word, int& variant)
+{
+    variant = 0;
+    for (const NationWord& entry : NationWords)
+        if (std::strcmp(entry.word, word) == 0) {
+            variant = entry.variant;
+            return entry.code;
+        }
+    return -1;
+}
+
+int OrderOfBattle::NationCode(int slot) const
+{
+    return slot >= 0 && slot < NationSlotCount ? _nationCodes[slot] : -1;
+}
+
+SupplyType* OrderOfBattle::Supply(int slot) const
+{
+    return slot >= 0 && slot < NationSlotCount ? _supply[slot] : nullptr;
+}
+
+void OrderOfBattle::CollectLeaves(ItemList& list) const
+{
+    list.Clear();
+    ListCollectLeaves(_items, list);
+}
+
+void OrderOfBattle::CollectFormations(ItemList& list) const
+{
+    list.Clear();
+    ListCollectFormations(_items, list);
+}
+
+void OrderOfBattle::CollectLeaders(int side, ItemList& list) const
+{
+    list.Clear();
+    ListCollectLeaders(_items, side, list);
+}
+
+void OrderOfBattle::FindByWord(const char* word, ItemList& list) const
+{
+    list.Clear();
+    ListCollectByWord(_items, word ? word : "", list);
+}
+
+Item* OrderOfBattle::FindByPath(const char* path) const
+{
+    std::istringstream in(path ? path : "");
+    in.imbue(std::locale::classic());
+    return ListResolvePath(_items, in);
+}
+
+XCString OrderOfBattle::PathOf(const Item* item) const
+{
+    PathStack stack;
+    if (!item || !ListFindPath(_items, item, stack))
+        return "0";
+    std::string path = std::to_string(stack.Pop());
+    while (!stack.IsEmpty())
+        path += "." + std::to_string(stack.Pop());
+    return path.c_str();
+}
+
+void OrderOfBattle::AppendTopLevel(Item* item)
+{
+    _items.Append(item);
+    const int slot = item->NationSlot();
+    if (item->Kind() == KindSupply && slot >= 0 && slot < NationSlotCount && !_supply[slot])
+        _supply[slot] = static_cast<SupplyType*>(item);
+}
+
+bool OrderOfBattle::Read(std::istream& in, const std::string& sourceName, std::string& error)
+{
+    OrderOfBattle fresh;
+    ItemReader reader(in);
+    int variant = 0;
+    if (!fresh.ReadItems(reader, variant)) {
+        error = sourceName + ", " + reader.Problem();
+        return false;
+    }
+    Swap(fresh);
+    _nationVariant = variant;
+    return true;
+}
+
+bool OrderOfBattle::ReadVersion(ItemReader& in)
+{
+    XCString word;
+    if (!in.Word(word))
+        return in.Refuse("the file is empty; it must begin with its version, 1 or 2");
+    if (word != "1" && word != "2")
+        return in.Refuse(std::string("the file must begin with its version, 1 or 2, not \"") +
+                         word.Text() + "\"");
+    _version = word.Text()[0] - '0';
+    return true;
+}
+
+bool OrderOfBattle::ReadItems(ItemReader& in, int& variant)
+{
+    if (!ReadVersion(in))
+        return false;
+    XCString nationWord;
+    while (in.Word(nationWord))
+        if (!ReadTopLevelItem(in, nationWord, variant))
+            return false;
+    if (in.HasProblem())
+        return false;
+    // Slot 1 holds the French and the other side needs a slot of its own: with fewer,
+    // the per-slot tables of a battle would not cover its pieces.
+    if (_slotCount < 2)
+        return in.Refuse("an order of battle needs the French and at least one other nation");
+    return true;
+}
+
+bool OrderOfBattle::ReadTopLevelItem(ItemReader& in, const XCString& nationWord, int& variant)
+{
+    int wordVariant = 0;
+    const int code = NationOfWord(nationWord.Text(), wordVariant);
+    if (code < 0)
+        return in.Refuse(std::string("unknown nation \"") + nationWord.Text() + "\"");
+    // Slot 1 belongs to the French side: a file that named another nation first would
+    // put that nation on the French side.
+    if (_slotCount == 0 && code != NationFrench)
+        return in.Refuse("the first item must be French");
+    if (wordVariant != 0)
+        variant = wordVariant;
+    const int slot = SlotOfNation(code);
+    XCString kind;
+    if (!in.Word(kind))
+        return in.Refuse(std::string("the file ends after the nation \"") + nationWord.Text() +
+                         "\"");
+    Item* item = Item::Create(code, slot, kind.Text(), nullptr, _version < CurrentVersion);
+    if (!item)
+        return in.Refuse(std::string("unknown item kind \"") + kind.Text() + "\"");
+    AppendTopLevel(item);
+    return item->Read(in);
+}
+
+void OrderOfBattle::WriteDefaultSupply(std::ostream& out, int slot) const
+{
+    SupplyType wagons(_nationCodes[slot], slot, nullptr, _version < CurrentVersion, 500);
+    wagons.SetName("Supply Wagon");
+    out << NationName(slot) << ' ';
+    wagons.Write(out, 0);
+}
+
+bool OrderOfBattle::Write(std::ostream& out) const
+{
+    bool hasSupply[NationSlotCount] = {};
+    WriteInt(out, CurrentVersion) << '\n';
+    for (auto* node = _items.First(); node; node = node->_next) {
+        const Item* item = node->_item;
+        const int slot = item->NationSlot();
+        if (item->Kind() == KindSupply && slot >= 0 && slot < NationSlotCount)
+            hasSupply[slot] = true;
+        out << NationName(slot) << ' ';
+        item->Write(out, 0);
+    }
+    // A free slot has no nation word that could be read back, so it gets no line.
+    for (int slot = 0; slot < _slotCount && slot < NationSlotCount; ++slot)
+        if (!hasSupply[slot] && _nationCodes[slot] >= 0)
+            WriteDefaultSupply(out, slot);
+    out.flush();
+    return out.good();
+}

@@ -1,0 +1,50 @@
+// The rotor machine that scrambles the grid characters of map files: printable characters
+// pass a chain of rotors, a reflector and the rotors backwards, the rotors stepping like an
+// odometer before every character. One call both scrambles and unscrambles, given the same
+// keyed state and the same characters in the same order. A format disguise, not a secret:
+// the key is built into the program.
+#pragma once
+
+#include "Rotor.h"
+
+#include <string>
+#include <vector>
+
+class Random;
+
+class RotorScrambler {
+public:
+    // count rotors (at least one) and a reflector, all identities.
+    explicit RotorScrambler(int count);
+
+    int RotorCount() const { return static_cast<int>(_rotors.size()); }
+    const Rotor& RotorAt(int index) const { return _rotors[index]; }
+    const Rotor& Reflector() const { return _reflector; }
+
+    // Keys every rotor in order, then the reflector, all from one generator.
+    void Key(Random& generator);
+    // Key from a RandomSC seeded with seed.
+    void KeyFromSeed(int seed);
+    // KeyFromSeed with the 32-bit wrapping sum of the text's bytes taken as signed bytes.
+    void KeyFromText(const char* text);
+
+    // Steps the rotors, then passes c through them.
+    char Scramble(char c);
+    // Scrambles a text character by character.
+    std::string ScrambleText(const std::string& text);
+
+    // Rotor 0 steps; each rotor that now stands at its turnover steps the next one.
+    void Step();
+    // Forward through rotors 0..n-1, the reflector, backward through rotors n-1..0.
+    unsigned char Transform(unsigned char c) const;
+
+private:
+    std::vector<Rotor> _rotors;
+    Rotor _reflector;
+};
+
+// The scrambler of map files, two rotors, keyed anew for every map read or written.
+extern RotorScrambler _mapScrambler;
+
+// 32-bit wrapping sum of a text's bytes taken as signed bytes; a null text sums to 0.
+int SignedByteSum(const char* text);

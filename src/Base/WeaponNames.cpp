@@ -1,0 +1,55 @@
+// Reading "weapon.dat" and the process-wide weapon names.
+#include "WeaponNames.h"
+
+#include "Auxiliary.h"
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+const WeaponNameList& LoadedNames()
+{
+    static const WeaponNameList names = [] {
+        WeaponNameList read;
+        std::string path;
+        std::string error;
+        if (ResolveGameFile("Data", WeaponNamesFile, path, error)) {
+            std::ifstream in(path, std::ios::binary);
+            if (in)
+                ReadWeaponNames(in, read);
+        }
+        return read;
+    }();
+    return names;
+}
+
+} // namespace
+
+void ReadWeaponNames(std::istream& in, WeaponNameList& names)
+{
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::size_t at = 0;
+        while (at < line.size() && IsBlank(line[at]))
+            ++at;
+        if (at == line.size())
+            continue;
+        const int index = WeaponTable::IndexOf(line[at]);
+        if (index < 0)
+            continue;
+        const std::size_t nameStart = at + 2;
+        names[index] = nameStart < line.size() ? line.substr(nameStart).c_str() : "";
+    }
+}
+
+const XCString& WeaponNameOf(char letter)
+{
+    static const XCString none;
+    const int index = WeaponTable::IndexOf(letter);
+    return index < 0 ? none : LoadedNames()[index];
+}

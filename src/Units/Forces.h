@@ -1,0 +1,389 @@
+// The Forces layer of the engine object: on top of the map and the turn phase it holds
+// the battle state (the units in each hex, the per-hex grids, the schedules, losses and
+// scripts), introduces the engine's virtual operations and performs the elementary
+// changes of that state. Its battle file and schedules live in ForcesBattleFile.cpp and
+// ForcesSchedule.cpp.
+#pragma once
+
+#include "Direction.h"
+#include "DirectionSet.h"
+#include "ForcesRecords.h"
+#include "HexGrid.h"
+#include "HexPos.h"
+#include "ItemList.h"
+#include "ItemTypes.h"
+#include "Map.h"
+#include "OrderOfBattle.h"
+#include "Phase.h"
+#include "UnitState.h"
+#include "XCList.h"
+#include "XCString.h"
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// A value for each of the two sides, index = side.
+using SidePair = std::array<std::int32_t, 2>;
+
+// The season of a battle.
+enum Season : int {
+    SeasonNone = 0,   // no season
+    SeasonSnow = 1,   // snow
+    SeasonFrozen = 2, // frozen: water and streams are crossed as open ground
+    SeasonAutumn = 3, // autumn
+};
+
+// The arms of the casualty totals and loss values, first index of Forces::_losses.
+enum LossArm : int {
+    LossInfantry = 0,  // infantry men
+    LossCavalry = 1,   // cavalry men
+    LossArtillery = 2, // artillery guns
+    LossWagons = 3,    // supply wagons
+};
+
+// The kinds of the automatic defensive fire range, first index of Forces::_autoFireRange.
+enum AutoFireKind : int {
+    AutoFireOther = 0,     // units other than artillery
+    AutoFireArtillery = 1, // artillery
+};
+
+// The parts of a hex's per-turn state (Forces::_hexState).
+struct HexStateBits {
+    enum : std::int32_t {
+        ArrivalMovement = 0xFF, // movement already used by arrivals entering the hex this turn
+        KnownOccupied = 0x100,  // the hex is known to hold unseen enemy units
+        Meleed = 0x200,         // the hex was meleed this turn
+    };
+};
+
+// The fortification bits of a hex (Forces::_fortifications).
+struct FortificationBits {
+    enum : std::uint32_t {
+        Abatis = 0x1, // abatis
+        Trench = 0x2, // trench
+    };
+};
+
+// The bits of Forces::_aiFlags.
+struct AIFlagBits {
+    enum : std::uint32_t {
+        DistributeOrders = 0x1, // army and wing orders are distributed down the organisation
+        KeepColumnsSide0 = 0x2, // side 0's units keep their columns
+        KeepColumnsSide1 = 0x4, // side 1's units keep their columns
+    };
+};
+
+// The casualty summary of both sides: totals and the victory points they are worth.
+struct Casualties {
+    SidePair infantry{};
+    SidePair cavalry{};
+    SidePair artillery{};
+    SidePair wagons{};
+    SidePair leaders{};
+    SidePair infantryPoints{};
+    SidePair cavalryPoints{};
+    SidePair artilleryPoints{};
+    SidePair wagonPoints{};
+    SidePair leaderPoints{};
+};
+
+class Forces : public Map, public Phase {
+public:
+    // The battle-file version the engine writes.
+    static constexpr int CurrentVersion = 14;
+    // Loss grids that always exist, and the most there can be (one per nation slot).
+    static constexpr int MinLossGrids = 3;
+    static constexpr int MaxLossGrids = NationSlotCount;
+    // Marker bit of loss grids 0, 1 and 2: gun wreck, dead horses, wagon wreck.
+    static constexpr std::int32_t LossMarker = 0x4000;
+    // Largest loss of one nation in one hex, below the marker bit.
+    static constexpr std::int32_t MaxHexLoss = LossMarker - 1;
+
+    // A 1 x 1 map, empty battle state, one default script, the grids allocated.
+    Forces();
+    Forces(const Forces&) = delete;
+    Forces& operator=(const Forces&) = delete;
+    ~Forces() override;
+
+    // ---- The engine's virtual operations introduced here ----
+
+    // The whole side is played by the computer.
+    virtual bool IsComputerSide(int side) const;
+    // The status line: date, side to move, phase and turn.
+    virtual const XCString& StatusText(XCString& out) const;
+    // The units of the hex are shown: its unit list is not empty.
+    virtual bool UnitsShown(int x, int y) const;
+    // The control mode of the side (AIMode); 0 manual.
+    virtual int AIMode(int side) const;
+    virtual int AIStackPercent() const;
+    virtual int AIChateauStackPercent() const;
+    virtual int AINearDistance(int side) const;
+    virtual int Reserved() const;
+    virtual bool HasFogOfWar(int side) const;
+    virtual void SpotFrom(int x, int y, int side, int range);
+    virtual int NearestVisibleDistance(int x, int y, int side, int range);
+    // Loads the battle's map and order of battle and sizes the grids for the map; false,
+    // with a 1 x 1 map, an empty order of battle and valid grids, when either fails.
+    virtual bool Load();
+    virtual int AICloseDistance() const;
+    virtual int AIMaxDistance() const;
+
+    // ---- Data, allocation, reset ----
+
+    // Sizes every grid for the map's width and height with its initial cells.
+    void AllocateGrids();
+    // Frees every grid; none may be used until AllocateGrids runs again.
+    void FreeGrids();
+    // Clears the battle state; the grids keep their size, the three file paths and
+    // _numbersOnly stay, and so does the order of battle.
+    void Reset();
+    // "A/I Script #%d" with n + 1.
+    static XCString DefaultScriptName(int n);
+    // Keeps the first min(count, n) scripts and adds empty, unnamed ones up to n (at least 1).
+    void ResizeAIScripts(int n);
+    // Removes every entry of the selected script.
+    void ClearSelectedAIScript();
+    // The selected script; null when the selected number names none.
+    AIScript* SelectedAIScript();
+    const AIScript* SelectedAIScript() const;
+    int AIScriptCount() const { return static_cast<int>(_aiScripts.size()); }
+    // Why the last Load failed (file and line where the reader gives them), "" after success.
+    const std::string& LoadError() const { return _loadError; }
+
+    // ---- Hex queries (a hex off the map answers as an empty hex) ----
+
+    // The first record (top first) that is not uncrewed; when all are, the first; null
+    // for an empty hex.
+    const UnitState* OwnerUnit(int x, int y) const;
+    UnitState* OwnerUnit(int x, int y);
+    int NationOfHex(int x, int y) const;
+    int SideOfHex(int x, int y) const;
+    // Records whose item is not a leader.
+    int CountUnits(int x, int y) const;
+    // A record that is neither leader nor supply wagon, neither routed nor uncrewed.
+    bool HasCombatUnit(int x, int y) const;
+    // The level at which the enemy of the hex's units sees it; 0 for an empty hex.
+    int SpottedLevel(int x, int y) const;
+    bool IsFullySpotted(int x, int y) const;
+    bool IsHexRevealed(int x, int y) const;
+    bool IsKnownOccupied(int x, int y) const;
+    bool WasMeleed(int x, int y) const;
+    DirectionSet Breastworks(int x, int y) const;
+    bool HasFortification(int x, int y, std::uint32_t bits) const;
+    // The loss grid of the nation slot at the hex, without the marker bit.
+    int HexLosses(int x, int y, int slot) const;
+    bool HasGunWreck(int x, int y) const;
+    bool HasDeadHorses(int x, int y) const;
+    bool HasWagonWreck(int x, int y) const;
+    bool HasLosses(int x, int y) const;
+    // The order of battle's slot count, at least MinLossGrids.
+    int LossGridCount() const;
+    // The arrival list of the side; -1 (or any value but 0 and 1) the side to move.
+    XCList<UnitGroup>& Arrivals(int side);
+    const XCList<UnitGroup>& Arrivals(int side) const;
+    // The Movement phase, and the side to move has arrivals waiting.
+    bool HasArrivalsToPlace() const;
+    // The movement already used by arrivals entering the hex this turn.
+    int ArrivalMovementUsed(int x, int y) const;
+
+    // ---- Hex changes (a hex off the map is left alone) ----
+
+    void MarkKnownOccupied(int x, int y);
+    void ClearKnownOccupied(int x, int y);
+    void MarkMeleed(int x, int y);
+    // Sets the movement used by arrivals in the hex (0 to 0xFF), keeping its flag bits.
+    void SetArrivalMovementUsed(int x, int y, int movement);
+    void ClearSpotted();
+    void AddBreastworks(int x, int y, Direction d);
+    void SetBreastworks(int x, int y, DirectionSet set);
+    void SetFortification(int x, int y, std::uint32_t bits);
+    void ClearFortification(int x, int y, std::uint32_t bits);
+    // Lowers the nation's artillery ammunition by amount, not below 0.
+    void UseAmmunition(int slot, int amount);
+    // Stores the OptionalRule bits; without ManualDefensiveFire the phase becomes Movement.
+    void SetRules(std::uint32_t bits);
+    void SetLossValues(const SidePair& infantry, const SidePair& cavalry, const SidePair& artillery,
+                       const SidePair& wagons);
+    void GetLossValues(SidePair& infantry, SidePair& cavalry, SidePair& artillery, SidePair& wagons) const;
+    void SetVictoryLevels(int first, int second, int third, int fourth);
+
+    // ---- Units on the map ----
+
+    // Scans the hexes column by column, each from the top; the 1-based position of the
+    // first match with hex set, 0 (hex unchanged) when none. byCommander matches the
+    // commanding leader of the item as its formation instead of the item itself.
+    int FindItemOnMap(const Item* item, HexPos& hex, bool byCommander) const;
+    // Puts a copy of the record into the hex with a position slot, on top or at the bottom.
+    void PlaceUnit(const UnitState& record, int x, int y, bool atBottom);
+    // Removes the records at the given 1-based positions (of the hex before any removal);
+    // positions outside the stack and repeated positions are ignored.
+    void RemoveUnits(int x, int y, const int positions[], int count);
+    // Moves the record (one of the hex's) to the eliminated units.
+    void EliminateUnit(int x, int y, const UnitState* record);
+    // Hands the detachment-parent mark of the record (one of the hex's) to the nearest
+    // record of the same item without it.
+    void PassParentMark(int x, int y, UnitState* record);
+    // Moves the selected records one step to the bottom of the destination and answers how
+    // many moved; the first that many positions then hold their new positions there.
+    // Positions outside the stack and repeated ones are dropped from the selection.
+    int TransferUnits(int fromX, int fromY, int toX, int toY, int positions[], int count);
+    void AssignPositionSlot(UnitState& record, int x, int y) const;
+    void AssignPositionSlots(UnitState* const records[], int count, int x, int y, bool fromOpposite) const;
+    // The position slots, other than None, of the hex's leaders (or of its other records).
+    DirectionSet UsedPositionSlots(int x, int y, bool leaders) const;
+    // The facing turned as little as possible so that d is one of its two front hexsides.
+    static Direction FacingTowards(Direction facing, Direction d);
+    // Moves a scheduled reinforcement (one of _schedule) to its side's arrival list, at
+    // (x, y) unless that is (-1, -1).
+    void ArriveReinforcement(const Reinforcement* reinforcement, int x, int y);
+    bool HasEnemyAdjacent(int x, int y, int side) const;
+    // Exchanges the hex's unit list and objective holder with the given ones.
+    void RestoreHex(int x, int y, XCList<UnitState>& list, int& holder);
+    void SwapHexUnits(int x, int y, XCList<UnitState>& list);
+
+    // ---- Losses, victory points, formations ----
+
+    void AddLoss(const Item* item, int x, int y, int amount, bool horses, bool wreck);
+    int LossValue(const UnitState& record) const;
+    int LeaderLossValue(const LeaderCasualty& casualty) const;
+    // Adds the count and the points of every leader casualty with a hex, by side.
+    void LeaderCasualtyPoints(SidePair& counts, SidePair& points) const;
+    void CasualtySummary(Casualties& out) const;
+    void RefreshFormationStrengths();
+    // Moves the battle state with a map shifted by (dx, dy) and sized width x height
+    // (-1 keeps the current size).
+    void ShiftPositions(int dx, int dy, int width, int height);
+
+    // ---- Battle file (ForcesBattleFile.cpp) ----
+
+    bool Read(std::istream& in, bool upgrade);
+    bool ReadScenario(std::istream& in);
+    bool Write(std::ostream& out) const;
+    void WriteHeader(std::ostream& out) const;
+    bool ReadLosses(std::istream& in);
+    void WriteLosses(std::ostream& out) const;
+    bool ReadAIScripts(std::istream& in);
+    void WriteAIScripts(std::ostream& out) const;
+    bool ReadSpotted(std::istream& in);
+    void ConvertOldFile();
+    bool ReadHexState(std::istream& in, HexPos hex, bool takeSpotted);
+    void WriteHexState(std::ostream& out, HexPos hex) const;
+    bool ReadLeaderCasualties(std::istream& in);
+    void WriteLeaderCasualties(std::ostream& out) const;
+    bool ReadAmmoAndLosses(std::istream& in);
+    void WriteAmmoAndLosses(std::ostream& out) const;
+
+    // ---- Schedules (ForcesSchedule.cpp) ----
+
+    const XCString& TurnStartReport(XCString& out, XCList<ReinforcementNumber>& reinforcementNumbers,
+                                    XCList<int>& releaseNumbers, XCList<int>& withdrawalNumbers,
+                                    XCList<HexPos>& changedHexes);
+    const XCString& ReinforcementArrivals(XCString& out, XCList<ReinforcementNumber>& reinforcementNumbers);
+    const XCString& ReleaseUnits(XCString& out, XCList<int>& releaseNumbers, XCList<HexPos>& changedHexes);
+    const XCString& Withdrawals(XCString& out, XCList<int>& withdrawalNumbers, XCList<HexPos>& changedHexes);
+    bool WithdrawOrganisation(const Item* organisation, XCList<HexPos>& changedHexes);
+    const XCString& ReleaseSpottedFixedUnits(XCString& out, XCList<HexPos>& changedHexes);
+    void ClearHexStates(XCList<HexPos>& changedHexes);
+    bool ReleaseDue(const Release& release);
+    // The roll of a release or withdrawal: at most its chance.
+    bool ChanceRoll(int chance);
+    bool ScriptHasDueEntry(const Item* organisation) const;
+    HexPos ChooseArrivalHex(const Reinforcement& reinforcement);
+    void SetFixedFlag(const ItemList& organisations, XCList<HexPos>& changedHexes, bool release);
+    const XCString& ReleaseOrganisation(XCString& out, const Item* item, XCList<int>& releaseNumbers,
+                                        XCList<HexPos>& changedHexes);
+
+    // ---- Members ----
+
+    // Battle-file version in force: 14 for writing; while a file is read, that file's.
+    std::int32_t _version;
+    // Version of the last file read.
+    std::int32_t _loadedVersion;
+    // The file read has version 3 or more.
+    bool _newFormat;
+    // The battle's files, held joined to their folders "Maps", "OOBs" and "Data".
+    XCString _mapFile;
+    XCString _oobFile;
+    XCString _parameterFile;
+    XCString _title;
+    // OptionalRule bits of the battle.
+    std::uint32_t _rules;
+    OrderOfBattle _oob;
+    // Strength on the map of every formation, rebuilt by RefreshFormationStrengths.
+    XCList<FormationStrength> _formationStrengths;
+    // The units and leaders in each hex, the head of the list the top of the stack.
+    HexGrid<XCList<UnitState>> _hexUnits;
+    HexGrid<ObjectiveHex> _objectiveHexes;
+    // Per side: the level at which that side sees each hex (0 not seen, 1 seen, 2 contact).
+    std::array<HexGrid<std::int32_t>, 2> _spotted;
+    // The side whose supply source the hex is, -1 none.
+    HexGrid<std::int32_t> _supplySources;
+    HexGrid<DirectionSet> _breastworks;
+    HexGrid<Bridge> _bridges;
+    XCList<Reinforcement> _schedule;
+    XCList<LeaderCasualty> _leaderCasualties;
+    XCList<Release> _releases;
+    XCList<Withdrawal> _withdrawals;
+    // Per side: reinforcement groups that arrived and wait to be placed.
+    std::array<XCList<UnitGroup>, 2> _arrivals;
+    // Per nation slot: artillery ammunition supply.
+    std::array<std::int32_t, NationSlotCount> _artilleryAmmo;
+    // [LossArm][side]: casualty totals.
+    std::array<SidePair, 4> _losses;
+    // Per nation slot: losses in each hex; LossGridCount of them are allocated.
+    std::array<HexGrid<std::int32_t>, MaxLossGrids> _lossGrids;
+    // [LossArm][side that suffered them]: victory points per 25 infantry, per 25 cavalry,
+    // per gun, per 10 wagons.
+    std::array<SidePair, 4> _lossValues;
+    // Victory-point thresholds of the battle's result, rising.
+    std::array<std::int32_t, 4> _victoryLevels;
+    // Per nation slot: the AIOrderKind the computer gives the nation's formations.
+    std::array<std::int32_t, NationSlotCount> _aiPosture;
+    // AIFlagBits.
+    std::uint32_t _aiFlags;
+    // Advantage percentage of the battle.
+    std::int32_t _advantage;
+    // [AutoFireKind][side]: 0 adjacent only (artillery 4 hexes), 1 half range + 1, 2 full range.
+    std::array<SidePair, 2> _autoFireRange;
+    // The computer-opponent scripts (at least one) and the 0-based number of the selected one.
+    std::vector<AIScript> _aiScripts;
+    std::int32_t _selectedAIScript;
+    // A Season.
+    std::int32_t _season;
+    // Fire, melee and bridge loss reports give bare numbers (option "onmap").
+    bool _numbersOnly;
+    // Number of the current weather entry of the parameter table, 0 none.
+    std::int32_t _weather;
+    // FortificationBits of each hex.
+    HexGrid<std::uint32_t> _fortifications;
+    // HexStateBits of each hex, cleared at the beginning of each turn.
+    HexGrid<std::int32_t> _hexState;
+    // Units that left the map by exit hexes.
+    XCList<UnitState> _exited;
+    XCList<UnitState> _eliminated;
+    // Unit records carried in the battle file, at most one per item; written back only.
+    XCList<UnitState> _storedUnits;
+
+private:
+    // Every list that points into the order of battle is emptied (before it is replaced).
+    void DropItemReferences();
+    // The Load failure: 1 x 1 map, empty order of battle, grids allocated.
+    bool FailLoad(const std::string& error);
+    bool LoadMapPart();
+    bool LoadOrderOfBattlePart();
+    void ResetAIScripts();
+
+    const XCList<UnitState>* UnitsAt(int x, int y) const;
+    XCList<UnitState>::Node* NodeOf(int x, int y, const UnitState* record);
+    // The nodes of the given positions, in selection order, without invalid or repeated ones.
+    int SelectedNodes(int x, int y, const int positions[], int count,
+                      std::vector<XCList<UnitState>::Node*>& nodes);
+    void ShiftHexes(int dx, int dy, int width, int height);
+    void ShiftStoredHexes(int dx, int dy, int width, int height);
+
+    std::string _loadError;
+};

@@ -1,0 +1,75 @@
+// A per-hex grid of the battle state: one cell per hex of the map, indexed [x][y]
+// (x the column, y the row), held in one vector of columns laid end to end.
+#pragma once
+
+#include <cassert>
+#include <span>
+#include <vector>
+
+template <typename T>
+class HexGrid {
+public:
+    HexGrid() = default;
+
+    // Sizes the grid for width x height hexes, every cell initial; earlier cells are dropped.
+    void Allocate(int width, int height, const T& initial)
+    {
+        assert(width >= 0 && height >= 0);
+        _cells.clear();
+        _cells.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), initial);
+        _width = width;
+        _height = height;
+    }
+
+    // Drops every cell; the grid has no hex until the next Allocate.
+    void Free()
+    {
+        std::vector<T>().swap(_cells);
+        _width = 0;
+        _height = 0;
+    }
+
+    // Gives every cell the value; the size stays.
+    void Fill(const T& value)
+    {
+        for (T& cell : _cells)
+            cell = value;
+    }
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    bool Contains(int x, int y) const { return x >= 0 && x < _width && y >= 0 && y < _height; }
+
+    // Column x, so that grid[x][y] is the cell of hex (x, y).
+    std::span<T> operator[](int x)
+    {
+        assert(x >= 0 && x < _width);
+        return std::span<T>(_cells.data() + Offset(x, 0), static_cast<std::size_t>(_height));
+    }
+    std::span<const T> operator[](int x) const
+    {
+        assert(x >= 0 && x < _width);
+        return std::span<const T>(_cells.data() + Offset(x, 0), static_cast<std::size_t>(_height));
+    }
+
+    T& At(int x, int y)
+    {
+        assert(Contains(x, y));
+        return _cells[Offset(x, y)];
+    }
+    const T& At(int x, int y) const
+    {
+        assert(Contains(x, y));
+        return _cells[Offset(x, y)];
+    }
+
+private:
+    std::size_t Offset(int x, int y) const
+    {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(_height) + static_cast<std::size_t>(y);
+    }
+
+    int _width = 0;
+    int _height = 0;
+    std::vector<T> _cells;
+};
