@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up Vellmoor on a Debian machine: installs the Debian packages that are missing,
-# builds, and then either starts the game ("play") or runs every test ("test").
+# builds, and then starts the game ("play"), runs every test ("test") or runs the benchmarks ("bench").
 # Safe to run again: nothing is installed or rebuilt when nothing changed.
 set -euo pipefail
 
@@ -32,6 +32,42 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The libFuzzer targets, each with the extensions of its seed files under tests/data and data.
+fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par")
+fuzz_seconds=20
+
+# Builds the fuzz targets with clang in build/fuzz and runs them side by side, each for
+# fuzz_seconds on its corpus there (the seed files copied in; nothing is written into the
+# source tree). Fails when a target finds a crash, whose input stays in build/fuzz/crashes.
+run_fuzzers() {
+  local dir="$here/build/fuzz" entry name ext i failed=0
+  local pids=() names=()
+  CC=clang CXX=clang++ configure_and_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELLMOOR_FUZZ=ON -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF || return 1
+  mkdir -p "$dir/crashes"
+  for entry in "${fuzz_targets[@]}"; do
+    name=${entry%%:*}
+    mkdir -p "$dir/corpus/$name"
+    for ext in ${entry#*:}; do
+      find "$here/tests/data" "$here/data" -type f -name "*.$ext" -exec cp {} "$dir/corpus/$name/" \;
+    done
+    "$dir/fuzz/$name" -max_total_time="$fuzz_seconds" -artifact_prefix="$dir/crashes/$name-" \
+      "$dir/corpus/$name" >"$dir/$name.log" 2>&1 &
+    pids+=($!)
+    names+=("$name")
+  done
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "fuzz ${names[$i]}: no crash in ${fuzz_seconds} s ($(grep -o 'Done [0-9]* runs' "$dir/${names[$i]}.log"))"
+    else
+      echo "fuzz ${names[$i]}: FAILED (log: $dir/${names[$i]}.log)"
+      tail -n 40 "$dir/${names[$i]}.log"
+      failed=1
+    fi
+  done
+  return "$failed"
+}
+
 case "$mode" in
   play)
     install_missing
@@ -45,11 +81,20 @@ case "$mode" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     export TZ=UTC
+    fuzz_status=0
+    run_fuzzers || fuzz_status=$?
     cd "$here/build/test"
     ctest --output-on-failure -j "$jobs"
+    exit "$fuzz_status"
+    ;;
+  bench)
+    install_missing
+    configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELLMOOR_BENCH=ON \
+      -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF
+    exec "$here/build/bench/bench/vellmoor_battle_file_bench" "${@:2}"
     ;;
   *)
-    echo "usage: tools/setup.sh play|test" >&2
+    echo "usage: tools/setup.sh play|test|bench" >&2
     exit 2
     ;;
 esac

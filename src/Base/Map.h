@@ -130,7 +130,7 @@ public:
     // height, so then nothing changes and the answer is false.
     bool DoubleElevations(bool apply);
 
-    // Map file pieces. The readers store each value straight into the hex; they neither
+    // Map file grids and keying. The readers store each value straight into the hex; they neither
     // mirror hexsides nor enforce the layer groups. They answer false, with the reader's
     // error naming the file and line, at the first bad or missing character.
     bool ReadTerrain(MapFileReader& in);
@@ -142,7 +142,9 @@ public:
     bool IsLayerEmpty(HexsideLayer layer) const;
     // The sub-map include, read after its "Include" line: the next line names a map file in
     // "Maps", the line after it holds x y w h, the rectangle of that map to take, and label
-    // lines follow up to the "End" line.
+    // lines follow up to the "End" line. The named map is read whole, shifted so that the
+    // rectangle starts at (0, 0) and cut to its size; this map takes it over only when all
+    // of it, the labels included, was read. The sub-map may not include another map.
     bool ReadSubMap(MapFileReader& in);
     // Keys the global map scrambler from the key text and the map's size.
     void KeyScrambler(const char* keyText) const;

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -455,21 +454,26 @@ bool Map::ReadSubMap(MapFileReader& in)
         return in.FailAt(nameLine, "cannot open the sub-map " + Quoted(name) + " (" + path + ")");
     file.imbue(std::locale::classic());
     MapFileReader subReader(file, path);
-    Map part;
-    if (!part.ReadWholeMap(subReader, false))
+    Map subMap;
+    if (!subMap.ReadWholeMap(subReader, false))
         return in.FailAt(nameLine, "in the sub-map " + Quoted(name) + ": " + subReader.Error());
 
     // An odd x keeps the column parity by starting one column further right.
     const long long firstColumn = static_cast<long long>(x) + (x % 2 != 0 ? 1 : 0);
-    if (x < 0 || y < 0 || w < 1 || h < 1 || firstColumn + w > part.Width() ||
-        static_cast<long long>(y) + h > part.Height())
-        return in.FailAt(rectangleLine, "the rectangle " + rectangle + " does not lie inside the sub-map's " +
-                                            std::to_string(part.Width()) + " x " + std::to_string(part.Height()) +
-                                            " hexes" + (x % 2 != 0 ? " (an odd x starts one column further right)" : ""));
-    part.Shift(-x, -y);
-    part.SetSize(w, h);
-    *this = std::move(part);
-    return ReadLabelLines(in, true);
+    if (x < 0 || y < 0 || w < 1 || h < 1 || firstColumn + w > subMap.Width() ||
+        static_cast<long long>(y) + h > subMap.Height()) {
+        const std::string size = std::to_string(subMap.Width()) + " x " + std::to_string(subMap.Height());
+        const char* parity = x % 2 != 0 ? " (an odd x starts one column further right)" : "";
+        return in.FailAt(rectangleLine, "the rectangle " + Quoted(Trimmed(rectangle)) +
+                                            " does not lie inside the sub-map's " + size + " hexes" +
+                                            parity);
+    }
+    subMap.Shift(-x, -y);
+    subMap.SetSize(w, h);
+    if (!subMap.ReadLabelLines(in, true))
+        return false;
+    *this = std::move(subMap);
+    return true;
 }
 
 bool Map::ReadMapFile(std::istream& in, const std::string& fileName, std::string& error)
@@ -498,6 +502,7 @@ bool Map::LoadMapFile(const std::string& path, std::string& error)
 
 bool Map::CheckWritable(std::string& error) const
 {
+    error.clear();
     if (_version != PlainVersion && _version != ScrambledVersion)
         error = "the map version " + std::to_string(_version) + " cannot be written (2 or 3)";
     else if (!InRange(_baseElevation, -MaxBaseElevation, MaxBaseElevation))
@@ -533,9 +538,10 @@ bool Map::CheckWritable(std::string& error) const
     for (const auto* node = _labels.First(); node; node = node->_next) {
         const MapLabel& label = node->_item;
         const std::string text = label.text.Text();
-        const std::string which = "the label \"" + text.substr(0, 40) + "\"";
+        const std::string which = "the label " + Quoted(text);
         if (!InRange(label.size, 0, MaxLabelSize))
-            error = which + " has the size " + std::to_string(label.size) + ", out of range " + RangeText(0, MaxLabelSize);
+            error = which + " has the size " + std::to_string(label.size) + ", out of range " +
+                    RangeText(0, MaxLabelSize);
         else if (!std::isfinite(label.position.x) || !std::isfinite(label.position.y))
             error = which + " has no finite position";
         else if (text.size() > static_cast<std::size_t>(MaxLabelTextLength))

@@ -1,4 +1,4 @@
-// The pieces of the map file: the scrambler's key text, the ranges of the values a map
+// The building blocks of the map file: the scrambler's key text, the ranges of the values a map
 // file may hold, and the character codes of the terrain, elevation and hexside grids.
 // The reader and writer themselves are Map's file operations (Map.h, MapFile.cpp).
 #pragma once

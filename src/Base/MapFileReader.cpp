@@ -45,7 +45,8 @@ bool MapFileReader::ReadGridLine(int width, const std::string& what, std::string
         const int c = _in.get();
         if (c == kEnd && characters.empty())
             return Fail("the file ends before the " + what + " grid is complete");
-        if (c == kEnd || c == '\n')
+        // No grid character is a line end, so a carriage return here ends a short line.
+        if (c == kEnd || c == '\n' || c == '\r')
             return Fail("the " + what + " line has " + std::to_string(characters.size()) +
                         " characters; the map is " + widthText + " columns wide");
         characters += static_cast<char>(c);

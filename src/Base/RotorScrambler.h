@@ -1,8 +1,6 @@
-// The rotor machine that scrambles the grid characters of map files: printable characters
-// pass a chain of rotors, a reflector and the rotors backwards, the rotors stepping like an
-// odometer before every character. One call both scrambles and unscrambles, given the same
-// keyed state and the same characters in the same order. A format disguise, not a secret:
-// the key is built into the program.
+// The rotor machine that disguises the grid characters of map files: printable characters
+// pass a chain of rotors, a reflector and the rotors backwards, so one call both scrambles
+// and unscrambles, given the same keyed state and the same characters in the same order.
 #pragma once
 
 #include "Rotor.h"

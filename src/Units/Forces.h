@@ -154,7 +154,7 @@ public:
     // Why the last Load failed (file and line where the reader gives them), "" after success.
     const std::string& LoadError() const { return _loadError; }
 
-    // ---- Hex queries (a hex off the map answers as an empty hex) ----
+    // ---- Hex queries (a hex off the map answers as an empty hex that is not revealed) ----
 
     // The first record (top first) that is not uncrewed; when all are, the first; null
     // for an empty hex.
@@ -255,7 +255,9 @@ public:
     void CasualtySummary(Casualties& out) const;
     void RefreshFormationStrengths();
     // Moves the battle state with a map shifted by (dx, dy) and sized width x height
-    // (-1 keeps the current size).
+    // (-1 keeps the current size): every per-hex value moves, what lands beyond the size
+    // is cleared, and every hex the lists keep moves with it, kept inside the size (script
+    // objectives that leave it are removed). The grids keep the size of the map in force.
     void ShiftPositions(int dx, int dy, int width, int height);
 
     // ---- Battle file (ForcesBattleFile.cpp) ----
@@ -276,6 +278,9 @@ public:
     void WriteLeaderCasualties(std::ostream& out) const;
     bool ReadAmmoAndLosses(std::istream& in);
     void WriteAmmoAndLosses(std::ostream& out) const;
+    // Writes the battle (Write) to path through a temporary file beside it that replaces
+    // path only when complete; false, with error set and an earlier file untouched, otherwise.
+    bool SaveBattle(const std::string& path, std::string& error) const;
 
     // ---- Schedules (ForcesSchedule.cpp) ----
 
@@ -367,6 +372,12 @@ public:
     XCList<UnitState> _eliminated;
     // Unit records carried in the battle file, at most one per item; written back only.
     XCList<UnitState> _storedUnits;
+    // The name of the file being read, which read errors begin with; set by the caller.
+    std::string _readSource;
+    // Why the last Read failed (the file, the line and what was wrong); "" after a success.
+    // A failed Read leaves nothing of the file in use: the battle state is reset, the map
+    // is 1 x 1, the order of battle empty and the three paths are those before the read.
+    std::string _readError;
 
 private:
     // Every list that points into the order of battle is emptied (before it is replaced).

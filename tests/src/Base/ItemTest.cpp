@@ -24,8 +24,9 @@ std::unique_ptr<Item> MakeItem(const std::string& line)
     EXPECT_TRUE(reader.Word(code));
     std::unique_ptr<Item> item(Item::Create(NationFrench, 1, code.Text(), nullptr, false));
     EXPECT_NE(item, nullptr) << line;
-    if (item)
+    if (item) {
         EXPECT_TRUE(item->Read(reader)) << reader.Problem();
+    }
     return item;
 }
 

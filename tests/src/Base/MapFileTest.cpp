@@ -49,38 +49,34 @@ std::string Written(const Map& map)
 }
 
 // A map in which every terrain, every elevation level and, in every layer, every set of
-// hexsides occurs.
+// hexsides occurs. Sets of any bits can only come from a file (the edits mirror and group
+// them), so it is read from a plain text.
 Map EveryValueMap()
 {
-    Map map(64, 12);
-    for (int x = 0; x < 64; ++x)
-        for (int y = 0; y < 12; ++y) {
-            map.SetTerrain(x, y, static_cast<TerrainType>((x + y) % TerrainTypeCount));
-            map.SetElevation(x, y, (x + 3 * y) % (MaxElevationLevel + 1));
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 12;
+    const std::string terrainLetters = "x wfosbcvre";
+    const std::string levels = "0123456789abcdefghijklmnopqrstuvwxyz{|}~";
+    const auto grid = [&](auto charOf) {
+        std::string lines;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                lines += charOf(x, y);
+            lines += '\n';
         }
-    std::ostringstream plain;
-    for (int k = 0; k < HexsideLayerCount; ++k) {
-        std::string grid;
-        for (int y = 0; y < 12; ++y) {
-            for (int x = 0; x < 64; ++x)
-                grid += static_cast<char>(' ' + (x + 5 * k + y) % 64);
-            grid += '\n';
-        }
-        plain << "Layer " << HexsideLayerName(LayerOf(k)) << '\n' << grid;
-    }
-    // Sets with any bits are only reachable through the file: the edits mirror and group.
-    std::string text = Written(map);
-    text.replace(0, 1, "2");
-    Map plainMap;
-    std::string error;
-    Map tmp = map;
-    tmp.SetVersion(Map::PlainVersion);
-    text = Written(tmp);
-    text.insert(text.find("End\n"), plain.str());
-    EXPECT_TRUE(ReadText(plainMap, text, error)) << error;
-    plainMap.SetVersion(Map::ScrambledVersion);
-    plainMap.Labels().Append(MapLabel(MapPoint(1.0 / 3, 2.5e-7), 5, 2, 2, "Third"));
-    return plainMap;
+        return lines;
+    };
+    std::string text = "2\n64 12 -30 20 4 0\nTerrain\n";
+    text += grid([&](int x, int y) { return terrainLetters[(x + y) % TerrainTypeCount]; });
+    text += "Elevation\n" + grid([&](int x, int y) { return levels[(x + 3 * y) % 40]; });
+    for (int k = 0; k < HexsideLayerCount; ++k)
+        text += "Layer " + std::string(HexsideLayerName(LayerOf(k))) + "\n" +
+                grid([&](int x, int y) { return static_cast<char>(' ' + (x + 5 * k + y) % 64); });
+    text += "End\n";
+    Map map = ReadGood(text);
+    map.SetVersion(Map::ScrambledVersion);
+    map.Labels().Append(MapLabel(MapPoint(1.0 / 3, 2.5e-7), 5, 2, 2, "Third"));
+    return map;
 }
 
 std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to)
@@ -182,6 +178,29 @@ TEST(MapFileTest, PartEdgeCasesOfGridsAndLabels)
     MapLabel label;
     label.Read(in);
     EXPECT_TRUE(label == MapLabel(MapPoint(12.5, 3), 2, 1, 0, "Old Mill"));
+}
+
+TEST(MapFileTest, LabelLinesReadUntilOneFails)
+{
+    // A label that ends right after its colour has an empty text; it does not take the
+    // next line as its text.
+    std::istringstream in("1 1 0 0 0\n2.5 2 3 1 2  Two blanks\n3 three 0 0 0 Bad\n4 4 0 0 0 Lost\n");
+    XCList<MapLabel> labels;
+    labels.Append(MapLabel(MapPoint(9, 9), 0, 0, 0, "old"));
+    ReadMapLabels(in, labels);
+    ASSERT_EQ(labels.Count(), 2);
+    EXPECT_TRUE(labels.First()->_item == MapLabel(MapPoint(1, 1), 0, 0, 0, ""));
+    EXPECT_TRUE(labels.Item(2)->_item == MapLabel(MapPoint(2.5, 2), 3, 1, 2, " Two blanks"));
+
+    std::ostringstream out;
+    EXPECT_TRUE(WriteMapLabels(out, labels));
+    EXPECT_EQ(out.str(), "1 1 0 0 0 \n2.5 2 3 1 2  Two blanks\n");
+
+    std::istringstream lines("rest of line\nnext");
+    SkipLine(lines);
+    std::string next;
+    lines >> next;
+    EXPECT_EQ(next, "next");
 }
 
 TEST(MapFileTest, LabelPositionsReadBackExactly)
@@ -300,8 +319,9 @@ TEST(MapFileTest, BadFilesAreRefusedWithFileAndLine)
         {"zero interval", ReplaceFirst(good, "100 10 0", "100 0 0"), 2, "contour interval 0"},
         {"compass", ReplaceFirst(good, "100 10 0", "100 10 5"), 2, "compass 5"},
         {"missing keyword", ReplaceFirst(good, "Terrain\n", "Terrane\n"), 3, "expected \"Terrain\""},
-        {"short line", ReplaceFirst(good, "  vv e\n", "  vv e \b"), 5, "longer than"},
+        {"short line", ReplaceFirst(good, "  vv e\n", "  vv\n"), 5, "has 4 characters"},
         {"trimmed line", ReplaceFirst(good, "oo   e\n", "oo\n"), 7, "has 2 characters"},
+        {"short Windows line", ReplaceFirst(good, "oo   e\n", "oo  \r\n"), 7, "has 4 characters"},
         {"long line", ReplaceFirst(good, "  wwre\n", "  wwre \n"), 6, "longer than the map's 6 columns"},
         {"unknown terrain", ReplaceFirst(good, "  wwre", "  wqre"), 6, "unknown terrain character 'q' at hex (3, 2)"},
         {"unknown elevation", ReplaceFirst(good, "012210", "012A10"), 10, "unknown elevation character 'A'"},
@@ -309,11 +329,11 @@ TEST(MapFileTest, BadFilesAreRefusedWithFileAndLine)
         {"high hexside", ReplaceFirst(good, "     !", "     `"), 17, "unknown Road layer character '`'"},
         {"unknown layer", ReplaceFirst(good, "Layer Stream", "Layer River"), 18, "unknown hexside layer \"River\""},
         {"layer twice", ReplaceFirst(good, "Layer Stream", "Layer Road"), 18, "given twice"},
-        {"layers out of order", ReplaceFirst(good, "Layer Fort", "Layer Creek"), 23, "comes after the Stream layer"},
+        {"layers out of order", ReplaceFirst(good, "Layer Fort", "Layer Path"), 23, "the Path layer comes after the Stream layer"},
         {"label line", ReplaceFirst(good, "0 3 1 0 2", "0 x 1 0 2"), 30, "label line"},
         {"label size", ReplaceFirst(good, "0 3 1 0 2", "0 3 6 0 2"), 30, "label size 6"},
         {"no End", ReplaceFirst(good, "End\n", ""), 31, "ends before its \"End\""},
-        {"cut in a grid", good.substr(0, good.find("Layer Stream") + 20), 20, "has 1 characters"},
+        {"cut in a grid", good.substr(0, good.find("Layer Stream") + 22), 20, "has 2 characters"},
         {"cut before a grid line", good.substr(0, good.find("Layer Stream") + 13), 19, "ends before the Stream layer grid"},
         {"text after End", good + "\nmore\n", 33, "text after the \"End\" line"},
         {"scrambled checksum", ReplaceFirst(Fixture("demo-v3.map"), " 987\n", " 988\n"), 2, "checksum 988 does not match"},
@@ -388,6 +408,7 @@ protected:
         big.Labels().Append(MapLabel(MapPoint(5, 3), 1, 0, 0, "Mill"));
         big.Labels().Append(MapLabel(MapPoint(1, 1), 1, 0, 0, "Outside"));
         std::string error;
+        std::filesystem::create_directories(TestHome() / "Maps");
         ASSERT_TRUE(big.SaveMapFile(TestHome() / "Maps/big.map", error)) << error;
         _big = big;
     }
@@ -436,6 +457,16 @@ TEST_F(MapIncludeTest, OddColumnStartsOneFurtherRight)
     ASSERT_TRUE(ReadInclude("big.map\n3 2 6 4\nEnd\n", odd, error)) << error;
     ASSERT_TRUE(ReadInclude("big.map\n4 2 6 4\nEnd\n", even, error)) << error;
     ExpectSameMap(even, odd);
+}
+
+TEST_F(MapIncludeTest, NamesWithAFolderAreTakenFromTheGameFolder)
+{
+    Map bare;
+    Map withFolder;
+    std::string error;
+    ASSERT_TRUE(ReadInclude("big.map\n0 0 4 4\nEnd\n", bare, error)) << error;
+    ASSERT_TRUE(ReadInclude("Maps\\BIG.map\n0 0 4 4\nEnd\n", withFolder, error)) << error;
+    ExpectSameMap(bare, withFolder);
 }
 
 TEST_F(MapIncludeTest, BadIncludesAreRefusedWithFileAndLine)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,8 +19,12 @@ namespace oobtest {
 
 inline std::string FixturePath(const std::string& name)
 {
+    // The source folder comes from the test's environment, else from where this file lies.
     const char* source = std::getenv("VELLMOOR_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/data/oobs/" + name;
+    const std::filesystem::path root =
+        source ? std::filesystem::path(source)
+               : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    return (root / "tests/data/oobs" / name).string();
 }
 
 inline std::string FixtureText(const std::string& name)

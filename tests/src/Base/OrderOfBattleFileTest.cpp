@@ -46,12 +46,14 @@ TEST(OrderOfBattleFile, EveryFixtureWrittenAndReadAgainIsTheSame)
         OrderOfBattle first;
         ASSERT_EQ(Read(first, text), "");
         const std::string written = Written(first);
-        if (f.writerForm)
+        if (f.writerForm) {
             EXPECT_EQ(written, text);
+        }
         OrderOfBattle second;
         ASSERT_EQ(Read(second, written), "");
-        if (f.complete)
+        if (f.complete) {
             ExpectSameOrderOfBattle(first, second);
+        }
         const std::string again = Written(second);
         EXPECT_EQ(again, written);
         OrderOfBattle third;

@@ -1,0 +1,140 @@
+// Loading and writing the large generated battle: the scenario read with its map and order
+// of battle, and the battle written to memory and saved to a file.
+#include "Forces.h"
+#include "LargeBattle.h"
+#include "Startup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// The generated battle in a temporary folder, made once per run and removed at exit.
+class GeneratedBattle {
+public:
+    GeneratedBattle()
+    {
+        _home = std::filesystem::temp_directory_path() / ("vellmoor-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(_home);
+        InitStartupValues(_home.string());
+        std::string report;
+        if (!MakeLargeBattle(_home.string(), LargeBattleSize{}, report)) {
+            std::cerr << "cannot generate the large battle: " << report << '\n';
+            std::exit(1);
+        }
+        std::cerr << report << '\n';
+        _scenario = (_home / "Scenarios" / LargeBattleScenario).string();
+    }
+    ~GeneratedBattle()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(_home, ignored);
+    }
+    GeneratedBattle(const GeneratedBattle&) = delete;
+    GeneratedBattle& operator=(const GeneratedBattle&) = delete;
+
+    const std::filesystem::path& Home() const { return _home; }
+    const std::string& Scenario() const { return _scenario; }
+
+private:
+    std::filesystem::path _home;
+    std::string _scenario;
+};
+
+const GeneratedBattle& Battle()
+{
+    static const GeneratedBattle battle;
+    return battle;
+}
+
+std::int64_t FileSize(const std::filesystem::path& path)
+{
+    return static_cast<std::int64_t>(std::filesystem::file_size(path));
+}
+
+// The bytes one load reads: the scenario, its map and its order of battle.
+std::int64_t LoadedBytes()
+{
+    const std::filesystem::path& home = Battle().Home();
+    return FileSize(Battle().Scenario()) + FileSize(home / "Maps" / LargeBattleMap) +
+           FileSize(home / "OOBs" / LargeBattleOrderOfBattle);
+}
+
+bool ReadBattle(Forces& forces)
+{
+    std::ifstream in(Battle().Scenario(), std::ios::binary);
+    forces._readSource = Battle().Scenario();
+    return forces.Read(in, true);
+}
+
+void LoadLargeBattle(benchmark::State& state)
+{
+    Forces forces;
+    for (auto _ : state) {
+        if (!ReadBattle(forces)) {
+            state.SkipWithError(forces._readError.c_str());
+            return;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * LoadedBytes());
+}
+BENCHMARK(LoadLargeBattle)->Unit(benchmark::kMillisecond);
+
+void WriteLargeBattle(benchmark::State& state)
+{
+    Forces forces;
+    if (!ReadBattle(forces)) {
+        state.SkipWithError(forces._readError.c_str());
+        return;
+    }
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        forces.Write(out);
+        bytes += static_cast<std::int64_t>(out.tellp());
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(WriteLargeBattle)->Unit(benchmark::kMillisecond);
+
+void SaveLargeBattle(benchmark::State& state)
+{
+    Forces forces;
+    if (!ReadBattle(forces)) {
+        state.SkipWithError(forces._readError.c_str());
+        return;
+    }
+    const std::string path = (Battle().Home() / "Saves" / "battle.btl").string();
+    std::string error;
+    for (auto _ : state)
+        if (!forces.SaveBattle(path, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    state.SetBytesProcessed(state.iterations() * FileSize(path));
+}
+BENCHMARK(SaveLargeBattle)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// The battle is generated before the first benchmark, so that no timing includes it.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Battle();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,201 @@
+// A small battle built in memory for the tests of the Changes and Undo layers: an engine
+// of the layers up to Undo over a Clear map of a few hexes and a two-brigade order of
+// battle, with helpers to place records, read stacks back and check that the position
+// bookkeeping of every hex is consistent.
+#pragma once
+
+#include "Item.h"
+#include "OrderOfBattle.h"
+#include "RecordTraits.h"
+#include "SupplyType.h"
+#include "Undo.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tinybattle {
+
+// Slot 1 is the French side (side 0), slot 0 the British (side 1).
+inline const char* const OrderOfBattleText =
+    "2\n"
+    "French B 1re Brigade\n"
+    "\tBegin\n"
+    "\tL 2 3 0 Col. Premier\n"
+    "\tU 600 4 I M 0 1 1er Ligne\n"
+    "\tU 400 4 T M 0 1 2e Ligne\n"
+    "\tU 100 4 I M 0 1 Petit Bataillon\n"
+    "\tU 301 4 I M 0 1 3e Ligne\n"
+    "\tU 300 5 H S 0 4 1er Cuirassiers\n"
+    "\tU 8 4 A C 0 10 Batterie a pied\n"
+    "\tU 6 4 C C 0 11 Batterie a cheval\n"
+    "\tEnd\n"
+    "French S 500 0 Parc\n"
+    "British B Line Brigade\n"
+    "\tBegin\n"
+    "\tL 2 2 0 Col. Test\n"
+    "\tU 550 4 I M 0 3 Foot Regiment\n"
+    "\tU 300 4 H S 0 4 Horse Regiment\n"
+    "\tU 6 4 A C 0 10 Foot Battery\n"
+    "\tEnd\n"
+    "British S 500 0 Supply Wagon\n";
+
+inline constexpr int FrenchSlot = 1;
+inline constexpr int BritishSlot = 0;
+
+class TinyBattle : public ::testing::Test {
+protected:
+    void SetUp() override { Build(6, 5); }
+
+    // A width x height Clear map with the grids and the trail of its size.
+    void Build(int width, int height)
+    {
+        std::istringstream in(OrderOfBattleText);
+        std::string error;
+        ASSERT_TRUE(engine._oob.Read(in, "tiny.oob", error)) << error;
+        ASSERT_TRUE(engine.Resize(width, height));
+        engine.AllocateGrids();
+        engine.AllocateTrail();
+    }
+
+    Item* ItemNamed(const std::string& name) const
+    {
+        ItemList leaves;
+        engine._oob.CollectLeaves(leaves);
+        for (auto* node = leaves.First(); node; node = node->_next)
+            if (name == node->_item->Name().Text())
+                return node->_item;
+        for (int slot = 0; slot < NationSlotCount; ++slot)
+            if (engine._oob.Supply(slot) && name == engine._oob.Supply(slot)->Name().Text())
+                return engine._oob.Supply(slot);
+        ADD_FAILURE() << "no item " << name;
+        return nullptr;
+    }
+
+    // A record of the item at full strength, placed at the bottom of the hex as the game
+    // places units; flags are added to those of a new record.
+    UnitState& Put(const std::string& name, int x, int y, unsigned flags = 0, Direction facing = Direction::Up)
+    {
+        UnitState record(ItemNamed(name));
+        record.flags |= flags;
+        record.facing = facing;
+        engine.PlaceUnit(record, x, y, true);
+        return engine._hexUnits[x][y].Item(0)->_item;
+    }
+    // The same with exactly the given flag word.
+    UnitState& PutExactly(const std::string& name, int x, int y, unsigned flags, Direction facing = Direction::Up)
+    {
+        UnitState& record = Put(name, x, y, 0, facing);
+        record.flags = flags;
+        return record;
+    }
+
+    XCList<UnitState>& Stack(int x, int y) { return engine._hexUnits[x][y]; }
+    UnitState& At(int x, int y, int position) { return engine._hexUnits[x][y].Item(position)->_item; }
+
+    // The names of the hex's records, top first.
+    std::vector<std::string> Names(int x, int y)
+    {
+        std::vector<std::string> names;
+        for (auto* node = Stack(x, y).First(); node; node = node->_next)
+            names.push_back(node->_item.item ? node->_item.item->Name().Text() : "?");
+        return names;
+    }
+
+    std::vector<int> Strengths(int x, int y)
+    {
+        std::vector<int> strengths;
+        for (auto* node = Stack(x, y).First(); node; node = node->_next)
+            strengths.push_back(node->_item.strength);
+        return strengths;
+    }
+
+    // Every hex with its objective holder and the line of each of its records.
+    std::string MapState()
+    {
+        std::ostringstream out;
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y) {
+                out << x << ' ' << y << " holder " << engine._objectiveHexes[x][y].holder << '\n';
+                for (auto* node = Stack(x, y).First(); node; node = node->_next) {
+                    node->_item.Write(out, engine._oob);
+                    out << '\n';
+                }
+            }
+        return out.str();
+    }
+
+    // Men (or guns) of every item over the whole map.
+    std::map<const Item*, int> StrengthByItem()
+    {
+        std::map<const Item*, int> totals;
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y)
+                for (auto* node = Stack(x, y).First(); node; node = node->_next)
+                    totals[node->_item.item] += node->_item.strength;
+        return totals;
+    }
+
+    // The bookkeeping that every change keeps: within a hex no two leaders, and no two
+    // other records, share a position slot (while the six slots suffice); every extended
+    // record has its partner in its own or an adjacent hex; every detachment is its own
+    // parent or a record of its item on the map carries the parent mark.
+    void ExpectConsistent()
+    {
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y) {
+                ExpectDistinctSlots(x, y);
+                for (auto* node = Stack(x, y).First(); node; node = node->_next)
+                    ExpectLinked(node->_item, x, y);
+            }
+    }
+
+    Undo engine;
+
+private:
+    void ExpectDistinctSlots(int x, int y)
+    {
+        for (const bool leaders : {true, false}) {
+            std::vector<int> slots;
+            for (auto* node = Stack(x, y).First(); node; node = node->_next)
+                if (Record::IsLeader(node->_item) == leaders)
+                    slots.push_back(node->_item.position.Value());
+            if (slots.size() > 6)
+                continue;
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                EXPECT_TRUE(Direction(slots[i]).IsHexside()) << "hex (" << x << ", " << y << ") record " << i;
+                for (std::size_t j = i + 1; j < slots.size(); ++j)
+                    EXPECT_NE(slots[i], slots[j]) << "hex (" << x << ", " << y << ") shares a slot";
+            }
+        }
+    }
+
+    void ExpectLinked(const UnitState& record, int x, int y)
+    {
+        const std::string where = std::string(record.item->Name().Text()) + " at (" + std::to_string(x) + ", " +
+                                  std::to_string(y) + ")";
+        if (Record::IsExtended(record)) {
+            HexPos partnerHex;
+            const UnitState* partner =
+                static_cast<const Undo&>(engine).FindExtendedPartner(record, x, y, partnerHex);
+            ASSERT_NE(partner, nullptr) << where << " has no extended partner";
+            const bool near =
+                partnerHex == HexPos(x, y) || Direction::FromAdjacent(x, y, partnerHex.x, partnerHex.y).IsHexside();
+            EXPECT_TRUE(near) << where << " has its partner far away";
+        }
+        if (Record::IsDetachment(record) && !Record::HasFlags(record, UnitFlag::DetachmentParent)) {
+            bool parentFound = false;
+            for (int hx = 0; hx < engine.Width(); ++hx)
+                for (int hy = 0; hy < engine.Height(); ++hy)
+                    for (auto* node = Stack(hx, hy).First(); node; node = node->_next)
+                        parentFound = parentFound || (node->_item.item == record.item &&
+                                                      Record::HasFlags(node->_item, UnitFlag::DetachmentParent));
+            EXPECT_TRUE(parentFound) << where << " is a detachment without a parent";
+        }
+    }
+};
+
+} // namespace tinybattle

@@ -1,0 +1,487 @@
+// The data tool's conversions, checks and rewriting of the game's files.
+#include "VellmoorData.h"
+
+#include "Auxiliary.h"
+#include "Forces.h"
+#include "Item.h"
+#include "ItemList.h"
+#include "Map.h"
+#include "MapFile.h"
+#include "OrderOfBattle.h"
+#include "OrderOfBattleFile.h"
+#include "ParameterData.h"
+#include "Sides.h"
+#include "WeaponNames.h"
+#include "WeaponTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const char* const MapFolder = "Maps";
+const char* const ParameterFolder = "Data";
+
+std::string LowerExtension(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// "1 label", "2 labels".
+std::string Counted(int count, const std::string& noun, const std::string& plural = "")
+{
+    return std::to_string(count) + " " + (count == 1 ? noun : plural.empty() ? noun + "s" : plural);
+}
+
+// The sub-map a map file includes, "" for a map that holds its own hexes: the line after
+// the version line is then "Include" and the next line names the sub-map.
+std::string IncludedSubMap(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || !std::getline(in, line) || Trimmed(line) != "Include")
+        return {};
+    std::getline(in, line);
+    return Trimmed(line);
+}
+
+bool LoadMap(const std::string& path, Map& map, std::string& report)
+{
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) {
+        report = path + ": no such map file";
+        return false;
+    }
+    return map.LoadMapFile(path, report);
+}
+
+std::string VersionText(int version)
+{
+    return "version " + std::to_string(version) + (version == Map::PlainVersion ? " (plain)" : " (scrambled)");
+}
+
+std::string LevelRangeText(const Map& map)
+{
+    int lowest = map.Elevation(0, 0);
+    int highest = lowest;
+    for (int x = 0; x < map.Width(); ++x)
+        for (int y = 0; y < map.Height(); ++y) {
+            lowest = std::min(lowest, map.Elevation(x, y));
+            highest = std::max(highest, map.Elevation(x, y));
+        }
+    if (lowest == highest)
+        return "elevation level " + std::to_string(lowest);
+    return "elevation levels " + std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+std::string LayersText(const Map& map)
+{
+    std::string names;
+    for (int k = 0; k < HexsideLayerCount; ++k)
+        if (!map.IsLayerEmpty(LayerOf(k)))
+            names += (names.empty() ? "" : ", ") + std::string(HexsideLayerName(LayerOf(k)));
+    return names.empty() ? "no hexside features" : "hexside layers " + names;
+}
+
+std::string MapSummary(const Map& map)
+{
+    return "map " + VersionText(map.Version()) + ", " + std::to_string(map.Width()) + " x " +
+           std::to_string(map.Height()) + " hexes, " + LevelRangeText(map) + ", " + LayersText(map) + ", " +
+           Counted(map.Labels().Count(), "label");
+}
+
+// Items of one nation slot by kind.
+struct NationCount {
+    int formations = 0;
+    int leaders = 0;
+    int units = 0;
+    int supply = 0;
+    int ships = 0;
+};
+
+void CountItems(const ItemList& items, std::array<NationCount, NationSlotCount>& counts)
+{
+    for (const auto* node = items.First(); node; node = node->_next) {
+        const Item* item = node->_item;
+        if (item->NationSlot() < 0 || item->NationSlot() >= NationSlotCount)
+            continue;
+        NationCount& count = counts[static_cast<std::size_t>(item->NationSlot())];
+        switch (item->Kind()) {
+        case KindLeader: ++count.leaders; break;
+        case KindUnit: ++count.units; break;
+        case KindSupply: ++count.supply; break;
+        case KindShip: ++count.ships; break;
+        default: ++count.formations; break;
+        }
+    }
+}
+
+// The nation lines are indented by indent blanks.
+std::string OrderOfBattleSummary(const OrderOfBattle& oob, std::size_t indent = 2)
+{
+    ItemList items;
+    std::array<NationCount, NationSlotCount> counts{};
+    oob.CollectFormations(items);
+    CountItems(items, counts);
+    oob.CollectLeaves(items);
+    CountItems(items, counts);
+
+    std::string text = "order of battle version " + std::to_string(oob.Version()) + ", " +
+                       Counted(oob.SlotCount(), "nation");
+    for (int slot = 0; slot < oob.SlotCount(); ++slot) {
+        const NationCount& count = counts[static_cast<std::size_t>(slot)];
+        text += "\n" + std::string(indent, ' ') + "slot " + std::to_string(slot) + " " + oob.NationName(slot) + ": " +
+                Counted(count.formations, "formation") + ", " + Counted(count.leaders, "leader") + ", " +
+                Counted(count.units, "unit") + ", " + Counted(count.supply, "supply item") + ", " +
+                Counted(count.ships, "ship");
+    }
+    return text;
+}
+
+bool ReadWholeFile(const std::string& path, const char* what, std::string& text, std::string& report)
+{
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) {
+        report = path + ": no such " + what;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (!in || in.bad()) {
+        report = path + ": the file cannot be read";
+        return false;
+    }
+    text = contents.str();
+    return true;
+}
+
+std::string ParametersSummary(const ParameterData& table)
+{
+    const std::string title = table._title.Text();
+    return "parameter data" + (title.empty() ? std::string() : " \"" + title + "\"") + " for " +
+           Counted(table.NationCount(), "nation slot") + ", " + Counted(table.Melee().ColumnCount(), "melee column") +
+           ", " + Counted(table.Weather().Count(), "weather entry", "weather entries");
+}
+
+// Reads the file at path; messages name it as name.
+bool ReadParameters(const std::string& path, const std::string& name, int nationSlots, ParameterData& table,
+                    std::string& report)
+{
+    std::string text;
+    if (!ReadWholeFile(path, "parameter data file", text, report))
+        return false;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    table.Reset(nationSlots);
+    return table.Read(in, name, report);
+}
+
+// The line of text at offset, counted from 1.
+int LineAt(const std::string& text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// Reads the battle file at path into forces as the game opens it (its map and order of
+// battle loaded); after, the line of the first text after the scripts, 0 when none.
+bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trailingLine, std::string& report)
+{
+    std::string text;
+    if (!ReadWholeFile(path, "battle file", text, report))
+        return false;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    forces._readSource = path;
+    if (!forces.Read(in, upgrade)) {
+        report = forces._readError.empty() ? path + ": the battle cannot be read" : forces._readError;
+        return false;
+    }
+    const auto stop = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    const std::size_t end = stop < 0 ? text.size() : static_cast<std::size_t>(stop);
+    const std::size_t next = text.find_first_not_of(" \t\r\n", end);
+    trailingLine = next == std::string::npos ? 0 : LineAt(text, next);
+    return true;
+}
+
+std::string BattleSummary(const Forces& forces)
+{
+    XCString date;
+    forces.ShortText(date);
+    std::string text = "battle version " + std::to_string(forces._loadedVersion) + ", \"" + forces._title.Text() +
+                       "\", " + date.Text() + ", " + Phase::PhaseName(forces._phase) + " of the " +
+                       SideName(forces._side) + ", turn " + std::to_string(forces._turn) + " of " +
+                       std::to_string(forces._lastTurn);
+    int records = 0;
+    int hexes = 0;
+    int objectives = 0;
+    int sources = 0;
+    for (int x = 0; x < forces.Width(); ++x)
+        for (int y = 0; y < forces.Height(); ++y) {
+            const int here = forces._hexUnits.At(x, y).Count();
+            records += here;
+            hexes += here > 0 ? 1 : 0;
+            objectives += forces._objectiveHexes.At(x, y).value != 0 ? 1 : 0;
+            sources += forces._supplySources.At(x, y) != -1 ? 1 : 0;
+        }
+    text += "\n  on the map: " + Counted(records, "unit and leader record") + " in " +
+            Counted(hexes, "hex", "hexes") + ", " +
+            Counted(objectives, "objective hex", "objective hexes") + ", " + Counted(sources, "supply source") +
+            "\n  schedules: " + Counted(forces._schedule.Count(), "reinforcement") + ", " +
+            Counted(forces._releases.Count(), "release") + ", " + Counted(forces._withdrawals.Count(), "withdrawal") +
+            ", " + Counted(forces.AIScriptCount(), "computer-opponent script");
+    return text;
+}
+
+// "Data/weapon.dat" read as the game reads it, refusing what the game would pass over
+// in silence: a letter without a name, a letter named twice.
+bool CheckWeaponNames(const std::string& path, const std::string& name, WeaponNameList& names, std::string& report)
+{
+    std::string text;
+    if (!ReadWholeFile(path, "weapon names file", text, report))
+        return false;
+    std::istringstream lines(text);
+    std::string line;
+    std::set<int> named;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t at = line.find_first_not_of(" \t\v\f");
+        if (at == std::string::npos || WeaponTable::IndexOf(line[at]) < 0)
+            continue;
+        const std::string where = name + ", line " + std::to_string(number) + ": weapon '" + line[at] + "' ";
+        if (Trimmed(line.substr(std::min(at + 2, line.size()))).empty()) {
+            report = where + "has no name (the letter, one blank, then the name)";
+            return false;
+        }
+        if (!named.insert(WeaponTable::IndexOf(line[at])).second) {
+            report = where + "is named twice";
+            return false;
+        }
+    }
+    std::istringstream in(text);
+    ReadWeaponNames(in, names);
+    report = Counted(static_cast<int>(named.size()), "weapon letter") + " named";
+    return true;
+}
+
+// The weapon letters of the order of battle's units and ships that have no name.
+std::string UnnamedWeapons(const OrderOfBattle& oob, const WeaponNameList& names)
+{
+    ItemList leaves;
+    oob.CollectLeaves(leaves);
+    std::set<char> letters;
+    for (const auto* node = leaves.First(); node; node = node->_next) {
+        const char letter = node->_item->Weapon();
+        const int index = WeaponTable::IndexOf(letter);
+        if (index >= 0 && names[static_cast<std::size_t>(index)].Length() == 0)
+            letters.insert(letter);
+    }
+    return std::string(letters.begin(), letters.end());
+}
+
+// A file below the game's home folder as the summaries show it: relative to that folder.
+std::string ShownPath(const std::string& path)
+{
+    const std::filesystem::path relative =
+        std::filesystem::path(path).lexically_relative(std::filesystem::path(_GameHomeDirectory));
+    if (relative.empty() || *relative.begin() == "..")
+        return path;
+    return relative.string();
+}
+
+// A file that the battle names, found as the game finds it below the home folder.
+bool ResolveNamed(const char* folder, const std::string& name, const char* what, std::string& path,
+                  std::string& report)
+{
+    std::string problem;
+    if (ResolveGameFile(XCString(folder), name.c_str(), path, problem))
+        return true;
+    report = std::string(what) + " \"" + name + "\": " + problem;
+    return false;
+}
+
+// The summary lines of the map and the order of battle that the battle loaded.
+bool AddFilesSummary(const Forces& forces, std::string& summary, std::string& report)
+{
+    std::string mapPath, oobPath;
+    if (!ResolveNamed(MapFolder, forces._mapFile.Text(), "map", mapPath, report) ||
+        !ResolveNamed(OrderOfBattleFolder, forces._oobFile.Text(), "order of battle", oobPath, report))
+        return false;
+    summary += "\n  " + ShownPath(mapPath) + ": " + MapSummary(forces);
+    summary += "\n  " + ShownPath(oobPath) + ": " + OrderOfBattleSummary(forces._oob, 4);
+    return true;
+}
+
+// Reads the battle's parameter data for its nation slots, as the game does after the map
+// and the order of battle.
+bool AddParametersSummary(const Forces& forces, std::string& summary, std::string& report)
+{
+    if (forces._parameterFile.Length() == 0) {
+        summary += "\n  no parameter data file: every parameter keeps its default";
+        return true;
+    }
+    std::string path;
+    ParameterData table;
+    if (!ResolveNamed(ParameterFolder, forces._parameterFile.Text(), "parameter data", path, report) ||
+        !ReadParameters(path, ShownPath(path), forces._oob.SlotCount(), table, report)) {
+        report = "the battle's parameter data cannot be loaded: " + report;
+        return false;
+    }
+    summary += "\n  " + ShownPath(path) + ": " + ParametersSummary(table);
+    return true;
+}
+
+// Reads "Data/weapon.dat" into names; a missing file leaves them empty, as in the game.
+bool AddWeaponNamesSummary(WeaponNameList& names, std::string& summary, std::string& report)
+{
+    std::string path;
+    if (!ResolveNamed(ParameterFolder, WeaponNamesFile, "weapon names", path, report))
+        return false;
+    std::error_code code;
+    if (!std::filesystem::exists(path, code)) {
+        summary += "\n  " + ShownPath(path) + ": missing, so every weapon name is empty";
+        return true;
+    }
+    if (!CheckWeaponNames(path, ShownPath(path), names, report)) {
+        report = "the weapon names cannot be loaded: " + report;
+        return false;
+    }
+    summary += "\n  " + ShownPath(path) + ": " + report;
+    return true;
+}
+
+} // namespace
+
+DataFileKind DataFileKindOf(const std::string& path)
+{
+    const std::string extension = LowerExtension(path);
+    if (extension == ".map")
+        return DataFileKind::Map;
+    if (extension == ".oob")
+        return DataFileKind::OrderOfBattle;
+    if (extension == ".par")
+        return DataFileKind::Parameters;
+    if (extension == ".scn" || extension == ".btl")
+        return DataFileKind::Battle;
+    return DataFileKind::Unknown;
+}
+
+bool ConvertMap(const std::string& inPath, const std::string& outPath, int version, std::string& report)
+{
+    Map map;
+    if (!LoadMap(inPath, map, report))
+        return false;
+    const int from = map.Version();
+    if (!map.SetVersion(version)) {
+        report = "the map version " + std::to_string(version) + " does not exist (2 plain, 3 scrambled)";
+        return false;
+    }
+    if (!map.SaveMapFile(outPath, report))
+        return false;
+    const std::string subMap = IncludedSubMap(inPath);
+    report = outPath + ": " + MapSummary(map) + " (from " + inPath + ", version " + std::to_string(from) +
+             (subMap.empty() ? "" : ", with the hexes of its sub-map \"" + subMap + "\" written out whole") + ")";
+    return true;
+}
+
+bool CheckMap(const std::string& path, std::string& report)
+{
+    Map map;
+    if (!LoadMap(path, map, report))
+        return false;
+    const std::string subMap = IncludedSubMap(path);
+    report = path + ": " + MapSummary(map) + (subMap.empty() ? "" : ", its hexes from the sub-map \"" + subMap + "\"");
+    return true;
+}
+
+bool CheckOrderOfBattle(const std::string& path, std::string& report)
+{
+    OrderOfBattle oob;
+    if (!ReadOrderOfBattlePath(path, oob, report))
+        return false;
+    report = path + ": " + OrderOfBattleSummary(oob);
+    return true;
+}
+
+bool CheckDataFile(const std::string& path, std::string& report)
+{
+    switch (DataFileKindOf(path)) {
+    case DataFileKind::Map: return CheckMap(path, report);
+    case DataFileKind::OrderOfBattle: return CheckOrderOfBattle(path, report);
+    case DataFileKind::Parameters: return CheckParameters(path, report);
+    case DataFileKind::Battle: return CheckBattle(path, report);
+    case DataFileKind::Unknown: break;
+    }
+    report = path + ": the kind of file is told by its extension: .map, .oob, .par, .scn or .btl";
+    return false;
+}
+
+bool CheckParameters(const std::string& path, std::string& report)
+{
+    ParameterData table;
+    if (!ReadParameters(path, path, 1, table, report))
+        return false;
+    report = path + ": " + ParametersSummary(table);
+    return true;
+}
+
+bool CheckBattle(const std::string& path, std::string& report)
+{
+    auto forces = std::make_unique<Forces>();
+    int trailingLine = 0;
+    if (!ReadBattle(path, false, *forces, trailingLine, report))
+        return false;
+    std::string summary = path + ": " + BattleSummary(*forces);
+    WeaponNameList names;
+    if (!AddFilesSummary(*forces, summary, report) || !AddParametersSummary(*forces, summary, report) ||
+        !AddWeaponNamesSummary(names, summary, report)) {
+        report = path + ": " + report;
+        return false;
+    }
+    const std::string unnamed = UnnamedWeapons(forces->_oob, names);
+    if (!unnamed.empty())
+        summary += "\n  note: weapon letters of the order of battle without a name: " + unnamed;
+    if (trailingLine > 0)
+        summary += "\n  note: the sections from line " + std::to_string(trailingLine) +
+                   " on (after the computer-opponent scripts) are not checked";
+    report = summary;
+    return true;
+}
+
+bool RewriteBattle(const std::string& inPath, const std::string& outPath, std::string& report)
+{
+    auto forces = std::make_unique<Forces>();
+    int trailingLine = 0;
+    if (!ReadBattle(inPath, true, *forces, trailingLine, report))
+        return false;
+    if (trailingLine > 0) {
+        report = inPath + ", line " + std::to_string(trailingLine) +
+                 ": the file goes on after the computer-opponent scripts; those sections cannot be carried over, "
+                 "so the battle is not rewritten";
+        return false;
+    }
+    if (!forces->SaveBattle(outPath, report))
+        return false;
+    report = outPath + ": battle version " + std::to_string(forces->_version) + " (from " + inPath + ", version " +
+             std::to_string(forces->_loadedVersion) + ")";
+    return true;
+}

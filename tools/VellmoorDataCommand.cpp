@@ -1,0 +1,147 @@
+// The data tool's command line: options, the table of subcommands and the usage text.
+#include "VellmoorDataCommand.h"
+
+#include "Auxiliary.h"
+#include "Logging.h"
+#include "Map.h"
+#include "Startup.h"
+#include "VellmoorData.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+using Operation = std::function<bool(const Arguments&, std::string&)>;
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    const char* help;
+    std::size_t minArguments;
+    std::size_t maxArguments;
+    Operation run;
+};
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands = {
+        {"map-encode", "IN OUT", "writes the map IN as a version-3 (scrambled) map OUT", 2, 2,
+         [](const Arguments& a, std::string& report) { return ConvertMap(a[0], a[1], Map::ScrambledVersion, report); }},
+        {"map-decode", "IN OUT", "writes the map IN as a version-2 (plain) map OUT", 2, 2,
+         [](const Arguments& a, std::string& report) { return ConvertMap(a[0], a[1], Map::PlainVersion, report); }},
+        {"check", "FILE",
+         "checks a map (.map), order of battle (.oob), parameter data\n"
+         "                      (.par), scenario (.scn) or saved battle (.btl), with every\n"
+         "                      file it names; prints a summary or the first error", 1, 1,
+         [](const Arguments& a, std::string& report) { return CheckDataFile(a[0], report); }},
+        {"rewrite", "FILE [OUT]",
+         "reads a scenario or saved battle and writes it in the current\n"
+         "                      version to OUT (default: FILE itself)", 1, 2,
+         [](const Arguments& a, std::string& report) {
+             if (DataFileKindOf(a[0]) != DataFileKind::Battle) {
+                 report = a[0] + ": rewrite takes a scenario (.scn) or saved battle (.btl)";
+                 return false;
+             }
+             return RewriteBattle(a[0], a.size() > 1 ? a[1] : a[0], report);
+         }},
+    };
+    return commands;
+}
+
+const Command* FindCommand(const std::string& name)
+{
+    for (const Command& command : Commands())
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+int UsageError(std::ostream& err, const std::string& message)
+{
+    err << "vellmoor-data: " << message << "\n" << DataToolUsage();
+    return DataToolUsageError;
+}
+
+// Takes the home folder as the game's: the folder whose "Maps", "OOBs" and "Data" hold
+// the files that other files name.
+bool SetHome(const std::string& folder, std::string& error)
+{
+    std::error_code code;
+    if (!std::filesystem::is_directory(folder, code)) {
+        error = "--home " + folder + ": no such folder";
+        return false;
+    }
+    _GameHomeDirectory = std::filesystem::absolute(folder, code).lexically_normal().string();
+    return true;
+}
+
+} // namespace
+
+std::string DataToolUsage()
+{
+    std::string text = "usage: vellmoor-data [--home DIR] COMMAND ARGUMENTS...\n\ncommands:\n";
+    for (const Command& command : Commands()) {
+        const std::string head = std::string(command.name) + " " + command.arguments;
+        text += "  " + head + std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') + command.help + "\n";
+    }
+    text += "\noptions:\n"
+            "  --home DIR          the game's home folder, whose \"Maps\", \"OOBs\" and \"Data\" hold\n"
+            "                      the files that other files name (default: the current folder)\n"
+            "  --help              shows this text\n"
+            "\nexit codes: 0 done, 1 a file was refused or not written, 2 a wrong command line\n";
+    return text;
+}
+
+int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    std::string home = ".";
+    Arguments words;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            words.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            out << DataToolUsage();
+            return DataToolSuccess;
+        } else if (argument == "--home") {
+            if (i + 1 == arguments.size())
+                return UsageError(err, "--home needs a folder");
+            home = arguments[++i];
+        } else if (argument.rfind("--home=", 0) == 0) {
+            home = argument.substr(7);
+        } else {
+            return UsageError(err, "unknown option " + argument);
+        }
+    }
+    if (words.empty())
+        return UsageError(err, "no command given");
+    const Command* command = FindCommand(words[0]);
+    if (!command)
+        return UsageError(err, "unknown command \"" + words[0] + "\"");
+    const Arguments operands(words.begin() + 1, words.end());
+    if (operands.size() < command->minArguments || operands.size() > command->maxArguments)
+        return UsageError(err, std::string(command->name) + " takes " + command->arguments);
+    for (const std::string& operand : operands)
+        if (operand.empty())
+            return UsageError(err, std::string(command->name) + ": an empty file name");
+
+    std::string error;
+    if (!SetHome(home, error))
+        return UsageError(err, error);
+    _secondSideName = "Allies";
+    // The engine's log lines are of no use here; the tool reports every error itself.
+    for (LogFile file : {LogFile::Error, LogFile::Engine, LogFile::AI, LogFile::Path})
+        SetLogFilePath(file, "/dev/null");
+    std::string report;
+    if (!command->run(operands, report)) {
+        err << "vellmoor-data: " << report << "\n";
+        return DataToolFileError;
+    }
+    out << report << "\n";
+    return DataToolSuccess;
+}
