@@ -509,7 +509,7 @@ private:
         case RecordUnit: return ReadUnit(why);
         case RecordReinforcement: return ReadReinforcement(why);
         case RecordLeaderCasualty: return ReadLeaderCasualty(why);
-        case RecordRelease: return ReadRelease(why);
+        case RecordRelease: return ReadScheduled(why, RecordText::ReadRelease, _forces._releases);
         case RecordArrival: return ReadArrival(why);
         case RecordHexState: return ReadHexValue(why, 0, LargestHexState, _forces._hexState);
         case RecordObjective: return ReadObjective(why);
@@ -522,7 +522,7 @@ private:
         case RecordFortification: return ReadFortification(why);
         case RecordSupplySource: return ReadHexValue(why, -1, 1, _forces._supplySources);
         case RecordStoredUnit: return ReadStoredUnit();
-        case RecordWithdrawal: return ReadWithdrawal(why);
+        case RecordWithdrawal: return ReadScheduled(why, RecordText::ReadWithdrawal, _forces._withdrawals);
         default: return false;
         }
     }
@@ -603,21 +603,14 @@ private:
         return true;
     }
 
-    bool ReadRelease(std::string& why)
+    // A release or withdrawal, appended to its list.
+    template <typename Record, typename Reader>
+    bool ReadScheduled(std::string& why, Reader read, XCList<Record>& list)
     {
-        Release release;
-        if (!RecordText::ReadRelease(_in, _forces._oob, Version(), release, why))
+        Record record;
+        if (!read(_in, _forces._oob, Version(), record, why))
             return false;
-        _forces._releases.Append(release);
-        return true;
-    }
-
-    bool ReadWithdrawal(std::string& why)
-    {
-        Withdrawal withdrawal;
-        if (!RecordText::ReadWithdrawal(_in, _forces._oob, Version(), withdrawal, why))
-            return false;
-        _forces._withdrawals.Append(withdrawal);
+        list.Append(record);
         return true;
     }
 
@@ -779,6 +772,17 @@ void WriteRecordHead(std::ostream& out, int kind, const HexPos& hex)
     hex.Write(out);
 }
 
+// "kind x y values" and the line end.
+void WriteHexRecord(std::ostream& out, int kind, const HexPos& hex, std::initializer_list<int> values)
+{
+    WriteRecordHead(out, kind, hex);
+    for (const int value : values) {
+        out << ' ';
+        WriteInt(out, value);
+    }
+    out << '\n';
+}
+
 template <typename Visit>
 void ForEachHex(const Forces& forces, Visit visit)
 {
@@ -841,31 +845,18 @@ void WriteSchedules(std::ostream& out, const Forces& forces)
 void WriteHexRecords(std::ostream& out, const Forces& forces)
 {
     ForEachHex(forces, [&](const HexPos& hex) {
-        if (const int state = forces._hexState.At(hex.x, hex.y)) {
-            WriteRecordHead(out, RecordHexState, hex);
-            out << ' ';
-            WriteInt(out, state);
-            out << '\n';
-        }
+        if (const int state = forces._hexState.At(hex.x, hex.y))
+            WriteHexRecord(out, RecordHexState, hex, {state});
     });
     ForEachHex(forces, [&](const HexPos& hex) {
         const ObjectiveHex& objective = forces._objectiveHexes.At(hex.x, hex.y);
-        if (objective.value != 0) {
-            WriteRecordHead(out, RecordObjective, hex);
-            out << ' ';
-            RecordText::WriteInts(out, {objective.value, objective.holder});
-            out << '\n';
-        }
+        if (objective.value != 0)
+            WriteHexRecord(out, RecordObjective, hex, {objective.value, objective.holder});
     });
     ForEachHex(forces, [&](const HexPos& hex) {
-        for (int side = 0; side < 2; ++side) {
-            if (const int level = forces._spotted[side].At(hex.x, hex.y)) {
-                WriteRecordHead(out, RecordSpotted, hex);
-                out << ' ';
-                RecordText::WriteInts(out, {side, level});
-                out << '\n';
-            }
-        }
+        for (int side = 0; side < 2; ++side)
+            if (const int level = forces._spotted[side].At(hex.x, hex.y))
+                WriteHexRecord(out, RecordSpotted, hex, {side, level});
     });
     ForEachHex(forces, [&](const HexPos& hex) {
         if (!forces.HasLosses(hex.x, hex.y))
@@ -878,21 +869,13 @@ void WriteHexRecords(std::ostream& out, const Forces& forces)
         out << '\n';
     });
     ForEachHex(forces, [&](const HexPos& hex) {
-        if (const int bits = forces._breastworks.At(hex.x, hex.y).Bits()) {
-            WriteRecordHead(out, RecordBreastworks, hex);
-            out << ' ';
-            WriteInt(out, bits);
-            out << '\n';
-        }
+        if (const int bits = forces._breastworks.At(hex.x, hex.y).Bits())
+            WriteHexRecord(out, RecordBreastworks, hex, {bits});
     });
     ForEachHex(forces, [&](const HexPos& hex) {
         const Bridge& bridge = forces._bridges.At(hex.x, hex.y);
-        if (bridge.hexsides.Bits() != Direction::None) {
-            WriteRecordHead(out, RecordBridge, hex);
-            out << ' ';
-            RecordText::WriteInts(out, {bridge.hexsides.Bits(), bridge.capacity});
-            out << '\n';
-        }
+        if (bridge.hexsides.Bits() != Direction::None)
+            WriteHexRecord(out, RecordBridge, hex, {bridge.hexsides.Bits(), bridge.capacity});
     });
 }
 
@@ -903,12 +886,8 @@ void WriteLastRecords(std::ostream& out, const Forces& forces)
     WriteListedUnits(out, forces, RecordStoredUnit, forces._storedUnits);
     ForEachHex(forces, [&](const HexPos& hex) {
         const int side = forces._supplySources.At(hex.x, hex.y);
-        if (side != -1) {
-            WriteRecordHead(out, RecordSupplySource, hex);
-            out << ' ';
-            WriteInt(out, side);
-            out << '\n';
-        }
+        if (side != -1)
+            WriteHexRecord(out, RecordSupplySource, hex, {side});
     });
     ForEachHex(forces, [&](const HexPos& hex) {
         if (const std::uint32_t bits = forces._fortifications.At(hex.x, hex.y)) {

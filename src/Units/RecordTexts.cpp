@@ -76,12 +76,26 @@ bool ReadScheduleHead(std::istream& in, const OrderOfBattle& oob, const char* wh
     return true;
 }
 
-void WriteOrganisation(std::ostream& out, const OrderOfBattle& oob, const Item* organisation)
+// The date, chance and item path of a release or withdrawal.
+void WriteScheduleHead(std::ostream& out, const OrderOfBattle& oob, const Date& date, int chance,
+                       const Item* organisation)
 {
+    date.Write(out);
+    out << ' ';
+    WriteInt(out, chance);
+    out << ' ';
     XCString path = oob.PathOf(organisation);
     if (path.Length() == 0)
         path = "0";
     path.Write(out);
+}
+
+// The struct readers: the checked reader without its reason.
+template <typename Record, typename Reader>
+bool ReadQuietly(Reader read, std::istream& in, const OrderOfBattle& oob, int version, Record& record)
+{
+    std::string why;
+    return read(in, oob, version, record, why);
 }
 
 // The group text of files before version 4: a facing and the item paths of the units.
@@ -318,8 +332,7 @@ std::ostream& UnitGroup::Write(std::ostream& out, const OrderOfBattle& oob) cons
 
 bool UnitGroup::Read(std::istream& in, const OrderOfBattle& oob, int version)
 {
-    std::string why;
-    return RecordText::ReadGroup(in, oob, version, *this, why);
+    return ReadQuietly(RecordText::ReadGroup, in, oob, version, *this);
 }
 
 std::ostream& Reinforcement::Write(std::ostream& out, const OrderOfBattle& oob) const
@@ -342,8 +355,7 @@ std::ostream& Reinforcement::Write(std::ostream& out, const OrderOfBattle& oob) 
 
 bool Reinforcement::Read(std::istream& in, const OrderOfBattle& oob, int version)
 {
-    std::string why;
-    return RecordText::ReadReinforcement(in, oob, version, *this, why);
+    return ReadQuietly(RecordText::ReadReinforcement, in, oob, version, *this);
 }
 
 std::ostream& LeaderCasualty::Write(std::ostream& out, const OrderOfBattle& oob) const
@@ -356,17 +368,12 @@ std::ostream& LeaderCasualty::Write(std::ostream& out, const OrderOfBattle& oob)
 
 bool LeaderCasualty::Read(std::istream& in, const OrderOfBattle& oob, int version)
 {
-    std::string why;
-    return RecordText::ReadLeaderCasualty(in, oob, version, *this, why);
+    return ReadQuietly(RecordText::ReadLeaderCasualty, in, oob, version, *this);
 }
 
 std::ostream& Release::Write(std::ostream& out, const OrderOfBattle& oob) const
 {
-    date.Write(out);
-    out << ' ';
-    WriteInt(out, chance);
-    out << ' ';
-    WriteOrganisation(out, oob, organisation);
+    WriteScheduleHead(out, oob, date, chance, organisation);
     out << ' ';
     RecordText::WriteUnsigned(out, flags);
     out << '\n';
@@ -375,22 +382,16 @@ std::ostream& Release::Write(std::ostream& out, const OrderOfBattle& oob) const
 
 bool Release::Read(std::istream& in, const OrderOfBattle& oob, int version)
 {
-    std::string why;
-    return RecordText::ReadRelease(in, oob, version, *this, why);
+    return ReadQuietly(RecordText::ReadRelease, in, oob, version, *this);
 }
 
 std::ostream& Withdrawal::Write(std::ostream& out, const OrderOfBattle& oob) const
 {
-    date.Write(out);
-    out << ' ';
-    WriteInt(out, chance);
-    out << ' ';
-    WriteOrganisation(out, oob, organisation);
+    WriteScheduleHead(out, oob, date, chance, organisation);
     return out;
 }
 
 bool Withdrawal::Read(std::istream& in, const OrderOfBattle& oob, int version)
 {
-    std::string why;
-    return RecordText::ReadWithdrawal(in, oob, version, *this, why);
+    return ReadQuietly(RecordText::ReadWithdrawal, in, oob, version, *this);
 }

@@ -403,6 +403,24 @@ TEST_F(VellmoorDataBattleTest, AParameterDataFileChecksOnItsOwn)
     EXPECT_EQ(err.str().rfind("vellmoor-data: " + bad + ", line 1", 0), 0u) << err.str();
 }
 
+TEST_F(VellmoorDataTest, TheBundledBattleChecksAndRewritesToAStableForm)
+{
+    const std::string data = Fixture("../../data");
+    const std::string scenario = data + "/Scenarios/main.scn";
+    ASSERT_EQ(RunDataTool({"--home", data, "check", scenario}, out, err), DataToolSuccess) << err.str();
+    const std::string summary = out.str().substr(scenario.size());
+    EXPECT_EQ(summary.rfind(": battle version 14, ", 0), 0u) << summary;
+
+    const std::string once = home / "once.scn";
+    const std::string twice = home / "twice.scn";
+    ASSERT_EQ(RunDataTool({"--home", data, "rewrite", scenario, once}, out, err), DataToolSuccess) << err.str();
+    ASSERT_EQ(RunDataTool({"--home", data, "rewrite", once, twice}, out, err), DataToolSuccess) << err.str();
+    EXPECT_EQ(TempHome::ReadFile(twice), TempHome::ReadFile(once));
+    out.str("");
+    ASSERT_EQ(RunDataTool({"--home", data, "check", once}, out, err), DataToolSuccess) << err.str();
+    EXPECT_EQ(out.str().substr(once.size()), summary);
+}
+
 // ---- the command line ----
 
 TEST_F(VellmoorDataTest, AWrongCommandLineGivesAUsageError)

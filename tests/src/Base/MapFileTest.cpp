@@ -1,6 +1,7 @@
 // Map files: character codes, grids through the scrambler, the fixtures' round trips,
 // the sub-map include, and the refusal of damaged or hostile files with file and line.
 #include "Map.h"
+#include "SourceTree.h"
 #include "MapFile.h"
 #include "MapTestSupport.h"
 #include "RotorScrambler.h"
@@ -20,8 +21,7 @@ namespace {
 
 std::string FixturePath(const std::string& name)
 {
-    const char* source = std::getenv("VELLMOOR_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/data/maps/" + name;
+    return SourcePath("tests/data/maps/" + name);
 }
 
 std::string Fixture(const std::string& name) { return TempHome::ReadFile(FixturePath(name)); }

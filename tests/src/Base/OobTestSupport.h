@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CompoundItem.h"
+#include "SourceTree.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
 #include "SupplyType.h"
@@ -19,12 +20,7 @@ namespace oobtest {
 
 inline std::string FixturePath(const std::string& name)
 {
-    // The source folder comes from the test's environment, else from where this file lies.
-    const char* source = std::getenv("VELLMOOR_SOURCE_DIR");
-    const std::filesystem::path root =
-        source ? std::filesystem::path(source)
-               : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-    return (root / "tests/data/oobs" / name).string();
+    return SourcePath("tests/data/oobs/" + name);
 }
 
 inline std::string FixtureText(const std::string& name)

@@ -1,6 +1,7 @@
 // Tests of the parameter data file: what the reader fills, what it refuses and where it
 // says so, and that the writer's file reads back to the same table and the same bytes.
 #include "ParameterData.h"
+#include "SourceTree.h"
 #include "ParameterDataFile.h"
 
 #include "TempHome.h"
@@ -16,8 +17,7 @@ namespace {
 
 std::string Fixture(const std::string& name)
 {
-    const char* source = std::getenv("VELLMOOR_SOURCE_DIR");
-    return TempHome::ReadFile(std::string(source ? source : ".") + "/tests/data/params/" + name);
+    return TempHome::ReadFile(SourcePath("tests/data/params/" + name));
 }
 
 // The fields without a usable default, for files that test something else.

@@ -4,6 +4,7 @@
 
 #include "Forces.h"
 #include "Item.h"
+#include "SourceTree.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,7 @@
 
 namespace forcestest {
 
-inline std::string SourcePath(const std::string& relative)
-{
-    const char* source = std::getenv("VELLMOOR_SOURCE_DIR");
-    const std::filesystem::path root =
-        source ? std::filesystem::path(source)
-               : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-    return (root / relative).string();
-}
+using ::SourcePath;
 
 // Copies the fixture map to "Maps/demo.map" and the fixture order of battle to
 // "OOBs/battle.oob" below the test's home folder.
