@@ -288,7 +288,7 @@ private:
             }
         for (const HexPos& village : _layout.villages) {
             HexPos east;
-            if (_map.Neighbour(Direction::UpRight, village.x, village.y, east) && _map.IsOnMap(east.x + 1, east.y))
+            if (_map.Neighbour(Direction::UpRight, village.x, village.y, east))
                 for (Direction d : {Direction::Up, Direction::UpRight, Direction::DownRight})
                     _map.SetHexside(east.x, east.y, d, HexsideLayer::Fort);
         }
@@ -721,8 +721,9 @@ bool MakeLargeBattle(const std::string& folder, const LargeBattleSize& size, std
                  std::to_string(Map::MaxSide) + " hexes each way";
         return false;
     }
-    if (size.units < MinLargeBattleUnits) {
-        report = "a battle needs at least " + std::to_string(MinLargeBattleUnits) + " units";
+    if (size.units < MinLargeBattleUnits || size.units > MaxLargeBattleUnits) {
+        report = "the number of units must lie within " + std::to_string(MinLargeBattleUnits) + " to " +
+                 std::to_string(MaxLargeBattleUnits);
         return false;
     }
     if (!MakeFolders(folder, report))

@@ -15,6 +15,8 @@ struct LargeBattleSize {
 // The smallest battle the generator makes: both sides need room and a few formations.
 inline constexpr int MinLargeBattleSide = 40;
 inline constexpr int MinLargeBattleUnits = 2;
+// The most units a generated battle may have; more would not fit on the largest map.
+inline constexpr int MaxLargeBattleUnits = 200000;
 
 // The names of the generated files in their folders.
 inline constexpr char LargeBattleMap[] = "large.map";

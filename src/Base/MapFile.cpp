@@ -3,6 +3,7 @@
 #include "Auxiliary.h"
 #include "Map.h"
 #include "MapFile.h"
+#include "SafeFileWrite.h"
 #include "MapFileReader.h"
 #include "RotorScrambler.h"
 
@@ -603,29 +604,5 @@ bool Map::SaveMapFile(const std::string& path, std::string& error) const
         error = path + ": " + error;
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    std::error_code ignored;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            error = "cannot create " + temporary;
-            return false;
-        }
-        file.imbue(std::locale::classic());
-        const bool written = WriteBody(file);
-        file.close();
-        if (!written || file.fail()) {
-            std::filesystem::remove(temporary, ignored);
-            error = "cannot write " + path + ": the output failed (is the disk full?)";
-            return false;
-        }
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, path, renameError);
-    if (renameError) {
-        std::filesystem::remove(temporary, ignored);
-        error = "cannot replace " + path + ": " + renameError.message();
-        return false;
-    }
-    return true;
+    return WriteFileSafely(path, [this](std::ostream& out) { return WriteBody(out); }, error);
 }

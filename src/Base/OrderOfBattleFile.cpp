@@ -1,5 +1,6 @@
 // Opening, checking and replacing order-of-battle files.
 #include "OrderOfBattleFile.h"
+#include "SafeFileWrite.h"
 
 #include "Auxiliary.h"
 #include "OrderOfBattle.h"
@@ -44,28 +45,5 @@ bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, std::str
 
 bool WriteOrderOfBattlePath(const std::string& path, const OrderOfBattle& oob, std::string& error)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = temporary + ": the file cannot be created";
-            return false;
-        }
-        out.imbue(std::locale::classic());
-        const bool written = oob.Write(out);
-        out.close();
-        if (!written || out.fail()) {
-            std::remove(temporary.c_str());
-            error = path + ": the order of battle could not be written completely";
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        std::remove(temporary.c_str());
-        error = path + ": " + code.message();
-        return false;
-    }
-    return true;
+    return WriteFileSafely(path, [&oob](std::ostream& out) { return oob.Write(out); }, error);
 }

@@ -278,6 +278,10 @@ public:
     void WriteLeaderCasualties(std::ostream& out) const;
     bool ReadAmmoAndLosses(std::istream& in);
     void WriteAmmoAndLosses(std::ostream& out) const;
+    // Leaves no battle in use after a refused read: the battle state reset, a 1 x 1 map, an
+    // empty order of battle and the grids allocated. The layers above call it when their
+    // own section of a battle file is refused.
+    void DiscardBattle();
     // Writes the battle (Write) to path through a temporary file beside it that replaces
     // path only when complete; false, with error set and an earlier file untouched, otherwise.
     bool SaveBattle(const std::string& path, std::string& error) const;

@@ -971,18 +971,23 @@ bool Forces::Read(std::istream& in, bool upgrade)
             _version = CurrentVersion;
         return true;
     }
-    // Nothing of a refused file stays in use: the battle is empty, on a 1 x 1 map.
     _readError = reader.Error();
-    Map::Reset();
-    Reset();
-    _oob.Clear();
-    AllocateGrids();
+    DiscardBattle();
     _mapFile = earlierPaths[0];
     _oobFile = earlierPaths[1];
     _parameterFile = earlierPaths[2];
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "Forces::Read",
                "the battle file cannot be read: " + _readError);
     return false;
+}
+
+void Forces::DiscardBattle()
+{
+    Map::Reset();
+    // Reset empties every list that points into the order of battle before it goes.
+    Reset();
+    _oob.Clear();
+    AllocateGrids();
 }
 
 bool Forces::ReadScenario(std::istream& in)

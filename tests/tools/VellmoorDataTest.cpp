@@ -1,13 +1,14 @@
-// Tests of the data tool "vellmoor-data": map conversion, the checks of maps and orders of
-// battle with their errors, and the command line.
+// Tests of the data tool "vellmoor-data": map conversion, the checks of maps, orders of
+// battle, parameter data and battles with their errors, rewriting battles, the bundled
+// battle, and the command line.
 #include "VellmoorData.h"
 #include "VellmoorDataCommand.h"
 
+#include "SourceTree.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,11 +16,7 @@
 
 namespace {
 
-std::string Fixture(const std::string& relative)
-{
-    const char* source = std::getenv("VELLMOOR_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/data/" + relative;
-}
+std::string Fixture(const std::string& relative) { return SourcePath("tests/data/" + relative); }
 
 class VellmoorDataTest : public testing::Test {
 protected:
@@ -405,7 +402,7 @@ TEST_F(VellmoorDataBattleTest, AParameterDataFileChecksOnItsOwn)
 
 TEST_F(VellmoorDataTest, TheBundledBattleChecksAndRewritesToAStableForm)
 {
-    const std::string data = Fixture("../../data");
+    const std::string data = SourcePath("data");
     const std::string scenario = data + "/Scenarios/main.scn";
     ASSERT_EQ(RunDataTool({"--home", data, "check", scenario}, out, err), DataToolSuccess) << err.str();
     const std::string summary = out.str().substr(scenario.size());

@@ -4,7 +4,6 @@
 #include "Auxiliary.h"
 #include "BattleFileTestSupport.h"
 #include "Forces.h"
-#include "ForcesTestSupport.h"
 #include "Item.h"
 #include "Map.h"
 #include "OrderOfBattle.h"
@@ -12,6 +11,7 @@
 #include "ParameterData.h"
 #include "ParameterDataFile.h"
 #include "Sides.h"
+#include "SourceTree.h"
 #include "TempHome.h"
 #include "WeaponNames.h"
 
@@ -31,14 +31,14 @@ protected:
     void SetUp() override
     {
         _earlierHome = _GameHomeDirectory;
-        _GameHomeDirectory = forcestest::SourcePath("data");
+        _GameHomeDirectory = SourcePath("data");
         shipped = TempHome::ReadFile(DataPath("Scenarios/main.scn"));
         ASSERT_FALSE(shipped.empty()) << "data/Scenarios/main.scn is missing";
     }
 
     void TearDown() override { _GameHomeDirectory = _earlierHome; }
 
-    static std::string DataPath(const std::string& relative) { return forcestest::SourcePath("data/" + relative); }
+    static std::string DataPath(const std::string& relative) { return SourcePath("data/" + relative); }
 
     void LoadScenario(Forces& forces) const
     {
