@@ -1,15 +1,51 @@
-// Vellmoor's program entry. The main window is not built yet: for now the program
-// sets up its start-up values in the current folder (the game's home) and says so.
+// Vellmoor's program entry. The main window is not built yet: for now the program takes the
+// current folder as the game's home, opens the bundled default battle (or the scenario named
+// on the command line) in the battle engine and prints what it holds.
 #include "Logging.h"
 #include "Startup.h"
+#include "Undo.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
-int main()
+namespace {
+
+int CountPieces(const Forces& battle)
+{
+    int pieces = 0;
+    for (int x = 0; x < battle.Width(); ++x) {
+        for (int y = 0; y < battle.Height(); ++y) {
+            pieces += battle._hexUnits[x][y].Count();
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
 {
     InitStartupValues(std::filesystem::current_path().string());
-    logit(2, false, 1, 1, __FILE__, __LINE__, __func__, "%s %s startup", ProgramName(), "0.1");
-    std::puts("Vellmoor: the game window is not built yet; the battle engine is in progress.");
+    logit(LogEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, "%s %s startup", ProgramName(), "0.1");
+
+    const std::string name = argc > 1 ? argv[1] : "main.scn";
+    const std::string path = "Scenarios/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "Vellmoor: cannot open %s\n", path.c_str());
+        return 1;
+    }
+    Undo battle;
+    battle._readSource = path;
+    if (!battle.ReadScenario(in)) {
+        std::fprintf(stderr, "Vellmoor: %s\n", battle._readError.c_str());
+        return 1;
+    }
+    std::printf("%s\n  %s, %s\n  map %d x %d hexes, %d pieces on the map, %d nations\n",
+                battle._title.Text(), battle.Text().Text(), battle.PhaseName(battle._phase),
+                battle.Width(), battle.Height(), CountPieces(battle), battle._oob.SlotCount());
+    std::puts("The game window is not built yet: the battle loads and is checked, but cannot be played.");
     return 0;
 }

@@ -14,6 +14,8 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 using Operation = std::function<bool(const Arguments&, std::string&)>;
+// Why the operands do not suit the command, "" when they do.
+using OperandCheck = std::function<std::string(const Arguments&)>;
 
 struct Command {
     const char* name;
@@ -22,7 +24,22 @@ struct Command {
     std::size_t minArguments;
     std::size_t maxArguments;
     Operation run;
+    OperandCheck check = [](const Arguments&) { return std::string(); };
 };
+
+std::string KnownKind(const Arguments& operands)
+{
+    if (DataFileKindOf(operands[0]) != DataFileKind::Unknown)
+        return {};
+    return "check: the kind of " + operands[0] + " is told by its extension: .map, .oob, .par, .scn or .btl";
+}
+
+std::string BattleKind(const Arguments& operands)
+{
+    if (DataFileKindOf(operands[0]) == DataFileKind::Battle)
+        return {};
+    return "rewrite takes a scenario (.scn) or saved battle (.btl); " + operands[0] + " is neither";
+}
 
 const std::vector<Command>& Commands()
 {
@@ -35,17 +52,12 @@ const std::vector<Command>& Commands()
          "checks a map (.map), order of battle (.oob), parameter data\n"
          "                      (.par), scenario (.scn) or saved battle (.btl), with every\n"
          "                      file it names; prints a summary or the first error", 1, 1,
-         [](const Arguments& a, std::string& report) { return CheckDataFile(a[0], report); }},
+         [](const Arguments& a, std::string& report) { return CheckDataFile(a[0], report); }, KnownKind},
         {"rewrite", "FILE [OUT]",
          "reads a scenario or saved battle and writes it in the current\n"
          "                      version to OUT (default: FILE itself)", 1, 2,
-         [](const Arguments& a, std::string& report) {
-             if (DataFileKindOf(a[0]) != DataFileKind::Battle) {
-                 report = a[0] + ": rewrite takes a scenario (.scn) or saved battle (.btl)";
-                 return false;
-             }
-             return RewriteBattle(a[0], a.size() > 1 ? a[1] : a[0], report);
-         }},
+         [](const Arguments& a, std::string& report) { return RewriteBattle(a[0], a.size() > 1 ? a[1] : a[0], report); },
+         BattleKind},
     };
     return commands;
 }
@@ -129,6 +141,9 @@ int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, st
     for (const std::string& operand : operands)
         if (operand.empty())
             return UsageError(err, std::string(command->name) + ": an empty file name");
+    const std::string unsuitable = command->check(operands);
+    if (!unsuitable.empty())
+        return UsageError(err, unsuitable);
 
     std::string error;
     if (!SetHome(home, error))

@@ -383,8 +383,6 @@ TEST_F(VellmoorDataBattleTest, ABattleThatCannotBeRewrittenWhollyIsLeftAsItIs)
         EXPECT_EQ(Run({"rewrite", path, target}), DataToolFileError);
         EXPECT_EQ(TempHome::ReadFile(target), "an earlier battle\n");
     }
-    EXPECT_EQ(Run({"rewrite", home / "Maps/small.map"}), DataToolFileError);
-    EXPECT_NE(err.str().find("rewrite takes a scenario (.scn) or saved battle (.btl)"), std::string::npos);
 }
 
 TEST_F(VellmoorDataBattleTest, AParameterDataFileChecksOnItsOwn)
@@ -438,18 +436,13 @@ TEST_F(VellmoorDataTest, AWrongCommandLineGivesAUsageError)
         {{"--verbose", "check", "a.map"}, "unknown option --verbose"},
         {{"check", "a.map", "--home"}, "--home needs a folder"},
         {{"--home", "/no/such/folder", "check", "a.map"}, "--home /no/such/folder: no such folder"},
-        {{"check", "notes.txt"}, "notes.txt: the kind of file is told by its extension"},
+        {{"check", "notes.txt"}, "check: the kind of notes.txt is told by its extension: .map, .oob, .par, .scn or .btl"},
+        {{"rewrite", "small.map"}, "rewrite takes a scenario (.scn) or saved battle (.btl); small.map is neither"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         std::ostringstream output, errors;
-        const int exit = RunDataTool(c.arguments, output, errors);
-        if (std::string(c.message).find("extension") != std::string::npos) {
-            EXPECT_EQ(exit, DataToolFileError);
-            EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
-            continue;
-        }
-        EXPECT_EQ(exit, DataToolUsageError);
+        EXPECT_EQ(RunDataTool(c.arguments, output, errors), DataToolUsageError);
         EXPECT_EQ(errors.str(), "vellmoor-data: " + std::string(c.message) + "\n" + DataToolUsage());
         EXPECT_EQ(output.str(), "");
     }
