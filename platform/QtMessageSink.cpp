@@ -57,10 +57,11 @@ int QtMessageSink::AnswerForButton(QMessageBox::StandardButton button, unsigned 
     return DecliningAnswer(type);
 }
 
-int QtMessageSink::Show(const std::string& text, const std::string& caption, unsigned type)
+int QtMessageSink::Show(const std::string& text, const std::string& caption, unsigned type, BoxOwner owner)
 {
+    QWidget* const parent = owner == BoxOwner::ActiveWindow ? QApplication::activeWindow() : nullptr;
     QMessageBox box(IconForType(type), QString::fromStdString(caption), QString::fromStdString(text),
-                    ButtonsForType(type), QApplication::activeWindow());
+                    ButtonsForType(type), parent);
     box.exec();
     return AnswerForButton(box.standardButton(box.clickedButton()), type);
 }

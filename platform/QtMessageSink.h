@@ -1,5 +1,6 @@
-// The game's message boxes: a modal QMessageBox over the active window, with the
-// buttons and icon of the box type and the chosen button turned back into its answer.
+// The game's message boxes: a modal QMessageBox over the active window (or over no
+// window), with the buttons and icon of the box type and the chosen button turned back
+// into its answer.
 #pragma once
 
 #include "MessageSink.h"
@@ -8,7 +9,7 @@
 
 class QtMessageSink : public MessageSink {
 public:
-    int Show(const std::string& text, const std::string& caption, unsigned type) override;
+    int Show(const std::string& text, const std::string& caption, unsigned type, BoxOwner owner) override;
 
     // The standard buttons of a box type.
     static QMessageBox::StandardButtons ButtonsForType(unsigned type);

@@ -7,6 +7,7 @@
 #include "Startup.h"
 #include "VellmoorData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -56,7 +57,9 @@ const std::vector<Command>& Commands()
         {"rewrite", "FILE [OUT]",
          "reads a scenario or saved battle and writes it in the current\n"
          "                      version to OUT (default: FILE itself)", 1, 2,
-         [](const Arguments& a, std::string& report) { return RewriteBattle(a[0], a.size() > 1 ? a[1] : a[0], report); },
+         [](const Arguments& a, std::string& report) {
+             return RewriteBattle(a[0], a.size() > 1 ? a[1] : a[0], report);
+         },
          BattleKind},
     };
     return commands;
@@ -89,6 +92,62 @@ bool SetHome(const std::string& folder, std::string& error)
     return true;
 }
 
+// The command line: the options taken out, the command and its operands left in words.
+struct CommandLine {
+    std::string home = ".";
+    bool help = false;
+    Arguments words;
+};
+
+bool ParseCommandLine(const Arguments& arguments, CommandLine& line, std::string& error)
+{
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            line.words.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            line.help = true;
+        } else if (argument == "--home") {
+            if (i + 1 == arguments.size()) {
+                error = "--home needs a folder";
+                return false;
+            }
+            line.home = arguments[++i];
+        } else if (argument.rfind("--home=", 0) == 0) {
+            line.home = argument.substr(7);
+        } else {
+            error = "unknown option " + argument;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The command that words name, with its operands checked.
+bool FindOperation(const Arguments& words, const Command*& command, Arguments& operands, std::string& error)
+{
+    if (words.empty()) {
+        error = "no command given";
+        return false;
+    }
+    command = FindCommand(words[0]);
+    if (!command) {
+        error = "unknown command \"" + words[0] + "\"";
+        return false;
+    }
+    operands.assign(words.begin() + 1, words.end());
+    if (operands.size() < command->minArguments || operands.size() > command->maxArguments)
+        error = std::string(command->name) + " takes " + command->arguments;
+    else if (std::find(operands.begin(), operands.end(), "") != operands.end())
+        error = std::string(command->name) + ": an empty file name";
+    else
+        error = command->check(operands);
+    return error.empty();
+}
+
 } // namespace
 
 std::string DataToolUsage()
@@ -108,46 +167,19 @@ std::string DataToolUsage()
 
 int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    std::string home = ".";
-    Arguments words;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            words.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            out << DataToolUsage();
-            return DataToolSuccess;
-        } else if (argument == "--home") {
-            if (i + 1 == arguments.size())
-                return UsageError(err, "--home needs a folder");
-            home = arguments[++i];
-        } else if (argument.rfind("--home=", 0) == 0) {
-            home = argument.substr(7);
-        } else {
-            return UsageError(err, "unknown option " + argument);
-        }
-    }
-    if (words.empty())
-        return UsageError(err, "no command given");
-    const Command* command = FindCommand(words[0]);
-    if (!command)
-        return UsageError(err, "unknown command \"" + words[0] + "\"");
-    const Arguments operands(words.begin() + 1, words.end());
-    if (operands.size() < command->minArguments || operands.size() > command->maxArguments)
-        return UsageError(err, std::string(command->name) + " takes " + command->arguments);
-    for (const std::string& operand : operands)
-        if (operand.empty())
-            return UsageError(err, std::string(command->name) + ": an empty file name");
-    const std::string unsuitable = command->check(operands);
-    if (!unsuitable.empty())
-        return UsageError(err, unsuitable);
-
+    CommandLine line;
     std::string error;
-    if (!SetHome(home, error))
+    if (!ParseCommandLine(arguments, line, error))
         return UsageError(err, error);
+    if (line.help) {
+        out << DataToolUsage();
+        return DataToolSuccess;
+    }
+    const Command* command = nullptr;
+    Arguments operands;
+    if (!FindOperation(line.words, command, operands, error) || !SetHome(line.home, error))
+        return UsageError(err, error);
+
     _secondSideName = "Allies";
     // The engine's log lines are of no use here; the tool reports every error itself.
     for (LogFile file : {LogFile::Error, LogFile::Engine, LogFile::AI, LogFile::Path})

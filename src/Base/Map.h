@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class MapFileReader;
+class LineReader;
 
 class Map {
 public:
@@ -133,11 +133,11 @@ public:
     // Map file grids and keying. The readers store each value straight into the hex; they neither
     // mirror hexsides nor enforce the layer groups. They answer false, with the reader's
     // error naming the file and line, at the first bad or missing character.
-    bool ReadTerrain(MapFileReader& in);
+    bool ReadTerrain(LineReader& in);
     bool WriteTerrain(std::ostream& out) const;
-    bool ReadElevations(MapFileReader& in);
+    bool ReadElevations(LineReader& in);
     bool WriteElevations(std::ostream& out) const;
-    bool ReadHexsideLayer(MapFileReader& in, HexsideLayer layer);
+    bool ReadHexsideLayer(LineReader& in, HexsideLayer layer);
     bool WriteHexsideLayer(std::ostream& out, HexsideLayer layer) const;
     bool IsLayerEmpty(HexsideLayer layer) const;
     // The sub-map include, read after its "Include" line: the next line names a map file in
@@ -145,7 +145,7 @@ public:
     // lines follow up to the "End" line. The named map is read whole, shifted so that the
     // rectangle starts at (0, 0) and cut to its size; this map takes it over only when all
     // of it, the labels included, was read. The sub-map may not include another map.
-    bool ReadSubMap(MapFileReader& in);
+    bool ReadSubMap(LineReader& in);
     // Keys the global map scrambler from the key text and the map's size.
     void KeyScrambler(const char* keyText) const;
     static void KeyScrambler(const char* keyText, int width, int height);
@@ -181,15 +181,15 @@ private:
     using GridDecoder = std::function<bool(char, MapHex&)>;
     using GridEncoder = std::function<bool(const MapHex&, char&)>;
     // One grid of height lines, each character through the map scrambler from version 3 on.
-    bool ReadGrid(MapFileReader& in, const std::string& what, const GridDecoder& decode);
+    bool ReadGrid(LineReader& in, const std::string& what, const GridDecoder& decode);
     bool WriteGrid(std::ostream& out, const GridEncoder& encode) const;
     // The whole file into this (fresh) map; a sub-map may not include another map.
-    bool ReadWholeMap(MapFileReader& in, bool allowInclude);
-    bool ReadFullForm(MapFileReader& in, const std::string& sizeLine);
+    bool ReadWholeMap(LineReader& in, bool allowInclude);
+    bool ReadFullForm(LineReader& in, const std::string& sizeLine);
     // The "Layer <name>" blocks; leaves the first line after them in line.
-    bool ReadLayers(MapFileReader& in, std::string& line);
+    bool ReadLayers(LineReader& in, std::string& line);
     // Label lines up to the "End" line, appended, or inserted in text order when sorted.
-    bool ReadLabelLines(MapFileReader& in, bool sorted);
+    bool ReadLabelLines(LineReader& in, bool sorted);
     // Refuses a map the reader could not read back, naming the first bad value.
     bool CheckWritable(std::string& error) const;
     bool WriteBody(std::ostream& out) const;

@@ -4,7 +4,7 @@
 #include "Map.h"
 #include "MapFile.h"
 #include "SafeFileWrite.h"
-#include "MapFileReader.h"
+#include "LineReader.h"
 #include "RotorScrambler.h"
 
 #include <cmath>
@@ -108,7 +108,7 @@ int LayerByName(const std::string& name)
 
 std::string LayerWhat(HexsideLayer layer) { return std::string(HexsideLayerName(layer)) + " layer"; }
 
-bool ReadKeywordLine(MapFileReader& in, std::string& line)
+bool ReadKeywordLine(LineReader& in, std::string& line)
 {
     if (!in.ReadLine(line))
         return in.Fail("the file ends before its \"End\" line");
@@ -116,7 +116,7 @@ bool ReadKeywordLine(MapFileReader& in, std::string& line)
     return true;
 }
 
-bool ExpectKeyword(MapFileReader& in, const char* keyword)
+bool ExpectKeyword(LineReader& in, const char* keyword)
 {
     std::string line;
     if (!ReadKeywordLine(in, line))
@@ -126,7 +126,7 @@ bool ExpectKeyword(MapFileReader& in, const char* keyword)
     return true;
 }
 
-bool ExpectNothingAfterEnd(MapFileReader& in)
+bool ExpectNothingAfterEnd(LineReader& in)
 {
     std::string line;
     while (in.ReadLine(line))
@@ -212,7 +212,7 @@ void SkipLine(std::istream& in)
 
 // --- grids ---
 
-bool Map::ReadGrid(MapFileReader& in, const std::string& what, const GridDecoder& decode)
+bool Map::ReadGrid(LineReader& in, const std::string& what, const GridDecoder& decode)
 {
     const bool scrambled = _version > PlainVersion;
     std::string line;
@@ -255,15 +255,15 @@ bool Map::WriteGrid(std::ostream& out, const GridEncoder& encode) const
     return true;
 }
 
-bool Map::ReadTerrain(MapFileReader& in) { return ReadGrid(in, "terrain", ReadTerrainChar); }
+bool Map::ReadTerrain(LineReader& in) { return ReadGrid(in, "terrain", ReadTerrainChar); }
 
 bool Map::WriteTerrain(std::ostream& out) const { return WriteGrid(out, WriteTerrainChar); }
 
-bool Map::ReadElevations(MapFileReader& in) { return ReadGrid(in, "elevation", ReadElevationChar); }
+bool Map::ReadElevations(LineReader& in) { return ReadGrid(in, "elevation", ReadElevationChar); }
 
 bool Map::WriteElevations(std::ostream& out) const { return WriteGrid(out, WriteElevationChar); }
 
-bool Map::ReadHexsideLayer(MapFileReader& in, HexsideLayer layer)
+bool Map::ReadHexsideLayer(LineReader& in, HexsideLayer layer)
 {
     return ReadGrid(in, LayerWhat(layer), [layer](char c, MapHex& hex) { return hex.Sides(layer).AssignChar(c); });
 }
@@ -312,7 +312,7 @@ int Map::Checksum() const
 
 // --- the whole file ---
 
-bool Map::ReadWholeMap(MapFileReader& in, bool allowInclude)
+bool Map::ReadWholeMap(LineReader& in, bool allowInclude)
 {
     std::string line;
     if (!in.ReadLine(line))
@@ -336,7 +336,7 @@ bool Map::ReadWholeMap(MapFileReader& in, bool allowInclude)
     return ExpectNothingAfterEnd(in);
 }
 
-bool Map::ReadFullForm(MapFileReader& in, const std::string& sizeLine)
+bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
 {
     int width = 0, height = 0, base = 0, interval = 0, compass = 0, checksum = 0;
     if (!ParseInts(sizeLine, {&width, &height, &base, &interval, &compass, &checksum}))
@@ -379,7 +379,7 @@ bool Map::ReadFullForm(MapFileReader& in, const std::string& sizeLine)
     return in.Fail("expected \"Layer <name>\", \"Labels\" or \"End\"; found " + Quoted(line));
 }
 
-bool Map::ReadLayers(MapFileReader& in, std::string& line)
+bool Map::ReadLayers(LineReader& in, std::string& line)
 {
     static const std::string kKeyword = "Layer";
     int previous = -1;
@@ -404,7 +404,7 @@ bool Map::ReadLayers(MapFileReader& in, std::string& line)
     }
 }
 
-bool Map::ReadLabelLines(MapFileReader& in, bool sorted)
+bool Map::ReadLabelLines(LineReader& in, bool sorted)
 {
     std::string line;
     for (;;) {
@@ -419,6 +419,12 @@ bool Map::ReadLabelLines(MapFileReader& in, bool sorted)
         if (!InRange(label.size, 0, MaxLabelSize))
             return in.Fail("the label size " + std::to_string(label.size) + " is out of range " +
                            RangeText(0, MaxLabelSize));
+        if (!InRange(label.alignment, 0, MaxLabelAlignment))
+            return in.Fail("the label alignment " + std::to_string(label.alignment) + " is out of range " +
+                           RangeText(0, MaxLabelAlignment));
+        if (!InRange(label.colour, 0, MaxLabelColour))
+            return in.Fail("the label colour " + std::to_string(label.colour) + " is out of range " +
+                           RangeText(0, MaxLabelColour));
         if (label.text.Length() > MaxLabelTextLength)
             return in.Fail("the label text is longer than " + std::to_string(MaxLabelTextLength) + " characters");
         if (sorted)
@@ -428,7 +434,7 @@ bool Map::ReadLabelLines(MapFileReader& in, bool sorted)
     }
 }
 
-bool Map::ReadSubMap(MapFileReader& in)
+bool Map::ReadSubMap(LineReader& in)
 {
     std::string name;
     if (!in.ReadLine(name))
@@ -454,7 +460,7 @@ bool Map::ReadSubMap(MapFileReader& in)
     if (!file)
         return in.FailAt(nameLine, "cannot open the sub-map " + Quoted(name) + " (" + path + ")");
     file.imbue(std::locale::classic());
-    MapFileReader subReader(file, path);
+    LineReader subReader(file, path);
     Map subMap;
     if (!subMap.ReadWholeMap(subReader, false))
         return in.FailAt(nameLine, "in the sub-map " + Quoted(name) + ": " + subReader.Error());
@@ -480,7 +486,7 @@ bool Map::ReadSubMap(MapFileReader& in)
 bool Map::ReadMapFile(std::istream& in, const std::string& fileName, std::string& error)
 {
     ClassicLocale classic(in);
-    MapFileReader reader(in, fileName);
+    LineReader reader(in, fileName);
     Map fresh;
     if (!fresh.ReadWholeMap(reader, true)) {
         error = reader.Error().empty() ? fileName + ": the map cannot be read" : reader.Error();
@@ -543,6 +549,12 @@ bool Map::CheckWritable(std::string& error) const
         if (!InRange(label.size, 0, MaxLabelSize))
             error = which + " has the size " + std::to_string(label.size) + ", out of range " +
                     RangeText(0, MaxLabelSize);
+        else if (!InRange(label.alignment, 0, MaxLabelAlignment))
+            error = which + " has the alignment " + std::to_string(label.alignment) + ", out of range " +
+                    RangeText(0, MaxLabelAlignment);
+        else if (!InRange(label.colour, 0, MaxLabelColour))
+            error = which + " has the colour " + std::to_string(label.colour) + ", out of range " +
+                    RangeText(0, MaxLabelColour);
         else if (!std::isfinite(label.position.x) || !std::isfinite(label.position.y))
             error = which + " has no finite position";
         else if (text.size() > static_cast<std::size_t>(MaxLabelTextLength))

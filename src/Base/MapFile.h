@@ -18,6 +18,9 @@ inline constexpr int MaxElevationLevel = 39;
 inline constexpr int MaxMapCompass = 4;
 // Label fonts of the map view, 0 to 5.
 inline constexpr int MaxLabelSize = 5;
+// Label alignments (0 left, 1 centred, 2 right) and colours (0 black, 1 blue, 2 dark green).
+inline constexpr int MaxLabelAlignment = 2;
+inline constexpr int MaxLabelColour = 2;
 // Bounds of the header's base elevation (feet, either sign) and contour interval (feet).
 inline constexpr int MaxBaseElevation = 100000;
 inline constexpr int MinContourInterval = 1;

@@ -2,7 +2,7 @@
 // fields, so that what the writer writes the reader takes back.
 #include "ParameterDataFile.h"
 
-#include "MapFileReader.h"
+#include "LineReader.h"
 #include "ParameterData.h"
 #include "ParameterFileFields.h"
 
@@ -52,7 +52,7 @@ private:
 
     const Section& Current() const { return _sections[_current]; }
 
-    MapFileReader _lines;
+    LineReader _lines;
     ParameterData& _table;
     ListedValues _listed;
     std::vector<Section> _sections;

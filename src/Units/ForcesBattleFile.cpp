@@ -159,7 +159,7 @@ bool ScaleOldUnit(UnitState& unit, std::string& why)
     return true;
 }
 
-// ---- The pieces that the public readers and the file reader share ----
+// ---- What the public readers and the file reader share ----
 
 bool ReadSpottedText(Forces& forces, std::istream& in, std::string& why)
 {
@@ -187,6 +187,18 @@ bool ReadSpottedText(Forces& forces, std::istream& in, std::string& why)
         if (side == s || (side != 0 && side != 1))
             forces._spotted[s].At(hex.x, hex.y) = level;
     return true;
+}
+
+// The spotted record with the trace of its failure, which the engine log shows at the
+// finer log levels.
+bool ReadSpottedRecord(Forces& forces, std::istream& in, std::string& why)
+{
+    if (ReadSpottedText(forces, in, why))
+        return true;
+    if (_loglevel > 2)
+        logit(LogEngine, false, SeverityTrace, 2022, __FILE__, __LINE__, "Forces::ReadSpotted", "exiting %s()",
+              "Forces::ReadSpotted");
+    return false;
 }
 
 bool ReadLossTotals(Forces& forces, std::istream& in)
@@ -513,7 +525,7 @@ private:
         case RecordArrival: return ReadArrival(why);
         case RecordHexState: return ReadHexValue(why, 0, LargestHexState, _forces._hexState);
         case RecordObjective: return ReadObjective(why);
-        case RecordSpotted: return ReadSpottedText(_forces, _in, why);
+        case RecordSpotted: return ReadSpottedRecord(_forces, _in, why);
         case RecordLosses: return ReadLosses(why);
         case RecordBreastworks: return ReadBreastworks(why);
         case RecordBridge: return ReadBridge(why);
@@ -1104,12 +1116,7 @@ void Forces::WriteAIScripts(std::ostream& out) const
 bool Forces::ReadSpotted(std::istream& in)
 {
     std::string why;
-    if (ReadSpottedText(*this, in, why))
-        return true;
-    if (_loglevel > 2)
-        logit(LogEngine, false, SeverityTrace, 2022, __FILE__, __LINE__, "Forces::ReadSpotted", "exiting %s()",
-              "Forces::ReadSpotted");
-    return false;
+    return ReadSpottedRecord(*this, in, why);
 }
 
 void Forces::ConvertOldFile()

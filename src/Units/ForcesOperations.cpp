@@ -7,22 +7,13 @@
 #include "HexGeometry.h"
 #include "Item.h"
 #include "OptionalRule.h"
+#include "RecordTraits.h"
 #include "Sides.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-ItemKind KindOf(const UnitState& record)
-{
-    return record.item ? record.item->Kind() : KindUnit;
-}
-
-bool IsLeaderRecord(const UnitState& record)
-{
-    return record.item && record.item->Kind() == KindLeader;
-}
 
 int SideOfRecord(const UnitState& record)
 {
@@ -37,8 +28,8 @@ bool IsSide(int side)
 // An infantry unit in line: not routed, not in column, not a skirmisher detachment.
 bool IsInfantryInLine(const UnitState& record)
 {
-    return record.item && record.item->Kind() == KindUnit && record.item->Arm() == ArmInfantry &&
-           (record.flags & (UnitFlag::Routed | UnitFlag::Travel | UnitFlag::Skirmishers)) == 0;
+    return Record::IsUnit(record) && Record::IsInfantry(record) &&
+           !Record::HasFlags(record, UnitFlag::Routed | UnitFlag::Travel | UnitFlag::Skirmishers);
 }
 
 using OffsetList = std::array<int, 6>;
@@ -147,7 +138,7 @@ int Forces::CountUnits(int x, int y) const
     const XCList<UnitState>* units = UnitsAt(x, y);
     int count = 0;
     for (const XCList<UnitState>::Node* node = units ? units->First() : nullptr; node; node = node->_next)
-        if (!IsLeaderRecord(node->_item))
+        if (!Record::IsLeader(node->_item))
             ++count;
     return count;
 }
@@ -157,8 +148,8 @@ bool Forces::HasCombatUnit(int x, int y) const
     const XCList<UnitState>* units = UnitsAt(x, y);
     for (const XCList<UnitState>::Node* node = units ? units->First() : nullptr; node; node = node->_next) {
         const UnitState& record = node->_item;
-        const ItemKind kind = KindOf(record);
-        if (kind != KindLeader && kind != KindSupply && (record.flags & (UnitFlag::Routed | UnitFlag::Uncrewed)) == 0)
+        if (!Record::IsLeader(record) && !Record::IsWagon(record) &&
+            !Record::HasFlags(record, UnitFlag::Routed | UnitFlag::Uncrewed))
             return true;
     }
     return false;
@@ -484,7 +475,7 @@ int Forces::TransferUnits(int fromX, int fromY, int toX, int toY, int positions[
     std::vector<UnitState*> records;
     for (XCList<UnitState>::Node* node : nodes) {
         UnitState& record = node->_item;
-        if ((record.flags & UnitFlag::Travel) || KindOf(record) == KindShip)
+        if (Record::IsInTravel(record) || Record::IsOfKind(record, KindShip))
             record.facing = FacingTowards(record.facing, d);
         records.push_back(&record);
     }
@@ -510,7 +501,7 @@ DirectionSet Forces::UsedPositionSlots(int x, int y, bool leaders) const
     const XCList<UnitState>* units = UnitsAt(x, y);
     for (const XCList<UnitState>::Node* node = units ? units->First() : nullptr; node; node = node->_next) {
         const UnitState& record = node->_item;
-        if (IsLeaderRecord(record) == leaders && record.position.IsHexside())
+        if (Record::IsLeader(record) == leaders && record.position.IsHexside())
             used.Add(record.position);
     }
     return used;
@@ -520,7 +511,7 @@ void Forces::AssignPositionSlot(UnitState& record, int x, int y) const
 {
     const OffsetList& offsets = IsInfantryInLine(record) ? LineOffsets : OddCountOffsets;
     Direction slot;
-    if (FreeSlot(record.facing, offsets, UsedPositionSlots(x, y, IsLeaderRecord(record)), slot))
+    if (FreeSlot(record.facing, offsets, UsedPositionSlots(x, y, Record::IsLeader(record)), slot))
         record.position = slot;
 }
 
@@ -529,13 +520,13 @@ void Forces::AssignPositionSlots(UnitState* const records[], int count, int x, i
     for (const bool leaders : {true, false}) {
         int classCount = 0;
         for (int i = 0; i < count; ++i)
-            if (records[i] && IsLeaderRecord(*records[i]) == leaders)
+            if (records[i] && Record::IsLeader(*records[i]) == leaders)
                 ++classCount;
         const OffsetList& classOffsets = classCount % 2 != 0 ? OddCountOffsets : EvenCountOffsets;
         DirectionSet used = UsedPositionSlots(x, y, leaders);
         for (int i = 0; i < count; ++i) {
             UnitState* record = records[i];
-            if (!record || IsLeaderRecord(*record) != leaders)
+            if (!record || Record::IsLeader(*record) != leaders)
                 continue;
             const Direction base = fromOpposite ? record->facing.Opposite() : record->facing;
             Direction slot;

@@ -1,3 +1,4 @@
+// Finding files of the source tree from a test program.
 #include "SourceTree.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Temporary game home folders for tests.
 #include "TempHome.h"
 
 #include <cstdlib>

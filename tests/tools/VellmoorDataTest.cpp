@@ -436,7 +436,8 @@ TEST_F(VellmoorDataTest, AWrongCommandLineGivesAUsageError)
         {{"--verbose", "check", "a.map"}, "unknown option --verbose"},
         {{"check", "a.map", "--home"}, "--home needs a folder"},
         {{"--home", "/no/such/folder", "check", "a.map"}, "--home /no/such/folder: no such folder"},
-        {{"check", "notes.txt"}, "check: the kind of notes.txt is told by its extension: .map, .oob, .par, .scn or .btl"},
+        {{"check", "notes.txt"},
+         "check: the kind of notes.txt is told by its extension: .map, .oob, .par, .scn or .btl"},
         {{"rewrite", "small.map"}, "rewrite takes a scenario (.scn) or saved battle (.btl); small.map is neither"},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+// The wall clock: the system clock, or the source a test put in its place.
 #include "GameClock.h"
 
 GameClock::Source& GameClock::CurrentSource()

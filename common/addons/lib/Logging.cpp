@@ -188,7 +188,7 @@ int LogMessage(int destination, bool showBox, int severity, int id, const char* 
     }
     WriteToDestination(destination, text, OrEmpty(function));
     if (showBox) {
-        CurrentMessageSink().Show(text, SeverityName(severity), BoxOk);
+        CurrentMessageSink().Show(text, SeverityName(severity), BoxOk, BoxOwner::None);
     }
     return static_cast<int>(text.size());
 }

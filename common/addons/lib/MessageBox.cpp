@@ -27,7 +27,8 @@ int MessageBoxX(const char* text, const char* caption, unsigned type)
         logit(LogEngine, false, SeverityTrace, 2021, __FILE__, __LINE__, BoxFunction, "entering %s()", BoxFunction);
     }
     TraceAutoScrollPause(__LINE__);
-    const int answer = CurrentMessageSink().Show(text != nullptr ? text : "", caption != nullptr ? caption : "", type);
+    const int answer = CurrentMessageSink().Show(text != nullptr ? text : "", caption != nullptr ? caption : "", type,
+                                                 BoxOwner::ActiveWindow);
     TraceAutoScrollPause(__LINE__);
     if (_loglevel >= 3) {
         logit(LogEngine, false, SeverityTrace, 2022, __FILE__, __LINE__, BoxFunction, "exiting %s()", BoxFunction);

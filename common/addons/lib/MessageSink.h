@@ -37,6 +37,12 @@ enum BoxAnswer : int {
 BoxType BoxButtonsOf(unsigned type);
 // The icon of a box type; an unknown icon counts as none.
 BoxType BoxIconOf(unsigned type);
+// Which window a box belongs to.
+enum class BoxOwner {
+    ActiveWindow, // the window the user works in (MessageBoxX)
+    None,         // no window: a box of its own (the boxes of log lines)
+};
+
 // The answer of a box that is dismissed without a choice: OK for an OK box, Abort
 // for Abort/Retry/Ignore, No for Yes/No, else Cancel. It never asks to try again.
 int DecliningAnswer(unsigned type);
@@ -44,7 +50,7 @@ int DecliningAnswer(unsigned type);
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    // Shows text in a box titled caption with the buttons and icon of type; returns
-    // the answer (a BoxAnswer).
-    virtual int Show(const std::string& text, const std::string& caption, unsigned type) = 0;
+    // Shows text in a box titled caption with the buttons and icon of type, over the
+    // window owner names; returns the answer (a BoxAnswer).
+    virtual int Show(const std::string& text, const std::string& caption, unsigned type, BoxOwner owner) = 0;
 };

@@ -13,6 +13,7 @@ struct ShownBox {
     std::string text;
     std::string caption;
     unsigned type = 0;
+    BoxOwner owner = BoxOwner::ActiveWindow;
 };
 
 class ScriptedMessageSink : public MessageSink {
@@ -24,7 +25,7 @@ public:
     // The answer of the next box not yet answered; answers are used in order.
     void QueueAnswer(int answer) { _script.push_back(answer); }
 
-    int Show(const std::string& text, const std::string& caption, unsigned type) override;
+    int Show(const std::string& text, const std::string& caption, unsigned type, BoxOwner owner) override;
 
     const std::vector<ShownBox>& Shown() const { return _shown; }
 

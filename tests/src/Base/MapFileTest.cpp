@@ -153,7 +153,7 @@ TEST(MapFileTest, ElevationCharactersRunFromZeroToTilde)
         EXPECT_FALSE(ElevationFromChar(bad, level)) << static_cast<int>(bad);
 }
 
-TEST(MapFileTest, PartEdgeCasesOfGridsAndLabels)
+TEST(MapFileTest, GridCharactersAndLabelLinesReadAndWriteBack)
 {
     const Map map = ReadGood("2\n4 1 0 10 0 0\nTerrain\nwf x\nElevation\n0a0z\nEnd\n");
     EXPECT_EQ(map.Terrain(0, 0), TerrainType::Water);
@@ -332,6 +332,8 @@ TEST(MapFileTest, BadFilesAreRefusedWithFileAndLine)
         {"layers out of order", ReplaceFirst(good, "Layer Fort", "Layer Path"), 23, "the Path layer comes after the Stream layer"},
         {"label line", ReplaceFirst(good, "0 3 1 0 2", "0 x 1 0 2"), 30, "label line"},
         {"label size", ReplaceFirst(good, "0 3 1 0 2", "0 3 6 0 2"), 30, "label size 6"},
+        {"label alignment", ReplaceFirst(good, "0 3 1 0 2", "0 3 1 3 2"), 30, "label alignment 3"},
+        {"label colour", ReplaceFirst(good, "0 3 1 0 2", "0 3 1 0 -1"), 30, "label colour -1"},
         {"no End", ReplaceFirst(good, "End\n", ""), 31, "ends before its \"End\""},
         {"cut in a grid", good.substr(0, good.find("Layer Stream") + 22), 20, "has 2 characters"},
         {"cut before a grid line", good.substr(0, good.find("Layer Stream") + 13), 19, "ends before the Stream layer grid"},
@@ -524,6 +526,8 @@ TEST(MapFileTest, WriterRefusesWhatCouldNotBeReadBack)
         {"compass", [](Map& m) { m.SetSpare(5); }, "compass 5"},
         {"interval", [](Map& m) { m.SetContourInterval(0); }, "contour interval 0"},
         {"label size", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 6, 0, 0, "Big")); }, "size 6"},
+        {"label alignment", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 3, 0, "Odd")); }, "alignment 3"},
+        {"label colour", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 3, "Red")); }, "colour 3"},
         {"label line end", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 0, "Two\nlines")); }, "line end"},
     };
     const std::string path = TestHome().WriteFile("Maps/kept.map", "old contents");

@@ -1,5 +1,5 @@
 // The order-of-battle file: every fixture written and read again is the same, the
-// item lines as the Parts fix them, the refusals of damaged files with file and line,
+// item lines with their fields and type letters, the refusals of damaged files with file and line,
 // and the files on disk.
 #include "Auxiliary.h"
 #include "CompoundItem.h"

@@ -6,6 +6,7 @@
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
+#include "Logging.h"
 #include "SafeFileWrite.h"
 #include "TempHome.h"
 
@@ -391,6 +392,22 @@ TEST_F(BattleFileTest, ASpottedRecordWithoutASideSetsBothSides)
         EXPECT_EQ(forces._spotted[0].At(4, 1), 1);
         EXPECT_EQ(forces._spotted[1].At(4, 1), 1);
     }
+}
+
+TEST_F(BattleFileTest, ARefusedSpottedRecordLeavesItsTraceInTheEngineLogAtFinerLevels)
+{
+    const std::string trace = "exiting Forces::ReadSpotted()";
+    const std::string offTheMap = Replaced(FixtureText("v14.btl"), "8 4 1 0 1", "8 9 1 0 1");
+    _loglevel = 2;
+    EXPECT_FALSE(ReadText(forces, offTheMap));
+    EXPECT_EQ(TempHome::ReadFile(LogFilePath(LogFile::Engine)).find(trace), std::string::npos);
+
+    _loglevel = 3;
+    EXPECT_FALSE(ReadText(forces, offTheMap));
+    EXPECT_NE(TempHome::ReadFile(LogFilePath(LogFile::Engine)).find(trace), std::string::npos);
+    std::istringstream message("9 1 0 1");
+    EXPECT_FALSE(forces.ReadSpotted(message));
+    _loglevel = 0;
 }
 
 TEST_F(BattleFileTest, AScenarioKeepsOneScriptAndNoExitedOrEliminatedUnits)

@@ -1,6 +1,6 @@
 // The battle the game ships in "data/": its scenario loads with its map and order of
 // battle, its saved form loads again to the same state, its files are in the forms the
-// game writes, and its pieces are where a player can use them.
+// game writes, and its units are where a player can use them.
 #include "Auxiliary.h"
 #include "BattleFileTestSupport.h"
 #include "Forces.h"
@@ -187,7 +187,7 @@ TEST_F(BundledBattle, EveryWeaponIsNamedAndEveryFirearmHasARange)
     }
 }
 
-TEST_F(BundledBattle, EveryPieceIsOnTheMapOrScheduledOnce)
+TEST_F(BundledBattle, EveryUnitIsOnTheMapOrScheduledOnce)
 {
     Forces forces;
     LoadScenario(forces);

@@ -16,17 +16,17 @@ constexpr unsigned Travel = UnitFlag::Travel;
 constexpr unsigned Square = UnitFlag::Square;
 constexpr unsigned Skirmishers = UnitFlag::Skirmishers | UnitFlag::Travel;
 
-struct Piece {
+struct StackedRecord {
     const char* name;
     unsigned flags;
 };
 
 class ChangesQueriesTest : public tinybattle::TinyBattle {
 protected:
-    void Fill(int x, int y, const std::vector<Piece>& pieces)
+    void Fill(int x, int y, const std::vector<StackedRecord>& records)
     {
-        for (const Piece& piece : pieces)
-            PutExactly(piece.name, x, y, piece.flags);
+        for (const StackedRecord& record : records)
+            PutExactly(record.name, x, y, record.flags);
     }
 };
 
@@ -58,7 +58,7 @@ const std::pair<const char*, HexTest> HexTests[] = {
 struct HexCase {
     const char* what;
     TerrainType terrain;
-    std::vector<Piece> pieces;
+    std::vector<StackedRecord> records;
     std::set<std::string> trueTests; // every other hex test answers false
 };
 
@@ -119,7 +119,7 @@ TEST_F(ChangesQueriesTest, HexTestsOverATableOfHexes)
         SCOPED_TRACE(c.what);
         engine.Reset();
         engine.SetTerrain(2, 2, c.terrain);
-        Fill(2, 2, c.pieces);
+        Fill(2, 2, c.records);
         for (const auto& [name, test] : HexTests)
             EXPECT_EQ((engine.*test)(2, 2), c.trueTests.contains(name)) << name;
     }

@@ -75,6 +75,7 @@ TEST_F(Logging, BoxShowsTheSameLineCaptionedWithTheSeverity)
     EXPECT_EQ(sink->Shown()[0].text, "2024-03-05 14:07:09 vellmoor: [WARNING ID 9] careful\n");
     EXPECT_EQ(sink->Shown()[0].caption, "WARNING");
     EXPECT_EQ(sink->Shown()[0].type, static_cast<unsigned>(BoxOk));
+    EXPECT_EQ(sink->Shown()[0].owner, BoxOwner::None) << "a log line's box belongs to no window";
 }
 
 TEST_F(Logging, OverlongTextsAreCut)

@@ -23,6 +23,7 @@ TEST_F(MessageBox, ScriptedAnswersInOrderThenTheDefault)
     EXPECT_EQ(scripted->Shown()[0].text, "Save the battle?");
     EXPECT_EQ(scripted->Shown()[0].caption, "Vellmoor");
     EXPECT_EQ(scripted->Shown()[0].type, 0x23u);
+    EXPECT_EQ(scripted->Shown()[0].owner, BoxOwner::ActiveWindow);
     EXPECT_EQ(scripted->Shown()[2].text, "");
     EXPECT_EQ(scripted->Shown()[2].caption, "");
 }

@@ -1,16 +1,16 @@
-// A map file being read: its stream, its name, the number of the line being read and the
-// first error, which names the file and the line.
+// A text file being read line by line: its stream, its name, the number of the line read
+// last and the first error, which names the file and the line.
 #pragma once
 
 #include <istream>
 #include <string>
 
-class MapFileReader {
+class LineReader {
 public:
-    // Longest line of a map file, as the program's line reader takes it.
+    // Longest line accepted, as the program's line reader takes it.
     static constexpr int MaxLineLength = 10239;
 
-    MapFileReader(std::istream& in, std::string fileName);
+    LineReader(std::istream& in, std::string fileName);
 
     const std::string& FileName() const { return _fileName; }
     // The number of the line read last, counted from 1.

@@ -1,5 +1,5 @@
-// Line and grid-line reading of map files, with the line count for error messages.
-#include "MapFileReader.h"
+// Line and grid-line reading of text files, with the line count for error messages.
+#include "LineReader.h"
 
 #include <utility>
 
@@ -9,12 +9,12 @@ constexpr int kEnd = std::char_traits<char>::eof();
 
 } // namespace
 
-MapFileReader::MapFileReader(std::istream& in, std::string fileName)
+LineReader::LineReader(std::istream& in, std::string fileName)
     : _in(in), _fileName(std::move(fileName))
 {
 }
 
-bool MapFileReader::ReadLine(std::string& line)
+bool LineReader::ReadLine(std::string& line)
 {
     line.clear();
     ++_lineNumber;
@@ -36,7 +36,7 @@ bool MapFileReader::ReadLine(std::string& line)
     return true;
 }
 
-bool MapFileReader::ReadGridLine(int width, const std::string& what, std::string& characters)
+bool LineReader::ReadGridLine(int width, const std::string& what, std::string& characters)
 {
     characters.clear();
     ++_lineNumber;
@@ -61,9 +61,9 @@ bool MapFileReader::ReadGridLine(int width, const std::string& what, std::string
     return true;
 }
 
-bool MapFileReader::Fail(const std::string& message) { return FailAt(_lineNumber, message); }
+bool LineReader::Fail(const std::string& message) { return FailAt(_lineNumber, message); }
 
-bool MapFileReader::FailAt(int line, const std::string& message)
+bool LineReader::FailAt(int line, const std::string& message)
 {
     if (_error.empty())
         _error = _fileName + ", line " + std::to_string(line) + ": " + message;
