@@ -219,7 +219,9 @@ bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecond
         ReadUnsigned(in, flags2);
     if (in.fail())
         return false;
-    if (!TakeDirection(facingValue, facing) || !TakeDirection(positionValue, position)) {
+    // A negative strength is damage, not a value: taken as 0 it would be written as 0 and
+    // come back from the next load as the item's full strength.
+    if (!TakeDirection(facingValue, facing) || !TakeDirection(positionValue, position) || strength < 0) {
         in.setstate(std::ios::failbit);
         return false;
     }
@@ -227,8 +229,6 @@ bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecond
         strength = item->Strength();
     if (item && strength == 0)
         strength = item->Strength();
-    if (strength < 0)
-        strength = 0;
     return true;
 }
 

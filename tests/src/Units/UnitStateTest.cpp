@@ -188,9 +188,7 @@ TEST_F(UnitStateTest, ReadStrengthRules)
                                   StrengthCase{"1.2.2.2.2 1 1 0 0 0 0 0", 600},
                                   StrengthCase{"1.2.2.2.2 1 1 9999 0 0 0 0", 600},
                                   StrengthCase{"1.2.2.2.2 1 1 300 0 0 0 0", 300},
-                                  StrengthCase{"1.2.2.2.2 1 1 -5 0 0 0 0", 0},
-                                  StrengthCase{"0 1 1 50 0 0 0 0", 50},
-                                  StrengthCase{"0 1 1 -5 0 0 0 0", 0}}) {
+                                  StrengthCase{"0 1 1 50 0 0 0 0", 50}}) {
         UnitState unit;
         ASSERT_TRUE(ReadLine(unit, c.line)) << c.line;
         EXPECT_EQ(unit.strength, c.strength) << c.line;
@@ -258,7 +256,7 @@ TEST_F(UnitStateTest, DamagedLinesAreRefused)
     for (const char* line : {"1.1 0 1 0 0 0 0 0", "1.1 1 3 0 0 0 0 0", "1.1 128 1 0 0 0 0 0",
                              "1.1 -1 1 0 0 0 0 0", "1.1 1 1 0 0 0 4294967296 0",
                              "1.1 1 1 0 0 0 -1 0", "1.1 1 1 0 0 0 0 x", "1.1 1 1 0 0", "",
-                             "1.1 1 1 99999999999 0 0 0 0"})
+                             "1.1 1 1 99999999999 0 0 0 0", "1.2.2.2.2 1 1 -5 0 0 0 0", "0 1 1 -5 0 0 0 0"})
         EXPECT_FALSE(ReadLine(unit, line)) << line;
     ASSERT_TRUE(ReadLine(unit, "1.1 1 1 0 0 0 4294967295 0"));
     EXPECT_EQ(unit.flags, 4294967295u);
