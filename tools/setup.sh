@@ -26,9 +26,8 @@ install_missing() {
 
 configure_and_build() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$here" -B "$dir" -G Ninja "$@"
-  fi
+  # Configuring again is quick and picks up changed options in an existing build folder.
+  cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -77,7 +76,7 @@ case "$mode" in
     ;;
   test)
     install_missing
-    configure_and_build "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DVELLMOOR_SANITIZE=ON
+    configure_and_build "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DVELLMOOR_SANITIZE=ON -DVELLMOOR_BENCH=ON
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     export TZ=UTC
