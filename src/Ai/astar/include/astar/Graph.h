@@ -1,0 +1,35 @@
+// The graph a path search runs over: the three questions the solver asks of its user.
+// States are opaque 32-bit values; equal values are the same state.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace astar {
+
+using State = std::uint32_t;
+
+// The cost of a step that cannot be taken.
+inline constexpr float kImpassable = std::numeric_limits<float>::max();
+
+struct StateCost {
+    State state;
+    float cost;  // kImpassable: the step cannot be taken
+};
+
+class Graph {
+public:
+    virtual ~Graph() = default;
+
+    // A lower bound of the cost from a to b; it must never exceed the true cost.
+    virtual float EstimateCost(State a, State b) = 0;
+
+    // Fills out with the neighbours of state and the cost of the step to each.
+    virtual void AdjacentStates(State state, std::vector<StateCost>& out) = 0;
+
+    // For debugging output; may do nothing.
+    virtual void DescribeState(State state) = 0;
+};
+
+}  // namespace astar
