@@ -31,8 +31,10 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
-# The libFuzzer targets, each with the extensions of its seed files under tests/data and data.
-fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par")
+# The libFuzzer targets, each with the extensions of its seed files under tests/data and data
+# (none: the target starts from its own inputs).
+fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par"
+              "FuzzWaveFile:wav" "FuzzDecrypt:")
 fuzz_seconds=20
 
 # Builds the fuzz targets with clang in build/fuzz and runs them side by side, each for
