@@ -1,7 +1,8 @@
 // The Forces layer of the engine object: on top of the map and the turn phase it holds
 // the battle state (the units in each hex, the per-hex grids, the schedules, losses and
 // scripts), introduces the engine's virtual operations and performs the elementary
-// changes of that state. Its battle file and schedules live in ForcesBattleFile.cpp and
+// changes of that state. Its battle file lives in ForcesBattleFile.cpp (read through
+// BattleFileReader), its message texts in ForcesMessageTexts.cpp and its schedules in
 // ForcesSchedule.cpp.
 #pragma once
 
@@ -260,7 +261,7 @@ public:
     // objectives that leave it are removed). The grids keep the size of the map in force.
     void ShiftPositions(int dx, int dy, int width, int height);
 
-    // ---- Battle file (ForcesBattleFile.cpp) ----
+    // ---- Battle file (ForcesBattleFile.cpp, BattleFileReader) ----
 
     bool Read(std::istream& in, bool upgrade);
     bool ReadScenario(std::istream& in);
@@ -272,12 +273,7 @@ public:
     void WriteAIScripts(std::ostream& out) const;
     bool ReadSpotted(std::istream& in);
     void ConvertOldFile();
-    bool ReadHexState(std::istream& in, HexPos hex, bool takeSpotted);
-    void WriteHexState(std::ostream& out, HexPos hex) const;
-    bool ReadLeaderCasualties(std::istream& in);
-    void WriteLeaderCasualties(std::ostream& out) const;
-    bool ReadAmmoAndLosses(std::istream& in);
-    void WriteAmmoAndLosses(std::ostream& out) const;
+
     // Leaves no battle in use after a refused read: the battle state reset, a 1 x 1 map, an
     // empty order of battle and the grids allocated. The layers above call it when their
     // own section of a battle file is refused.
@@ -285,6 +281,15 @@ public:
     // Writes the battle (Write) to path through a temporary file beside it that replaces
     // path only when complete; false, with error set and an earlier file untouched, otherwise.
     bool SaveBattle(const std::string& path, std::string& error) const;
+
+    // ---- Message texts (ForcesMessageTexts.cpp); each is read whole or not at all ----
+
+    bool ReadHexState(std::istream& in, HexPos hex, bool takeSpotted);
+    void WriteHexState(std::ostream& out, HexPos hex) const;
+    bool ReadLeaderCasualties(std::istream& in);
+    void WriteLeaderCasualties(std::ostream& out) const;
+    bool ReadAmmoAndLosses(std::istream& in);
+    void WriteAmmoAndLosses(std::ostream& out) const;
 
     // ---- Schedules (ForcesSchedule.cpp) ----
 
