@@ -155,6 +155,46 @@ public:
     // Why the last Load failed (file and line where the reader gives them), "" after success.
     const std::string& LoadError() const { return _loadError; }
 
+    // ---- The battle's data, for the game program, the tools and the tests of the file ----
+
+    const XCString& Title() const { return _title; }
+    void SetTitle(const XCString& title) { _title = title; }
+    // The battle-file version in force (the one written after an upgrade).
+    int BattleVersion() const { return _version; }
+    // The version of the last file read.
+    int LoadedVersion() const { return _loadedVersion; }
+    // The battle's files, joined to their folders "Maps", "OOBs" and "Data".
+    const XCString& MapPath() const { return _mapFile; }
+    const XCString& OrderOfBattlePath() const { return _oobFile; }
+    const XCString& ParameterPath() const { return _parameterFile; }
+    void SetFilePaths(const XCString& map, const XCString& orderOfBattle, const XCString& parameters);
+    const OrderOfBattle& Oob() const { return _oob; }
+    // The name of the file about to be read, which read errors begin with.
+    void SetReadSource(const std::string& source) { _readSource = source; }
+    // Why the last Read failed (the file, the line and what was wrong); "" after a success.
+    const std::string& ReadError() const { return _readError; }
+    // The units and leaders of the hex, top first; an empty list off the map.
+    const XCList<UnitState>& HexUnits(int x, int y) const;
+    void SetWeather(int weather) { _weather = weather; }
+    // Lowering the ammunition in play is UseAmmunition; these set a battle's start.
+    void SetArtilleryAmmo(int slot, int amount);
+    void SetAIPosture(int slot, int orderKind);
+    XCList<Reinforcement>& ScheduledReinforcements() { return _schedule; }
+    const XCList<Reinforcement>& ScheduledReinforcements() const { return _schedule; }
+    XCList<Release>& ScheduledReleases() { return _releases; }
+    const XCList<Release>& ScheduledReleases() const { return _releases; }
+    XCList<Withdrawal>& ScheduledWithdrawals() { return _withdrawals; }
+    const XCList<Withdrawal>& ScheduledWithdrawals() const { return _withdrawals; }
+    // The script of the 0-based number (below AIScriptCount).
+    AIScript& AIScriptAt(int index) { return _aiScripts.at(static_cast<std::size_t>(index)); }
+    // The objective value and holder of the hex; off the map, no objective.
+    ObjectiveHex Objective(int x, int y) const;
+    void SetObjective(int x, int y, const ObjectiveHex& objective);
+    // The side whose supply source the hex is, -1 none (also off the map).
+    int SupplySource(int x, int y) const;
+    void SetSupplySource(int x, int y, int side);
+    void SetBridge(int x, int y, const Bridge& bridge);
+
     // ---- Hex queries (a hex off the map answers as an empty hex that is not revealed) ----
 
     // The first record (top first) that is not uncrewed; when all are, the first; null
