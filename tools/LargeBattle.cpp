@@ -527,16 +527,16 @@ private:
 
     bool PlaceSide(int side, std::string& error)
     {
-        ItemList leaves;
+        ItemView leaves;
         std::vector<Item*> onMap;
         std::vector<Item*> reserve;
         Item* fixedFormation = nullptr;
         Item* lastBrigade = nullptr;
-        for (const XCList<Item*>::Node* node = _forces.Oob().Items().First(); node; node = node->_next) {
-            Item* top = node->_item;
+        for (const auto& owned : _forces.Oob().Items()) {
+            Item* top = owned.get();
             if (SideOfSlot(top->NationSlot()) != side || top->Kind() > LastFormationKind)
                 continue;
-            ItemList formations;
+            ItemView formations;
             top->CollectFormations(formations);
             for (XCList<Item*>::Node* f = formations.First(); f; f = f->_next) {
                 if (!fixedFormation && NameStartsWith(f->_item, "Cavalry of"))
@@ -638,11 +638,11 @@ private:
         AIScript& script = _forces.AIScriptAt(0);
         script.name = "Generated plan";
         int number = script.entries.Count();
-        for (const XCList<Item*>::Node* node = _forces.Oob().Items().First(); node; node = node->_next) {
-            if (SideOfSlot(node->_item->NationSlot()) != side || node->_item->Kind() > LastFormationKind)
+        for (const auto& top : _forces.Oob().Items()) {
+            if (SideOfSlot(top->NationSlot()) != side || top->Kind() > LastFormationKind)
                 continue;
-            ItemList formations;
-            node->_item->CollectFormations(formations);
+            ItemView formations;
+            top->CollectFormations(formations);
             for (XCList<Item*>::Node* f = formations.First(); f; f = f->_next) {
                 if (f->_item->Kind() != KindCorps)
                     continue;

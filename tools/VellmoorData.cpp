@@ -116,7 +116,7 @@ struct NationCount {
     int ships = 0;
 };
 
-void CountItems(const ItemList& items, std::array<NationCount, NationSlotCount>& counts)
+void CountItems(const ItemView& items, std::array<NationCount, NationSlotCount>& counts)
 {
     for (const auto* node = items.First(); node; node = node->_next) {
         const Item* item = node->_item;
@@ -136,7 +136,7 @@ void CountItems(const ItemList& items, std::array<NationCount, NationSlotCount>&
 // The nation lines are indented by indent blanks.
 std::string OrderOfBattleSummary(const OrderOfBattle& oob, std::size_t indent = 2)
 {
-    ItemList items;
+    ItemView items;
     std::array<NationCount, NationSlotCount> counts{};
     oob.CollectFormations(items);
     CountItems(items, counts);
@@ -286,7 +286,7 @@ bool CheckWeaponNames(const std::string& path, const std::string& name, WeaponNa
 // The weapon letters of the order of battle's units and ships that have no name.
 std::string UnnamedWeapons(const OrderOfBattle& oob, const WeaponNameList& names)
 {
-    ItemList leaves;
+    ItemView leaves;
     oob.CollectLeaves(leaves);
     std::set<char> letters;
     for (const auto* node = leaves.First(); node; node = node->_next) {

@@ -347,7 +347,7 @@ public:
     bool ChanceRoll(int chance);
     bool ScriptHasDueEntry(const Item* organisation) const;
     HexPos ChooseArrivalHex(const Reinforcement& reinforcement);
-    void SetFixedFlag(const ItemList& organisations, XCList<HexPos>& changedHexes, bool release);
+    void SetFixedFlag(const ItemView& organisations, XCList<HexPos>& changedHexes, bool release);
     const XCString& ReleaseOrganisation(XCString& out, const Item* item, XCList<int>& releaseNumbers,
                                         XCList<HexPos>& changedHexes);
 

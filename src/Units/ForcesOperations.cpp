@@ -796,9 +796,9 @@ void Forces::CasualtySummary(Casualties& out) const
 void Forces::RefreshFormationStrengths()
 {
     _formationStrengths.Clear();
-    ItemList formations;
+    ItemView formations;
     _oob.CollectFormations(formations);
-    for (const ItemList::Node* node = formations.First(); node; node = node->_next)
+    for (const ItemView::Node* node = formations.First(); node; node = node->_next)
         _formationStrengths.Append(FormationStrength{node->_item, 0, 0});
 
     for (int x = 0; x < _hexUnits.Width(); ++x) {

@@ -222,7 +222,7 @@ TEST(OrderOfBattleFile, DamagedFilesAreRefusedWithFileAndLine)
         const std::string where = "test.oob, line " + std::to_string(c.line) + ": ";
         EXPECT_EQ(error.substr(0, where.size()), where) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(oob.Items().Count(), 0) << error;
+        EXPECT_EQ(oob.Items().size(), 0u) << error;
         EXPECT_EQ(oob.SlotCount(), 0) << error;
     }
 }
@@ -292,7 +292,7 @@ TEST(OrderOfBattleFile, FilesNamedByABattleStayInTheGameFolder)
     OrderOfBattle oob;
     std::string error;
     ASSERT_TRUE(ReadOrderOfBattleFile("demo.oob", oob, error)) << error;
-    EXPECT_EQ(oob.Items().Count(), 4);
+    EXPECT_EQ(oob.Items().size(), 4u);
     OrderOfBattle again;
     EXPECT_TRUE(ReadOrderOfBattleFile("DEMO.OOB", again, error)) << error;
     EXPECT_TRUE(ReadOrderOfBattleFile("OOBs\\demo.oob", again, error)) << error;
@@ -301,12 +301,12 @@ TEST(OrderOfBattleFile, FilesNamedByABattleStayInTheGameFolder)
         error.clear();
         EXPECT_FALSE(ReadOrderOfBattleFile(name, refused, error)) << name;
         EXPECT_NE(error.find(std::string("\"") + name + "\""), std::string::npos) << error;
-        EXPECT_EQ(refused.Items().Count(), 0);
+        EXPECT_EQ(refused.Items().size(), 0u);
     }
     error.clear();
     EXPECT_FALSE(ReadOrderOfBattleFile("missing.oob", oob, error));
     EXPECT_NE(error.find("missing.oob"), std::string::npos) << error;
-    EXPECT_EQ(oob.Items().Count(), 4);
+    EXPECT_EQ(oob.Items().size(), 4u);
 }
 
 TEST(OrderOfBattleFile, ErrorsOfAFileNameItsPath)

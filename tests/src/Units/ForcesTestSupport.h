@@ -36,12 +36,12 @@ inline void NameBattleFiles(Forces& forces)
 // The item of the order of battle whose name is exactly name.
 inline Item* Named(const Forces& forces, const char* name)
 {
-    ItemList items;
+    ItemView items;
     forces._oob.CollectLeaves(items);
-    ItemList formations;
+    ItemView formations;
     forces._oob.CollectFormations(formations);
     items.AppendAll(formations);
-    for (const ItemList::Node* node = items.First(); node; node = node->_next)
+    for (const ItemView::Node* node = items.First(); node; node = node->_next)
         if (std::strcmp(node->_item->Name().Text(), name) == 0)
             return node->_item;
     ADD_FAILURE() << "no item named " << name;

@@ -63,7 +63,7 @@ protected:
 
     Item* ItemNamed(const std::string& name) const
     {
-        ItemList leaves;
+        ItemView leaves;
         engine._oob.CollectLeaves(leaves);
         for (auto* node = leaves.First(); node; node = node->_next)
             if (name == node->_item->Name().Text())
