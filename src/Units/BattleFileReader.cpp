@@ -150,11 +150,10 @@ bool ReadScript(const Forces& forces, std::istream& in, int index, AIScript& scr
             objective.y = std::min(objective.y, forces.Height() - 1);
         }
         in.ignore(WholeLine, '\n');
-        if (path != "0") {
-            entry.organisation = forces._oob.FindByPath(path.Text());
-            if (!entry.organisation)
-                continue;
-        }
+        // An entry whose path names no item ("0" among them) is dropped.
+        entry.organisation = forces._oob.FindByPath(path.Text());
+        if (!entry.organisation)
+            continue;
         entry.number = ++number;
         script.entries.Append(entry);
     }
