@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -183,6 +184,21 @@ TEST_F(BattleFileTest, EveryVersionBoundaryReadsTheSameBattle)
         if (row.version == Forces::CurrentVersion) {
             EXPECT_EQ(written, text);
         }
+    }
+}
+
+TEST_F(BattleFileTest, OldFileStrengthsAreScaledAndCutToTheItemsFullStrength)
+{
+    // Before version 4 a strength counts 25 men; the Foot Regiment (3.2) is 550 strong.
+    const std::pair<const char*, int> cases[] = {{"21", 525}, {"22", 550}, {"30", 550}, {"99999", 550}};
+    for (const auto& [strength, expected] : cases) {
+        SCOPED_TRACE(strength);
+        NameFieldFiles(forces);
+        const std::string text = Replaced(FixtureText("v03.btl"), "1 3.2 16 16 22 0 0 0 4 1",
+                                          std::string("1 3.2 16 16 ") + strength + " 0 0 0 4 1");
+        ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+        ASSERT_NE(At(forces, 4, 1, 1), nullptr);
+        EXPECT_EQ(At(forces, 4, 1, 1)->strength, expected);
     }
 }
 
