@@ -36,11 +36,11 @@ public:
     int LimberedArtilleryMoveCost(int x, int y, Direction d, int moverCount, int weight) const;
     int HorseArtilleryMoveCost(int x, int y, Direction d, int moverCount, int weight) const;
     int SupplyWagonMoveCost(int x, int y, Direction d, int moverCount, int weight) const;
-    int CavalryMoveCost(int x, int y, Direction d, int moverCount, int weight, bool charging,
-                        bool beyondAllowance) const;
+    int CavalryMoveCost(
+        int x, int y, Direction d, int moverCount, int weight, bool charging, bool beyondAllowance) const;
     // The hexside, fortification and elevation part of a step; -1 when it cannot be made.
     int HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
-                    const std::array<int, HexsideLayerCount>& costs, int climbCost) const;
+        const std::array<int, HexsideLayerCount>& costs, int climbCost) const;
     bool HexsideBlocksMovement(int x, int y, Direction d) const;
     bool CreekRoadCrossing(int x, int y, Direction d) const;
     bool StreamRoadCrossing(int x, int y, Direction d) const;
@@ -179,8 +179,7 @@ public:
 
 protected:
     // Calls visit(record) for each record of the hex, top first; none off the map.
-    template <typename Visit>
-    void ForEachInHex(int x, int y, Visit visit) const
+    template <typename Visit> void ForEachInHex(int x, int y, Visit visit) const
     {
         if (!IsOnMap(x, y))
             return;
@@ -188,23 +187,20 @@ protected:
             visit(node->_item);
     }
     // Sums value(record) over the hex or over the selection.
-    template <typename Value>
-    int SumInHex(int x, int y, Value value) const
+    template <typename Value> int SumInHex(int x, int y, Value value) const
     {
         int sum = 0;
         ForEachInHex(x, y, [&](const UnitState& record) { sum += value(record); });
         return sum;
     }
-    template <typename Value>
-    int SumInSelection(int x, int y, const int positions[], int count, Value value) const
+    template <typename Value> int SumInSelection(int x, int y, const int positions[], int count, Value value) const
     {
         int sum = 0;
         for (const UnitState* record : SelectedRecords(x, y, positions, count))
             sum += value(*record);
         return sum;
     }
-    template <typename Test>
-    bool AnyInHex(int x, int y, Test test) const
+    template <typename Test> bool AnyInHex(int x, int y, Test test) const
     {
         bool found = false;
         ForEachInHex(x, y, [&](const UnitState& record) { found = found || test(record); });
@@ -214,13 +210,13 @@ protected:
 private:
     // How one mover class pays for a step.
     struct MoverCosts {
-        MoverClass roadTable;    // road rates
-        MoverClass waterTable;   // the Stream entry of a path into water
+        MoverClass roadTable; // road rates
+        MoverClass waterTable; // the Stream entry of a path into water
         MoverClass hexsideTable; // hexside row and climb cost
-        bool horseArtillery;     // terrain from two tables
+        bool horseArtillery; // terrain from two tables
     };
-    int RoadRateMoveCost(int x, int y, Direction d, int moverCount, int weight, const MoverCosts& mover,
-                         bool roadsAllowed) const;
+    int RoadRateMoveCost(
+        int x, int y, Direction d, int moverCount, int weight, const MoverCosts& mover, bool roadsAllowed) const;
     int RoadCost(int x, int y, HexPos to, Direction d, const MoverCosts& mover) const;
     int CrossCountryCost(int x, int y, HexPos to, Direction d, const MoverCosts& mover) const;
     int TerrainCost(MoverClass table, HexPos to) const;
@@ -233,8 +229,7 @@ private:
     double CavalryScale(const UnitState& unit) const;
     int FacingCost(const UnitState& unit, const std::array<int, FacingArmCount>& costs) const;
     template <typename Cost>
-    void ChargeCost(int x, int y, const int positions[], int count, bool (*takesPart)(const UnitState&),
-                    Cost cost);
+    void ChargeCost(int x, int y, const int positions[], int count, bool (*takesPart)(const UnitState&), Cost cost);
     int MinutesOfDay() const;
     bool InWindow(int fromHour, int fromMinute, int toHour, int toMinute) const;
     void ScanLeaderRating(const UnitState& unit, int x, int y, bool higherFormationsOnly, int& best) const;

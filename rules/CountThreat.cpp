@@ -22,8 +22,9 @@ bool IsLimberedGun(const UnitState& r) { return Record::IsGun(r) && Record::IsIn
 
 bool Count::ExertsZocToward(const UnitState& unit, Direction d)
 {
-    if (!Record::IsUnit(unit) || Record::HasFlags(unit, UnitFlag::Skirmishers | UnitFlag::Routed | UnitFlag::Uncrewed) ||
-        IsLimberedGun(unit) || unit.strength < ZoneStrength)
+    if (!Record::IsUnit(unit) ||
+        Record::HasFlags(unit, UnitFlag::Skirmishers | UnitFlag::Routed | UnitFlag::Uncrewed) || IsLimberedGun(unit) ||
+        unit.strength < ZoneStrength)
         return false;
     return unit.facing.IsSelfOrClockwise(d) || Record::IsInSquare(unit);
 }
@@ -53,8 +54,8 @@ bool Count::InKnownEnemyZoc(int x, int y, int side) const { return ZocFrom(x, y,
 
 bool Count::CanThreaten(const UnitState& enemy, int ex, int ey, int x, int y) const
 {
-    if (!Record::IsUnit(enemy) || Record::HasFlags(enemy, UnitFlag::Routed | UnitFlag::Uncrewed | UnitFlag::Disordered) ||
-        IsLimberedGun(enemy))
+    if (!Record::IsUnit(enemy) ||
+        Record::HasFlags(enemy, UnitFlag::Routed | UnitFlag::Uncrewed | UnitFlag::Disordered) || IsLimberedGun(enemy))
         return false;
     if (!Record::IsSkirmisher(enemy) && !Record::IsInSquare(enemy) && !IsInArc(ex, ey, enemy.facing, x, y))
         return false;
@@ -111,7 +112,8 @@ int Count::EnemyThreat(int x, int y, int side, bool charge) const
             const int distance = HexDistance(x, y, ex, ey);
             if (distance < 1 || distance > ThreatRange || SideOfHex(ex, ey) != enemy || !UnitsShown(ex, ey))
                 continue;
-            threat += SumInHex(ex, ey, [&](const UnitState& r) { return UnitThreat(r, ex, ey, x, y, distance, charge); });
+            threat +=
+                SumInHex(ex, ey, [&](const UnitState& r) { return UnitThreat(r, ex, ey, x, y, distance, charge); });
         }
     return threat;
 }
@@ -135,13 +137,13 @@ bool Count::FlankHexHolds(const UnitState& unit, int x, int y, Direction d) cons
 {
     HexPos n;
     return IsOnMap(x, y) && Neighbour(d, x, y, n) && SideOfHex(n.x, n.y) == SideOfUnit(unit) &&
-           HasCombatUnit(n.x, n.y) && !OnlySkirmishers(n.x, n.y);
+        HasCombatUnit(n.x, n.y) && !OnlySkirmishers(n.x, n.y);
 }
 
 bool Count::FlankCovered(const UnitState& unit, int x, int y) const
 {
     return !Record::IsSkirmisher(unit) && FlankHexHolds(unit, x, y, unit.facing.CounterClockwise()) &&
-           FlankHexHolds(unit, x, y, unit.facing.Rotate(2));
+        FlankHexHolds(unit, x, y, unit.facing.Rotate(2));
 }
 
 int Count::MoraleValue(const UnitState& unit, int x, int y, bool fanaticBonus) const
@@ -209,7 +211,7 @@ int Count::AutoFireThreshold(const UnitState& unit) const
     if (Record::IsGun(unit) && ArtilleryAmmoPlentiful(unit))
         return 1;
     const int value = Record::IsGun(unit)
-                          ? 50 * std::min(unit.strength, _parameters._extendedLineValue[ExtendedArtillery])
-                          : std::min(unit.strength, _parameters._extendedLineValue[ExtendedTwoRankLine]);
+        ? 50 * std::min(unit.strength, _parameters._extendedLineValue[ExtendedArtillery])
+        : std::min(unit.strength, _parameters._extendedLineValue[ExtendedTwoRankLine]);
     return value / 50 == 0 ? 1 : value / 50;
 }

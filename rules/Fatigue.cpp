@@ -74,15 +74,9 @@ int Fatigue::RandomFatigue(int base) const
     return std::max(base, 2 * base + static_cast<int>(spread));
 }
 
-bool Fatigue::TakesFatigue(const UnitState& unit)
-{
-    return Record::IsUnit(unit) || Record::IsOfKind(unit, KindShip);
-}
+bool Fatigue::TakesFatigue(const UnitState& unit) { return Record::IsUnit(unit) || Record::IsOfKind(unit, KindShip); }
 
-bool Fatigue::NightFatigue(bool night) const
-{
-    return night && (_rules & OptionalRule::NightMovementFatigue) != 0;
-}
+bool Fatigue::NightFatigue(bool night) const { return night && (_rules & OptionalRule::NightMovementFatigue) != 0; }
 
 void Fatigue::Activity(UnitState& unit, bool night) const
 {

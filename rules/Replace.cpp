@@ -99,8 +99,8 @@ XCString Replace::Replacement(const UnitState& fallen, HexPos hex, XCList<HexPos
     return SubordinateReplacement(fallen, hex, formation, side, changedHexes);
 }
 
-XCString Replace::ColonelReplacement(const UnitState& fallen, HexPos hex, const Item* brigade, int side,
-                                     XCList<HexPos>& changedHexes)
+XCString Replace::ColonelReplacement(
+    const UnitState& fallen, HexPos hex, const Item* brigade, int side, XCList<HexPos>& changedHexes)
 {
     const Found colonel = PlaceAnonymousColonel(fallen, hex, brigade, side);
     if (!colonel.record)
@@ -109,8 +109,8 @@ XCString Replace::ColonelReplacement(const UnitState& fallen, HexPos hex, const 
     return Line(fallen.DisplayName(), colonel.record->DisplayName(), colonel.hex);
 }
 
-XCString Replace::SubordinateReplacement(const UnitState& fallen, HexPos hex, const Item* formation, int side,
-                                         XCList<HexPos>& changedHexes)
+XCString Replace::SubordinateReplacement(
+    const UnitState& fallen, HexPos hex, const Item* formation, int side, XCList<HexPos>& changedHexes)
 {
     const Found successor = BestSubordinate(formation, hex, side);
     if (!successor.record || successor.record->item == fallen.item)
@@ -119,8 +119,8 @@ XCString Replace::SubordinateReplacement(const UnitState& fallen, HexPos hex, co
     XCString text = Line(fallen.item->Name(), successor.record->item->Name(), successor.hex);
     // The subordinate's own command is filled before he moves up.
     text += Replacement(*successor.record, successor.hex, changedHexes);
-    successor.record->flags = (successor.record->flags & ~UnitFlag::Detached) | UnitFlag::Travel |
-                              UnitFlag::ActingHigher;
+    successor.record->flags =
+        (successor.record->flags & ~UnitFlag::Detached) | UnitFlag::Travel | UnitFlag::ActingHigher;
     return text;
 }
 

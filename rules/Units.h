@@ -72,8 +72,7 @@ public:
 
 protected:
     // Calls visit(record) for every record of every hex, columns outer.
-    template <typename Visit>
-    void ForEachRecord(Visit visit)
+    template <typename Visit> void ForEachRecord(Visit visit)
     {
         for (int x = 0; x < Width(); ++x)
             for (int y = 0; y < Height(); ++y)

@@ -4,39 +4,13 @@
 #include "RulesBattle.h"
 
 #include "Count.h"
+#include "MovementTable.h"
 
 #include <functional>
 
 namespace {
 
-using Costs = std::array<int, HexsideLayerCount>;
-using Terrains = std::array<int, TerrainTypeCount>;
-
-// Terrain: Blocked Clear Water Forest Orchard Marsh Building Chateau Village Rough Field.
-// Hexsides: Path Road Pike Rail Stream Creek Hedge Wall Embank High Gate Fort.
-void SetMovementTable(ParameterData& p)
-{
-    p._terrainMoveCost[MoverLineInfantry] = Terrains{0, 1, 0, 2, 2, 3, 2, 3, 2, 3, 1};
-    p._terrainMoveCost[MoverColumnInfantry] = Terrains{0, 2, 0, 3, 3, 4, 3, 4, 3, 4, 2};
-    p._terrainMoveCost[MoverCavalry] = Terrains{0, 1, 0, 4, 2, 6, 0, 5, 3, 4, 1};
-    p._terrainMoveCost[MoverArtillery] = Terrains{0, 2, 0, 6, 4, 9, 7, 8, 4, 8, 3};
-    p._terrainMoveCost[MoverSupplyWagon] = Terrains{0, 3, 0, 8, 5, 0, 0, 0, 4, 0, 4};
-    p._hexsideMoveCost[MoverLineInfantry] = Costs{1, 1, 1, 0, 2, 3, 1, 2, 2, 0, 0, 4};
-    p._hexsideMoveCost[MoverColumnInfantry] = Costs{3, 2, 1, 4, 5, 6, 2, 3, 2, 0, 0, 8};
-    p._hexsideMoveCost[MoverCavalry] = Costs{2, 1, 1, 0, 4, 5, 3, 4, 2, 0, 0, 6};
-    p._hexsideMoveCost[MoverArtillery] = Costs{4, 2, 1, 0, 7, 8, 4, 0, 4, 0, 0, 0};
-    p._hexsideMoveCost[MoverSupplyWagon] = Costs{5, 2, 1, 0, 9, 9, 0, 0, 6, 0, 0, 0};
-    p._elevationMoveCost = {3, 2, 1, 4, 5};
-    p._bridgeMoveCost = 5;
-    p._rearMove = 2;
-    p._abatisMovement = 6;
-    p._trenchMovement = 5;
-    p._breastworksCrossingCost = 1;
-    p._allowance = {6, 12, 8, 4};
-    p._facingCost = {1, 2, 3};
-    p._aboutFaceCost = {2, 3, 4};
-    p._cavalryChargeMultiple = 4;
-}
+using rulesbattle::SetMovementTable;
 
 class CountMovementTest : public rulesbattle::RulesBattle<Count> {
 protected:
@@ -56,10 +30,7 @@ protected:
         engine._weather = 1;
     }
 
-    void SetTime(int hour, int minute)
-    {
-        static_cast<Date&>(engine) = Date(1809, 5, 21, hour, minute);
-    }
+    void SetTime(int hour, int minute) { static_cast<Date&>(engine) = Date(1809, 5, 21, hour, minute); }
 };
 
 // The step from (3, 3) to the hex above it, (3, 2).
@@ -76,7 +47,7 @@ struct StepCase {
     int cost;
 };
 
-class StepCostTest : public CountMovementTest, public ::testing::WithParamInterface<StepCase> {};
+class StepCostTest : public CountMovementTest, public ::testing::WithParamInterface<StepCase> { };
 
 TEST_P(StepCostTest, Cost)
 {
@@ -91,8 +62,8 @@ TEST_P(StepCostTest, Cost)
         unit.movementUsed = 14;
     if (c.name == std::string("LineMovingMarkTriples"))
         unit.flags2 = UnitFlag2::Moving;
-    EXPECT_EQ(engine.MoveCost(unit, FromX, FromY, Direction::Up, c.movers, false, Count::BridgeWeightClass(unit)),
-              c.cost);
+    EXPECT_EQ(
+        engine.MoveCost(unit, FromX, FromY, Direction::Up, c.movers, false, Count::BridgeWeightClass(unit)), c.cost);
 }
 
 constexpr unsigned Travel = UnitFlag::Travel;
@@ -220,7 +191,15 @@ TEST_F(CountMovementTest, WeatherScalesCostsButNeverToZero)
 {
     // percent, value, scaled
     const std::vector<std::tuple<int, int, int>> cases = {
-        {100, 2, 2}, {120, 2, 3}, {120, 0, 0}, {150, 2, 3}, {200, 3, 6}, {50, 4, 2}, {50, 1, 1}, {10, 3, 1}, {0, 2, 1},
+        {100, 2, 2},
+        {120, 2, 3},
+        {120, 0, 0},
+        {150, 2, 3},
+        {200, 3, 6},
+        {50, 4, 2},
+        {50, 1, 1},
+        {10, 3, 1},
+        {0, 2, 1},
     };
     for (const auto& [percent, value, scaled] : cases) {
         SetWeatherMoveCost(percent);
@@ -237,8 +216,13 @@ TEST_F(CountMovementTest, WeatherScalesCostsButNeverToZero)
 TEST_F(CountMovementTest, BridgeWeights)
 {
     const std::vector<std::pair<const char*, int>> weights = {
-        {"Col. Premier", 50}, {"1er Ligne", 50},       {"1er Cuirassiers", 100}, {"Batterie a pied", 150},
-        {"Batterie a cheval", 150}, {"Parc", 150}, {"HMS Example", 1},
+        {"Col. Premier", 50},
+        {"1er Ligne", 50},
+        {"1er Cuirassiers", 100},
+        {"Batterie a pied", 150},
+        {"Batterie a cheval", 150},
+        {"Parc", 150},
+        {"HMS Example", 1},
     };
     for (const auto& [name, weight] : weights)
         EXPECT_EQ(Count::BridgeWeightClass(UnitState(ItemNamed(name))), weight) << name;
@@ -308,9 +292,12 @@ TEST_F(CountMovementTest, FormationChangesNeedThePointsOnTheInfantryScale)
 {
     // unit, flags, movement used, possible
     const std::vector<std::tuple<const char*, unsigned, int, bool>> cases = {
-        {"1er Ligne", 0, 3, true},         {"1er Ligne", 0, 4, false},
-        {"1er Cuirassiers", Travel, 6, true}, {"1er Cuirassiers", Travel, 8, false},
-        {"1er Cuirassiers", 0, 1, true},   {"1er Cuirassiers", 0, 2, false},
+        {"1er Ligne", 0, 3, true},
+        {"1er Ligne", 0, 4, false},
+        {"1er Cuirassiers", Travel, 6, true},
+        {"1er Cuirassiers", Travel, 8, false},
+        {"1er Cuirassiers", 0, 1, true},
+        {"1er Cuirassiers", 0, 2, false},
     };
     for (const auto& [name, flags, used, possible] : cases) {
         UnitState unit(ItemNamed(name));
@@ -384,10 +371,14 @@ TEST_F(CountMovementTest, TimeOfDayWindows)
     engine._parameters._twilightHours = 1;
     // hour, minute, dawn, dusk, daylight, full day, night
     const std::vector<std::tuple<int, int, bool, bool, bool, bool, bool>> cases = {
-        {5, 59, false, false, false, false, true}, {6, 0, true, false, true, false, false},
-        {6, 59, true, false, true, false, false},  {7, 0, false, false, true, true, false},
-        {16, 59, false, false, true, true, false}, {17, 0, false, true, true, false, false},
-        {17, 59, false, true, true, false, false}, {18, 0, false, false, false, false, true},
+        {5, 59, false, false, false, false, true},
+        {6, 0, true, false, true, false, false},
+        {6, 59, true, false, true, false, false},
+        {7, 0, false, false, true, true, false},
+        {16, 59, false, false, true, true, false},
+        {17, 0, false, true, true, false, false},
+        {17, 59, false, true, true, false, false},
+        {18, 0, false, false, false, false, true},
         {0, 0, false, false, false, false, true},
     };
     for (const auto& [hour, minute, dawn, dusk, daylight, fullDay, night] : cases) {

@@ -56,7 +56,8 @@ TEST_F(FatigueTest, FatigueRisesToTheMaximumAndNeverBelowZero)
 
 TEST_F(FatigueTest, Levels)
 {
-    for (const auto& [fatigue, level] : std::vector<std::pair<int, int>>{{0, 0}, {299, 0}, {300, 1}, {599, 1}, {600, 2}})
+    for (const auto& [fatigue, level] :
+        std::vector<std::pair<int, int>>{{0, 0}, {299, 0}, {300, 1}, {599, 1}, {600, 2}})
         EXPECT_EQ(Fatigue::FatigueLevel(Unit(fatigue)), level) << fatigue;
 }
 
@@ -84,7 +85,7 @@ TEST_F(FatigueTest, NightActivityCostsFiftyOncePerTurn)
     engine.CombatFatigue(night, 10, true);
     EXPECT_EQ(night.fatigue, 100 + 10 + 10 + 50);
     EXPECT_EQ(night.flags & (UnitFlag::FoughtThisTurn | UnitFlag::Active),
-              unsigned(UnitFlag::FoughtThisTurn | UnitFlag::Active));
+        unsigned(UnitFlag::FoughtThisTurn | UnitFlag::Active));
 
     UnitState day = Unit(100);
     engine.CombatFatigue(day, 10, false);
@@ -117,7 +118,7 @@ TEST_F(FatigueTest, LossesMarkForAMoraleCheckAndChargesTire)
     engine.LossFatigue(hit, 25, false);
     EXPECT_EQ(hit.fatigue, 125);
     EXPECT_EQ(hit.flags & (UnitFlag::FoughtThisTurn | UnitFlag::MoraleCheck),
-              unsigned(UnitFlag::FoughtThisTurn | UnitFlag::MoraleCheck));
+        unsigned(UnitFlag::FoughtThisTurn | UnitFlag::MoraleCheck));
 
     UnitState charging = Unit(100, UnitFlag::Charging);
     engine.MoveFatigue(charging, false);
