@@ -98,6 +98,70 @@ public:
     bool CanPushSkirmishers(int strength, int x, int y) const;
     bool HasRetreatHex(int x, int y, bool flag);
 
+    // ---- Commands (MoveCommands.cpp, MoveStepCommands.cpp): each answers false with the
+    // reason in _refusal, and the Try wrappers answer "" when the command was carried out ----
+
+    bool TurnClockwise(int x, int y, const int positions[], int count);
+    bool TurnCounterclockwise(int x, int y, const int positions[], int count);
+    bool TurnTwiceClockwise(int x, int y, const int positions[], int count);
+    bool TurnTwiceCounterclockwise(int x, int y, const int positions[], int count);
+    bool AboutFace(int x, int y, const int positions[], int count);
+    bool ChangeFormation(int x, int y, const int positions[], int count, XCString& report);
+    bool ChangeSquare(int x, int y, const int positions[], int count, XCString& report);
+    // The flank hex (-1, -1) merges an extended unit back.
+    bool ChangeExtendedLine(int x, int y, const int positions[], int count, HexPos flank, XCString& report);
+    bool Charge(int x, int y, const int positions[], int count, XCString& report);
+    bool ChangeSkirmishers(int x, int y, int positions[], int& count, bool deployAll);
+    bool ToggleBreastworks(int x, int y, const int positions[], int count);
+    bool ToggleRepair(int x, int y, const int positions[], int count);
+    bool RemoveFromMap(int x, int y, const int positions[], int count);
+    // One step into an adjacent hex; the selection then names the units in the new hex.
+    bool MoveUnits(int fromX, int fromY, int toX, int toY, int positions[], int& count, XCString& report);
+    bool MoveBoats(int fromX, int fromY, int toX, int toY, int positions[], int count);
+    bool PlaceReinforcement(const UnitGroup& group, XCList<HexPos>& changedHexes);
+
+    XCString& TryTurnClockwise(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryTurnCounterclockwise(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryAboutFace(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryChangeFormation(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeSquare(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeExtendedLine(
+        XCString& out, int x, int y, const int positions[], int count, HexPos flank, XCString& report);
+    XCString& TryCharge(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeSkirmishers(XCString& out, int x, int y, int positions[], int& count, bool deployAll);
+    XCString& TryToggleBreastworks(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryToggleRepair(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryRemoveFromMap(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMove(
+        XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count, XCString& report);
+    XCString& TryPlaceReinforcement(XCString& out, const UnitGroup& group, XCList<HexPos>& changedHexes);
+    XCString& TryToTopOfStack(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryToBottomOfStack(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMoveToFront(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMoveToBack(XCString& out, int x, int y, const int positions[], int count);
+
+    // ---- What moves and changes do beyond the change (MoveStepCommands.cpp) ----
+
+    void MarkMoving(int x, int y, const int positions[], int count, bool on);
+    bool ThreatCheckAfterMove(int x, int y, const int positions[], int count, XCString& report);
+    bool ThreatCheckAfterChange(int x, int y, const int positions[], int count, XCString& report);
+    // True when no selected unit failed; the failures' lines go to report.
+    bool ThreatCheck(int x, int y, bool moving, const int positions[], int count, XCString& report);
+    void Overrun(int x, int y, bool leadersCavalryWagonsOnly, XCString& report, int capturerSlot);
+    bool CaptureWagon(UnitState& record, int x, int y, int slot);
+    void EliminateStack(int x, int y, int capturerSlot);
+    bool CavalryStoppedBySkirmishers(
+        int fromX, int fromY, int toX, int toY, const int positions[], int count, XCString& report);
+    void EndMovement(int x, int y, const int positions[], int count);
+    bool CanDeployMore(int x, int y, int position) const;
+    void RetreatStepDisorders(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+    bool UnitStepDisorders(int fromX, int fromY, int toX, int toY, const UnitState& record, bool road) const;
+    bool LineMovementRoll(const UnitState& record, int fromX, int fromY, int toX, int toY) const;
+    void ClearArrivalArea(HexPos hex, int id, XCList<HexPos>& changedHexes);
+    void ResupplyArrivingGuns(const UnitGroup& group);
+    void DisorderSkirmisherCavalryMix(int x, int y);
+    void ChargeMovePoints(int fromX, int fromY, Direction d, const int positions[], int count);
+
     // ---- Obstruction (MoveSteps.cpp) ----
 
     bool IsObstructedHex(int x, int y, bool strict) const;
@@ -105,6 +169,8 @@ public:
 
     // The reason of the last refused check.
     XCString _refusal;
+    // The threat-check lines of the last move under Movement Threat Disorder.
+    XCString _moveThreatReport;
 
 protected:
     bool Refuse(const char* text);
@@ -131,4 +197,14 @@ private:
     bool ExtendedPartnerAllowed(UnitState& record, int x, int y);
     bool BreastworksAllowed(const UnitState& record, int x, int y);
     bool RepairAllowed(const UnitState& record, int x, int y);
+    XCString& Answer(XCString& out, bool done) const;
+    bool Turn(int x, int y, const int positions[], int count, int steps);
+    // The threat check of a formation-type change, then the undo snapshot when all passed.
+    void CheckThreatAndSave(int x, int y, const int positions[], int count, XCString& report);
+    XCString& ChangeStackOrder(XCString& out, int x, int y, const int positions[], int count, bool toTop);
+    XCString& ChangePlaceInHex(XCString& out, int x, int y, const int positions[], int count, bool front);
+    bool ObstructedStep(int fromX, int fromY, int toX, int toY) const;
+    void DeployAll(int x, int y, int positions[], int& count);
+    // Starts or stops the work of the bit on each selected record, with its night fatigue.
+    void ToggleWork(int x, int y, const int positions[], int count, unsigned bit);
 };

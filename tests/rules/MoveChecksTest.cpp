@@ -11,7 +11,6 @@
 
 namespace {
 
-using rulesbattle::SetMovementTable;
 
 // An engine that sees the enemy at the distances a test gives.
 class MoveEngine : public Move {
@@ -89,19 +88,7 @@ protected:
     void SetUp() override
     {
         RulesBattle::SetUp();
-        ParameterData& p = engine._parameters;
-        SetMovementTable(p);
-        p._maxStacking = 2000;
-        p._maxCounters = 8;
-        p._skirmisherFraction = 8;
-        p._squadronFraction = 4;
-        p._strengthPoint = 25;
-        p._extendedLineValue = {600, 900, 8};
-        engine._side = 0;
-        engine._phase = MovementPhase;
-        static_cast<Date&>(engine) = Date(1809, 5, 21, 12, 0);
-        p._dawnHour = 5;
-        p._duskHour = 21;
+        rulesbattle::SetMovementBattle(engine);
         HexPos flank = Next(fx, fy, Direction::DownRight);
         flankX = flank.x;
         flankY = flank.y;

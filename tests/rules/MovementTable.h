@@ -2,7 +2,9 @@
 // differ, so that a test tells which entry a step paid.
 #pragma once
 
+#include "Date.h"
 #include "ParameterData.h"
+#include "Phase.h"
 
 #include <array>
 
@@ -35,6 +37,26 @@ inline void SetMovementTable(ParameterData& p)
     p._facingCost = {1, 2, 3};
     p._aboutFaceCost = {2, 3, 4};
     p._cavalryChargeMultiple = 4;
+}
+
+// The movement table with the stacking, detachment and extended line values of a battle
+// that moves by day (dawn 5:00, nightfall 21:00), side 0 in its Movement Phase.
+template <typename Engine>
+void SetMovementBattle(Engine& engine)
+{
+    ParameterData& p = engine._parameters;
+    SetMovementTable(p);
+    p._maxStacking = 2000;
+    p._maxCounters = 8;
+    p._skirmisherFraction = 8;
+    p._squadronFraction = 4;
+    p._strengthPoint = 25;
+    p._extendedLineValue = {600, 900, 8};
+    p._dawnHour = 5;
+    p._duskHour = 21;
+    engine._side = 0;
+    engine._phase = MovementPhase;
+    static_cast<Date&>(engine) = Date(1809, 5, 21, 12, 0);
 }
 
 } // namespace rulesbattle
