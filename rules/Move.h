@@ -162,6 +162,46 @@ public:
     void DisorderSkirmisherCavalryMix(int x, int y);
     void ChargeMovePoints(int fromX, int fromY, Direction d, const int positions[], int count);
 
+    // ---- Step rules of path searches (MoveSteps.cpp): the summary of a moving stack ----
+
+    struct StepProfile {
+        HexPos goal{-1, -1};
+        int nonLeaders = 0; // non-leaders moving; 0 leaders only
+        int strength = 0; // stack strength of the movers
+        int counters = 0; // their counter points
+        bool column = false; // every mover in column
+        bool cavalryLike = false; // mounted cavalry or limbered horse artillery moves
+        bool charging = false; // every mover charging
+        bool supportOnly = false; // only leaders, wagons, skirmishers or guns
+        int artillery = 0; // artillery strength moving
+        bool wagons = false; // supply wagons move
+        bool cautious = false; // the computer opponent's avoidance rules apply
+        int weight = 1; // bridge weight
+        int boatCost = 0; // cost of a step into water with boats; 0 without boats
+        int side = -1;
+        int nation = -1; // -1 any
+        Direction facing{Direction::None}; // the facing a charge keeps; None no limit
+    };
+    // Formation kinds of StepKeepsOrder and EntryDisorders.
+    enum OrderKind : int {
+        OrderColumn = 0,
+        OrderLine = 1,
+        OrderBoats = 2,
+        OrderCavalry = 3,
+        OrderArtillery = 4,
+        OrderWagons = 5,
+        OrderLeaders = 6,
+    };
+
+    // The bare cost of the step by the mover's kind; 0 not allowed.
+    int PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    // With the enemy and zone-of-control rules.
+    int AIStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    // With the stacking and formation rules of the computer opponent as well.
+    int GuidedStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    bool StepKeepsOrder(int fromX, int fromY, int toX, int toY, OrderKind kind) const;
+    bool EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind, bool road) const;
+
     // ---- Obstruction (MoveSteps.cpp) ----
 
     bool IsObstructedHex(int x, int y, bool strict) const;

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // An engine that sees the enemy at the distances a test gives.
 class MoveEngine : public Move {
 public:

@@ -41,8 +41,7 @@ inline void SetMovementTable(ParameterData& p)
 
 // The movement table with the stacking, detachment and extended line values of a battle
 // that moves by day (dawn 5:00, nightfall 21:00), side 0 in its Movement Phase.
-template <typename Engine>
-void SetMovementBattle(Engine& engine)
+template <typename Engine> void SetMovementBattle(Engine& engine)
 {
     ParameterData& p = engine._parameters;
     SetMovementTable(p);
