@@ -3,6 +3,7 @@
 #include "Count.h"
 
 #include "HexGeometry.h"
+#include "MovementAllowance.h"
 #include "RecordTraits.h"
 #include "Sides.h"
 
@@ -329,7 +330,7 @@ int Count::MoveCost(const UnitState& unit, int x, int y, Direction d, int moverC
     HexPos to;
     if (withBoats && IsOnMap(x, y) && Neighbour(d, x, y, to) && Terrain(to.x, to.y) == TerrainType::Water &&
         _season != SeasonFrozen && !BridgeCarries(x, y, to.x, to.y, weight))
-        return _parameters.MovementAllowance(unit, false) / 2;
+        return MovementAllowance(_parameters, unit, false) / 2;
     if (!unit.item)
         return 0;
     const bool travel = Record::IsInTravel(unit);
@@ -453,7 +454,7 @@ int Count::FormationChangeBase(const UnitState& unit) const
 {
     if (Record::IsInSquare(unit) || Record::IsMountedCavalry(unit))
         return _parameters._allowance[AllowInfantry];
-    return _parameters.MovementAllowance(unit, false);
+    return MovementAllowance(_parameters, unit, false);
 }
 
 int Count::FormationChangeCost(const UnitState& unit) const { return WeatherScaledCost(FormationChangeBase(unit) / 2); }
@@ -465,13 +466,13 @@ int Count::SquareChangeCost(const UnitState&) const
 
 int Count::ExtendedLineChangeCost(const UnitState& unit) const
 {
-    return WeatherScaledCost(_parameters.MovementAllowance(unit, false) * 3 / 4);
+    return WeatherScaledCost(MovementAllowance(_parameters, unit, false) * 3 / 4);
 }
 
 double Count::CavalryScale(const UnitState& unit) const
 {
     const int infantry = _parameters._allowance[AllowInfantry];
-    return infantry > 0 ? static_cast<double>(_parameters.CavalryAllowance(unit)) / infantry : 0.0;
+    return infantry > 0 ? static_cast<double>(CavalryAllowance(_parameters, unit)) / infantry : 0.0;
 }
 
 bool Count::HasPointsForFormationChange(const UnitState& unit) const
@@ -540,7 +541,7 @@ int Count::ExtraMovement(const UnitState& unit) const
 {
     if (!Record::IsCharging(unit) || Record::HasFlags(unit, UnitFlag::Meleed))
         return 0;
-    return std::max(0, unit.movementUsed - _parameters.CavalryAllowance(unit));
+    return std::max(0, unit.movementUsed - CavalryAllowance(_parameters, unit));
 }
 
 int Count::SelectionExtraMovement(int x, int y, const int positions[], int count) const

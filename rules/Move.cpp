@@ -3,6 +3,7 @@
 #include "Move.h"
 
 #include "HexGeometry.h"
+#include "MovementAllowance.h"
 #include "OptionalRule.h"
 #include "RecordTraits.h"
 #include "Sides.h"
@@ -61,7 +62,7 @@ bool Move::IsOpenWater(int x, int y) const
     return IsOnMap(x, y) && Terrain(x, y) == TerrainType::Water && _season != SeasonFrozen;
 }
 
-int Move::Allowance(const UnitState& record) const { return _parameters.MovementAllowance(record, false); }
+int Move::Allowance(const UnitState& record) const { return MovementAllowance(_parameters, record, false); }
 
 bool Move::OtherSidesHex(int x, int y) const { return _side != SideOfHex(x, y); }
 

@@ -47,6 +47,9 @@ struct StepCase {
     int cost;
 };
 
+// The case by its name in test listings.
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
 class StepCostTest : public CountMovementTest, public ::testing::WithParamInterface<StepCase> { };
 
 TEST_P(StepCostTest, Cost)

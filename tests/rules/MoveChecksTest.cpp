@@ -55,6 +55,9 @@ struct CheckCase {
     const char* refusal; // "" when allowed
 };
 
+// The case by its name in test listings.
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
 class MoveChecksTest : public rulesbattle::RulesBattle<MoveEngine>, public ::testing::WithParamInterface<CheckCase> {
 public:
     // The record at the bottom of the from hex, selected.

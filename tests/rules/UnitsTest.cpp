@@ -38,6 +38,9 @@ struct PhaseCase {
     bool movementStarts;
 };
 
+// The case by its name in test listings.
+void PrintTo(const PhaseCase& c, std::ostream* out) { *out << c.name; }
+
 class PhaseStepTest : public UnitsTest, public ::testing::WithParamInterface<PhaseCase> { };
 
 TEST_P(PhaseStepTest, TheNewPhaseClearsItsFlags)
@@ -96,6 +99,9 @@ struct ContinueCase {
     bool frenchOnMap, britishOnMap, britishScheduled;
     bool continues;
 };
+
+// The case by its name in test listings.
+void PrintTo(const ContinueCase& c, std::ostream* out) { *out << c.name; }
 
 class BattleContinuesTest : public UnitsTest, public ::testing::WithParamInterface<ContinueCase> { };
 
