@@ -1,59 +1,17 @@
 // Loading and writing the large generated battle: the scenario read with its map and order
 // of battle, and the battle written to memory and saved to a file.
 #include "Forces.h"
+#include "GeneratedBattle.h"
 #include "LargeBattle.h"
-#include "Startup.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
-
-// The generated battle in a temporary folder, made once per run and removed at exit.
-class GeneratedBattle {
-public:
-    GeneratedBattle()
-    {
-        _home = std::filesystem::temp_directory_path() / ("vellmoor-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(_home);
-        InitStartupValues(_home.string());
-        std::string report;
-        if (!MakeLargeBattle(_home.string(), LargeBattleSize{}, report)) {
-            std::cerr << "cannot generate the large battle: " << report << '\n';
-            std::exit(1);
-        }
-        std::cerr << report << '\n';
-        _scenario = (_home / "Scenarios" / LargeBattleScenario).string();
-    }
-    ~GeneratedBattle()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(_home, ignored);
-    }
-    GeneratedBattle(const GeneratedBattle&) = delete;
-    GeneratedBattle& operator=(const GeneratedBattle&) = delete;
-
-    const std::filesystem::path& Home() const { return _home; }
-    const std::string& Scenario() const { return _scenario; }
-
-private:
-    std::filesystem::path _home;
-    std::string _scenario;
-};
-
-const GeneratedBattle& Battle()
-{
-    static const GeneratedBattle battle;
-    return battle;
-}
 
 std::int64_t FileSize(const std::filesystem::path& path)
 {
@@ -66,13 +24,6 @@ std::int64_t LoadedBytes()
     const std::filesystem::path& home = Battle().Home();
     return FileSize(Battle().Scenario()) + FileSize(home / "Maps" / LargeBattleMap) +
            FileSize(home / "OOBs" / LargeBattleOrderOfBattle);
-}
-
-bool ReadBattle(Forces& forces)
-{
-    std::ifstream in(Battle().Scenario(), std::ios::binary);
-    forces.SetReadSource(Battle().Scenario());
-    return forces.Read(in, true);
 }
 
 void LoadLargeBattle(benchmark::State& state)

@@ -76,7 +76,7 @@ const GeneratedBattle& Battle(int side)
 bool LoadBattle(const GeneratedBattle& battle, Forces& forces)
 {
     std::ifstream in(battle.Scenario(), std::ios::binary);
-    forces._readSource = battle.Scenario();
+    forces.SetReadSource(battle.Scenario());
     return forces.Read(in, true);
 }
 
