@@ -59,9 +59,9 @@ void OpenHeap::SiftDown(std::size_t index)
         std::size_t child = index * 2;
         if (child >= size)
             break;
-        // The first child wins between equal children.
-        if (child + 1 < size && _entries[child + 1].total < _entries[child].total)
-            ++child;
+        // The first child wins between equal children. (Written without a branch: which
+        // child is smaller cannot be predicted.)
+        child += static_cast<std::size_t>(child + 1 < size && _entries[child + 1].total < _entries[child].total);
         if (!(_entries[child].total < moving.total))
             break;
         Place(index, _entries[child]);

@@ -136,12 +136,18 @@ std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
     _adjacent.clear();
     _graph.AdjacentStates(node.state, _adjacent);
     node.neighbourCount = static_cast<int>(_adjacent.size());
-    _neighbours.clear();
+    std::span<NodeCost> neighbours = _store->ReserveNeighbours(node, _adjacent.size());
+    if (neighbours.size() != _adjacent.size()) {
+        _neighbours.resize(_adjacent.size());
+        neighbours = _neighbours;
+    }
     for (const StateCost& adjacent : _adjacent)
-        _neighbours.push_back(
-            NodeCost{_store->GetOrCreate(_generation, adjacent.state, kImpassable, kImpassable, nullptr), adjacent.cost});
-    _store->CacheNeighbours(node, _neighbours);
-    return _neighbours;
+        _store->Prefetch(adjacent.state);
+    for (std::size_t i = 0; i < _adjacent.size(); ++i) {
+        SolverNode* neighbour = _store->GetOrCreate(_generation, _adjacent[i].state, kImpassable, kImpassable, nullptr);
+        neighbours[i] = NodeCost{neighbour, _adjacent[i].cost};
+    }
+    return neighbours;
 }
 
 void Solver::BuildPath(const SolverNode& goal, std::vector<State>& path)

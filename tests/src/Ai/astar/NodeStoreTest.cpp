@@ -96,24 +96,29 @@ TEST(NodeStore, KeepsNeighboursWhileTheyFitAndForgetsThemOnReset)
     NodeStore store(2, 2);  // room for 4 pairs
     SolverNode* a = store.GetOrCreate(1, 1, 0.0f, 0.0f, nullptr);
     SolverNode* b = store.GetOrCreate(1, 2, 0.0f, 0.0f, nullptr);
-    const std::vector<NodeCost> three{{a, 1.0f}, {b, 2.0f}, {a, 3.0f}};
 
     a->neighbourCount = 3;
-    ASSERT_TRUE(store.CacheNeighbours(*a, three));
+    const auto room = store.ReserveNeighbours(*a, 3);
+    ASSERT_EQ(room.size(), 3u);
+    room[0] = {a, 1.0f};
+    room[1] = {b, 2.0f};
+    room[2] = {a, 3.0f};
     EXPECT_EQ(a->neighbourIndex, 0);
     const auto cached = store.CachedNeighbours(*a);
     ASSERT_EQ(cached.size(), 3u);
     EXPECT_EQ(cached[1].node, b);
     EXPECT_EQ(cached[2].cost, 3.0f);
 
-    b->neighbourCount = 3;
-    EXPECT_FALSE(store.CacheNeighbours(*b, three));
+    b->neighbourCount = 2;
+    EXPECT_TRUE(store.ReserveNeighbours(*b, 2).empty());
     EXPECT_EQ(b->neighbourIndex, -1);
     EXPECT_EQ(store.NeighbourCacheUsed(), 3u);
+    EXPECT_EQ(store.ReserveNeighbours(*b, 1).size(), 1u);
+    EXPECT_EQ(b->neighbourIndex, 3);
 
     store.Reset();
     EXPECT_EQ(store.NeighbourCacheUsed(), 0u);
     SolverNode* fresh = store.GetOrCreate(1, 2, 0.0f, 0.0f, nullptr);
-    fresh->neighbourCount = 3;
-    EXPECT_TRUE(store.CacheNeighbours(*fresh, three));
+    EXPECT_EQ(fresh->neighbourIndex, -1);
+    EXPECT_EQ(store.ReserveNeighbours(*fresh, 4).size(), 4u);
 }

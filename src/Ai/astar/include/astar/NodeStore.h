@@ -5,6 +5,7 @@
 #include "astar/SolverNode.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -24,9 +25,13 @@ public:
     // new or belongs to an older search; a node of this search is answered as it is.
     SolverNode* GetOrCreate(int generation, State state, float cost, float estimate, SolverNode* parent);
 
-    // Keeps a node's neighbours in the neighbour cache when they fit (the node then knows
-    // its cache index); false when there is no room left.
-    bool CacheNeighbours(SolverNode& node, std::span<const NodeCost> neighbours);
+    // Starts loading what GetOrCreate will read for state, so that the lookups of a node's
+    // neighbours wait on memory together rather than one after another.
+    void Prefetch(State state) const { __builtin_prefetch(&_buckets[BucketOf(state)]); }
+
+    // Room for count neighbours of a node in the neighbour cache, to be filled by the caller;
+    // the node then knows its cache index. Empty when there is no room left.
+    std::span<NodeCost> ReserveNeighbours(SolverNode& node, std::size_t count);
     // The cached neighbours of a node whose cache index is set.
     std::span<NodeCost> CachedNeighbours(const SolverNode& node);
 
@@ -41,14 +46,27 @@ public:
     std::size_t NeighbourCacheUsed() const { return _neighbourUsed; }
 
 private:
-    std::size_t BucketOf(State state) const { return state % (_buckets.size() - 1); }
+    // state mod (2^k - 1), by folding k-bit pieces (a division would cost more than the rest).
+    std::size_t BucketOf(State state) const
+    {
+        std::uint64_t folded = state;
+        while (folded > _bucketMask)
+            folded = (folded & _bucketMask) + (folded >> _bucketBits);
+        return folded == _bucketMask ? 0 : static_cast<std::size_t>(folded);
+    }
     SolverNode* TakeNode();
     template <typename Visit> void ForEachNodeInUse(Visit visit);
 
     std::size_t _blockSize;
     std::vector<std::unique_ptr<SolverNode[]>> _blocks;
-    std::size_t _nodesInUse = 0;  // handed out from the blocks in order
+    // Nodes are handed out from the blocks in order.
+    std::size_t _nodesInUse = 0;
+    std::size_t _blocksInUse = 0;
+    SolverNode* _nextFree = nullptr;
+    SolverNode* _blockEnd = nullptr;
     std::vector<SolverNode*> _buckets;
+    unsigned _bucketBits;
+    std::uint64_t _bucketMask;  // 2^k - 1
     std::size_t _neighbourCapacity;
     std::unique_ptr<NodeCost[]> _neighbours;
     std::size_t _neighbourUsed = 0;

@@ -5,7 +5,8 @@
 
 namespace astar {
 
-struct SolverNode {
+// One cache line each.
+struct alignas(64) SolverNode {
     State state = 0;
     float costFromStart = kImpassable;
     float estimate = kImpassable;  // to the end of the current search
