@@ -6,6 +6,7 @@
 #include "astar/Graph.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -22,6 +23,8 @@ public:
     GridGraph(int width, int height, GridShape shape, std::vector<float> cellCosts)
         : _width(width), _height(height), _shape(shape), _costs(std::move(cellCosts))
     {
+        if (std::has_single_bit(static_cast<unsigned>(width)))
+            _widthShift = std::countr_zero(static_cast<unsigned>(width));
         for (float cost : _costs) {
             if (cost != astar::kImpassable)
                 _minCost = std::min(_minCost, cost);
@@ -56,8 +59,17 @@ public:
     int Height() const { return _height; }
     std::size_t StateCount() const { return _costs.size(); }
     astar::State StateOf(int x, int y) const { return static_cast<astar::State>(y * _width + x); }
-    int X(astar::State s) const { return static_cast<int>(s % static_cast<astar::State>(_width)); }
-    int Y(astar::State s) const { return static_cast<int>(s / static_cast<astar::State>(_width)); }
+    // A width that is a power of two is split off with a shift: the benchmarks measure the
+    // solver, not divisions of their graph.
+    int X(astar::State s) const
+    {
+        return static_cast<int>(_widthShift >= 0 ? s & (static_cast<astar::State>(_width) - 1)
+                                                 : s % static_cast<astar::State>(_width));
+    }
+    int Y(astar::State s) const
+    {
+        return static_cast<int>(_widthShift >= 0 ? s >> _widthShift : s / static_cast<astar::State>(_width));
+    }
     bool Passable(astar::State s) const { return _costs[s] != astar::kImpassable; }
     void SetCost(astar::State s, float cost) { _costs[s] = cost; }
 
@@ -112,6 +124,7 @@ private:
     int Row(astar::State s) const { return Y(s) - (X(s) - (X(s) & 1)) / 2; }
 
     int _width;
+    int _widthShift = -1;  // log2 of the width when it is a power of two
     int _height;
     GridShape _shape;
     std::vector<float> _costs;

@@ -31,6 +31,7 @@ const GridCase kGrids[] = {
     {GridShape::Hex, 17, 13, 1, 0.0},          {GridShape::Hex, 23, 19, 2, 0.2},
     {GridShape::Hex, 31, 11, 3, 0.35},         {GridShape::EightNeighbour, 17, 13, 4, 0.0},
     {GridShape::EightNeighbour, 23, 19, 5, 0.2}, {GridShape::EightNeighbour, 31, 11, 6, 0.35},
+    {GridShape::Hex, 16, 12, 7, 0.15},         {GridShape::EightNeighbour, 32, 8, 8, 0.25},
 };
 
 std::string Describe(const GridCase& grid, const Query& query)
@@ -175,6 +176,21 @@ TEST(SolverOnGrids, ASeriesWithoutResetAnswersLikeAFreshSolverEachTime)
             EXPECT_EQ(warm.result, cold.result) << Describe(grid, query);
             EXPECT_EQ(warm.path, cold.path) << Describe(grid, query);
             EXPECT_EQ(warm.cost, cold.cost) << Describe(grid, query);
+        }
+    }
+}
+
+// The grids' estimate is exact on open ground, so it is a lower bound wherever cells cost more.
+TEST(SolverOnGrids, TheGridDistanceIsTheCheapestPathOverOpenGround)
+{
+    for (GridShape shape : {GridShape::Hex, GridShape::EightNeighbour}) {
+        for (int width : {9, 8}) {
+            GridGraph graph = GridGraph::Uniform(width, 7, shape, 1.0f);
+            for (State from : {graph.StateOf(0, 0), graph.StateOf(3, 3), graph.StateOf(4, 2)}) {
+                for (State to = 0; to < graph.StateCount(); ++to)
+                    EXPECT_EQ(DijkstraCost(graph, from, to), static_cast<float>(graph.Distance(from, to)))
+                        << ShapeName(shape) << ' ' << width << ": " << from << " -> " << to;
+            }
         }
     }
 }

@@ -39,7 +39,9 @@ public:
     // is empty and cost 0. budgetMs > 0 limits the search to that many whole milliseconds.
     PathResult Solve(State start, State end, std::vector<State>& path, float& cost, int budgetMs);
 
-    // Forgets every node and every cached path.
+    // Forgets every node and every cached path. Until then the solver keeps what the graph
+    // answered (neighbours, step costs, solved and unreachable pairs): reset it whenever the
+    // graph's costs may have changed.
     void Reset();
     // Starts over with another block size (for a graph of another size): nothing of the
     // earlier size or searches is kept.
