@@ -30,7 +30,7 @@ NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
 {
 }
 
-SolverNode* NodeStore::TakeNode()
+SolverNode* NodeStore::TakeNode(State state)
 {
     if (_nextFree == _blockEnd) {
         if (_blocksInUse == _blocks.size())
@@ -41,23 +41,7 @@ SolverNode* NodeStore::TakeNode()
     SolverNode* node = _nextFree++;
     ++_nodesInUse;
     *node = SolverNode{};
-    return node;
-}
-
-SolverNode* NodeStore::GetOrCreate(int generation, State state, float cost, float estimate, SolverNode* parent)
-{
-    SolverNode** link = &_buckets[BucketOf(state)];
-    while (*link && (*link)->state != state)
-        link = &(*link)->child[state < (*link)->state ? 0 : 1];
-    SolverNode* node = *link;
-    if (!node) {
-        node = TakeNode();
-        node->state = state;
-        *link = node;
-    } else if (node->generation == generation) {
-        return node;
-    }
-    node->Begin(generation, cost, estimate, parent);
+    node->state = state;
     return node;
 }
 

@@ -143,10 +143,9 @@ std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
     }
     for (const StateCost& adjacent : _adjacent)
         _store->Prefetch(adjacent.state);
-    for (std::size_t i = 0; i < _adjacent.size(); ++i) {
-        SolverNode* neighbour = _store->GetOrCreate(_generation, _adjacent[i].state, kImpassable, kImpassable, nullptr);
-        neighbours[i] = NodeCost{neighbour, _adjacent[i].cost};
-    }
+    NodeCost* out = neighbours.data();
+    for (const StateCost& adjacent : _adjacent)
+        *out++ = NodeCost{_store->GetOrCreate(_generation, adjacent.state, kImpassable, kImpassable, nullptr), adjacent.cost};
     return neighbours;
 }
 

@@ -90,7 +90,18 @@ public:
         ++adjacentCalls;
         const int x = X(state);
         const int y = Y(state);
-        for (const Offset& offset : Offsets(x)) {
+        const std::span<const Offset> offsets = Offsets(x);
+        if (x > 0 && y > 0 && x + 1 < _width && y + 1 < _height) {
+            // Inside the border every neighbour is there.
+            astar::StateCost steps[8];
+            for (std::size_t i = 0; i < offsets.size(); ++i) {
+                const auto next = static_cast<astar::State>(static_cast<int>(state) + offsets[i].dy * _width + offsets[i].dx);
+                steps[i] = {next, _costs[next]};
+            }
+            out.insert(out.end(), steps, steps + offsets.size());
+            return;
+        }
+        for (const Offset& offset : offsets) {
             const int nx = x + offset.dx;
             const int ny = y + offset.dy;
             if (nx < 0 || ny < 0 || nx >= _width || ny >= _height)

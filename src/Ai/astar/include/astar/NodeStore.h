@@ -23,7 +23,19 @@ public:
 
     // The node of state, made part of search `generation` with the given values when it is
     // new or belongs to an older search; a node of this search is answered as it is.
-    SolverNode* GetOrCreate(int generation, State state, float cost, float estimate, SolverNode* parent);
+    SolverNode* GetOrCreate(int generation, State state, float cost, float estimate, SolverNode* parent)
+    {
+        SolverNode** link = &_buckets[BucketOf(state)];
+        while (*link && (*link)->state != state)
+            link = &(*link)->child[state < (*link)->state ? 0 : 1];
+        SolverNode* node = *link;
+        if (!node)
+            node = *link = TakeNode(state);
+        else if (node->generation == generation)
+            return node;
+        node->Begin(generation, cost, estimate, parent);
+        return node;
+    }
 
     // Starts loading what GetOrCreate will read for state, so that the lookups of a node's
     // neighbours wait on memory together rather than one after another.
@@ -54,7 +66,7 @@ private:
             folded = (folded & _bucketMask) + (folded >> _bucketBits);
         return folded == _bucketMask ? 0 : static_cast<std::size_t>(folded);
     }
-    SolverNode* TakeNode();
+    SolverNode* TakeNode(State state);
     template <typename Visit> void ForEachNodeInUse(Visit visit);
 
     std::size_t _blockSize;
