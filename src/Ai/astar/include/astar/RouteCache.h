@@ -36,6 +36,7 @@ public:
     // and for start = end (never a step; the key of an empty entry).
     bool Add(State start, State end, State next, float cost);
 
+    // Empties the table; the hit and miss counters go on counting.
     void Clear();
 
     std::size_t Capacity() const { return _entries.size(); }
