@@ -152,7 +152,8 @@ case "$mode" in
     install_missing
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELLMOOR_BENCH=ON \
       -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF
-    exec "$here/build/bench/bench/vellmoor_battle_file_bench" "${@:2}"
+    "$here/build/bench/bench/vellmoor_battle_file_bench" "${@:2}"
+    exec "$here/build/bench/bench/vellmoor_astar_bench" "${@:2}"
     ;;
   *)
     echo "usage: tools/setup.sh play|test|bench|fuzz" >&2
