@@ -152,8 +152,10 @@ case "$mode" in
     install_missing
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELLMOOR_BENCH=ON \
       -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF
-    "$here/build/bench/bench/vellmoor_battle_file_bench" "${@:2}"
-    exec "$here/build/bench/bench/vellmoor_astar_bench" "${@:2}"
+    for program in "$here"/build/bench/bench/vellmoor_*_bench; do
+      echo "== $(basename "$program")"
+      "$program" "${@:2}"
+    done
     ;;
   *)
     echo "usage: tools/setup.sh play|test|bench|fuzz" >&2
