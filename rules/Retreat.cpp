@@ -11,12 +11,6 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-int SideOfItem(const Item* item) { return item ? SideOfSlot(item->NationSlot()) : -1; }
-
-} // namespace
-
 int Retreat::EnemyDistance(int x, int y, int side) const
 {
     const int enemy = OtherSide(side);

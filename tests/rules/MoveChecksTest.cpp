@@ -152,8 +152,9 @@ TEST_P(MoveChecksTest, Refusal)
     c.setUp(*this);
     engine._refusal = "before";
     EXPECT_EQ(Run(c.check), c.refusal);
-    if (std::string(c.refusal).empty() && c.check != Check::StackOrder && c.check != Check::Place)
+    if (std::string(c.refusal).empty() && c.check != Check::StackOrder && c.check != Check::Place) {
         EXPECT_STREQ(engine._refusal.Text(), "before") << "an allowed check leaves the refusal alone";
+    }
 }
 
 using T = MoveChecksTest;

@@ -91,9 +91,9 @@ public:
     // The leaf, supply or formation item of that name.
     Item* ItemNamed(const std::string& name) const
     {
-        ItemList items;
+        ItemView items;
         engine._oob.CollectLeaves(items);
-        ItemList formations;
+        ItemView formations;
         engine._oob.CollectFormations(formations);
         items.AppendAll(formations);
         for (auto* node = items.First(); node; node = node->_next)
