@@ -151,7 +151,9 @@ case "$mode" in
     install_missing
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELLMOOR_BENCH=ON \
       -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF
-    exec "$here/build/bench/bench/vellmoor_battle_file_bench" "${@:2}"
+    for bench in vellmoor_battle_file_bench vellmoor_bmp_read_bench; do
+      "$here/build/bench/bench/$bench" "${@:2}"
+    done
     ;;
   *)
     echo "usage: tools/setup.sh play|test|bench|fuzz" >&2
