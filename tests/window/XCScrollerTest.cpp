@@ -6,6 +6,7 @@
 #include "TestApplication.h"
 
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -438,6 +439,57 @@ TEST_F(ScrollerTest, DraggedThumbScrollsAsItMovesOrWhenDropped)
     EXPECT_EQ(scroller.PosX(), 8);
     EXPECT_EQ(bar->value(), 8);
     EXPECT_EQ(scroller.log, (Log{"MoveBufferX -32", "DrawExposedX -32", "callback"}));
+}
+
+TEST_F(ScrollerTest, BackBufferFollowsTheClientSizeAndKeepsItsTopLeft)
+{
+    QImage& buffer = scroller.BackBuffer();
+    buffer.fill(qRgb(9, 8, 7));
+    scroller.resize(scroller.width() + 40, scroller.height() + 30);
+    ProcessPendingEvents();
+    const QImage& resized = scroller.BackBuffer();
+    ASSERT_EQ(resized.size(), scroller.viewport()->size());
+    EXPECT_EQ(resized.pixel(0, 0), qRgb(9, 8, 7));
+    EXPECT_EQ(resized.pixel(resized.width() - 1, resized.height() - 1), qRgb(0, 0, 0));
+}
+
+// A callback that notes when it is deleted.
+class NotingCallback : public Callbackk {
+public:
+    explicit NotingCallback(bool& deleted) : _deleted(deleted) {}
+    ~NotingCallback() override { _deleted = true; }
+    void Call() override {}
+
+private:
+    bool& _deleted;
+};
+
+TEST_F(ScrollerTest, ScrollerOwnsItsCallback)
+{
+    bool firstDeleted = false;
+    bool secondDeleted = false;
+    {
+        XCScroller owner;
+        owner.SetScrollCallback(new NotingCallback(firstDeleted));
+        owner.SetScrollCallback(new NotingCallback(secondDeleted));
+        EXPECT_TRUE(firstDeleted);
+        EXPECT_FALSE(secondDeleted);
+    }
+    EXPECT_TRUE(secondDeleted);
+}
+
+TEST_F(ScrollerTest, WheelOverTheWindowScrollsThroughTheBar)
+{
+    Scale(16, 10, 2, 2);
+    const QPointF inside(10, 10);
+    QWheelEvent wheel(inside, scroller.viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroller.viewport(), &wheel);
+    const int expected = std::min(10, 2 + QApplication::wheelScrollLines());
+    EXPECT_EQ(scroller.PosY(), expected);
+    EXPECT_EQ(scroller.verticalScrollBar()->value(), expected);
+    EXPECT_EQ(scroller.log, (Log{"MoveBufferY " + std::to_string(-16 * (expected - 2)),
+                                 "DrawExposedY " + std::to_string(-16 * (expected - 2)), "callback"}));
 }
 
 } // namespace
