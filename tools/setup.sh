@@ -11,7 +11,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # libclang-rt-dev is the sanitizer and fuzzer run-time of Debian's default clang, whatever its version.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev sox libcli11-dev)
+          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev sox libcli11-dev
+          fonts-liberation xvfb xauth)
 
 install_missing() {
   local missing=()
@@ -43,7 +44,7 @@ configure_and_build() {
 # (none: the target starts from its own inputs).
 # Its committed corpus, fuzz/corpus/NAME (inputs that once crashed it among them), is replayed too.
 fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par"
-              "FuzzWaveFile:wav" "FuzzDecrypt:")
+              "FuzzWaveFile:wav" "FuzzDecrypt:" "FuzzBmp:bmp")
 fuzz_dir="$here/build/fuzz"
 # The short search of the test command: a fixed seed and a fixed number of inputs per target,
 # so that it fails only for a reason. Slow targets get fewer inputs.
