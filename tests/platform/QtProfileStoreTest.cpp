@@ -66,6 +66,23 @@ TEST(QtProfileStoreTest, RemoveSectionDropsOnlyThatSection)
     EXPECT_EQ(store.ReadInt("Options", "beep", 1), 0);
 }
 
+TEST(QtProfileStoreTest, RemoveKeyDropsOnlyThatKey)
+{
+    {
+        QtProfileStore store(IniPath());
+        store.WriteInt("DialogPreferences", "FindDialog_POS_X", 40);
+        store.WriteInt("DialogPreferences", "FindDialog_POS_Y", 30);
+        store.WriteInt("Options", "FindDialog_POS_X", 5);
+
+        store.RemoveKey("DialogPreferences", "FindDialog_POS_X");
+        store.RemoveKey("DialogPreferences", "");
+    }
+    QtProfileStore reopened(IniPath());
+    EXPECT_EQ(reopened.ReadInt("DialogPreferences", "FindDialog_POS_X", -1), -1);
+    EXPECT_EQ(reopened.ReadInt("DialogPreferences", "FindDialog_POS_Y", -1), 30) << "an empty key removes nothing";
+    EXPECT_EQ(reopened.ReadInt("Options", "FindDialog_POS_X", -1), 5);
+}
+
 TEST(QtProfileStoreTest, UserProfileLivesUnderTheCompanyAndProgramNames)
 {
     const std::filesystem::path configFolder = TestHome().Path() / "config";

@@ -45,6 +45,22 @@ TEST(ProfileStoreTest, RemoveSectionDropsOnlyThatSection)
     EXPECT_EQ(store.ReadInt("Options", "beep", 1), 0);
 }
 
+TEST(ProfileStoreTest, RemoveKeyDropsOnlyThatKey)
+{
+    MemoryProfileStore store;
+    store.WriteInt("DialogPreferences", "FindDialog_POS_X", 40);
+    store.WriteInt("DialogPreferences", "FindDialog_POS_Y", 30);
+    store.WriteInt("Options", "FindDialog_POS_X", 5);
+
+    store.RemoveKey("DialogPreferences", "FindDialog_POS_X");
+    store.RemoveKey("DialogPreferences", "NoSuchKey");
+    store.RemoveKey("NoSuchSection", "FindDialog_POS_X");
+
+    EXPECT_EQ(store.ReadInt("DialogPreferences", "FindDialog_POS_X", -1), -1);
+    EXPECT_EQ(store.ReadInt("DialogPreferences", "FindDialog_POS_Y", -1), 30);
+    EXPECT_EQ(store.ReadInt("Options", "FindDialog_POS_X", -1), 5);
+}
+
 TEST(ProfileStoreTest, ApplicationProfileIsReplaceable)
 {
     ProfileStore::Application().WriteInt("Options", "beep", 0);
