@@ -57,11 +57,26 @@ CSmartDialog::CSmartDialog(const char* templateName, QWidget* parent, float vert
       _horizontalFraction(horizontalFraction), _flags(flags)
 {
     setObjectName(QString::fromStdString(_name));
+    FollowDisplayChanges();
 }
 
 CSmartDialog::CSmartDialog(float verticalFraction, float horizontalFraction, int flags, QWidget* parent)
     : QDialog(parent), _verticalFraction(verticalFraction), _horizontalFraction(horizontalFraction), _flags(flags)
 {
+    FollowDisplayChanges();
+}
+
+void CSmartDialog::FollowDisplayChanges()
+{
+    const auto changed = [this] {
+        if (_shown) {
+            OnDisplayChange();
+        }
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        connect(screen, &QScreen::availableGeometryChanged, this, changed);
+    }
+    connect(qApp, &QGuiApplication::screenRemoved, this, changed);
 }
 
 CSmartDialog::~CSmartDialog()
@@ -106,9 +121,14 @@ bool CSmartDialog::OnInitDialog()
 
 void CSmartDialog::OnShowWindow(bool show)
 {
-    if (show) {
+    if (!show || _flags == 0) {
         ApplyTrackSizes();
-        RestorePlacement();
+        return;
+    }
+    PlacementGuard guard(*this);
+    if (guard) {
+        ApplyTrackSizes();
+        RestoreUnguarded();
     }
 }
 
@@ -214,9 +234,13 @@ void CSmartDialog::RestorePlacement()
         return;
     }
     PlacementGuard guard(*this);
-    if (!guard) {
-        return;
+    if (guard) {
+        RestoreUnguarded();
     }
+}
+
+void CSmartDialog::RestoreUnguarded()
+{
     QRect placed = WindowRect();
     if (_flags & RememberPosition) {
         placed.moveTopLeft(GetPreference(PosSaved, 0) != 0

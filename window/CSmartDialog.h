@@ -129,6 +129,10 @@ private:
     // reached while the dialog is being moved).
     class PlacementGuard;
 
+    // Runs OnDisplayChange when a screen's work area changes or a screen goes away.
+    void FollowDisplayChanges();
+    // RestorePlacement's work, for callers that already run placement work.
+    void RestoreUnguarded();
     void MoveWindowTo(const QRect& rect);
     // Asks OnGetMinMaxInfo for the track sizes and holds the dialog to them.
     void ApplyTrackSizes();
