@@ -9,7 +9,8 @@ mode=${1:-}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-14-dev)
+          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-14-dev
+          fonts-liberation xvfb xauth)
 
 install_missing() {
   local missing=()
@@ -32,7 +33,7 @@ configure_and_build() {
 }
 
 # The libFuzzer targets, each with the extensions of its seed files under tests/data and data.
-fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par")
+fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par" "FuzzBmp:bmp")
 fuzz_seconds=20
 
 # Builds the fuzz targets with clang in build/fuzz and runs them side by side, each for
