@@ -10,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-14-dev
-          fonts-liberation xvfb xauth)
+          fonts-liberation xvfb xauth sox)
 
 install_missing() {
   local missing=()
