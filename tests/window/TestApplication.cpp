@@ -7,12 +7,20 @@ QApplication& TestApplication()
     static int argc = 1;
     static char name[] = "vellmoor_window_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: Qt's font caches go with the process, not at static destruction.
+    static QApplication* const application = new QApplication(argc, argv);
+    return *application;
 }
 
 void ProcessPendingEvents()
 {
     QApplication::sendPostedEvents();
     QApplication::processEvents();
+}
+
+// The leak checker of the sanitizer build reads this: fontconfig keeps caches that it
+// never frees, whatever Qt does with them.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }

@@ -1,12 +1,12 @@
 // The scripted boxes and file dialogs of the window tests.
 #include "WindowTestFixture.h"
 
-#include "WindowTestApplication.h"
+#include "TestApplication.h"
 
 WindowTest::WindowTest()
     : _boxes(std::make_shared<ScriptedMessageSink>()), _fileDialogs(std::make_shared<ScriptedFileDialogService>())
 {
-    WindowTestApplication();
+    TestApplication();
     _previousSink = InstallMessageSink(_boxes);
     _previousDialogs = InstallFileDialogService(_fileDialogs);
 }
