@@ -1,22 +1,11 @@
 // The curtain dialog.
 #include "XCCurtain.h"
 
-#include <QPainter>
-
-XCCurtain::XCCurtain(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
+XCCurtain::XCCurtain(QWidget* parent) : IntroDialog(parent)
 {
 }
 
-void XCCurtain::showEvent(QShowEvent* event)
+void XCCurtain::OnInitDialog()
 {
-    if (!_initialised) {
-        _initialised = true;
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
-    QDialog::showEvent(event);
-}
-
-void XCCurtain::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Qt::black);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }

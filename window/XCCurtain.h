@@ -2,17 +2,13 @@
 // that draws nothing but black.
 #pragma once
 
-#include <QDialog>
+#include "IntroDialog.h"
 
-class XCCurtain : public QDialog {
+class XCCurtain : public IntroDialog {
     Q_OBJECT
 public:
     explicit XCCurtain(QWidget* parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool _initialised = false;
+    void OnInitDialog() override;
 };

@@ -5,7 +5,6 @@
 #include "DibImage.h"
 #include "PostedMessage.h"
 #include "QtSoundNotify.h"
-#include "QtTimerTable.h"
 #include "ScreenAreas.h"
 #include "XCDib.h"
 #include "XCSoundDS.h"
@@ -30,11 +29,9 @@ QImage ReadPicture(const char* bmpFile)
 
 XCSplashDS::XCSplashDS(const char* soundFile, const char* bmpFile, XCSoundDS* player, int timeoutMs,
                        QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint), _picture(ReadPicture(bmpFile)),
-      _soundFile(soundFile != nullptr ? soundFile : ""), _player(player), _timeoutMs(timeoutMs),
-      _timers(std::make_unique<QtTimerTable>())
+    : IntroDialog(parent), _picture(ReadPicture(bmpFile)), _soundFile(soundFile != nullptr ? soundFile : ""),
+      _player(player), _timeoutMs(timeoutMs)
 {
-    _timers->SetHandler([this](int id) { OnTimer(id); });
 }
 
 XCSplashDS::XCSplashDS(const char* templateName, QWidget* parent, const char* soundFile, const char* bmpFile,
@@ -53,12 +50,6 @@ void XCSplashDS::SetCaption(const char* text)
 {
     _hasCaption = text != nullptr;
     _caption = _hasCaption ? text : "";
-}
-
-void XCSplashDS::SetTimerTable(std::unique_ptr<TimerTable> timers)
-{
-    _timers = std::move(timers);
-    _timers->SetHandler([this](int id) { OnTimer(id); });
 }
 
 QRect XCSplashDS::CaptionBox(QSize clientSize, QSize textSize)
@@ -85,19 +76,10 @@ void XCSplashDS::OnTimer(int id)
     }
 }
 
-void XCSplashDS::showEvent(QShowEvent* event)
+void XCSplashDS::paintEvent(QPaintEvent* event)
 {
-    if (!_initialised) {
-        _initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
-}
-
-void XCSplashDS::paintEvent(QPaintEvent*)
-{
+    IntroDialog::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     if (!_picture.isNull()) {
         painter.drawImage(width() / 2 - _picture.width() / 2, height() / 2 - _picture.height() / 2, _picture);
     }
@@ -129,7 +111,7 @@ void XCSplashDS::StartShow()
     // A sound that cannot play (no audio output, a bad file) ends nothing, so the
     // time-out stands in for it.
     if (_soundId == 0 && _timeoutMs > 0) {
-        _timers->Set(TimeoutTimer, _timeoutMs);
+        Timers().Set(TimeoutTimer, _timeoutMs);
     }
 }
 
@@ -142,7 +124,7 @@ void XCSplashDS::StopShow()
     if (_soundId != 0 && _player != nullptr) {
         _player->Stop(_soundId);
     }
-    _timers->Kill(TimeoutTimer);
+    Timers().Kill(TimeoutTimer);
 }
 
 void XCSplashDS::keyPressEvent(QKeyEvent*)

@@ -3,9 +3,8 @@
 // time-out, or on a key or a click.
 #pragma once
 
-#include "TimerTable.h"
+#include "IntroDialog.h"
 
-#include <QDialog>
 #include <QImage>
 
 #include <memory>
@@ -13,7 +12,7 @@
 
 class XCSoundDS;
 
-class XCSplashDS : public QDialog {
+class XCSplashDS : public IntroDialog {
     Q_OBJECT
 public:
     // The message the player posts to the dialog when its sound has ended.
@@ -29,9 +28,6 @@ public:
     ~XCSplashDS() override;
 
     void SetCaption(const char* text);
-    // Replaces the dialog's timers (a manual clock in tests); before it is shown.
-    void SetTimerTable(std::unique_ptr<TimerTable> timers);
-    TimerTable& Timers() { return *_timers; }
 
     bool HasPicture() const { return !_picture.isNull(); }
     // The id the player gave the sound, 0 when none plays.
@@ -44,11 +40,9 @@ public:
     void done(int result) override;
 
 protected:
-    // Runs once, before the dialog is first shown.
-    virtual void OnInitDialog();
-    virtual void OnTimer(int id);
+    void OnInitDialog() override;
+    void OnTimer(int id) override;
 
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -65,9 +59,7 @@ private:
     int _soundId = 0;
     int _timeoutMs;
     bool _firstPaint = true;
-    bool _initialised = false;
     bool _ended = false;
     std::string _caption;
     bool _hasCaption = false;
-    std::unique_ptr<TimerTable> _timers;
 };

@@ -1,7 +1,6 @@
 // Playing the introduction video and the ways its dialog ends.
 #include "XCVideo.h"
 
-#include "QtTimerTable.h"
 #include "ScreenAreas.h"
 
 #include <QFileInfo>
@@ -10,17 +9,14 @@
 #include <QMediaPlayer>
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QUrl>
 #include <QVideoWidget>
 
 XCVideo::XCVideo(const char* templateName, QWidget* parent, const char* videoFile, const XCPalette*,
                  int minimumSeconds)
-    : QDialog(parent, Qt::FramelessWindowHint), _videoFile(videoFile != nullptr ? videoFile : ""),
-      _minimumSeconds(minimumSeconds), _timers(std::make_unique<QtTimerTable>())
+    : IntroDialog(parent), _videoFile(videoFile != nullptr ? videoFile : ""), _minimumSeconds(minimumSeconds)
 {
     setObjectName(QString::fromUtf8(templateName != nullptr ? templateName : ""));
-    _timers->SetHandler([this](int id) { OnTimer(id); });
 }
 
 XCVideo::~XCVideo()
@@ -28,12 +24,6 @@ XCVideo::~XCVideo()
     if (_player != nullptr) {
         _player->stop();
     }
-}
-
-void XCVideo::SetTimerTable(std::unique_ptr<TimerTable> timers)
-{
-    _timers = std::move(timers);
-    _timers->SetHandler([this](int id) { OnTimer(id); });
 }
 
 void XCVideo::OnInitDialog()
@@ -51,7 +41,7 @@ void XCVideo::OnInitDialog()
         _player->play();
     }
     if (_minimumSeconds != 0) {
-        _timers->Set(MinimumTimer, _minimumSeconds * 1000);
+        Timers().Set(MinimumTimer, _minimumSeconds * 1000);
     }
 }
 
@@ -116,7 +106,7 @@ void XCVideo::OnTimer(int id)
 {
     if (id == MinimumTimer) {
         _minimumSeconds = 0;
-        _timers->Kill(MinimumTimer);
+        Timers().Kill(MinimumTimer);
     }
 }
 
@@ -125,20 +115,6 @@ void XCVideo::OnOK()
     if (_minimumSeconds == 0) {
         accept();
     }
-}
-
-void XCVideo::showEvent(QShowEvent* event)
-{
-    if (!_initialised) {
-        _initialised = true;
-        OnInitDialog();
-    }
-    QDialog::showEvent(event);
-}
-
-void XCVideo::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Qt::black);
 }
 
 void XCVideo::keyPressEvent(QKeyEvent* event)
@@ -186,6 +162,6 @@ void XCVideo::done(int result)
         _player->disconnect(this);
         _player->stop();
     }
-    _timers->Kill(MinimumTimer);
+    Timers().Kill(MinimumTimer);
     QDialog::done(result);
 }

@@ -4,10 +4,9 @@
 #pragma once
 
 #include "Callbackk.h"
-#include "TimerTable.h"
+#include "IntroDialog.h"
 #include "XCPalette.h"
 
-#include <QDialog>
 #include <QPoint>
 #include <QSize>
 
@@ -17,7 +16,7 @@
 class QMediaPlayer;
 class QVideoWidget;
 
-class XCVideo : public QDialog {
+class XCVideo : public IntroDialog {
     Q_OBJECT
 public:
     // The play modes the video reports.
@@ -38,9 +37,6 @@ public:
     void SetCentre(QPoint centre) { _centre = centre; }
     // Called when the video starts playing; the dialog owns it.
     void SetCallback(std::unique_ptr<Callbackk> callback) { _callback = std::move(callback); }
-    // Replaces the dialog's timers (a manual clock in tests); before it is shown.
-    void SetTimerTable(std::unique_ptr<TimerTable> timers);
-    TimerTable& Timers() { return *_timers; }
 
     // Seconds during which the user cannot close the video; 0 once they are over.
     int MinimumSeconds() const { return _minimumSeconds; }
@@ -55,14 +51,11 @@ public:
     void done(int result) override;
 
 protected:
-    // Runs once, before the dialog is first shown.
-    virtual void OnInitDialog();
-    virtual void OnTimer(int id);
+    void OnInitDialog() override;
+    void OnTimer(int id) override;
     // Enter: ignored while the minimum time runs.
     virtual void OnOK();
 
-    void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,6 +70,4 @@ private:
     QPoint _centre{-1, -1};
     std::unique_ptr<Callbackk> _callback;
     int _minimumSeconds;
-    bool _initialised = false;
-    std::unique_ptr<TimerTable> _timers;
 };
