@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 XCVideo::XCVideo(const char* templateName, QWidget* parent, const char* videoFile, const XCPalette*,
@@ -59,14 +60,22 @@ void XCVideo::ConnectPlayer()
             break;
         case QMediaPlayer::LoadedMedia:
         case QMediaPlayer::BufferedMedia:
-            if (_player->hasVideo()) {
-                OnVideoSize(_player->metaData().value(QMediaMetaData::Resolution).toSize());
-            } else {
+            // A file without a picture has an empty size; one whose size the file does
+            // not state gets it from its first frame.
+            if (!_player->hasVideo()) {
                 OnVideoSize(QSize());
+            } else if (const QSize stated = _player->metaData().value(QMediaMetaData::Resolution).toSize();
+                       stated.isValid()) {
+                OnVideoSize(stated);
             }
             break;
         default:
             break;
+        }
+    });
+    connect(_videoWidget->videoSink(), &QVideoSink::videoSizeChanged, this, [this] {
+        if (const QSize size = _videoWidget->videoSink()->videoSize(); size.isValid()) {
+            OnVideoSize(size);
         }
     });
     connect(_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {

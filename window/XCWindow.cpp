@@ -176,12 +176,16 @@ bool XCWindow::WriteFile()
 
 void XCWindow::SetFileName(const char* path)
 {
-    _filePath = path != nullptr ? path : "";
+    if (path != _filePath.c_str()) {
+        _filePath = path != nullptr ? path : "";
+    }
 }
 
 void XCWindow::SetFolder(const char* folder)
 {
-    _folder = folder != nullptr ? folder : "";
+    if (folder != _folder.c_str()) {
+        _folder = folder != nullptr ? folder : "";
+    }
 }
 
 void XCWindow::OnExit()

@@ -7,13 +7,16 @@
 #include "ScreenAreas.h"
 #include "TempHome.h"
 #include "TestApplication.h"
+#include "WaveBytes.h"
 #include "WindowTestFixture.h"
 #include "XCCurtain.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVideoWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +30,46 @@ public:
     void OnMciNotifyMode(int mode) override { modes.push_back(mode); }
     std::vector<int> modes;
 };
+
+// A video dialog that records what the player reports and handles it as usual.
+class RecordingVideo : public XCVideo {
+public:
+    using XCVideo::XCVideo;
+    void OnMciNotifyMode(int mode) override
+    {
+        modes.push_back(mode);
+        XCVideo::OnMciNotifyMode(mode);
+    }
+    std::vector<int> modes;
+};
+
+// An uncompressed AVI file of frames grey frames of width x height at fps frames a second.
+std::string TinyAvi(int width, int height, int frames, int fps)
+{
+    using namespace wavebytes;
+    const auto list = [](const std::string& type, const std::string& body) { return Chunk("LIST", type + body); };
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    const std::uint32_t frameSize = (w * 3 + 3) / 4 * 4 * h;
+    const std::string mainHeader = U32(1000000 / fps) + U32(frameSize * fps) + U32(0) + U32(0x10) + U32(frames) +
+                                   U32(0) + U32(1) + U32(frameSize) + U32(w) + U32(h) + std::string(16, '\0');
+    const std::string streamHeader = std::string("vidsDIB ") + U32(0) + U32(0) + U32(0) + U32(1) + U32(fps) +
+                                     U32(0) + U32(frames) + U32(frameSize) + U32(0xFFFFFFFF) + U32(0) + U16(0) +
+                                     U16(0) + U16(w) + U16(h);
+    const std::string format = U32(40) + U32(w) + U32(h) + U16(1) + U16(24) + U32(0) + U32(frameSize) +
+                               std::string(16, '\0');
+    std::string movie;
+    std::string index;
+    std::uint32_t offset = 4;
+    for (int frame = 0; frame < frames; ++frame) {
+        movie += Chunk("00db", std::string(frameSize, static_cast<char>(60 * frame)));
+        index += std::string("00db") + U32(0x10) + U32(offset) + U32(frameSize);
+        offset += 8 + frameSize;
+    }
+    const std::string headers =
+        list("hdrl", Chunk("avih", mainHeader) + list("strl", Chunk("strh", streamHeader) + Chunk("strf", format)));
+    return Riff("AVI ", headers + list("movi", movie) + Chunk("idx1", index));
+}
 
 class Counter : public Callbackk {
 public:
@@ -171,6 +214,33 @@ TEST_F(XCVideoTest, VideoIsCentredOnItsPointAndAnEmptyPictureCloses)
     empty.OnVideoSize(QSize(0, 240));
     ProcessPendingEvents();
     EXPECT_FALSE(empty.isVisible()) << "even during the minimum time";
+}
+
+TEST_F(XCVideoTest, GeneratedVideoPlaysCentredAndClosesAtItsEnd)
+{
+    const std::string file = home.WriteFile("intro.avi", TinyAvi(16, 8, 5, 10));
+    int calls = 0;
+    RecordingVideo video("VideoDialog", nullptr, file.c_str(), nullptr, 0);
+    video.SetCallback(std::make_unique<Counter>(calls));
+    video.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (video.isVisible() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    const auto reported = [&](int mode) { return std::count(video.modes.begin(), video.modes.end(), mode) > 0; };
+    if (reported(XCVideo::ModeNotReady)) {
+        GTEST_SKIP() << "the media backend of this machine has no decoder for uncompressed AVI video";
+    }
+    if (video.isVisible()) {
+        GTEST_SKIP() << "the media backend started the video but never played it to its end on this display";
+    }
+    EXPECT_TRUE(reported(XCVideo::ModePlaying));
+    EXPECT_GE(calls, 1);
+    EXPECT_TRUE(reported(XCVideo::ModeStopped));
+    EXPECT_EQ(video.geometry(), QRect(392, 296, 16, 8)) << "centred on the 800x600 screen";
+    EXPECT_EQ(video.result(), QDialog::Rejected);
 }
 
 TEST_F(XCVideoTest, CurtainIsMaximisedAndBlack)

@@ -336,6 +336,18 @@ TEST_F(XCWindowTest, NewClearsTheDocumentOnlyWhenItMayBeGivenUp)
     EXPECT_EQ(window.newCalls, 1);
 }
 
+TEST_F(XCWindowTest, NamesSetFromTheWindowsOwnTextStayTheSame)
+{
+    TextWindow window("Saves/battle.btl");
+    window.SetFolder("Saves");
+    window.SetFileName(window.FileName().c_str());
+    window.SetFolder(window.Folder().c_str());
+    EXPECT_EQ(window.FileName(), "Saves/battle.btl");
+    EXPECT_EQ(window.Folder(), "Saves");
+    window.SetFileName(nullptr);
+    EXPECT_EQ(window.FileName(), "");
+}
+
 TEST_F(XCWindowTest, ExitClosesTheWindowOnceBackInTheEventLoop)
 {
     TextWindow window;
