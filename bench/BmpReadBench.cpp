@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -58,9 +58,10 @@ void ReadFileBytes(benchmark::State& state)
     const GeneratedPicture& picture = Picture();
     for (auto _ : state) {
         std::ifstream in(picture.Path(), std::ios::binary);
-        std::vector<char> bytes(static_cast<std::size_t>(picture.Size()));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
+        // Not zero-filled, as the picture's block is not.
+        const std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(picture.Size())]);
+        in.read(bytes.get(), static_cast<std::streamsize>(picture.Size()));
+        benchmark::DoNotOptimize(bytes.get());
         if (!in)
             state.SkipWithError("read failed");
     }

@@ -1,9 +1,13 @@
 // Test program entry: every test process gets its own home folder with a "Logs"
-// folder, so log lines never land in the source tree and tests never share files.
+// folder, so log lines never land in the source tree and tests never share files, and
+// every test runs inside a ProcessGlobals guard, so that it holds in any order.
+#include "ProcessGlobals.h"
 #include "Startup.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 const TempHome& TestHome()
 {
@@ -11,9 +15,24 @@ const TempHome& TestHome()
     return home;
 }
 
+namespace {
+
+// The guard lives from before the fixture is made until after it is gone.
+class RestoreGlobalsAfterEachTest : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override { _guard.emplace(); }
+    void OnTestEnd(const testing::TestInfo&) override { _guard.reset(); }
+
+private:
+    std::optional<ProcessGlobals> _guard;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     InitStartupValues(TestHome().Path().string());
+    testing::UnitTest::GetInstance()->listeners().Append(new RestoreGlobalsAfterEachTest);
     return RUN_ALL_TESTS();
 }

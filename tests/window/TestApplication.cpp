@@ -1,14 +1,35 @@
 // The window tests' application object; its platform comes from QT_QPA_PLATFORM
-// (offscreen under ctest).
+// (offscreen under ctest). It is made on first use and destroyed once the tests are done,
+// before the other statics go (Qt frees its font and device caches then).
 #include "TestApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication* application = nullptr;
+
+class ApplicationEnvironment : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete application;
+        application = nullptr;
+    }
+};
+
+[[maybe_unused]] testing::Environment* const registered =
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+} // namespace
 
 QApplication& TestApplication()
 {
     static int argc = 1;
     static char name[] = "vellmoor_window_tests";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's font caches go with the process, not at static destruction.
-    static QApplication* const application = new QApplication(argc, argv);
+    if (application == nullptr)
+        application = new QApplication(argc, argv);
     return *application;
 }
 
@@ -16,11 +37,4 @@ void ProcessPendingEvents()
 {
     QApplication::sendPostedEvents();
     QApplication::processEvents();
-}
-
-// The leak checker of the sanitizer build reads this: fontconfig keeps caches that it
-// never frees, whatever Qt does with them.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
 }

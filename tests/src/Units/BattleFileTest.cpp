@@ -6,6 +6,7 @@
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
+#include "LogTail.h"
 #include "Logging.h"
 #include "SafeFileWrite.h"
 #include "TempHome.h"
@@ -399,12 +400,14 @@ TEST_F(BattleFileTest, ARefusedSpottedRecordLeavesItsTraceInTheEngineLogAtFinerL
     const std::string trace = "exiting Forces::ReadSpotted()";
     const std::string offTheMap = Replaced(FixtureText("v14.btl"), "8 4 1 0 1", "8 9 1 0 1");
     _loglevel = 2;
+    const LogTail atLevel2;
     EXPECT_FALSE(ReadText(forces, offTheMap));
-    EXPECT_EQ(TempHome::ReadFile(LogFilePath(LogFile::Engine)).find(trace), std::string::npos);
+    EXPECT_EQ(atLevel2.Text().find(trace), std::string::npos);
 
     _loglevel = 3;
+    const LogTail atLevel3;
     EXPECT_FALSE(ReadText(forces, offTheMap));
-    EXPECT_NE(TempHome::ReadFile(LogFilePath(LogFile::Engine)).find(trace), std::string::npos);
+    EXPECT_NE(atLevel3.Text().find(trace), std::string::npos);
     std::istringstream message("9 1 0 1");
     EXPECT_FALSE(forces.ReadSpotted(message));
     _loglevel = 0;

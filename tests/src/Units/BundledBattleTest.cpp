@@ -14,6 +14,7 @@
 #include "SourceTree.h"
 #include "TempHome.h"
 #include "WeaponNames.h"
+#include "../Base/BaseGlobals.h"
 
 #include <gtest/gtest.h>
 
