@@ -40,15 +40,17 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
-# The libFuzzer targets, each with the extensions of its seed files under tests/data and data.
+# The libFuzzer targets, each with the extensions of its seed files under tests/data and data
+# (none: the target starts from its own inputs).
 # Its committed corpus, fuzz/corpus/NAME (inputs that once crashed it among them), is replayed too.
-fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par" "FuzzBmp:bmp")
+fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par" "FuzzBmp:bmp"
+              "FuzzWaveFile:wav" "FuzzDecrypt:")
 fuzz_dir="$here/build/fuzz"
 # The short search of the test command: a fixed seed and a fixed number of inputs per target,
 # so that it fails only for a reason. Slow targets get fewer inputs.
 fuzz_seed=1813
 fuzz_default_runs=10000
-declare -A fuzz_runs=([FuzzBattle]=2000)
+declare -A fuzz_runs=([FuzzBattle]=2000 [FuzzWaveFile]=2000)
 
 build_fuzzers() {
   local names=() entry

@@ -46,6 +46,9 @@ void XCSoundDS::SetFailureHandler(SoundFailureHandler handler)
 
 void XCSoundDS::OnCreate(std::unique_ptr<SoundBackend> device)
 {
+    // Set up once: a second call would start a second refill thread over the same list.
+    if (_device)
+        return;
     if (!device) {
         _failureHandler("Failure to create Direct Sound object");
         return;

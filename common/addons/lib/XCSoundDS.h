@@ -47,7 +47,8 @@ public:
 
     // Set-up, once, when the owner's window is made: takes the audio output (null when
     // none could be made: the player stays silent), sets its format to 2 channels of
-    // 16 bits at 22050 Hz and starts the refill thread.
+    // 16 bits at 22050 Hz and starts the refill thread, which runs a pass every refill
+    // seconds (at least one). A player that has its output keeps it.
     void OnCreate(std::unique_ptr<SoundBackend> device);
     // Sets the output's PCM format.
     void SetPrimaryFormat(int channels, int bits, int rate);

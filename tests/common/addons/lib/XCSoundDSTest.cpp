@@ -67,6 +67,12 @@ TEST_F(XCSoundDSTest, SetUpAsksForStereo16BitAt22050Hz)
     ASSERT_EQ(backend->primaryFormats.size(), 1u);
     EXPECT_EQ(backend->primaryFormats[0], std::make_tuple(2, 16, 22050));
     EXPECT_TRUE(failures.empty());
+    // A second set-up keeps the output the player has.
+    auto other = std::make_shared<FakeBackendState>();
+    player.OnCreate(std::make_unique<FakeSoundBackend>(other));
+    EXPECT_TRUE(other->primaryFormats.empty());
+    ASSERT_EQ(player.Play(Wave(8, 100).c_str(), nullptr, false), 1);
+    EXPECT_EQ(backend->buffers.size(), 1u);
 
     const std::pair<PrimaryFormatResult, const char*> cases[] = {
         {PrimaryFormatResult::NoOutputBuffer, "Error creating primary sound buffer"},
