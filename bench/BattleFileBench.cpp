@@ -71,7 +71,7 @@ std::int64_t LoadedBytes()
 bool ReadBattle(Forces& forces)
 {
     std::ifstream in(Battle().Scenario(), std::ios::binary);
-    forces._readSource = Battle().Scenario();
+    forces.SetReadSource(Battle().Scenario());
     return forces.Read(in, true);
 }
 
@@ -80,7 +80,7 @@ void LoadLargeBattle(benchmark::State& state)
     Forces forces;
     for (auto _ : state) {
         if (!ReadBattle(forces)) {
-            state.SkipWithError(forces._readError.c_str());
+            state.SkipWithError(forces.ReadError().c_str());
             return;
         }
         benchmark::ClobberMemory();
@@ -93,7 +93,7 @@ void WriteLargeBattle(benchmark::State& state)
 {
     Forces forces;
     if (!ReadBattle(forces)) {
-        state.SkipWithError(forces._readError.c_str());
+        state.SkipWithError(forces.ReadError().c_str());
         return;
     }
     std::int64_t bytes = 0;
@@ -111,7 +111,7 @@ void SaveLargeBattle(benchmark::State& state)
 {
     Forces forces;
     if (!ReadBattle(forces)) {
-        state.SkipWithError(forces._readError.c_str());
+        state.SkipWithError(forces.ReadError().c_str());
         return;
     }
     const std::string path = (Battle().Home() / "Saves" / "battle.btl").string();

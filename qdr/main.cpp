@@ -17,7 +17,7 @@ int CountPieces(const Forces& battle)
     int pieces = 0;
     for (int x = 0; x < battle.Width(); ++x) {
         for (int y = 0; y < battle.Height(); ++y) {
-            pieces += battle._hexUnits[x][y].Count();
+            pieces += battle.HexUnits(x, y).Count();
         }
     }
     return pieces;
@@ -38,14 +38,14 @@ int main(int argc, char** argv)
         return 1;
     }
     Undo battle;
-    battle._readSource = path;
+    battle.SetReadSource(path);
     if (!battle.ReadScenario(in)) {
-        std::fprintf(stderr, "Vellmoor: %s\n", battle._readError.c_str());
+        std::fprintf(stderr, "Vellmoor: %s\n", battle.ReadError().c_str());
         return 1;
     }
     std::printf("%s\n  %s, %s\n  map %d x %d hexes, %d pieces on the map, %d nations\n",
-                battle._title.Text(), battle.Text().Text(), battle.PhaseName(battle._phase),
-                battle.Width(), battle.Height(), CountPieces(battle), battle._oob.SlotCount());
+                battle.Title().Text(), battle.Text().Text(), battle.PhaseName(battle.CurrentPhase()),
+                battle.Width(), battle.Height(), CountPieces(battle), battle.Oob().SlotCount());
     std::puts("The game window is not built yet: the battle loads and is checked, but cannot be played.");
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 const TempHome& TestHome()
 {
@@ -17,14 +16,19 @@ const TempHome& TestHome()
 
 namespace {
 
+// The guard of the running test. A process that exits in the middle of a test (the child of
+// a death test) leaves it alone: by then the globals it would restore may be gone.
+ProcessGlobals* runningTestGuard = nullptr;
+
 // The guard lives from before the fixture is made until after it is gone.
 class RestoreGlobalsAfterEachTest : public testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const testing::TestInfo&) override { _guard.emplace(); }
-    void OnTestEnd(const testing::TestInfo&) override { _guard.reset(); }
-
-private:
-    std::optional<ProcessGlobals> _guard;
+    void OnTestStart(const testing::TestInfo&) override { runningTestGuard = new ProcessGlobals; }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        delete runningTestGuard;
+        runningTestGuard = nullptr;
+    }
 };
 
 } // namespace

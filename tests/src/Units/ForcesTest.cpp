@@ -196,7 +196,7 @@ TEST_P(ForcesFailedLoad, LeavesOneHexMapWithValidGrids)
 
     ExpectInitialGrids(forces, 1, 1);
     EXPECT_EQ(forces._oob.SlotCount(), 0);
-    EXPECT_EQ(forces._oob.Items().First(), nullptr);
+    EXPECT_TRUE(forces._oob.Items().empty());
     EXPECT_EQ(forces._storedUnits.First(), nullptr);
     EXPECT_NE(forces.LoadError().find(c.errorPart), std::string::npos) << forces.LoadError();
     // The engine object stays usable: a query on the one hex and the reset work.

@@ -69,12 +69,12 @@ inline void NameBattleFiles(Forces& forces)
 // The unit, formation or supply of the order of battle whose name is exactly name.
 inline Item* Named(const Forces& forces, const std::string& name)
 {
-    ItemList items;
+    ItemView items;
     forces._oob.CollectLeaves(items);
-    ItemList formations;
+    ItemView formations;
     forces._oob.CollectFormations(formations);
     items.AppendAll(formations);
-    for (const ItemList::Node* node = items.First(); node; node = node->_next)
+    for (const ItemView::Node* node = items.First(); node; node = node->_next)
         if (name == node->_item->Name().Text())
             return node->_item;
     for (int slot = 0; slot < NationSlotCount; ++slot)
