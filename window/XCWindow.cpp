@@ -146,6 +146,11 @@ bool XCWindow::WriteFile()
 {
     // The document goes to a temporary file that replaces the old one only once it is
     // complete, so a failed write never costs the earlier save.
+    const QFileInfo target(QString::fromStdString(_filePath));
+    if (!QFileInfo(target.absolutePath()).isDir()) {
+        ShowFileError("Unable to open file", WriteErrorCaption);
+        return false;
+    }
     bool opened = false;
     bool written = false;
     std::string error;

@@ -225,7 +225,11 @@ TEST_F(XCWindowTest, FailedWriteKeepsTheEarlierFileAndSaysWhy)
         EXPECT_EQ(window.FileName(), c.path);
     }
     EXPECT_EQ(TempHome::ReadFile(earlier), "old");
-    EXPECT_FALSE(std::filesystem::exists(earlier + ".tmp"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"battle.btl"}) << "no temporary file is left behind";
 }
 
 TEST_F(XCWindowTest, FailedReadGoesBackToTheEarlierPathAndLeavesTheDocument)
