@@ -55,6 +55,15 @@ void QtProfileStore::WriteString(const std::string& section, const std::string& 
     _settings.setValue(FullKey(section, key), QString::fromStdString(value));
 }
 
+void QtProfileStore::RemoveKey(const std::string& section, const std::string& key)
+{
+    // An empty key would name the whole section.
+    if (key.empty()) {
+        return;
+    }
+    _settings.remove(FullKey(section, key));
+}
+
 void QtProfileStore::RemoveSection(const std::string& section)
 {
     // QSettings reads an empty name as "every key of the profile".

@@ -68,6 +68,19 @@ TEST_F(QtProfileStoreTest, HandEditedValuesThatAreNoIntegersReadAsTheDefault)
     EXPECT_EQ(store.ReadString("Install", "music", ""), "Old, New");
 }
 
+TEST_F(QtProfileStoreTest, RemovedKeyStaysRemovedInTheFile)
+{
+    {
+        QtProfileStore store(IniPath());
+        store.WriteInt("DialogPreferences", "FindDialog_POS_X", 40);
+        store.WriteInt("DialogPreferences", "FindDialog_POS_Y", 30);
+        store.RemoveKey("DialogPreferences", "FindDialog_POS_X");
+    }
+    QtProfileStore reopened(IniPath());
+    EXPECT_EQ(reopened.ReadInt("DialogPreferences", "FindDialog_POS_X", -1), -1);
+    EXPECT_EQ(reopened.ReadInt("DialogPreferences", "FindDialog_POS_Y", -1), 30);
+}
+
 TEST_F(QtProfileStoreTest, UserProfileLivesUnderTheCompanyAndProgramNames)
 {
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

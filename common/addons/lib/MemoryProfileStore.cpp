@@ -32,6 +32,14 @@ void MemoryProfileStore::WriteString(const std::string& section, const std::stri
     _sections[section][key] = value;
 }
 
+void MemoryProfileStore::RemoveKey(const std::string& section, const std::string& key)
+{
+    const auto sectionEntry = _sections.find(section);
+    if (sectionEntry != _sections.end()) {
+        sectionEntry->second.erase(key);
+    }
+}
+
 void MemoryProfileStore::RemoveSection(const std::string& section)
 {
     _sections.erase(section);

@@ -14,6 +14,7 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const override;
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+    void RemoveKey(const std::string& section, const std::string& key) override;
     void RemoveSection(const std::string& section) override;
 
 private:

@@ -19,6 +19,8 @@ public:
                                    const std::string& defaultValue) const = 0;
     virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
 
+    // Removes the key from the section; nothing happens when it does not exist.
+    virtual void RemoveKey(const std::string& section, const std::string& key) = 0;
     // Removes the section with every key in it; nothing happens when it does not exist.
     virtual void RemoveSection(const std::string& section) = 0;
 

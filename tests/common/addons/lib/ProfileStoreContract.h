@@ -1,5 +1,5 @@
 // What every profile store keeps to: integers and texts by section and key, defaults
-// for what is missing or no integer, and removing one section. Each test program that
+// for what is missing or no integer, and removing one key or one section. Each test program that
 // links a store instantiates the suite for it with a ProfileStoreFactory of its own.
 #pragma once
 
@@ -66,5 +66,23 @@ TYPED_TEST_P(ProfileStoreContract, RemoveSectionDropsOnlyThatSection)
     EXPECT_EQ(store.ReadInt("Options", "beep", 1), 0);
 }
 
+TYPED_TEST_P(ProfileStoreContract, RemoveKeyDropsOnlyThatKey)
+{
+    ProfileStore& store = *this->store;
+    store.WriteInt("DialogPreferences", "FindDialog_POS_X", 40);
+    store.WriteInt("DialogPreferences", "FindDialog_POS_Y", 30);
+    store.WriteInt("Options", "FindDialog_POS_X", 5);
+
+    store.RemoveKey("DialogPreferences", "FindDialog_POS_X");
+    store.RemoveKey("DialogPreferences", "NoSuchKey");
+    store.RemoveKey("DialogPreferences", "");
+    store.RemoveKey("NoSuchSection", "FindDialog_POS_X");
+
+    EXPECT_EQ(store.ReadInt("DialogPreferences", "FindDialog_POS_X", -1), -1);
+    EXPECT_EQ(store.ReadInt("DialogPreferences", "FindDialog_POS_Y", -1), 30) << "an empty key removes nothing";
+    EXPECT_EQ(store.ReadInt("Options", "FindDialog_POS_X", -1), 5);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ProfileStoreContract, KeepsIntegersAndTextsBySectionAndKey,
-                            TextThatIsNoIntegerReadsAsTheDefault, RemoveSectionDropsOnlyThatSection);
+                            TextThatIsNoIntegerReadsAsTheDefault, RemoveSectionDropsOnlyThatSection,
+                            RemoveKeyDropsOnlyThatKey);

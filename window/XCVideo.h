@@ -1,0 +1,73 @@
+// The introduction video: a dialog that plays a video file in a child video widget,
+// centred on a screen point, and closes when the video ends or cannot play. For its
+// first minimum seconds the user cannot close it.
+#pragma once
+
+#include "Callbackk.h"
+#include "IntroDialog.h"
+#include "XCPalette.h"
+
+#include <QPoint>
+#include <QSize>
+
+#include <memory>
+#include <string>
+
+class QMediaPlayer;
+class QVideoWidget;
+
+class XCVideo : public IntroDialog {
+    Q_OBJECT
+public:
+    // The play modes the video reports.
+    enum Mode : int {
+        ModeNotReady = 524, // the file cannot be played
+        ModeStopped = 525,  // the video has ended or stopped
+        ModePlaying = 526,  // the video plays
+    };
+    static constexpr int MinimumTimer = 0;
+
+    // palette may be null (pictures carry their own colours here, so it is not used).
+    XCVideo(const char* templateName, QWidget* parent, const char* videoFile, const XCPalette* palette,
+            int minimumSeconds);
+    ~XCVideo() override;
+
+    // The screen point the video is centred on; -1 for a coordinate means the
+    // screen's centre.
+    void SetCentre(QPoint centre) { _centre = centre; }
+    // Called when the video starts playing; the dialog owns it.
+    void SetCallback(std::unique_ptr<Callbackk> callback) { _callback = std::move(callback); }
+
+    // Seconds during which the user cannot close the video; 0 once they are over.
+    int MinimumSeconds() const { return _minimumSeconds; }
+    const QVideoWidget* VideoWidget() const { return _videoWidget; }
+
+    // What the player reports: the video stopped, cannot play, or plays.
+    virtual void OnMciNotifyMode(int mode);
+    // The video is loaded at this size: an empty one closes the dialog, any other is
+    // centred on the centre point.
+    void OnVideoSize(QSize size);
+
+    void done(int result) override;
+
+protected:
+    void OnInitDialog() override;
+    void OnTimer(int id) override;
+    // Enter: ignored while the minimum time runs.
+    virtual void OnOK();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void PostClose();
+    void ConnectPlayer();
+
+    std::string _videoFile;
+    QMediaPlayer* _player = nullptr;
+    QVideoWidget* _videoWidget = nullptr;
+    QPoint _centre{-1, -1};
+    std::unique_ptr<Callbackk> _callback;
+    int _minimumSeconds;
+};
