@@ -9,7 +9,8 @@ mode=${1:-}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-14-dev)
+          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-14-dev
+          fonts-liberation xvfb xauth)
 
 install_missing() {
   local missing=()
