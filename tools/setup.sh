@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up Vellmoor on a Debian machine: installs the Debian packages that are missing,
-# builds, and then starts the game ("play"), runs every test ("test") or runs the benchmarks ("bench").
+# builds, and then starts the game ("play"), runs every test ("test"), runs the benchmarks ("bench")
+# or searches longer with the fuzz targets ("fuzz").
 # Safe to run again: nothing is installed or rebuilt when nothing changed.
 set -euo pipefail
 
@@ -8,8 +9,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-}
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# libclang-rt-dev is the sanitizer and fuzzer run-time of Debian's default clang, whatever its version.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-14-dev
+          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev
           fonts-liberation xvfb xauth)
 
 install_missing() {
@@ -19,10 +21,16 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "setup: cannot install ${missing[*]}: not root and no sudo; install them as root and run again" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 "${missing[@]}"
 }
 
 configure_and_build() {
@@ -33,59 +41,111 @@ configure_and_build() {
 }
 
 # The libFuzzer targets, each with the extensions of its seed files under tests/data and data.
+# Its committed corpus, fuzz/corpus/NAME (inputs that once crashed it among them), is replayed too.
 fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par")
-fuzz_seconds=20
+fuzz_dir="$here/build/fuzz"
+# The short search of the test command: a fixed seed and a fixed number of inputs per target,
+# so that it fails only for a reason. Slow targets get fewer inputs.
+fuzz_seed=1813
+fuzz_default_runs=10000
+declare -A fuzz_runs=([FuzzBattle]=2000)
 
-# Builds the fuzz targets with clang in build/fuzz and runs them side by side, each for
-# fuzz_seconds on its corpus there (the seed files copied in; nothing is written into the
-# source tree). Fails when a target finds a crash, whose input stays in build/fuzz/crashes.
-run_fuzzers() {
-  local dir="$here/build/fuzz" entry name ext i failed=0
-  local pids=() names=()
-  CC=clang CXX=clang++ configure_and_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELLMOOR_FUZZ=ON -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF || return 1
-  mkdir -p "$dir/crashes"
+build_fuzzers() {
+  local names=() entry
+  for entry in "${fuzz_targets[@]}"; do names+=("${entry%%:*}"); done
+  CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELLMOOR_FUZZ=ON -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF -DVELLMOOR_WERROR="$werror" >/dev/null
+  cmake --build "$fuzz_dir" -j "$jobs" --target "${names[@]}"
+}
+
+# Fills corpus/NAME afresh with the seed files and the committed corpus of each target.
+prepare_corpus() {
+  local corpus=$1 entry name ext
   for entry in "${fuzz_targets[@]}"; do
     name=${entry%%:*}
-    mkdir -p "$dir/corpus/$name"
+    rm -rf "$corpus/$name"
+    mkdir -p "$corpus/$name"
     for ext in ${entry#*:}; do
-      find "$here/tests/data" "$here/data" -type f -name "*.$ext" -exec cp {} "$dir/corpus/$name/" \;
+      find "$here/tests/data" "$here/data" -type f -name "*.$ext" -exec cp {} "$corpus/$name/" \;
     done
-    "$dir/fuzz/$name" -max_total_time="$fuzz_seconds" -artifact_prefix="$dir/crashes/$name-" \
-      "$dir/corpus/$name" >"$dir/$name.log" 2>&1 &
-    pids+=($!)
-    names+=("$name")
+    if [ -d "$here/fuzz/corpus/$name" ]; then
+      cp "$here/fuzz/corpus/$name"/* "$corpus/$name/" 2>/dev/null || true
+    fi
   done
-  for i in "${!pids[@]}"; do
-    if wait "${pids[$i]}"; then
-      echo "fuzz ${names[$i]}: no crash in ${fuzz_seconds} s ($(grep -o 'Done [0-9]* runs' "$dir/${names[$i]}.log"))"
+}
+
+# Starts every target in the background with the given libFuzzer flags on its corpus under
+# build/fuzz; fuzz_pids and fuzz_names list them. Crash inputs stay in build/fuzz/crashes.
+start_fuzzers() {
+  local corpus=$1; shift
+  local entry name
+  fuzz_pids=() fuzz_names=()
+  mkdir -p "$fuzz_dir/crashes"
+  for entry in "${fuzz_targets[@]}"; do
+    name=${entry%%:*}
+    "$fuzz_dir/fuzz/$name" "$@" $(fuzz_extra_flags "$name") -artifact_prefix="$fuzz_dir/crashes/$name-" \
+      "$corpus/$name" >"$fuzz_dir/$name.log" 2>&1 &
+    fuzz_pids+=($!)
+    fuzz_names+=("$name")
+  done
+}
+
+fuzz_extra_flags() { :; }
+short_search_flags() { echo "-runs=${fuzz_runs[$1]:-$fuzz_default_runs}"; }
+
+# Waits for the started targets; fails when one of them found a crash.
+wait_fuzzers() {
+  local i failed=0 log
+  for i in "${!fuzz_pids[@]}"; do
+    log="$fuzz_dir/${fuzz_names[$i]}.log"
+    if wait "${fuzz_pids[$i]}"; then
+      echo "fuzz ${fuzz_names[$i]}: no crash ($(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" || echo 'corpus replayed'))"
     else
-      echo "fuzz ${names[$i]}: FAILED (log: $dir/${names[$i]}.log)"
-      tail -n 40 "$dir/${names[$i]}.log"
+      echo "fuzz ${fuzz_names[$i]}: FAILED (log: $log)"
+      tail -n 40 "$log"
       failed=1
     fi
   done
   return "$failed"
 }
 
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+
 case "$mode" in
   play)
     install_missing
     configure_and_build "$here/build/play" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLMOOR_TESTS=OFF
-    cd "$here/data"
+    cd "$here/build/play/home"
     exec "$here/build/play/qdr/vellmoor" "${@:2}"
     ;;
   test)
     install_missing
-    configure_and_build "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DVELLMOOR_SANITIZE=ON -DVELLMOOR_BENCH=ON
+    configure_and_build "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DVELLMOOR_SANITIZE=ON -DVELLMOOR_BENCH=ON \
+      -DVELLMOOR_WERROR="$werror"
+    build_fuzzers
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     export TZ=UTC
+    # The fuzz targets replay their corpus and search a little while the tests run.
+    prepare_corpus "$fuzz_dir/corpus"
+    fuzz_extra_flags() { short_search_flags "$1"; }
+    start_fuzzers "$fuzz_dir/corpus" -seed="$fuzz_seed"
+    test_status=0
+    (cd "$here/build/test" && ctest --output-on-failure -j "$jobs") || test_status=$?
     fuzz_status=0
-    run_fuzzers || fuzz_status=$?
-    cd "$here/build/test"
-    ctest --output-on-failure -j "$jobs"
-    exit "$fuzz_status"
+    wait_fuzzers || fuzz_status=$?
+    [ "$test_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
+    ;;
+  fuzz)
+    # A longer random search: tools/setup.sh fuzz [seconds per target, default 600]. Its corpus
+    # grows in build/fuzz/search; a crash found there goes into fuzz/corpus/NAME with its fix.
+    install_missing
+    build_fuzzers
+    seconds=${2:-600}
+    [ -d "$fuzz_dir/search" ] || prepare_corpus "$fuzz_dir/search"
+    start_fuzzers "$fuzz_dir/search" -max_total_time="$seconds"
+    wait_fuzzers
     ;;
   bench)
     install_missing
@@ -94,7 +154,7 @@ case "$mode" in
     exec "$here/build/bench/bench/vellmoor_battle_file_bench" "${@:2}"
     ;;
   *)
-    echo "usage: tools/setup.sh play|test|bench" >&2
+    echo "usage: tools/setup.sh play|test|bench|fuzz" >&2
     exit 2
     ;;
 esac

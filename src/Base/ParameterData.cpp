@@ -1,10 +1,9 @@
-// Defaults, movement allowances, loss draws, melee and weather lookups of the parameter table.
+// Defaults, loss draws, melee and weather lookups of the parameter table.
 #include "ParameterData.h"
 
 #include "GameMath.h"
 #include "Item.h"
 #include "ParameterDataFile.h"
-#include "UnitState.h"
 #include "WeaponNames.h"
 
 #include <algorithm>
@@ -13,9 +12,6 @@
 #include <utility>
 
 namespace {
-
-// Ships move the same distance whatever the table says.
-constexpr int ShipAllowance = 6;
 
 // Truncated toward zero and held within the range of int.
 int TruncatedToInt(double value)
@@ -70,63 +66,6 @@ bool ParameterData::Read(std::istream& in)
 bool ParameterData::Write(std::ostream& out) const
 {
     return ParameterDataFile::Write(out, *this);
-}
-
-int ParameterData::CavalryAllowance(const UnitState& unit) const
-{
-    const int heavy = _allowance[AllowHeavyCavalry];
-    return unit.item && unit.item->IsLightCavalry() ? heavy + heavy / 5 : heavy;
-}
-
-int ParameterData::MovementAllowance(const UnitState& unit, bool reduced) const
-{
-    if (!unit.item)
-        return 0;
-    const Item& item = *unit.item;
-    const unsigned flags = unit.flags;
-    int allowance = 0;
-    switch (item.Kind()) {
-    case KindLeader:
-        allowance = _allowance[AllowHeavyCavalry] + _allowance[AllowHeavyCavalry] / 5;
-        break;
-    case KindUnit:
-        switch (item.Arm()) {
-        case ArmInfantry:
-            allowance = (flags & UnitFlag::Square) ? 1 : _allowance[AllowInfantry];
-            break;
-        case ArmArtillery:
-            allowance = _allowance[AllowArtillery];
-            break;
-        case ArmCavalry:
-            if (flags & UnitFlag::Travel) {
-                allowance = CavalryAllowance(unit);
-                // A charge carries mounted cavalry beyond its allowance, undiminished.
-                if ((flags & UnitFlag::Charging) && unit.movementUsed > allowance)
-                    return allowance + _cavalryChargeMultiple;
-            } else {
-                allowance = _allowance[AllowInfantry];
-            }
-            break;
-        case ArmHorseArtillery:
-            allowance = _allowance[AllowHeavyCavalry];
-            break;
-        default:
-            break;
-        }
-        break;
-    case KindSupply:
-        allowance = _allowance[AllowSupplyWagon];
-        break;
-    case KindShip:
-        allowance = ShipAllowance;
-        break;
-    default:
-        break;
-    }
-    const bool disorderedUnit = item.Kind() == KindUnit && (flags & UnitFlag::Disordered) && allowance > 1;
-    if ((reduced || disorderedUnit) && _disorderMoveDenominator != 0)
-        allowance = allowance * _disorderMoveNumerator / _disorderMoveDenominator;
-    return allowance;
 }
 
 int ParameterData::FireLoss(int value, bool predict) const

@@ -1,5 +1,5 @@
 // The battle's parameter table: every value the rules read and a scenario designer may
-// tune, with the movement, loss, weapon, melee and weather lookups, and its file.
+// tune, with the loss, weapon, melee and weather lookups, and its file.
 #pragma once
 
 #include "Date.h"
@@ -13,8 +13,6 @@
 #include <istream>
 #include <ostream>
 #include <string>
-
-struct UnitState;
 
 class ParameterData : public ParameterFields {
 public:
@@ -58,10 +56,6 @@ public:
     bool Write(std::ostream& out) const;
 
     int NationCount() const { return _nationCount; }
-
-    // Movement.
-    int CavalryAllowance(const UnitState& unit) const;
-    int MovementAllowance(const UnitState& unit, bool reduced) const;
 
     // Losses from a force or fire strength: the midpoint when predict is set, else a draw
     // from the global Mersenne-twister generator, which the caller seeds.

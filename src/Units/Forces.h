@@ -15,6 +15,7 @@
 #include "Map.h"
 #include "OrderOfBattle.h"
 #include "Phase.h"
+#include "Season.h"
 #include "UnitState.h"
 #include "XCList.h"
 #include "XCString.h"
@@ -28,14 +29,6 @@
 
 // A value for each of the two sides, index = side.
 using SidePair = std::array<std::int32_t, 2>;
-
-// The season of a battle.
-enum Season : int {
-    SeasonNone = 0,   // no season
-    SeasonSnow = 1,   // snow
-    SeasonFrozen = 2, // frozen: water and streams are crossed as open ground
-    SeasonAutumn = 3, // autumn
-};
 
 // The arms of the casualty totals and loss values, first index of Forces::_losses.
 enum LossArm : int {
