@@ -42,7 +42,7 @@ configure_and_build() {
 
 # The libFuzzer targets, each with the extensions of its seed files under tests/data and data.
 # Its committed corpus, fuzz/corpus/NAME (inputs that once crashed it among them), is replayed too.
-fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par")
+fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par" "FuzzBmp:bmp")
 fuzz_dir="$here/build/fuzz"
 # The short search of the test command: a fixed seed and a fixed number of inputs per target,
 # so that it fails only for a reason. Slow targets get fewer inputs.

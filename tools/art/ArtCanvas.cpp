@@ -1,12 +1,10 @@
 // Palettes, hex shapes, canvases and the sheet finish of the picture generator.
 #include "ArtCanvas.h"
 
-#include <QFile>
+#include "DibImage.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
 namespace art {
 
@@ -229,45 +227,7 @@ QImage Sheet::Finished() const
 
 bool SavePicture(const QImage& image, const std::string& path)
 {
-    const int w = image.width(), h = image.height();
-    const int stride = (w * 3 + 3) / 4 * 4;
-    const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(h);
-    std::vector<unsigned char> data(54 + pixelBytes, 0);
-    const auto put16 = [&data](std::size_t at, unsigned v) {
-        data[at] = static_cast<unsigned char>(v & 0xFF);
-        data[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-    };
-    const auto put32 = [&put16](std::size_t at, std::uint32_t v) {
-        put16(at, v & 0xFFFF);
-        put16(at + 2, v >> 16);
-    };
-    data[0] = 'B';
-    data[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(data.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(w));
-    put32(22, static_cast<std::uint32_t>(h));
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, pixelBytes);
-    put32(38, 2835);
-    put32(42, 2835);
-    for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1 - y));
-        unsigned char* row = data.data() + 54 + static_cast<std::size_t>(stride) * static_cast<std::size_t>(y);
-        for (int x = 0; x < w; ++x) {
-            row[3 * x] = static_cast<unsigned char>(qBlue(line[x]));
-            row[3 * x + 1] = static_cast<unsigned char>(qGreen(line[x]));
-            row[3 * x + 2] = static_cast<unsigned char>(qRed(line[x]));
-        }
-    }
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
-    const auto size = static_cast<qint64>(data.size());
-    return file.write(reinterpret_cast<const char*>(data.data()), size) == size;
+    return DibFromImage(image.convertToFormat(QImage::Format_RGB32)).WriteFile(path.c_str());
 }
 
 void Stroke(QPainter& p, const QPointF& a, const QPointF& b, const QColor& colour, double width, Qt::PenStyle style)

@@ -102,8 +102,8 @@ private:
     QImage _image;
 };
 
-// Writes a 24-bit bottom-up BMP (the format the game's picture reader takes); false when the
-// file cannot be written.
+// Writes the picture as a 24-bit BMP through the game's own BMP writer; false when the file
+// cannot be written.
 bool SavePicture(const QImage& image, const std::string& path);
 
 // Draws a line as a ribbon of the given width with round ends.
