@@ -203,7 +203,7 @@ OutlineSegments ViewGeometry::Outline(int x, int y) const
     return out;
 }
 
-BottomEdge ViewGeometry::Bottom(int x, int y) const
+BottomEdge ViewGeometry::BottomOf(int x, int y) const
 {
     const int cx = HexCentreX(x, y), cy = HexCentreY(x, y);
     BottomEdge edge{{cx - EdgeInset(), cy + HalfRow()}, {cx + EdgeInset(), cy + HalfRow()}, false, false};

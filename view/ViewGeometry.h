@@ -107,7 +107,7 @@ public:
     Direction HexsideOfPoint(int px, int py, int x, int y) const;
 
     OutlineSegments Outline(int x, int y) const;
-    BottomEdge Bottom(int x, int y) const;
+    BottomEdge BottomOf(int x, int y) const;
 
     // Elevation of a hex, 0 off the map.
     int ElevationAt(int x, int y) const;

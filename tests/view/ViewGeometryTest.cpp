@@ -307,15 +307,15 @@ TEST(ViewGeometry, BottomEdge)
     for (int level : {1, 4}) {
         ViewGeometry g(map, level);
         const ViewPoint c = g.HexCentre(1, 1);
-        const BottomEdge lower = g.Bottom(1, 1);
+        const BottomEdge lower = g.BottomOf(1, 1);
         EXPECT_EQ(lower.left, (ViewPoint{c.x - g.EdgeInset(), c.y + g.HalfRow()}));
         EXPECT_EQ(lower.right, (ViewPoint{c.x + g.EdgeInset(), c.y + g.HalfRow()}));
         EXPECT_TRUE(lower.contour);
         EXPECT_EQ(lower.drawn, g.Is3D());
-        const BottomEdge edge = g.Bottom(1, 3);  // the last row: drawn, no contour
+        const BottomEdge edge = g.BottomOf(1, 3);  // the last row: drawn, no contour
         EXPECT_TRUE(edge.drawn);
         EXPECT_FALSE(edge.contour);
-        const BottomEdge flat = g.Bottom(2, 1);
+        const BottomEdge flat = g.BottomOf(2, 1);
         EXPECT_FALSE(flat.drawn);
         EXPECT_FALSE(flat.contour);
     }

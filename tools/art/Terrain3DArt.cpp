@@ -13,8 +13,6 @@ namespace art {
 
 namespace {
 
-int Lift3D(int level) { return level >= 4 ? 15 : 8; }
-
 // The block of a hex: its side faces depth pixels deep below the lower edges, then its top.
 void Block(QPainter& p, const HexShape& hex, const QColor& top, double depth)
 {
@@ -236,6 +234,24 @@ private:
 
 } // namespace
 
+int Lift3D(int level) { return level >= 4 ? 15 : 8; }
+
+QPointF CellCentre(AtlasKind kind, AtlasScale scale, int column, int row)
+{
+    const CellRect cell = ScaleRect(GridCell(kind, column, row), scale);
+    const int level = LevelOf(kind, scale), lift = Lift3D(level);
+    if (kind == AtlasKind::Ground3D && row == 16 && column >= 1) {
+        return {cell.w / 2.0, MetricsOf(level).rowPitch / 2.0};  // the hex marks: 64 rows from the top
+    }
+    double shift = 0;
+    if (kind == AtlasKind::Ground3D || kind == AtlasKind::Water3D) {
+        shift = -lift;
+    } else if (kind == AtlasKind::Features3D || (kind == AtlasKind::Trees3D && row <= 1)) {
+        shift = lift;
+    }
+    return {static_cast<double>(cell.w / 2), cell.h / 2 + shift};
+}
+
 QImage DrawSheet3D(AtlasKind kind, AtlasScale scale, int season)
 {
     const AtlasSheet& layout = SheetOf(kind);
@@ -276,15 +292,9 @@ QImage DrawSheet3D(AtlasKind kind, AtlasScale scale, int season)
     for (int row = 0; row < layout.rows; ++row) {
         for (int column = 0; column < layout.columns; ++column) {
             const CellRect cell = ScaleRect(GridCell(kind, column, row), scale);
-            double shift = 0;
-            if (kind == AtlasKind::Ground3D || kind == AtlasKind::Water3D) {
-                shift = -lift;
-            } else if (kind == AtlasKind::Features3D || (kind == AtlasKind::Trees3D && row <= 1)) {
-                shift = lift;
-            }
-            const bool mark = kind == AtlasKind::Ground3D && row == 16 && column >= 1;
-            const double originY = mark ? hex.m.rowPitch / 2.0 : cell.h / 2 + shift;
-            CellCanvas canvas(cell.w, cell.h, cell.w / 2, originY);
+            const QPointF origin = CellCentre(kind, scale, column, row);
+            const double shift = origin.y() - cell.h / 2;
+            CellCanvas canvas(cell.w, cell.h, origin.x(), origin.y());
             QPainter& p = canvas.P();
             const double depth = cell.h - (cell.h / 2 + shift) - hex.m.halfRow;
             const unsigned seed = static_cast<unsigned>(row * 37 + column + 11);
@@ -359,10 +369,26 @@ QImage DrawTerrainSheet(AtlasKind kind, AtlasScale scale, int season, const ArtO
         }
         return sheet.Finished();
     }
+    // Cells drawn on the hex itself are filled as the hex, so that neighbours never overlap;
+    // the pieces drawn beside the centre fill their whole cell.
+    const bool hexShaped = !(kind == AtlasKind::Fords3D || kind == AtlasKind::Streams3D || kind == AtlasKind::Creeks3D ||
+                             kind == AtlasKind::Hexsides3D || kind == AtlasKind::Bridges3D);
+    const HexShape hex(LevelOf(kind, scale));
     for (int row = 0; row < layout.rows; ++row) {
         for (int column = 0; column < layout.columns; ++column) {
             code.cell = row * layout.columns + column;
-            sheet.Fill(ScaleRect(GridCell(kind, column, row), scale), DiagnosticColour(code));
+            const CellRect cell = ScaleRect(GridCell(kind, column, row), scale);
+            if (!hexShaped) {
+                sheet.Fill(cell, DiagnosticColour(code));
+                continue;
+            }
+            const QPointF origin = CellCentre(kind, scale, column, row);
+            CellCanvas canvas(cell.w, cell.h, origin.x(), origin.y());
+            canvas.P().setRenderHint(QPainter::Antialiasing, false);
+            canvas.P().setPen(Qt::NoPen);
+            canvas.P().setBrush(QColor::fromRgb(DiagnosticColour(code)));
+            canvas.P().drawPolygon(hex.Polygon(0.0));
+            sheet.Put(cell, canvas.Finish());
         }
     }
     return sheet.Finished();

@@ -30,6 +30,11 @@ void Road(QPainter& p, const HexShape& hex, AtlasKind kind, int bits);
 void RoadCell(QPainter& p, const HexShape& hex, AtlasKind kind, int column, int row);
 void Banks(QPainter& p, const HexShape& hex, const Palette& pal, int land, double depth);
 
+// Where the hex centre lies in cell (column, row) of a grid sheet: the cell's centre, moved by
+// the lift of the tilted views for the kinds drawn below or above the centre.
+QPointF CellCentre(AtlasKind kind, AtlasScale scale, int column, int row);
+int Lift3D(int level);
+
 QImage DrawSheet2D(AtlasKind kind, AtlasScale scale, int season);
 QImage DrawSheet3D(AtlasKind kind, AtlasScale scale, int season);
 
