@@ -3,6 +3,12 @@
 
 #include "Auxiliary.h"
 
+// The font library keeps its configuration until the process ends; that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 QApplication& ViewTestApplication()
 {
     static int argc = 1;
@@ -45,8 +51,10 @@ TestView::TestView(const Map& map, int w, int h) : JumpMap((ViewTestApplication(
     show();
     ProcessViewEvents();
     // Grow the window until its viewport (inside the frame and the scroll bars) is w x h.
-    resize(w + (w - viewport()->width()), h + (h - viewport()->height()));
-    ProcessViewEvents();
+    for (int i = 0; i < 4 && viewport()->size() != QSize(w, h); ++i) {
+        resize(width() + w - viewport()->width(), height() + h - viewport()->height());
+        ProcessViewEvents();
+    }
 }
 
 void TestView::DrawArea(QPainter& p, const QRect& mapRect)
