@@ -39,6 +39,7 @@ public:
     void DrawArea(QPainter& p, const QRect& mapRect) override;
 
     using MapDraw::DrawBridges3D;
+    using MapDraw::RoadGapCell;
     using MapDraw::DrawHexsides2D;
     using MapDraw::DrawHexsides3D;
     using MapDraw::DrawShore2D;
