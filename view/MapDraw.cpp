@@ -46,6 +46,8 @@ MapDraw::MapDraw(const Map& map, QWidget* parent) : Geometry(map, parent), _mapR
         QFont font("Times New Roman");
         font.setPixelSize(heights[i]);
         font.setWeight(i < 2 ? QFont::Normal : QFont::Bold);
+        // Crisp letters, as printed on the map, in exactly the colours chosen.
+        font.setStyleStrategy(QFont::NoAntialias);
         _fonts[i] = font;
     }
     _symbolAtlas = LoadAtlas(SymbolSheetFile);

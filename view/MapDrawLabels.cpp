@@ -199,10 +199,11 @@ void MapDraw::DrawOnMapTextNow(QPainter& p)
         return;
     }
     const QString text = QString::fromLatin1(_onMapText.Text());
+    p.save();
+    p.setFont(_fonts[2]);
     const int width = QFontMetrics(p.font()).horizontalAdvance(text);
     const int x = std::max(HexCentreX(_onMapTextHex.x, _onMapTextHex.y), width / 2);
     const int y = HexCentreY(_onMapTextHex.x, _onMapTextHex.y) + Scale(4);
-    p.save();
     p.setBackgroundMode(Qt::TransparentMode);
     HaloText(p, x - width / 2, y, text, Qt::black, OnMapTextColour(_onMapText));
     p.restore();
