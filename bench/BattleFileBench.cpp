@@ -1,59 +1,17 @@
 // Loading and writing the large generated battle: the scenario read with its map and order
 // of battle, and the battle written to memory and saved to a file.
 #include "Forces.h"
+#include "GeneratedBattle.h"
 #include "LargeBattle.h"
-#include "Startup.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
-
-// The generated battle in a temporary folder, made once per run and removed at exit.
-class GeneratedBattle {
-public:
-    GeneratedBattle()
-    {
-        _home = std::filesystem::temp_directory_path() / ("vellmoor-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(_home);
-        InitStartupValues(_home.string());
-        std::string report;
-        if (!MakeLargeBattle(_home.string(), LargeBattleSize{}, report)) {
-            std::cerr << "cannot generate the large battle: " << report << '\n';
-            std::exit(1);
-        }
-        std::cerr << report << '\n';
-        _scenario = (_home / "Scenarios" / LargeBattleScenario).string();
-    }
-    ~GeneratedBattle()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(_home, ignored);
-    }
-    GeneratedBattle(const GeneratedBattle&) = delete;
-    GeneratedBattle& operator=(const GeneratedBattle&) = delete;
-
-    const std::filesystem::path& Home() const { return _home; }
-    const std::string& Scenario() const { return _scenario; }
-
-private:
-    std::filesystem::path _home;
-    std::string _scenario;
-};
-
-const GeneratedBattle& Battle()
-{
-    static const GeneratedBattle battle;
-    return battle;
-}
 
 std::int64_t FileSize(const std::filesystem::path& path)
 {
@@ -68,19 +26,12 @@ std::int64_t LoadedBytes()
            FileSize(home / "OOBs" / LargeBattleOrderOfBattle);
 }
 
-bool ReadBattle(Forces& forces)
-{
-    std::ifstream in(Battle().Scenario(), std::ios::binary);
-    forces._readSource = Battle().Scenario();
-    return forces.Read(in, true);
-}
-
 void LoadLargeBattle(benchmark::State& state)
 {
     Forces forces;
     for (auto _ : state) {
         if (!ReadBattle(forces)) {
-            state.SkipWithError(forces._readError.c_str());
+            state.SkipWithError(forces.ReadError().c_str());
             return;
         }
         benchmark::ClobberMemory();
@@ -93,7 +44,7 @@ void WriteLargeBattle(benchmark::State& state)
 {
     Forces forces;
     if (!ReadBattle(forces)) {
-        state.SkipWithError(forces._readError.c_str());
+        state.SkipWithError(forces.ReadError().c_str());
         return;
     }
     std::int64_t bytes = 0;
@@ -111,7 +62,7 @@ void SaveLargeBattle(benchmark::State& state)
 {
     Forces forces;
     if (!ReadBattle(forces)) {
-        state.SkipWithError(forces._readError.c_str());
+        state.SkipWithError(forces.ReadError().c_str());
         return;
     }
     const std::string path = (Battle().Home() / "Saves" / "battle.btl").string();

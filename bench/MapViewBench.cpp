@@ -36,9 +36,9 @@ public:
         Application();
         InitStartupValues(home.string());
         std::ifstream in(home / "Scenarios" / scenario, std::ios::binary);
-        _battle._readSource = "Scenarios/" + scenario;
+        _battle.SetReadSource("Scenarios/" + scenario);
         if (!_battle.ReadScenario(in)) {
-            std::cerr << "cannot read " << scenario << ": " << _battle._readError << '\n';
+            std::cerr << "cannot read " << scenario << ": " << _battle.ReadError() << '\n';
             std::exit(1);
         }
         _view = std::make_unique<BattleView>(_battle);

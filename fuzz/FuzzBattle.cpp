@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "battle", InputText(data, size),
         [](Forces& forces, const std::string& text, std::string& error) {
             std::istringstream in(text);
-            forces._readSource = "Scenarios/fuzz.scn";
+            forces.SetReadSource("Scenarios/fuzz.scn");
             const bool read = forces.Read(in, true);
-            error = forces._readError;
+            error = forces.ReadError();
             return read;
         },
         [](const Forces& forces) -> std::optional<std::string> {

@@ -21,7 +21,7 @@ int CountPieces(const Forces& battle)
     int pieces = 0;
     for (int x = 0; x < battle.Width(); ++x) {
         for (int y = 0; y < battle.Height(); ++y) {
-            pieces += battle._hexUnits[x][y].Count();
+            pieces += battle.HexUnits(x, y).Count();
         }
     }
     return pieces;
@@ -43,18 +43,18 @@ int main(int argc, char** argv)
         return 1;
     }
     Undo battle;
-    battle._readSource = path;
+    battle.SetReadSource(path);
     if (!battle.ReadScenario(in)) {
-        std::fprintf(stderr, "Vellmoor: %s\n", battle._readError.c_str());
+        std::fprintf(stderr, "Vellmoor: %s\n", battle.ReadError().c_str());
         return 1;
     }
     std::printf("%s\n  %s, %s\n  map %d x %d hexes, %d pieces on the map, %d nations\n",
-                battle._title.Text(), battle.Text().Text(), battle.PhaseName(battle._phase),
-                battle.Width(), battle.Height(), CountPieces(battle), battle._oob.SlotCount());
+                battle.Title().Text(), battle.Text().Text(), battle.PhaseName(battle.CurrentPhase()),
+                battle.Width(), battle.Height(), CountPieces(battle), battle.Oob().SlotCount());
     std::puts("The window shows the battle's map; units, menus and commands are not built yet.");
 
     BattleView view(battle);
-    view.setWindowTitle(QString("Vellmoor - %1").arg(battle._title.Text()));
+    view.setWindowTitle(QString("Vellmoor - %1").arg(battle.Title().Text()));
     view.resize(1024, 768);
     view.show();
     view.Reset();

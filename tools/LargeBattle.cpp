@@ -476,19 +476,16 @@ public:
     bool Make(std::string& error)
     {
         static_cast<Date&>(_forces) = Date(1809, 7, 1, 8, 0);
-        _forces._title = "Large generated battle";
-        _forces._side = 0;
-        _forces._phase = 0;
-        _forces._turn = 1;
-        _forces._lastTurn = 30;
+        _forces.SetTitle("Large generated battle");
+        _forces.SetTurnPosition(0, MovementPhase, 1, 30);
         _forces.SetLossValues({1, 1}, {2, 2}, {3, 3}, {2, 2});
         _forces.SetVictoryLevels(-200, -50, 50, 200);
-        _forces._rules = OptionalRule::ManualDefensiveFire | OptionalRule::FlankMoraleModifier |
-                         OptionalRule::MeleeTerrainModifiers;
-        _forces._weather = 1;
-        for (int slot = 0; slot < _forces._oob.SlotCount(); ++slot) {
-            _forces._artilleryAmmo[static_cast<std::size_t>(slot)] = 200;
-            _forces._aiPosture[static_cast<std::size_t>(slot)] = SideOfSlot(slot) == 0 ? 3 : 1;
+        _forces.SetRules(OptionalRule::ManualDefensiveFire | OptionalRule::FlankMoraleModifier |
+                         OptionalRule::MeleeTerrainModifiers);
+        _forces.SetWeather(1);
+        for (int slot = 0; slot < _forces.Oob().SlotCount(); ++slot) {
+            _forces.SetArtilleryAmmo(slot, 200);
+            _forces.SetAIPosture(slot, SideOfSlot(slot) == 0 ? 3 : 1);
         }
         for (int side = 0; side < 2; ++side)
             if (!PlaceSide(side, error))
@@ -530,16 +527,16 @@ private:
 
     bool PlaceSide(int side, std::string& error)
     {
-        ItemList leaves;
+        ItemView leaves;
         std::vector<Item*> onMap;
         std::vector<Item*> reserve;
         Item* fixedFormation = nullptr;
         Item* lastBrigade = nullptr;
-        for (const XCList<Item*>::Node* node = _forces._oob.Items().First(); node; node = node->_next) {
-            Item* top = node->_item;
+        for (const auto& owned : _forces.Oob().Items()) {
+            Item* top = owned.get();
             if (SideOfSlot(top->NationSlot()) != side || top->Kind() > LastFormationKind)
                 continue;
-            ItemList formations;
+            ItemView formations;
             top->CollectFormations(formations);
             for (XCList<Item*>::Node* f = formations.First(); f; f = f->_next) {
                 if (!fixedFormation && NameStartsWith(f->_item, "Cavalry of"))
@@ -615,7 +612,7 @@ private:
         }
         reinforcement.entries.Append(ReinforcementEntry{edge, 60});
         reinforcement.entries.Append(ReinforcementEntry{HexPos(edge.x, _layout.roadRows.back()), 40});
-        _forces._schedule.Append(reinforcement);
+        _forces.ScheduledReinforcements().Append(reinforcement);
     }
 
     void AddRelease(Item* formation)
@@ -624,7 +621,7 @@ private:
         release.date = Date(1809, 7, 1, 10, 0);
         release.chance = 50;
         release.organisation = formation;
-        _forces._releases.Append(release);
+        _forces.ScheduledReleases().Append(release);
     }
 
     void AddWithdrawal(Item* formation)
@@ -633,19 +630,19 @@ private:
         withdrawal.date = Date(1809, 7, 1, 14, 0);
         withdrawal.chance = 50;
         withdrawal.organisation = formation;
-        _forces._withdrawals.Append(withdrawal);
+        _forces.ScheduledWithdrawals().Append(withdrawal);
     }
 
     void AddScriptEntries(int side)
     {
-        AIScript& script = _forces._aiScripts.front();
+        AIScript& script = _forces.AIScriptAt(0);
         script.name = "Generated plan";
         int number = script.entries.Count();
-        for (const XCList<Item*>::Node* node = _forces._oob.Items().First(); node; node = node->_next) {
-            if (SideOfSlot(node->_item->NationSlot()) != side || node->_item->Kind() > LastFormationKind)
+        for (const auto& top : _forces.Oob().Items()) {
+            if (SideOfSlot(top->NationSlot()) != side || top->Kind() > LastFormationKind)
                 continue;
-            ItemList formations;
-            node->_item->CollectFormations(formations);
+            ItemView formations;
+            top->CollectFormations(formations);
             for (XCList<Item*>::Node* f = formations.First(); f; f = f->_next) {
                 if (f->_item->Kind() != KindCorps)
                     continue;
@@ -665,21 +662,22 @@ private:
     void MarkHexes()
     {
         for (const HexPos& village : _layout.villages) {
-            ObjectiveHex& objective = _forces._objectiveHexes[village.x][village.y];
+            ObjectiveHex objective;
             objective.value = 5;
             objective.holder = std::abs(village.x - Width() / 2) <= 1 ? -1 : village.x < Width() / 2 ? 1 : 0;
+            _forces.SetObjective(village.x, village.y, objective);
         }
         for (const HexPos& bridge : _layout.bridges)
-            _forces._bridges[bridge.x][bridge.y] = Bridge{DirectionSet(Direction::UpRight), 200};
+            _forces.SetBridge(bridge.x, bridge.y, Bridge{DirectionSet(Direction::UpRight), 200});
         for (int row : _layout.roadRows) {
-            _forces._supplySources[0][row] = 0;
-            _forces._supplySources[Width() - 1][row] = 1;
+            _forces.SetSupplySource(0, row, 0);
+            _forces.SetSupplySource(Width() - 1, row, 1);
         }
         for (const HexPos& village : _layout.villages) {
             HexPos east;
             if (_forces.Neighbour(Direction::UpRight, village.x, village.y, east))
-                _forces._fortifications[east.x][east.y] = FortificationBits::Abatis;
-            _forces._breastworks[village.x][village.y] = DirectionSet(Direction::UpRight | Direction::DownRight);
+                _forces.SetFortification(east.x, east.y, FortificationBits::Abatis);
+            _forces.SetBreastworks(village.x, village.y, DirectionSet(Direction::UpRight | Direction::DownRight));
         }
     }
 
@@ -705,7 +703,7 @@ int CountUnitsOnMap(const Forces& forces)
     int count = 0;
     for (int x = 0; x < forces.Width(); ++x)
         for (int y = 0; y < forces.Height(); ++y)
-            for (const XCList<UnitState>::Node* node = forces._hexUnits[x][y].First(); node; node = node->_next)
+            for (const XCList<UnitState>::Node* node = forces.HexUnits(x, y).First(); node; node = node->_next)
                 if (node->_item.item && node->_item.item->Kind() == KindUnit)
                     ++count;
     return count;
@@ -748,9 +746,9 @@ bool MakeLargeBattle(const std::string& folder, const LargeBattleSize& size, std
         return false;
 
     Forces forces;
-    forces._mapFile = (std::string("Maps/") + LargeBattleMap).c_str();
-    forces._oobFile = (std::string("OOBs/") + LargeBattleOrderOfBattle).c_str();
-    forces._parameterFile = (std::string("Data/") + LargeBattleParameters).c_str();
+    forces.SetFilePaths((std::string("Maps/") + LargeBattleMap).c_str(),
+                        (std::string("OOBs/") + LargeBattleOrderOfBattle).c_str(),
+                        (std::string("Data/") + LargeBattleParameters).c_str());
     if (!forces.Load()) {
         report = forces.LoadError();
         return false;
@@ -762,6 +760,6 @@ bool MakeLargeBattle(const std::string& folder, const LargeBattleSize& size, std
         return false;
     report = scenario + ": " + std::to_string(forces.Width()) + " x " + std::to_string(forces.Height()) +
              " hexes, " + std::to_string(CountUnitsOnMap(forces)) + " units on the map, " +
-             std::to_string(forces._schedule.Count()) + " reinforcements";
+             std::to_string(forces.ScheduledReinforcements().Count()) + " reinforcements";
     return true;
 }

@@ -5,4 +5,4 @@ target_include_directories(vellmoor_make_battle PUBLIC ${CMAKE_CURRENT_LIST_DIR}
 target_link_libraries(vellmoor_make_battle PUBLIC vellmoor_engine)
 
 add_executable(vellmoor-make-battle ${CMAKE_CURRENT_LIST_DIR}/MakeBattleMain.cpp)
-target_link_libraries(vellmoor-make-battle PRIVATE vellmoor_make_battle)
+target_link_libraries(vellmoor-make-battle PRIVATE vellmoor_make_battle CLI11::CLI11)

@@ -3,10 +3,15 @@
 #include "LargeBattle.h"
 #include "Startup.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,32 +29,45 @@ int Usage()
     return 2;
 }
 
+// The sizes and the folder of the command line, in any order. A size is a whole number
+// given by the next argument; anything else on the line is a usage error.
+int ParseCommandLine(int argc, char** argv, LargeBattleSize& size, std::string& folder)
+{
+    CLI::App app("", "vellmoor-make-battle");
+    app.set_help_flag();
+    const std::pair<const char*, int*> counts[] = {
+        {"--width", &size.width}, {"--height", &size.height}, {"--units", &size.units}};
+    std::string texts[std::size(counts)];
+    std::vector<CLI::Option*> options;
+    for (std::size_t n = 0; n < std::size(counts); ++n)
+        options.push_back(app.add_option(counts[n].first, texts[n])
+                              ->expected(0, 1)
+                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast));
+    app.add_option("FOLDER", folder);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError&) {
+        return Usage();
+    }
+    for (std::size_t n = 0; n < std::size(counts); ++n) {
+        if (options[n]->count() == 0)
+            continue;
+        if (!ParseCount(texts[n], *counts[n].second)) {
+            std::cerr << "vellmoor-make-battle: " << counts[n].first << " needs a whole number\n";
+            return Usage();
+        }
+    }
+    return folder.empty() ? Usage() : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     LargeBattleSize size;
     std::string folder;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        int* target = argument == "--width" ? &size.width
-                      : argument == "--height" ? &size.height
-                      : argument == "--units"  ? &size.units
-                                               : nullptr;
-        if (target) {
-            if (i + 1 >= argc || !ParseCount(argv[i + 1], *target)) {
-                std::cerr << "vellmoor-make-battle: " << argument << " needs a whole number\n";
-                return Usage();
-            }
-            ++i;
-        } else if (folder.empty() && !argument.empty() && argument[0] != '-') {
-            folder = argument;
-        } else {
-            return Usage();
-        }
-    }
-    if (folder.empty())
-        return Usage();
+    if (const int refused = ParseCommandLine(argc, argv, size, folder))
+        return refused;
     InitStartupValues(folder);
     std::string report;
     if (!MakeLargeBattle(folder, size, report)) {

@@ -116,7 +116,7 @@ struct NationCount {
     int ships = 0;
 };
 
-void CountItems(const ItemList& items, std::array<NationCount, NationSlotCount>& counts)
+void CountItems(const ItemView& items, std::array<NationCount, NationSlotCount>& counts)
 {
     for (const auto* node = items.First(); node; node = node->_next) {
         const Item* item = node->_item;
@@ -136,7 +136,7 @@ void CountItems(const ItemList& items, std::array<NationCount, NationSlotCount>&
 // The nation lines are indented by indent blanks.
 std::string OrderOfBattleSummary(const OrderOfBattle& oob, std::size_t indent = 2)
 {
-    ItemList items;
+    ItemView items;
     std::array<NationCount, NationSlotCount> counts{};
     oob.CollectFormations(items);
     CountItems(items, counts);
@@ -210,9 +210,9 @@ bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trai
         return false;
     std::istringstream in(text);
     in.imbue(std::locale::classic());
-    forces._readSource = path;
+    forces.SetReadSource(path);
     if (!forces.Read(in, upgrade)) {
-        report = forces._readError.empty() ? path + ": the battle cannot be read" : forces._readError;
+        report = forces.ReadError().empty() ? path + ": the battle cannot be read" : forces.ReadError();
         return false;
     }
     const auto stop = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
@@ -226,27 +226,27 @@ std::string BattleSummary(const Forces& forces)
 {
     XCString date;
     forces.ShortText(date);
-    std::string text = "battle version " + std::to_string(forces._loadedVersion) + ", \"" + forces._title.Text() +
-                       "\", " + date.Text() + ", " + Phase::PhaseName(forces._phase) + " of the " +
-                       SideName(forces._side) + ", turn " + std::to_string(forces._turn) + " of " +
-                       std::to_string(forces._lastTurn);
+    std::string text = "battle version " + std::to_string(forces.LoadedVersion()) + ", \"" + forces.Title().Text() +
+                       "\", " + date.Text() + ", " + Phase::PhaseName(forces.CurrentPhase()) + " of the " +
+                       SideName(forces.Side()) + ", turn " + std::to_string(forces.Turn()) + " of " +
+                       std::to_string(forces.LastTurn());
     int records = 0;
     int hexes = 0;
     int objectives = 0;
     int sources = 0;
     for (int x = 0; x < forces.Width(); ++x)
         for (int y = 0; y < forces.Height(); ++y) {
-            const int here = forces._hexUnits.At(x, y).Count();
+            const int here = forces.HexUnits(x, y).Count();
             records += here;
             hexes += here > 0 ? 1 : 0;
-            objectives += forces._objectiveHexes.At(x, y).value != 0 ? 1 : 0;
-            sources += forces._supplySources.At(x, y) != -1 ? 1 : 0;
+            objectives += forces.Objective(x, y).value != 0 ? 1 : 0;
+            sources += forces.SupplySource(x, y) != -1 ? 1 : 0;
         }
     text += "\n  on the map: " + Counted(records, "unit and leader record") + " in " +
             Counted(hexes, "hex", "hexes") + ", " +
             Counted(objectives, "objective hex", "objective hexes") + ", " + Counted(sources, "supply source") +
-            "\n  schedules: " + Counted(forces._schedule.Count(), "reinforcement") + ", " +
-            Counted(forces._releases.Count(), "release") + ", " + Counted(forces._withdrawals.Count(), "withdrawal") +
+            "\n  schedules: " + Counted(forces.ScheduledReinforcements().Count(), "reinforcement") + ", " +
+            Counted(forces.ScheduledReleases().Count(), "release") + ", " + Counted(forces.ScheduledWithdrawals().Count(), "withdrawal") +
             ", " + Counted(forces.AIScriptCount(), "computer-opponent script");
     return text;
 }
@@ -286,7 +286,7 @@ bool CheckWeaponNames(const std::string& path, const std::string& name, WeaponNa
 // The weapon letters of the order of battle's units and ships that have no name.
 std::string UnnamedWeapons(const OrderOfBattle& oob, const WeaponNameList& names)
 {
-    ItemList leaves;
+    ItemView leaves;
     oob.CollectLeaves(leaves);
     std::set<char> letters;
     for (const auto* node = leaves.First(); node; node = node->_next) {
@@ -323,11 +323,11 @@ bool ResolveNamed(const char* folder, const std::string& name, const char* what,
 bool AddFilesSummary(const Forces& forces, std::string& summary, std::string& report)
 {
     std::string mapPath, oobPath;
-    if (!ResolveNamed(MapFolder, forces._mapFile.Text(), "map", mapPath, report) ||
-        !ResolveNamed(OrderOfBattleFolder, forces._oobFile.Text(), "order of battle", oobPath, report))
+    if (!ResolveNamed(MapFolder, forces.MapPath().Text(), "map", mapPath, report) ||
+        !ResolveNamed(OrderOfBattleFolder, forces.OrderOfBattlePath().Text(), "order of battle", oobPath, report))
         return false;
     summary += "\n  " + ShownPath(mapPath) + ": " + MapSummary(forces);
-    summary += "\n  " + ShownPath(oobPath) + ": " + OrderOfBattleSummary(forces._oob, 4);
+    summary += "\n  " + ShownPath(oobPath) + ": " + OrderOfBattleSummary(forces.Oob(), 4);
     return true;
 }
 
@@ -335,14 +335,14 @@ bool AddFilesSummary(const Forces& forces, std::string& summary, std::string& re
 // and the order of battle.
 bool AddParametersSummary(const Forces& forces, std::string& summary, std::string& report)
 {
-    if (forces._parameterFile.Length() == 0) {
+    if (forces.ParameterPath().Length() == 0) {
         summary += "\n  no parameter data file: every parameter keeps its default";
         return true;
     }
     std::string path;
     ParameterData table;
-    if (!ResolveNamed(ParameterFolder, forces._parameterFile.Text(), "parameter data", path, report) ||
-        !ReadParameters(path, ShownPath(path), forces._oob.SlotCount(), table, report)) {
+    if (!ResolveNamed(ParameterFolder, forces.ParameterPath().Text(), "parameter data", path, report) ||
+        !ReadParameters(path, ShownPath(path), forces.Oob().SlotCount(), table, report)) {
         report = "the battle's parameter data cannot be loaded: " + report;
         return false;
     }
@@ -457,7 +457,7 @@ bool CheckBattle(const std::string& path, std::string& report)
         report = path + ": " + report;
         return false;
     }
-    const std::string unnamed = UnnamedWeapons(forces->_oob, names);
+    const std::string unnamed = UnnamedWeapons(forces->Oob(), names);
     if (!unnamed.empty())
         summary += "\n  note: weapon letters of the order of battle without a name: " + unnamed;
     if (trailingLine > 0)
@@ -481,7 +481,7 @@ bool RewriteBattle(const std::string& inPath, const std::string& outPath, std::s
     }
     if (!forces->SaveBattle(outPath, report))
         return false;
-    report = outPath + ": battle version " + std::to_string(forces->_version) + " (from " + inPath + ", version " +
-             std::to_string(forces->_loadedVersion) + ")";
+    report = outPath + ": battle version " + std::to_string(forces->BattleVersion()) + " (from " + inPath + ", version " +
+             std::to_string(forces->LoadedVersion()) + ")";
     return true;
 }

@@ -7,6 +7,8 @@
 #include "Startup.h"
 #include "VellmoorData.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -99,27 +101,31 @@ struct CommandLine {
     Arguments words;
 };
 
+// The options and the words, in any order; "--" ends the options. The tool prints its own
+// usage text, so the parser's help and error texts stay unused.
 bool ParseCommandLine(const Arguments& arguments, CommandLine& line, std::string& error)
 {
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            line.words.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            line.help = true;
-        } else if (argument == "--home") {
-            if (i + 1 == arguments.size()) {
-                error = "--home needs a folder";
-                return false;
-            }
-            line.home = arguments[++i];
-        } else if (argument.rfind("--home=", 0) == 0) {
-            line.home = argument.substr(7);
-        } else {
-            error = "unknown option " + argument;
+    CLI::App app("", "vellmoor-data");
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_flag("-h,--help", line.help);
+    app.add_option("--home", line.home)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("words", line.words);
+    // The parser takes the arguments last first.
+    Arguments reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch&) {
+        error = "--home needs a folder";
+        return false;
+    } catch (const CLI::ParseError& refused) {
+        error = refused.what();
+        return false;
+    }
+    // The parser lists the "--" that ends the options among the arguments it did not take.
+    for (const std::string& unknown : app.remaining()) {
+        if (unknown != "--") {
+            error = "unknown option " + unknown;
             return false;
         }
     }

@@ -11,7 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # libclang-rt-dev is the sanitizer and fuzzer run-time of Debian's default clang, whatever its version.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev
+          qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev sox libcli11-dev
           fonts-liberation xvfb xauth)
 
 install_missing() {
@@ -40,15 +40,17 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
-# The libFuzzer targets, each with the extensions of its seed files under tests/data and data.
+# The libFuzzer targets, each with the extensions of its seed files under tests/data and data
+# (none: the target starts from its own inputs).
 # Its committed corpus, fuzz/corpus/NAME (inputs that once crashed it among them), is replayed too.
-fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par" "FuzzBmp:bmp")
+fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par"
+              "FuzzWaveFile:wav" "FuzzDecrypt:" "FuzzBmp:bmp")
 fuzz_dir="$here/build/fuzz"
 # The short search of the test command: a fixed seed and a fixed number of inputs per target,
 # so that it fails only for a reason. Slow targets get fewer inputs.
 fuzz_seed=1813
 fuzz_default_runs=10000
-declare -A fuzz_runs=([FuzzBattle]=2000)
+declare -A fuzz_runs=([FuzzBattle]=2000 [FuzzWaveFile]=2000)
 
 build_fuzzers() {
   local names=() entry
@@ -151,7 +153,10 @@ case "$mode" in
     install_missing
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELLMOOR_BENCH=ON \
       -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF
-    exec "$here/build/bench/bench/vellmoor_battle_file_bench" "${@:2}"
+    for program in "$here"/build/bench/bench/vellmoor_*_bench; do
+      echo "== $(basename "$program")"
+      "$program" "${@:2}"
+    done
     ;;
   *)
     echo "usage: tools/setup.sh play|test|bench|fuzz" >&2

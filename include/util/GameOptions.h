@@ -141,6 +141,9 @@ public:
     virtual void Register() = 0;
     // Sets the option back to its default, through the typed Set.
     virtual void ResetToDefault() = 0;
+    // Puts the option back as the program starts with it: the default as value and
+    // previous value, unfired, no change callback and no guard. Runs no callback; for tests.
+    virtual void RestoreStartState() = 0;
 
     const char* Key() const { return _key; }
     int DefaultValue() const { return _default; }
@@ -153,6 +156,7 @@ public:
 
 protected:
     SerializedOptionBase(const char* key, int defaultValue, ValueRange range);
+    void RestoreStartValues();
 
     const char* const _key;
     int _value;
@@ -191,6 +195,14 @@ public:
     }
 
     void ResetToDefault() override { Set(FromStored(_default)); }
+
+    void RestoreStartState() override
+    {
+        std::lock_guard hold(_lock);
+        _callback = nullptr;
+        _guard = nullptr;
+        RestoreStartValues();
+    }
 
     T Get() const
     {

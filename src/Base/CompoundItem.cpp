@@ -8,7 +8,9 @@
 #include "PathStack.h"
 #include "Sides.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 CompoundItem::CompoundItem(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat,
                            int level)
@@ -16,12 +18,7 @@ CompoundItem::CompoundItem(int nationCode, int nationSlot, CompoundItem* parent,
 {
 }
 
-CompoundItem::~CompoundItem()
-{
-    for (auto* node = _children.First(); node; node = node->_next)
-        delete node->_item;
-    _children.Clear();
-}
+CompoundItem::~CompoundItem() = default;
 
 ItemKind CompoundItem::Kind() const { return static_cast<ItemKind>(_level); }
 
@@ -31,7 +28,7 @@ char CompoundItem::CodeLetter(int level)
     return level >= 0 && level <= LastFormationKind ? letters[level] : '?';
 }
 
-void CompoundItem::Append(Item* child) { _children.Append(child); }
+void CompoundItem::Append(std::unique_ptr<Item> child) { _children.push_back(std::move(child)); }
 
 bool CompoundItem::Read(ItemReader& in)
 {
@@ -58,18 +55,16 @@ bool CompoundItem::Read(ItemReader& in)
 
 bool CompoundItem::ReadChild(ItemReader& in, const XCString& code)
 {
-    Item* child = Item::Create(_nationCode, _nationSlot, code.Text(), this, _oldFormat);
+    std::unique_ptr<Item> child = Item::Create(_nationCode, _nationSlot, code.Text(), this, _oldFormat);
     if (!child)
         return in.Refuse(std::string("unknown item kind \"") + code.Text() + "\" in a " +
                          KindName(Kind()));
-    if (child->Kind() <= Kind()) {
-        const std::string reason = std::string("a ") + KindName(child->Kind()) +
-                                   " cannot stand inside a " + KindName(Kind());
-        delete child;
-        return in.Refuse(reason);
-    }
-    Append(child);
-    return child->Read(in);
+    if (child->Kind() <= Kind())
+        return in.Refuse(std::string("a ") + KindName(child->Kind()) + " cannot stand inside a " +
+                         KindName(Kind()));
+    Item& read = *child;
+    Append(std::move(child));
+    return read.Read(in);
 }
 
 void CompoundItem::Write(std::ostream& out, int tabs) const
@@ -79,8 +74,8 @@ void CompoundItem::Write(std::ostream& out, int tabs) const
     WriteName(out);
     WriteTabs(out, tabs + 1);
     out << "Begin\n";
-    for (auto* node = _children.First(); node; node = node->_next)
-        node->_item->Write(out, tabs + 1);
+    for (const auto& child : _children)
+        child->Write(out, tabs + 1);
     WriteTabs(out, tabs + 1);
     out << "End\n";
 }
@@ -92,21 +87,21 @@ bool CompoundItem::FindPath(const Item* target, PathStack& stack) const
     return this == target || ListFindPath(_children, target, stack);
 }
 
-void CompoundItem::CollectLeaves(ItemList& list) { ListCollectLeaves(_children, list); }
+void CompoundItem::CollectLeaves(ItemView& list) { ListCollectLeaves(_children, list); }
 
-void CompoundItem::CollectFormations(ItemList& list)
+void CompoundItem::CollectFormations(ItemView& list)
 {
     list.Append(this);
     ListCollectFormations(_children, list);
 }
 
-void CompoundItem::CollectByWord(const char* word, ItemList& list)
+void CompoundItem::CollectByWord(const char* word, ItemView& list)
 {
     Item::CollectByWord(word, list);
     ListCollectByWord(_children, word, list);
 }
 
-void CompoundItem::CollectLeaders(int side, ItemList& list)
+void CompoundItem::CollectLeaders(int side, ItemView& list)
 {
     if (SideOfSlot(_nationSlot) == side)
         ListCollectLeaders(_children, side, list);
@@ -116,8 +111,6 @@ Item* CompoundItem::Commander() const { return ListItemAt(_children, 1); }
 
 bool CompoundItem::HasLeader() const
 {
-    for (auto* node = _children.First(); node; node = node->_next)
-        if (node->_item->Kind() == KindLeader)
-            return true;
-    return false;
+    return std::any_of(_children.begin(), _children.end(),
+                       [](const std::unique_ptr<Item>& child) { return child->Kind() == KindLeader; });
 }

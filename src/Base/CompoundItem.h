@@ -15,17 +15,17 @@ public:
     void Write(std::ostream& out, int tabs) const override;
     Item* Resolve(std::istream& path) override;
     bool FindPath(const Item* target, PathStack& stack) const override;
-    void CollectLeaves(ItemList& list) override;
-    void CollectFormations(ItemList& list) override;
-    void CollectByWord(const char* word, ItemList& list) override;
-    void CollectLeaders(int side, ItemList& list) override;
+    void CollectLeaves(ItemView& list) override;
+    void CollectFormations(ItemView& list) override;
+    void CollectByWord(const char* word, ItemView& list) override;
+    void CollectLeaders(int side, ItemView& list) override;
     Item* Commander() const override;
     bool HasLeader() const override;
 
     int Level() const { return _level; }
-    const ItemList& Children() const { return _children; }
-    // Takes the child over; it is deleted with this formation.
-    void Append(Item* child);
+    const OwnedItems& Children() const { return _children; }
+    // Takes the child over; it goes with this formation.
+    void Append(std::unique_ptr<Item> child);
 
     // "A", "W", "C", "D" or "B" for levels 0 to 4.
     static char CodeLetter(int level);
@@ -35,5 +35,5 @@ private:
     bool ReadChild(ItemReader& in, const XCString& code);
 
     int _level;
-    ItemList _children;
+    OwnedItems _children;
 };

@@ -35,21 +35,21 @@ Item::Item(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat)
 
 Item::~Item() = default;
 
-Item* Item::Create(int nationCode, int nationSlot, const char* code, CompoundItem* parent,
-                   bool oldFormat)
+std::unique_ptr<Item> Item::Create(int nationCode, int nationSlot, const char* code, CompoundItem* parent,
+                                   bool oldFormat)
 {
     if (!code || std::strlen(code) != 1)
         return nullptr;
     switch (code[0]) {
-    case 'A': return new CompoundItem(nationCode, nationSlot, parent, oldFormat, KindArmy);
-    case 'W': return new CompoundItem(nationCode, nationSlot, parent, oldFormat, KindWing);
-    case 'C': return new CompoundItem(nationCode, nationSlot, parent, oldFormat, KindCorps);
-    case 'D': return new CompoundItem(nationCode, nationSlot, parent, oldFormat, KindDivision);
-    case 'B': return new CompoundItem(nationCode, nationSlot, parent, oldFormat, KindBrigade);
-    case 'L': return new Leader(nationCode, nationSlot, parent);
-    case 'U': return new UnitItem(nationCode, nationSlot, parent, oldFormat);
-    case 'S': return new SupplyType(nationCode, nationSlot, parent, oldFormat);
-    case 'G': return new Ship(nationCode, nationSlot, parent);
+    case 'A': return std::make_unique<CompoundItem>(nationCode, nationSlot, parent, oldFormat, KindArmy);
+    case 'W': return std::make_unique<CompoundItem>(nationCode, nationSlot, parent, oldFormat, KindWing);
+    case 'C': return std::make_unique<CompoundItem>(nationCode, nationSlot, parent, oldFormat, KindCorps);
+    case 'D': return std::make_unique<CompoundItem>(nationCode, nationSlot, parent, oldFormat, KindDivision);
+    case 'B': return std::make_unique<CompoundItem>(nationCode, nationSlot, parent, oldFormat, KindBrigade);
+    case 'L': return std::make_unique<Leader>(nationCode, nationSlot, parent);
+    case 'U': return std::make_unique<UnitItem>(nationCode, nationSlot, parent, oldFormat);
+    case 'S': return std::make_unique<SupplyType>(nationCode, nationSlot, parent, oldFormat);
+    case 'G': return std::make_unique<Ship>(nationCode, nationSlot, parent);
     default: return nullptr;
     }
 }
@@ -60,17 +60,17 @@ Item* Item::Resolve(std::istream&) { return this; }
 
 bool Item::FindPath(const Item* target, PathStack&) const { return this == target; }
 
-void Item::CollectLeaves(ItemList& list) { list.Append(this); }
+void Item::CollectLeaves(ItemView& list) { list.Append(this); }
 
-void Item::CollectFormations(ItemList&) {}
+void Item::CollectFormations(ItemView&) {}
 
-void Item::CollectByWord(const char* word, ItemList& list)
+void Item::CollectByWord(const char* word, ItemView& list)
 {
     if (ContainsWord(LowerCase(_name.Text()).c_str(), LowerCase(word).c_str()))
         list.Append(this);
 }
 
-void Item::CollectLeaders(int, ItemList&) {}
+void Item::CollectLeaders(int, ItemView&) {}
 
 int Item::Strength() const { return 0; }
 int Item::Quality() const { return 0; }

@@ -7,6 +7,7 @@
 #include "XCString.h"
 
 #include <istream>
+#include <memory>
 #include <ostream>
 
 class CompoundItem;
@@ -22,8 +23,8 @@ public:
 
     // The item of a code word: "A", "W", "C", "D", "B" formations of level 0 to 4, "L" a
     // leader, "U" a unit, "S" supply, "G" a ship; null for any other word.
-    static Item* Create(int nationCode, int nationSlot, const char* code, CompoundItem* parent,
-                        bool oldFormat);
+    static std::unique_ptr<Item> Create(int nationCode, int nationSlot, const char* code, CompoundItem* parent,
+                                        bool oldFormat);
 
     virtual ItemKind Kind() const = 0;
     // Reads the rest of the item's line (and a formation's block), after its code word.
@@ -36,11 +37,11 @@ public:
     virtual Item* Resolve(std::istream& path);
     // True when target is this item or lies below it; a formation pushes the positions below it.
     virtual bool FindPath(const Item* target, PathStack& stack) const;
-    virtual void CollectLeaves(ItemList& list);
-    virtual void CollectFormations(ItemList& list);
+    virtual void CollectLeaves(ItemView& list);
+    virtual void CollectFormations(ItemView& list);
     // Appends the item when its name holds word as a whole word, without regard to case.
-    virtual void CollectByWord(const char* word, ItemList& list);
-    virtual void CollectLeaders(int side, ItemList& list);
+    virtual void CollectByWord(const char* word, ItemView& list);
+    virtual void CollectLeaders(int side, ItemView& list);
     // Men or guns of a unit or ship, supply of a wagon, rating of a leader.
     virtual int Strength() const;
     // Quality of a unit or ship, leadership of a leader.

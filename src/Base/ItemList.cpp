@@ -1,35 +1,35 @@
-// The tree operations over one list of order-of-battle items.
+// The tree operations over one owning list of order-of-battle items.
 #include "ItemList.h"
 
 #include "GameMath.h"
 #include "Item.h"
 #include "PathStack.h"
 
-void ListCollectLeaves(const ItemList& items, ItemList& list)
+void ListCollectLeaves(const OwnedItems& items, ItemView& list)
 {
-    for (auto* node = items.First(); node; node = node->_next)
-        node->_item->CollectLeaves(list);
+    for (const auto& item : items)
+        item->CollectLeaves(list);
 }
 
-void ListCollectFormations(const ItemList& items, ItemList& list)
+void ListCollectFormations(const OwnedItems& items, ItemView& list)
 {
-    for (auto* node = items.First(); node; node = node->_next)
-        node->_item->CollectFormations(list);
+    for (const auto& item : items)
+        item->CollectFormations(list);
 }
 
-void ListCollectLeaders(const ItemList& items, int side, ItemList& list)
+void ListCollectLeaders(const OwnedItems& items, int side, ItemView& list)
 {
-    for (auto* node = items.First(); node; node = node->_next)
-        node->_item->CollectLeaders(side, list);
+    for (const auto& item : items)
+        item->CollectLeaders(side, list);
 }
 
-void ListCollectByWord(const ItemList& items, const char* word, ItemList& list)
+void ListCollectByWord(const OwnedItems& items, const char* word, ItemView& list)
 {
-    for (auto* node = items.First(); node; node = node->_next)
-        node->_item->CollectByWord(word, list);
+    for (const auto& item : items)
+        item->CollectByWord(word, list);
 }
 
-Item* ListResolvePath(const ItemList& items, std::istream& path)
+Item* ListResolvePath(const OwnedItems& items, std::istream& path)
 {
     int position = 0;
     // A position below 1 names nothing: "0" is the path of no item.
@@ -44,21 +44,22 @@ Item* ListResolvePath(const ItemList& items, std::istream& path)
     return item;
 }
 
-bool ListFindPath(const ItemList& items, const Item* target, PathStack& stack)
+bool ListFindPath(const OwnedItems& items, const Item* target, PathStack& stack)
 {
     int position = 1;
-    for (auto* node = items.First(); node; node = node->_next, ++position)
-        if (node->_item->FindPath(target, stack)) {
+    for (const auto& item : items) {
+        if (item->FindPath(target, stack)) {
             stack.Push(position);
             return true;
         }
+        ++position;
+    }
     return false;
 }
 
-Item* ListItemAt(const ItemList& items, int n)
+Item* ListItemAt(const OwnedItems& items, int n)
 {
-    if (n < 1)
+    if (n < 1 || static_cast<std::size_t>(n) > items.size())
         return nullptr;
-    const auto* node = items.Item(n);
-    return node ? node->_item : nullptr;
+    return items[static_cast<std::size_t>(n) - 1].get();
 }

@@ -31,7 +31,7 @@ void Leader::Write(std::ostream& out, int tabs) const
     WriteName(out);
 }
 
-void Leader::CollectLeaders(int side, ItemList& list)
+void Leader::CollectLeaders(int side, ItemView& list)
 {
     if (SideOfSlot(_nationSlot) == side)
         list.Append(this);

@@ -10,7 +10,7 @@ public:
     ItemKind Kind() const override { return KindLeader; }
     bool Read(ItemReader& in) override;
     void Write(std::ostream& out, int tabs) const override;
-    void CollectLeaders(int side, ItemList& list) override;
+    void CollectLeaders(int side, ItemView& list) override;
     // The rating.
     int Strength() const override { return _rating; }
     // The leadership.

@@ -2,40 +2,23 @@
 #include "MapLabel.h"
 
 #include <iomanip>
-#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
 
 namespace {
 
-std::string FormatDouble(double value, int precision)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::setprecision(precision) << value;
-    return text.str();
-}
-
-bool ReadsBackAs(const std::string& text, double value)
-{
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double back = 0.0;
-    return (in >> back) && back == value;
-}
+// The precision a standard stream writes a double with by default.
+constexpr int DefaultPrecision = 6;
 
 } // namespace
 
 void WriteMapDouble(std::ostream& out, double value)
 {
-    constexpr int kDefaultPrecision = 6;
-    std::string text = FormatDouble(value, kDefaultPrecision);
-    for (int precision = kDefaultPrecision + 1;
-         !ReadsBackAs(text, value) && precision <= std::numeric_limits<double>::max_digits10;
-         ++precision)
-        text = FormatDouble(value, precision);
-    out << text;
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(DefaultPrecision) << value;
+    out << text.str();
 }
 
 std::istream& MapPoint::Read(std::istream& in) { return in >> x >> y; }

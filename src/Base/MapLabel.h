@@ -44,8 +44,8 @@ struct MapLabel {
     std::ostream& Write(std::ostream& out) const;
 };
 
-// Smallest number of significant digits (at least 6, as a stream writes by default) with
-// which value reads back unchanged, written in the classic "C" locale.
+// The value as a standard stream writes a double by default (six significant digits, no
+// trailing zeros), in the classic "C" locale whatever the stream's own.
 void WriteMapDouble(std::ostream& out, double value);
 
 // Clears the list, then reads label lines until the stream fails; a label that was not

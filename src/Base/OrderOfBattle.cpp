@@ -65,9 +65,7 @@ OrderOfBattle::~OrderOfBattle() { Clear(); }
 
 void OrderOfBattle::Clear()
 {
-    for (auto* node = _items.First(); node; node = node->_next)
-        delete node->_item;
-    _items.Clear();
+    _items.clear();
     _slotCount = 0;
     std::fill(std::begin(_supply), std::end(_supply), nullptr);
     std::fill(std::begin(_nationCodes), std::end(_nationCodes), -1);
@@ -75,14 +73,8 @@ void OrderOfBattle::Clear()
 
 void OrderOfBattle::Swap(OrderOfBattle& other)
 {
-    // The list holds only pointers: moving them through a temporary list keeps every
-    // item (and every pointer into the trees) where it is.
-    ItemList mine;
-    mine.AppendAll(_items);
-    _items.Clear();
-    _items.AppendAll(other._items);
-    other._items.Clear();
-    other._items.AppendAll(mine);
+    // Only the owners change: every item (and every pointer into the trees) stays where it is.
+    _items.swap(other._items);
     std::swap(_version, other._version);
     std::swap(_slotCount, other._slotCount);
     std::swap(_supply, other._supply);
@@ -132,25 +124,25 @@ SupplyType* OrderOfBattle::Supply(int slot) const
     return slot >= 0 && slot < NationSlotCount ? _supply[slot] : nullptr;
 }
 
-void OrderOfBattle::CollectLeaves(ItemList& list) const
+void OrderOfBattle::CollectLeaves(ItemView& list) const
 {
     list.Clear();
     ListCollectLeaves(_items, list);
 }
 
-void OrderOfBattle::CollectFormations(ItemList& list) const
+void OrderOfBattle::CollectFormations(ItemView& list) const
 {
     list.Clear();
     ListCollectFormations(_items, list);
 }
 
-void OrderOfBattle::CollectLeaders(int side, ItemList& list) const
+void OrderOfBattle::CollectLeaders(int side, ItemView& list) const
 {
     list.Clear();
     ListCollectLeaders(_items, side, list);
 }
 
-void OrderOfBattle::FindByWord(const char* word, ItemList& list) const
+void OrderOfBattle::FindByWord(const char* word, ItemView& list) const
 {
     list.Clear();
     ListCollectByWord(_items, word ? word : "", list);
@@ -174,12 +166,12 @@ XCString OrderOfBattle::PathOf(const Item* item) const
     return path.c_str();
 }
 
-void OrderOfBattle::AppendTopLevel(Item* item)
+void OrderOfBattle::AppendTopLevel(std::unique_ptr<Item> item)
 {
-    _items.Append(item);
     const int slot = item->NationSlot();
     if (item->Kind() == KindSupply && slot >= 0 && slot < NationSlotCount && !_supply[slot])
-        _supply[slot] = static_cast<SupplyType*>(item);
+        _supply[slot] = static_cast<SupplyType*>(item.get());
+    _items.push_back(std::move(item));
 }
 
 bool OrderOfBattle::Read(std::istream& in, const std::string& sourceName, std::string& error)
@@ -242,11 +234,12 @@ bool OrderOfBattle::ReadTopLevelItem(ItemReader& in, const XCString& nationWord,
     if (!in.Word(kind))
         return in.Refuse(std::string("the file ends after the nation \"") + nationWord.Text() +
                          "\"");
-    Item* item = Item::Create(code, slot, kind.Text(), nullptr, _version < CurrentVersion);
+    std::unique_ptr<Item> item = Item::Create(code, slot, kind.Text(), nullptr, _version < CurrentVersion);
     if (!item)
         return in.Refuse(std::string("unknown item kind \"") + kind.Text() + "\"");
-    AppendTopLevel(item);
-    return item->Read(in);
+    Item& read = *item;
+    AppendTopLevel(std::move(item));
+    return read.Read(in);
 }
 
 void OrderOfBattle::WriteDefaultSupply(std::ostream& out, int slot) const
@@ -261,8 +254,8 @@ bool OrderOfBattle::Write(std::ostream& out) const
 {
     bool hasSupply[NationSlotCount] = {};
     WriteInt(out, CurrentVersion) << '\n';
-    for (auto* node = _items.First(); node; node = node->_next) {
-        const Item* item = node->_item;
+    for (const auto& owned : _items) {
+        const Item* item = owned.get();
         const int slot = item->NationSlot();
         if (item->Kind() == KindSupply && slot >= 0 && slot < NationSlotCount)
             hasSupply[slot] = true;

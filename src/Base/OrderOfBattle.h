@@ -7,6 +7,7 @@
 #include "XCString.h"
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -29,7 +30,7 @@ public:
     OrderOfBattle(const OrderOfBattle&) = delete;
     OrderOfBattle& operator=(const OrderOfBattle&) = delete;
 
-    // Deletes every item; no slots, no supply items, every nation code -1.
+    // Drops every item; no slots, no supply items, every nation code -1.
     void Clear();
     // Exchanges the whole contents with other.
     void Swap(OrderOfBattle& other);
@@ -45,11 +46,11 @@ public:
     static int NationOfWord(const char* word, int& variant);
 
     // Each clears list, then collects over the top-level items, depth first in file order.
-    void CollectLeaves(ItemList& list) const;
-    void CollectFormations(ItemList& list) const;
-    void CollectLeaders(int side, ItemList& list) const;
+    void CollectLeaves(ItemView& list) const;
+    void CollectFormations(ItemView& list) const;
+    void CollectLeaders(int side, ItemView& list) const;
     // The items whose names hold word as a whole word, without regard to case.
-    void FindByWord(const char* word, ItemList& list) const;
+    void FindByWord(const char* word, ItemView& list) const;
 
     // The item of a dotted path ("3.2.1"), null when it names nothing.
     Item* FindByPath(const char* path) const;
@@ -58,7 +59,7 @@ public:
 
     // Takes a top-level item over; a supply item becomes its slot's own supply item
     // when the slot has none yet.
-    void AppendTopLevel(Item* item);
+    void AppendTopLevel(std::unique_ptr<Item> item);
 
     // Reads a whole order-of-battle file. On success the contents are replaced and
     // _nationVariant is set; on failure nothing changes and error holds the source name,
@@ -69,7 +70,7 @@ public:
 
     int Version() const { return _version; }
     int SlotCount() const { return _slotCount; }
-    const ItemList& Items() const { return _items; }
+    const OwnedItems& Items() const { return _items; }
     // The nation code of a slot, -1 for a free slot or one outside 0..5.
     int NationCode(int slot) const;
     // The slot's own supply item, null when it has none.
@@ -83,7 +84,7 @@ private:
 
     int _version;
     int _slotCount;
-    ItemList _items;
+    OwnedItems _items;
     SupplyType* _supply[NationSlotCount];
     int _nationCodes[NationSlotCount];
 };

@@ -53,6 +53,13 @@ void Phase::ResetTurn(int side, int phase) {
     _lastTurn = 1;
 }
 
+void Phase::SetTurnPosition(int side, int phase, int turn, int lastTurn) {
+    _side = side;
+    _phase = phase;
+    _turn = turn;
+    _lastTurn = lastTurn;
+}
+
 bool Phase::Advance(int firstSide, int minutesPerTurn, bool manualDefensiveFire, bool meleeResolution) {
     if (manualDefensiveFire)
         return AdvanceByPhases(firstSide, minutesPerTurn);

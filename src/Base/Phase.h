@@ -52,6 +52,13 @@ public:
     // they are a side and a phase; otherwise the stream is marked failed.
     std::istream& Read(std::istream& in);
 
+    int Side() const { return _side; }
+    int CurrentPhase() const { return _phase; }
+    int Turn() const { return _turn; }
+    int LastTurn() const { return _lastTurn; }
+    // Sets the side to move, the phase and the turns as they are given.
+    void SetTurnPosition(int side, int phase, int turn, int lastTurn);
+
     // The side to move, 0 or 1; in the Defensive Fire phase the defender, who fires.
     int _side;
     // A PhaseNumber.

@@ -4,26 +4,41 @@
 #include "Auxiliary.h"
 
 #include <fstream>
+#include <mutex>
 #include <string>
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+struct NameCache {
+    std::mutex lock;
+    bool read = false;
+    WeaponNameList names;
+};
+
+NameCache& Cache()
+{
+    static NameCache cache;
+    return cache;
+}
+
 const WeaponNameList& LoadedNames()
 {
-    static const WeaponNameList names = [] {
-        WeaponNameList read;
+    NameCache& cache = Cache();
+    std::lock_guard hold(cache.lock);
+    if (!cache.read) {
+        cache.names = {};
         std::string path;
         std::string error;
         if (ResolveGameFile("Data", WeaponNamesFile, path, error)) {
             std::ifstream in(path, std::ios::binary);
             if (in)
-                ReadWeaponNames(in, read);
+                ReadWeaponNames(in, cache.names);
         }
-        return read;
-    }();
-    return names;
+        cache.read = true;
+    }
+    return cache.names;
 }
 
 } // namespace
@@ -52,4 +67,11 @@ const XCString& WeaponNameOf(char letter)
     static const XCString none;
     const int index = WeaponTable::IndexOf(letter);
     return index < 0 ? none : LoadedNames()[index];
+}
+
+void ForgetWeaponNames()
+{
+    NameCache& cache = Cache();
+    std::lock_guard hold(cache.lock);
+    cache.read = false;
 }

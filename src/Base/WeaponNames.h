@@ -21,3 +21,6 @@ void ReadWeaponNames(std::istream& in, WeaponNameList& names);
 // not name and for every letter when the file is missing. The first call reads
 // "Data/weapon.dat"; later calls read nothing.
 const XCString& WeaponNameOf(char letter);
+
+// Forgets the names read, so that the next lookup reads "Data/weapon.dat" again; for tests.
+void ForgetWeaponNames();

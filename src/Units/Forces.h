@@ -1,7 +1,8 @@
 // The Forces layer of the engine object: on top of the map and the turn phase it holds
 // the battle state (the units in each hex, the per-hex grids, the schedules, losses and
 // scripts), introduces the engine's virtual operations and performs the elementary
-// changes of that state. Its battle file and schedules live in ForcesBattleFile.cpp and
+// changes of that state. Its battle file lives in ForcesBattleFile.cpp (read through
+// BattleFileReader), its message texts in ForcesMessageTexts.cpp and its schedules in
 // ForcesSchedule.cpp.
 #pragma once
 
@@ -147,6 +148,46 @@ public:
     // Why the last Load failed (file and line where the reader gives them), "" after success.
     const std::string& LoadError() const { return _loadError; }
 
+    // ---- The battle's data, for the game program, the tools and the tests of the file ----
+
+    const XCString& Title() const { return _title; }
+    void SetTitle(const XCString& title) { _title = title; }
+    // The battle-file version in force (the one written after an upgrade).
+    int BattleVersion() const { return _version; }
+    // The version of the last file read.
+    int LoadedVersion() const { return _loadedVersion; }
+    // The battle's files, joined to their folders "Maps", "OOBs" and "Data".
+    const XCString& MapPath() const { return _mapFile; }
+    const XCString& OrderOfBattlePath() const { return _oobFile; }
+    const XCString& ParameterPath() const { return _parameterFile; }
+    void SetFilePaths(const XCString& map, const XCString& orderOfBattle, const XCString& parameters);
+    const OrderOfBattle& Oob() const { return _oob; }
+    // The name of the file about to be read, which read errors begin with.
+    void SetReadSource(const std::string& source) { _readSource = source; }
+    // Why the last Read failed (the file, the line and what was wrong); "" after a success.
+    const std::string& ReadError() const { return _readError; }
+    // The units and leaders of the hex, top first; an empty list off the map.
+    const XCList<UnitState>& HexUnits(int x, int y) const;
+    void SetWeather(int weather) { _weather = weather; }
+    // Lowering the ammunition in play is UseAmmunition; these set a battle's start.
+    void SetArtilleryAmmo(int slot, int amount);
+    void SetAIPosture(int slot, int orderKind);
+    XCList<Reinforcement>& ScheduledReinforcements() { return _schedule; }
+    const XCList<Reinforcement>& ScheduledReinforcements() const { return _schedule; }
+    XCList<Release>& ScheduledReleases() { return _releases; }
+    const XCList<Release>& ScheduledReleases() const { return _releases; }
+    XCList<Withdrawal>& ScheduledWithdrawals() { return _withdrawals; }
+    const XCList<Withdrawal>& ScheduledWithdrawals() const { return _withdrawals; }
+    // The script of the 0-based number (below AIScriptCount).
+    AIScript& AIScriptAt(int index) { return _aiScripts.at(static_cast<std::size_t>(index)); }
+    // The objective value and holder of the hex; off the map, no objective.
+    ObjectiveHex Objective(int x, int y) const;
+    void SetObjective(int x, int y, const ObjectiveHex& objective);
+    // The side whose supply source the hex is, -1 none (also off the map).
+    int SupplySource(int x, int y) const;
+    void SetSupplySource(int x, int y, int side);
+    void SetBridge(int x, int y, const Bridge& bridge);
+
     // ---- Hex queries (a hex off the map answers as an empty hex that is not revealed) ----
 
     // The first record (top first) that is not uncrewed; when all are, the first; null
@@ -253,7 +294,7 @@ public:
     // objectives that leave it are removed). The grids keep the size of the map in force.
     void ShiftPositions(int dx, int dy, int width, int height);
 
-    // ---- Battle file (ForcesBattleFile.cpp) ----
+    // ---- Battle file (ForcesBattleFile.cpp, BattleFileReader) ----
 
     bool Read(std::istream& in, bool upgrade);
     bool ReadScenario(std::istream& in);
@@ -265,12 +306,7 @@ public:
     void WriteAIScripts(std::ostream& out) const;
     bool ReadSpotted(std::istream& in);
     void ConvertOldFile();
-    bool ReadHexState(std::istream& in, HexPos hex, bool takeSpotted);
-    void WriteHexState(std::ostream& out, HexPos hex) const;
-    bool ReadLeaderCasualties(std::istream& in);
-    void WriteLeaderCasualties(std::ostream& out) const;
-    bool ReadAmmoAndLosses(std::istream& in);
-    void WriteAmmoAndLosses(std::ostream& out) const;
+
     // Leaves no battle in use after a refused read: the battle state reset, a 1 x 1 map, an
     // empty order of battle and the grids allocated. The layers above call it when their
     // own section of a battle file is refused.
@@ -278,6 +314,15 @@ public:
     // Writes the battle (Write) to path through a temporary file beside it that replaces
     // path only when complete; false, with error set and an earlier file untouched, otherwise.
     bool SaveBattle(const std::string& path, std::string& error) const;
+
+    // ---- Message texts (ForcesMessageTexts.cpp); each is read whole or not at all ----
+
+    bool ReadHexState(std::istream& in, HexPos hex, bool takeSpotted);
+    void WriteHexState(std::ostream& out, HexPos hex) const;
+    bool ReadLeaderCasualties(std::istream& in);
+    void WriteLeaderCasualties(std::ostream& out) const;
+    bool ReadAmmoAndLosses(std::istream& in);
+    void WriteAmmoAndLosses(std::ostream& out) const;
 
     // ---- Schedules (ForcesSchedule.cpp) ----
 
@@ -295,7 +340,7 @@ public:
     bool ChanceRoll(int chance);
     bool ScriptHasDueEntry(const Item* organisation) const;
     HexPos ChooseArrivalHex(const Reinforcement& reinforcement);
-    void SetFixedFlag(const ItemList& organisations, XCList<HexPos>& changedHexes, bool release);
+    void SetFixedFlag(const ItemView& organisations, XCList<HexPos>& changedHexes, bool release);
     const XCString& ReleaseOrganisation(XCString& out, const Item* item, XCList<int>& releaseNumbers,
                                         XCList<HexPos>& changedHexes);
 

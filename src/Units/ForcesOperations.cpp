@@ -317,6 +317,57 @@ void Forces::ClearFortification(int x, int y, std::uint32_t bits)
         _fortifications[x][y] &= ~bits;
 }
 
+void Forces::SetFilePaths(const XCString& map, const XCString& orderOfBattle, const XCString& parameters)
+{
+    _mapFile = map;
+    _oobFile = orderOfBattle;
+    _parameterFile = parameters;
+}
+
+const XCList<UnitState>& Forces::HexUnits(int x, int y) const
+{
+    static const XCList<UnitState> none;
+    const XCList<UnitState>* units = UnitsAt(x, y);
+    return units ? *units : none;
+}
+
+void Forces::SetArtilleryAmmo(int slot, int amount)
+{
+    if (slot >= 0 && slot < NationSlotCount)
+        _artilleryAmmo[static_cast<std::size_t>(slot)] = amount;
+}
+
+void Forces::SetAIPosture(int slot, int orderKind)
+{
+    if (slot >= 0 && slot < NationSlotCount)
+        _aiPosture[static_cast<std::size_t>(slot)] = orderKind;
+}
+
+ObjectiveHex Forces::Objective(int x, int y) const
+{
+    return _objectiveHexes.Contains(x, y) ? _objectiveHexes[x][y] : ObjectiveHex();
+}
+
+void Forces::SetObjective(int x, int y, const ObjectiveHex& objective)
+{
+    if (_objectiveHexes.Contains(x, y))
+        _objectiveHexes[x][y] = objective;
+}
+
+int Forces::SupplySource(int x, int y) const { return _supplySources.Contains(x, y) ? _supplySources[x][y] : -1; }
+
+void Forces::SetSupplySource(int x, int y, int side)
+{
+    if (_supplySources.Contains(x, y))
+        _supplySources[x][y] = side;
+}
+
+void Forces::SetBridge(int x, int y, const Bridge& bridge)
+{
+    if (_bridges.Contains(x, y))
+        _bridges[x][y] = bridge;
+}
+
 void Forces::UseAmmunition(int slot, int amount)
 {
     if (slot < 0 || slot >= NationSlotCount)
@@ -745,9 +796,9 @@ void Forces::CasualtySummary(Casualties& out) const
 void Forces::RefreshFormationStrengths()
 {
     _formationStrengths.Clear();
-    ItemList formations;
+    ItemView formations;
     _oob.CollectFormations(formations);
-    for (const ItemList::Node* node = formations.First(); node; node = node->_next)
+    for (const ItemView::Node* node = formations.First(); node; node = node->_next)
         _formationStrengths.Append(FormationStrength{node->_item, 0, 0});
 
     for (int x = 0; x < _hexUnits.Width(); ++x) {

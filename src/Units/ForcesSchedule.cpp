@@ -41,7 +41,7 @@ XCString ListedName(const Item* organisation)
 
 void AddHex(XCList<HexPos>& hexes, int x, int y) { hexes.Append(HexPos(x, y)); }
 
-bool ListContains(const ItemList& organisations, const Item* item)
+bool ListContains(const ItemView& organisations, const Item* item)
 {
     for (const auto* node = organisations.First(); node; node = node->_next)
         if (node->_item && node->_item->Contains(item))
@@ -108,8 +108,8 @@ const XCString& Forces::ReleaseUnits(XCString& out, XCList<int>& releaseNumbers,
     const Date& now = *this;
     XCString released;
     XCString fixed;
-    ItemList releasedList;
-    ItemList fixedList;
+    ItemView releasedList;
+    ItemView fixedList;
     XCList<Release>::Iterator walk(_releases);
     while (auto* node = walk.Next()) {
         const Release& release = node->_item;
@@ -156,7 +156,7 @@ bool Forces::ScriptHasDueEntry(const Item* organisation) const
     return false;
 }
 
-void Forces::SetFixedFlag(const ItemList& organisations, XCList<HexPos>& changedHexes, bool release)
+void Forces::SetFixedFlag(const ItemView& organisations, XCList<HexPos>& changedHexes, bool release)
 {
     if (!organisations.First())
         return;
@@ -293,7 +293,7 @@ const XCString& Forces::ReleaseOrganisation(XCString& out, const Item* item, XCL
             continue;
         releaseNumbers.Append(_releases.IndexOf(node));
         _releases.Remove(node);
-        ItemList released;
+        ItemView released;
         released.Append(organisation);
         SetFixedFlag(released, changedHexes, true);
         out = XCString(ReleasedHeader) + ListedName(organisation);

@@ -94,6 +94,13 @@ SerializedOptionBase::SerializedOptionBase(const char* key, int defaultValue, Va
 {
 }
 
+void SerializedOptionBase::RestoreStartValues()
+{
+    _value = _default;
+    _previous = _default;
+    _fired = false;
+}
+
 bool SerializedOptionBase::TakeStoredValue(int stored)
 {
     const bool accepted = _range.Holds(stored);

@@ -439,6 +439,12 @@ TEST_F(VellmoorDataTest, AWrongCommandLineGivesAUsageError)
         {{"check", "notes.txt"},
          "check: the kind of notes.txt is told by its extension: .map, .oob, .par, .scn or .btl"},
         {{"rewrite", "small.map"}, "rewrite takes a scenario (.scn) or saved battle (.btl); small.map is neither"},
+        // After "--" every argument is a word, options included; the last --home counts.
+        {{"check", "--", "--help"},
+         "check: the kind of --help is told by its extension: .map, .oob, .par, .scn or .btl"},
+        {{"--home=/no/such/folder", "check", "a.map"}, "--home /no/such/folder: no such folder"},
+        {{"--home", ".", "--home", "/no/such/folder", "check", "a.map"}, "--home /no/such/folder: no such folder"},
+        {{"check", "a.map", "--home", "/no/such/folder", "--bogus"}, "unknown option --bogus"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -454,6 +460,10 @@ TEST_F(VellmoorDataTest, HelpPrintsTheUsage)
     std::ostringstream output, errors;
     EXPECT_EQ(RunDataTool({"--help"}, output, errors), DataToolSuccess);
     EXPECT_EQ(output.str(), DataToolUsage());
+    std::ostringstream shortOutput;
+    EXPECT_EQ(RunDataTool({"check", "-h"}, shortOutput, errors), DataToolSuccess);
+    EXPECT_EQ(shortOutput.str(), DataToolUsage());
+    EXPECT_EQ(errors.str(), "");
     for (const char* command :
          {"map-encode IN OUT", "map-decode IN OUT", "check FILE", "rewrite FILE [OUT]", "--home DIR"})
         EXPECT_NE(output.str().find(command), std::string::npos) << command;

@@ -20,8 +20,8 @@ protected:
     BundledBattle() : home(SourcePath("data"))
     {
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        battle._readSource = "Scenarios/main.scn";
-        EXPECT_TRUE(battle.ReadScenario(in)) << battle._readError;
+        battle.SetReadSource("Scenarios/main.scn");
+        EXPECT_TRUE(battle.ReadScenario(in)) << battle.ReadError();
     }
 
     HomeFolder home;

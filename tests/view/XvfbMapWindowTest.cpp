@@ -71,8 +71,8 @@ void CheckOnTheServer()
     HomeFolder data(SourcePath("data"));
     Undo battle;
     std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-    battle._readSource = "Scenarios/main.scn";
-    ASSERT_TRUE(battle.ReadScenario(in)) << battle._readError;
+    battle.SetReadSource("Scenarios/main.scn");
+    ASSERT_TRUE(battle.ReadScenario(in)) << battle.ReadError();
     HomeFolder pictures(PictureHome());
     BattleView view(battle);
     view.resize(640, 480);

@@ -85,9 +85,9 @@ int main(int argc, char** argv)
     const std::string path = std::string(request.saved ? "Saves/" : "Scenarios/") + request.scenario;
     std::ifstream in(path, std::ios::binary);
     Undo battle;
-    battle._readSource = path;
+    battle.SetReadSource(path);
     if (!in || !battle.ReadScenario(in)) {
-        std::fprintf(stderr, "vellmoor-snapshot: %s\n", in ? battle._readError.c_str() : ("cannot open " + path).c_str());
+        std::fprintf(stderr, "vellmoor-snapshot: %s\n", in ? battle.ReadError().c_str() : ("cannot open " + path).c_str());
         return 1;
     }
     if (request.season >= 0) {

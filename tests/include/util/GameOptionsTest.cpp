@@ -1,11 +1,14 @@
 // The settings registry: the 38 options, loading, saving, resetting, change callbacks
-// and their error lines. Every test runs in its own process, so the option objects
-// and the registry start fresh in each.
+// and their error lines. After every test the options are back as the program starts
+// with them (no callback of a finished test stays installed), and the fixture's registry
+// is gone with the fixture.
 #include "GameOptions.h"
 
+#include "LogTail.h"
 #include "Logging.h"
 #include "MemoryProfileStore.h"
 #include "MessageBox.h"
+#include "OptionsStartState.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -155,11 +158,6 @@ std::vector<std::string> RegistrationKeys()
     return keys;
 }
 
-std::string EngineLog()
-{
-    return TempHome::ReadFile(LogFilePath(LogFile::Engine));
-}
-
 int CountOf(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -178,7 +176,9 @@ protected:
     }
 
     void RegisterAll() { AddAllOptions(_registry); }
+    std::string EngineLog() const { return _engineLog.Text(); }
 
+    LogTail _engineLog;
     std::shared_ptr<MemoryProfileStore> _profile = std::make_shared<MemoryProfileStore>();
     std::shared_ptr<ScriptedMessageSink> _boxes = std::make_shared<ScriptedMessageSink>();
     GameOptionsImpl<OptionCount> _registry;
@@ -444,4 +444,22 @@ TEST_F(GameOptionsTest, FullRegistryRefusesAFurtherOption)
     EXPECT_EQ(_registry.Count(), OptionCount);
     _registry.SaveAll();
     EXPECT_EQ(_profile->ReadInt("Options", "rules", 0), 0x0571798A);
+}
+
+TEST_F(GameOptionsTest, RestoringTheStartStateRunsNoCallbackAndDropsCallbackAndGuard)
+{
+    std::vector<CallbackRun> runs;
+    RecordRuns(Units, runs);
+    Units.Set(Units2DBlock);
+    Units.SetGuard([] { return false; });
+
+    Units.RestoreStartState();
+
+    EXPECT_EQ(runs, (std::vector<CallbackRun>{{"units", 0, 2, true}}));
+    EXPECT_EQ(Units.Get(), Units2DNato);
+    EXPECT_TRUE(Units.Set(Units2DAlt)) << "no guard any more";
+    EXPECT_EQ(runs.size(), 1u) << "no callback any more";
+    RecordRuns(Units, runs);
+    Units.Set(Units2DNato);
+    EXPECT_EQ(runs.back(), (CallbackRun{"units", 1, 0, true})) << "unfired again";
 }

@@ -193,18 +193,18 @@ TEST_F(ItemTree, ContainsFollowsTheChainOfParents)
 
 TEST_F(ItemTree, LeadersAreCollectedBySide)
 {
-    ItemList french;
+    ItemView french;
     oob.CollectLeaders(0, french);
     std::vector<std::string> names;
     for (auto* node = french.First(); node; node = node->_next)
         names.push_back(node->_item->Name().Text());
     EXPECT_EQ(names, (std::vector<std::string>{"Gen. Exemple", "Gen. Corps", "Gen. Division",
                                                "Col. Premier", "Col. Second", "Gen. Cavalier"}));
-    ItemList allied;
+    ItemView allied;
     oob.CollectLeaders(1, allied);
     EXPECT_EQ(allied.Count(), 3);
     EXPECT_EQ(allied.First()->_item->Name(), "Gen. Sample");
-    ItemList none;
+    ItemView none;
     oob.CollectLeaders(-1, none);
     EXPECT_EQ(none.Count(), 0);
 }

@@ -11,10 +11,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <locale>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,7 +77,8 @@ Map EveryValueMap()
     text += "End\n";
     Map map = ReadGood(text);
     map.SetVersion(Map::ScrambledVersion);
-    map.Labels().Append(MapLabel(MapPoint(1.0 / 3, 2.5e-7), 5, 2, 2, "Third"));
+    // Positions are written with six significant digits: these read back unchanged.
+    map.Labels().Append(MapLabel(MapPoint(0.333333, 2.5e-7), 5, 2, 2, "Third"));
     return map;
 }
 
@@ -203,20 +206,32 @@ TEST(MapFileTest, LabelLinesReadUntilOneFails)
     EXPECT_EQ(next, "next");
 }
 
-TEST(MapFileTest, LabelPositionsReadBackExactly)
+TEST(MapFileTest, LabelPositionsAreWrittenWithSixSignificantDigits)
 {
-    for (double value : {1.0 / 3, 2.5, 0.1, 1234.5678901, 2.5e-7, 999.999999})
-    {
+    const std::pair<double, const char*> cases[] = {
+        {12.5, "12.5"},          {3.0, "3"},        {0.1, "0.1"},        {1.0 / 3, "0.333333"},
+        {1234.5678901, "1234.57"}, {999.999999, "1000"}, {2.5e-7, "2.5e-07"}, {1234567.0, "1.23457e+06"},
+        {-0.5, "-0.5"},
+    };
+    for (const auto& [value, text] : cases) {
         std::ostringstream out;
+        // The stream's own precision and locale do not change what is written.
+        out.imbue(std::locale(std::locale::classic(), new CommaNumbers));
+        out << std::setprecision(2);
         WriteMapDouble(out, value);
-        std::istringstream in(out.str());
-        double back = 0;
-        in >> back;
-        EXPECT_EQ(back, value) << out.str();
+        EXPECT_EQ(out.str(), text) << value;
     }
+}
+
+TEST(MapFileTest, ALabelPositionReadsWithEveryDigitAndIsWrittenWithSix)
+{
+    std::istringstream in("12.3456789 0.000123456789 2 1 0 Old Mill\n");
+    MapLabel label;
+    ASSERT_TRUE(label.Read(in));
+    EXPECT_EQ(label.position, MapPoint(12.3456789, 0.000123456789));
     std::ostringstream out;
-    WriteMapDouble(out, 0.1);
-    EXPECT_EQ(out.str(), "0.1");
+    label.Write(out);
+    EXPECT_EQ(out.str(), "12.3457 0.000123457 2 1 0 Old Mill\n");
 }
 
 TEST(MapFileTest, FixturesReadAndWriteBackToTheSameBytes)

@@ -88,10 +88,9 @@ inline void ExpectSameItem(const Item* expected, const Item* actual, const std::
         return;
     const auto& left = static_cast<const CompoundItem*>(expected)->Children();
     const auto& right = static_cast<const CompoundItem*>(actual)->Children();
-    ASSERT_EQ(left.Count(), right.Count()) << where;
-    int position = 1;
-    for (auto *l = left.First(), *r = right.First(); l && r; l = l->_next, r = r->_next)
-        ExpectSameItem(l->_item, r->_item, where + "." + std::to_string(position++));
+    ASSERT_EQ(left.size(), right.size()) << where;
+    for (std::size_t n = 0; n < left.size(); ++n)
+        ExpectSameItem(left[n].get(), right[n].get(), where + "." + std::to_string(n + 1));
 }
 
 inline void ExpectSameOrderOfBattle(const OrderOfBattle& expected, const OrderOfBattle& actual)
@@ -103,11 +102,9 @@ inline void ExpectSameOrderOfBattle(const OrderOfBattle& expected, const OrderOf
                   actual.PathOf(actual.Supply(slot)))
             << "supply of slot " << slot;
     }
-    ASSERT_EQ(expected.Items().Count(), actual.Items().Count());
-    int position = 1;
-    for (auto *l = expected.Items().First(), *r = actual.Items().First(); l && r;
-         l = l->_next, r = r->_next)
-        ExpectSameItem(l->_item, r->_item, std::to_string(position++));
+    ASSERT_EQ(expected.Items().size(), actual.Items().size());
+    for (std::size_t n = 0; n < expected.Items().size(); ++n)
+        ExpectSameItem(expected.Items()[n].get(), actual.Items()[n].get(), std::to_string(n + 1));
 }
 
 } // namespace oobtest

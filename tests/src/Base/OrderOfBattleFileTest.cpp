@@ -191,6 +191,17 @@ TEST(OrderOfBattleFile, DamagedFilesAreRefusedWithFileAndLine)
          "the line ends before the number of a leader"},
         {"2\n" + brigade + "\tL 2 x 0 Col. X\n" + british, 4,
          "the leadership of a leader must be a whole number, not \"x\""},
+        // A number is the whole field: no sign "+", no exponent, no other base, nothing after it.
+        {"2\n" + brigade + "\tU 500x 4 I M 0 1 Line\n" + british, 4,
+         "the strength of a unit must be a whole number, not \"500x\""},
+        {"2\n" + brigade + "\tU +500 4 I M 0 1 Line\n" + british, 4,
+         "the strength of a unit must be a whole number, not \"+500\""},
+        {"2\n" + brigade + "\tU 5e2 4 I M 0 1 Line\n" + british, 4,
+         "the strength of a unit must be a whole number, not \"5e2\""},
+        {"2\n" + brigade + "\tU 0x1F4 4 I M 0 1 Line\n" + british, 4,
+         "the strength of a unit must be a whole number, not \"0x1F4\""},
+        {"2\n" + brigade + "\tL 2 3.0 0 Col. X\n" + british, 4,
+         "the leadership of a leader must be a whole number, not \"3.0\""},
         {"2\n" + brigade + "\tU 100000 4 I M 0 1 Line\n" + british, 4,
          "the strength of a unit must be 0 to 99999, not 100000"},
         {"2\n" + brigade + "\tU 500 4 I M 0 -1 Line\n" + british, 4,
@@ -222,7 +233,7 @@ TEST(OrderOfBattleFile, DamagedFilesAreRefusedWithFileAndLine)
         const std::string where = "test.oob, line " + std::to_string(c.line) + ": ";
         EXPECT_EQ(error.substr(0, where.size()), where) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(oob.Items().Count(), 0) << error;
+        EXPECT_EQ(oob.Items().size(), 0u) << error;
         EXPECT_EQ(oob.SlotCount(), 0) << error;
     }
 }
@@ -292,7 +303,7 @@ TEST(OrderOfBattleFile, FilesNamedByABattleStayInTheGameFolder)
     OrderOfBattle oob;
     std::string error;
     ASSERT_TRUE(ReadOrderOfBattleFile("demo.oob", oob, error)) << error;
-    EXPECT_EQ(oob.Items().Count(), 4);
+    EXPECT_EQ(oob.Items().size(), 4u);
     OrderOfBattle again;
     EXPECT_TRUE(ReadOrderOfBattleFile("DEMO.OOB", again, error)) << error;
     EXPECT_TRUE(ReadOrderOfBattleFile("OOBs\\demo.oob", again, error)) << error;
@@ -301,12 +312,12 @@ TEST(OrderOfBattleFile, FilesNamedByABattleStayInTheGameFolder)
         error.clear();
         EXPECT_FALSE(ReadOrderOfBattleFile(name, refused, error)) << name;
         EXPECT_NE(error.find(std::string("\"") + name + "\""), std::string::npos) << error;
-        EXPECT_EQ(refused.Items().Count(), 0);
+        EXPECT_EQ(refused.Items().size(), 0u);
     }
     error.clear();
     EXPECT_FALSE(ReadOrderOfBattleFile("missing.oob", oob, error));
     EXPECT_NE(error.find("missing.oob"), std::string::npos) << error;
-    EXPECT_EQ(oob.Items().Count(), 4);
+    EXPECT_EQ(oob.Items().size(), 4u);
 }
 
 TEST(OrderOfBattleFile, ErrorsOfAFileNameItsPath)

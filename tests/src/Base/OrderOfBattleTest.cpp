@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<std::string> Names(const ItemList& list)
+std::vector<std::string> Names(const ItemView& list)
 {
     std::vector<std::string> names;
     for (auto* node = list.First(); node; node = node->_next)
@@ -104,13 +104,13 @@ TEST_F(OrderOfBattleTree, PathsNameItemsByPosition)
 
 TEST_F(OrderOfBattleTree, PathOfEveryItemLeadsBackToIt)
 {
-    ItemList formations;
-    ItemList leaves;
+    ItemView formations;
+    ItemView leaves;
     oob.CollectFormations(formations);
     oob.CollectLeaves(leaves);
     EXPECT_EQ(formations.Count(), 9);
     EXPECT_EQ(leaves.Count(), 22);
-    for (const ItemList* list : {&formations, &leaves})
+    for (const ItemView* list : {&formations, &leaves})
         for (auto* node = list->First(); node; node = node->_next)
             EXPECT_EQ(oob.FindByPath(oob.PathOf(node->_item).Text()), node->_item)
                 << oob.PathOf(node->_item).Text();
@@ -123,14 +123,14 @@ TEST_F(OrderOfBattleTree, PathOfEveryItemLeadsBackToIt)
 
 TEST_F(OrderOfBattleTree, CollectionsGoDepthFirstInFileOrder)
 {
-    ItemList formations;
+    ItemView formations;
     oob.CollectFormations(formations);
     EXPECT_EQ(Names(formations),
               (std::vector<std::string>{"Armee de Demonstration", "1er Corps", "1re Division",
                                         "1re Brigade", "2e Brigade (Garde)",
                                         "Brigade de Cavalerie", "Demo Force", "Left Wing",
                                         "Line Brigade"}));
-    ItemList leaves;
+    ItemView leaves;
     leaves.Append(nullptr);  // each collection clears the list first
     oob.CollectLeaves(leaves);
     const auto names = Names(leaves);
@@ -147,7 +147,7 @@ TEST(OrderOfBattle, FindByWordMatchesWholeWordsWithoutRegardToCase)
                                  "\tU 500 4 G M 0 1 guard-2\n\tEnd\n"
                                  "British S 500 0 Guard Wagons\n"),
               "");
-    ItemList found;
+    ItemView found;
     oob.FindByWord("guard", found);
     EXPECT_EQ(Names(found), (std::vector<std::string>{"Guard Brigade", "1st GUARD", "guard-2",
                                                       "Guard Wagons"}));
@@ -166,7 +166,7 @@ TEST(OrderOfBattle, ClearEmptiesEverything)
     EXPECT_EQ(oob.PathOf(oob.Supply(0)), "4");
     oob.Clear();
     EXPECT_EQ(oob.SlotCount(), 0);
-    EXPECT_EQ(oob.Items().Count(), 0);
+    EXPECT_EQ(oob.Items().size(), 0u);
     for (int slot = 0; slot < NationSlotCount; ++slot) {
         EXPECT_EQ(oob.NationCode(slot), -1);
         EXPECT_EQ(oob.Supply(slot), nullptr);

@@ -2,6 +2,8 @@
 // the weapon, melee and weather lookups and the weapon names of "weapon.dat".
 #include "ParameterData.h"
 
+#include "Auxiliary.h"
+#include "BaseGlobals.h"
 #include "GameMath.h"
 #include "TempHome.h"
 #include "WeaponNames.h"
@@ -357,16 +359,23 @@ TEST(ParameterDataWeaponNames, LinesOfLetterSeparatorAndName)
     EXPECT_EQ(names[WeaponTable::IndexOf('A')], "");
 }
 
-// The names are read once per run: this test must be the run's first lookup.
+// The guard around every test forgets the names read, so each test's first lookup
+// reads the file of its own home folder.
 TEST(ParameterDataWeaponNames, FirstLookupReadsTheDataFileOnce)
 {
-    const std::string path = TestHome().WriteFile("Data/Weapon.DAT", "M Musket\nL Lance\n");
+    const TempHome home;
+    _GameHomeDirectory = home.Path().string();
+    home.WriteFile("Data/Weapon.DAT", "M Musket\nL Lance\n");
     EXPECT_EQ(ParameterData::WeaponName('M'), "Musket") << "found whatever the case of the name";
     EXPECT_EQ(ParameterData::WeaponName('L'), "Lance");
     EXPECT_EQ(ParameterData::WeaponName('R'), "");
     EXPECT_EQ(ParameterData::WeaponName('?'), "");
-    TestHome().WriteFile("Data/Weapon.DAT", "M Matchlock\n");
+    home.WriteFile("Data/Weapon.DAT", "M Matchlock\n");
     EXPECT_EQ(ParameterData::WeaponName('M'), "Musket");
+
+    ForgetWeaponNames();
+    EXPECT_EQ(ParameterData::WeaponName('M'), "Matchlock") << "read again once forgotten";
+    EXPECT_EQ(ParameterData::WeaponName('L'), "");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
+#include "LogTail.h"
 #include "Logging.h"
 #include "SafeFileWrite.h"
 #include "TempHome.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -172,8 +174,8 @@ TEST_F(BattleFileTest, EveryVersionBoundaryReadsTheSameBattle)
         EXPECT_EQ(forces._selectedAIScript, 1);
         EXPECT_EQ(forces._aiScripts[0].name, "Plan A");
         EXPECT_EQ(forces._aiScripts[1].name, "Plan B");
-        EXPECT_EQ(forces._aiScripts[1].entries.Count(), 2);
-        EXPECT_EQ(forces._aiScripts[1].entries.Item(2)->_item.organisation, nullptr);
+        ASSERT_EQ(forces._aiScripts[1].entries.Count(), 1);
+        EXPECT_EQ(PathOf(forces._aiScripts[1].entries.First()->_item.organisation), "3.2");
 
         // Written in the current version, the battle reads back to the same text.
         const std::string written = Written(forces);
@@ -183,6 +185,21 @@ TEST_F(BattleFileTest, EveryVersionBoundaryReadsTheSameBattle)
         if (row.version == Forces::CurrentVersion) {
             EXPECT_EQ(written, text);
         }
+    }
+}
+
+TEST_F(BattleFileTest, OldFileStrengthsAreScaledAndCutToTheItemsFullStrength)
+{
+    // Before version 4 a strength counts 25 men; the Foot Regiment (3.2) is 550 strong.
+    const std::pair<const char*, int> cases[] = {{"21", 525}, {"22", 550}, {"30", 550}, {"99999", 550}};
+    for (const auto& [strength, expected] : cases) {
+        SCOPED_TRACE(strength);
+        NameFieldFiles(forces);
+        const std::string text = Replaced(FixtureText("v03.btl"), "1 3.2 16 16 22 0 0 0 4 1",
+                                          std::string("1 3.2 16 16 ") + strength + " 0 0 0 4 1");
+        ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+        ASSERT_NE(At(forces, 4, 1, 1), nullptr);
+        EXPECT_EQ(At(forces, 4, 1, 1)->strength, expected);
     }
 }
 
@@ -296,7 +313,7 @@ const RefusedCase RefusedCases[] = {
     {"selected script negative", "\n2 1\n1 Plan A", "\n2 -1\n1 Plan A", "selected script is -1", true},
     {"script objective", "3.2 1805 4 10 9 0 3 2 1", "3.2 1805 4 10 9 0 -3 2 1", "(-3, 2), which is off", true},
     {"script order kind", "3.2 1805 4 10 9 0 3 2 1", "3.2 1805 4 10 9 0 3 2 5", "order kind 5", true},
-    {"script entry count", "2 Plan B", "200000000 Plan B", "gives 200000000 entries", true},
+    {"script entry count", "1 Plan B", "200000000 Plan B", "gives 200000000 entries", true},
     {"script path length", "\n3.2 1805", "\n" + std::string(300, '1') + " 1805", "is damaged", true},
 };
 
@@ -371,16 +388,27 @@ TEST_F(BattleFileTest, RecordsThatNameNoItemAreDroppedAndStoredUnitLinesAreSkipp
 
 TEST_F(BattleFileTest, ScriptEntriesAreNumberedAsKeptAndTheirObjectivesClampedToTheMap)
 {
-    const std::string text = Replaced(FixtureText("v14.btl"), "2 Plan B\n3.2 1805 4 10 9 0 3 2 1\n",
-                                      "3 \n9.9 1805 4 10 9 0 3 2 1\n3.2 1805 4 10 9 0 30 20 1 trailing words\n");
+    // An entry whose item is gone (9.9) and one that names no item (0) are dropped.
+    const std::string text =
+        Replaced(FixtureText("v14.btl"), "1 Plan B\n3.2 1805 4 10 9 0 3 2 1\n",
+                 "5 \n9.9 1805 4 10 9 0 3 2 1\n0 1805 4 10 9 30 1 1 3\n3.2 1805 4 10 9 0 30 20 1 trailing words\n"
+                 "0 1805 4 10 10 0 5 3 4\n3.2 1805 4 10 10 0 5 3 2\n");
     ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
     const AIScript& script = forces._aiScripts[1];
     EXPECT_EQ(script.name, "A/I Script #2");
     ASSERT_EQ(script.entries.Count(), 2);
     EXPECT_EQ(script.entries.Item(1)->_item.number, 1);
     EXPECT_EQ(script.entries.Item(1)->_item.objective, HexPos(5, 3));
+    EXPECT_EQ(script.entries.Item(1)->_item.order, 1);
     EXPECT_EQ(script.entries.Item(2)->_item.number, 2);
     EXPECT_EQ(script.entries.Item(2)->_item.order, 2);
+    for (const auto* node = script.entries.First(); node; node = node->_next)
+        EXPECT_EQ(PathOf(node->_item.organisation), "3.2");
+
+    // Written back, the script holds the kept entries only.
+    const std::string written = Written(forces);
+    EXPECT_NE(written.find("2 A/I Script #2\n3.2 1805 4 10 9 0 5 3 1\n3.2 1805 4 10 10 0 5 3 2\n"), std::string::npos)
+        << written;
 }
 
 TEST_F(BattleFileTest, ASpottedRecordWithoutASideSetsBothSides)
@@ -399,12 +427,14 @@ TEST_F(BattleFileTest, ARefusedSpottedRecordLeavesItsTraceInTheEngineLogAtFinerL
     const std::string trace = "exiting Forces::ReadSpotted()";
     const std::string offTheMap = Replaced(FixtureText("v14.btl"), "8 4 1 0 1", "8 9 1 0 1");
     _loglevel = 2;
+    const LogTail atLevel2;
     EXPECT_FALSE(ReadText(forces, offTheMap));
-    EXPECT_EQ(TempHome::ReadFile(LogFilePath(LogFile::Engine)).find(trace), std::string::npos);
+    EXPECT_EQ(atLevel2.Text().find(trace), std::string::npos);
 
     _loglevel = 3;
+    const LogTail atLevel3;
     EXPECT_FALSE(ReadText(forces, offTheMap));
-    EXPECT_NE(TempHome::ReadFile(LogFilePath(LogFile::Engine)).find(trace), std::string::npos);
+    EXPECT_NE(atLevel3.Text().find(trace), std::string::npos);
     std::istringstream message("9 1 0 1");
     EXPECT_FALSE(forces.ReadSpotted(message));
     _loglevel = 0;
@@ -420,7 +450,7 @@ TEST_F(BattleFileTest, AScenarioKeepsOneScriptAndNoExitedOrEliminatedUnits)
         EXPECT_EQ(forces._exited.Count() + forces._eliminated.Count(), 0);
         const int selected = forces._selectedAIScript;
         ASSERT_TRUE(selected == 0 || selected == 1);
-        EXPECT_EQ(forces._aiScripts[selected].entries.Count(), selected == 0 ? 1 : 2);
+        EXPECT_EQ(forces._aiScripts[selected].entries.Count(), 1);
         EXPECT_EQ(forces._aiScripts[1 - selected].entries.Count(), 0);
     }
 }
@@ -512,9 +542,9 @@ TEST_F(BattleFileTest, SavingWritesThroughATemporaryFileAndKeepsTheOldFileOnFail
     EXPECT_EQ(TempHome::ReadFile(saved), FixtureText("v14.btl"));
     EXPECT_FALSE(std::filesystem::exists(saved + ".tmp"));
 
-    // The temporary file cannot be made: the earlier file stays as it was.
+    // The file cannot be replaced: the earlier file stays as it was.
     const std::string kept = TestHome().WriteFile("Saves/kept.btl", "old battle\n");
-    std::filesystem::create_directories(kept + ".tmp");
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
     EXPECT_FALSE(forces.SaveBattle(kept, error));
     EXPECT_NE(error.find("kept.btl"), std::string::npos) << error;
     EXPECT_EQ(TempHome::ReadFile(kept), "old battle\n");

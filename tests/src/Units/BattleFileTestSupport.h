@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Forces.h"
-#include "ForcesTestSupport.h"
+#include "SourceTree.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace battletest {
 
 inline std::string FixtureText(const std::string& name)
 {
-    return TempHome::ReadFile(forcestest::SourcePath("tests/data/battles/" + name));
+    return TempHome::ReadFile(SourcePath("tests/data/battles/" + name));
 }
 
 // "Maps/field.map" (6 x 4) and "OOBs/field.oob" (two nation slots) below the home folder.

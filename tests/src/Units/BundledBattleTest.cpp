@@ -14,6 +14,7 @@
 #include "SourceTree.h"
 #include "TempHome.h"
 #include "WeaponNames.h"
+#include "../Base/BaseGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -171,9 +172,9 @@ TEST_F(BundledBattle, EveryWeaponIsNamedAndEveryFirearmHasARange)
     std::string error;
     ASSERT_TRUE(ParameterDataFile::Read(parameters, "main.par", table, error)) << error;
 
-    ItemList leaves;
+    ItemView leaves;
     forces._oob.CollectLeaves(leaves);
-    for (const ItemList::Node* node = leaves.First(); node; node = node->_next) {
+    for (const ItemView::Node* node = leaves.First(); node; node = node->_next) {
         const Item* item = node->_item;
         if (item->Kind() != KindUnit)
             continue;
@@ -204,9 +205,9 @@ TEST_F(BundledBattle, EveryUnitIsOnTheMapOrScheduledOnce)
         for (const XCList<UnitState>::Node* unit = node->_item.group.units.First(); unit; unit = unit->_next)
             ++seen[unit->_item.item];
 
-    ItemList leaves;
+    ItemView leaves;
     forces._oob.CollectLeaves(leaves);
-    for (const ItemList::Node* node = leaves.First(); node; node = node->_next) {
+    for (const ItemView::Node* node = leaves.First(); node; node = node->_next) {
         const Item* item = node->_item;
         // The nations' own supply items stand for captured wagons, not for wagons in the field.
         if (item->Kind() == KindSupply && !item->Parent())

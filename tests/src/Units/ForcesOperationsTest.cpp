@@ -3,7 +3,7 @@
 // formation strengths, the status line and the shift of the battle state.
 #include "Forces.h"
 
-#include "ForcesTestSupport.h"
+#include "TinyBattle.h"
 #include "OptionalRule.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 
 namespace {
 
-using forcestest::Record;
+using tinybattle::UnitRecord;
 
-class ForcesOperations : public forcestest::LoadedForces {
+class ForcesOperations : public tinybattle::LoadedForces {
 protected:
     std::vector<int> Facings(int x, int y, bool positions)
     {
@@ -48,13 +48,13 @@ TEST_F(ForcesOperations, OwnerIsFirstCrewedRecordOrFirstWhenAllUncrewed)
 {
     Item* battery = Named("Foot Battery");
     Item* britishFoot = Named("Foot Regiment");
-    Put(1, 1, Record(battery, Direction::Up, UnitFlag::Uncrewed));
-    Put(1, 1, Record(britishFoot, Direction::Up, UnitFlag::Uncrewed));
+    Put(1, 1, UnitRecord(battery, Direction::Up, UnitFlag::Uncrewed));
+    Put(1, 1, UnitRecord(britishFoot, Direction::Up, UnitFlag::Uncrewed));
     EXPECT_EQ(forces.OwnerUnit(1, 1)->item, battery);
     EXPECT_EQ(forces.SideOfHex(1, 1), 0);
 
-    Put(2, 2, Record(battery, Direction::Up, UnitFlag::Uncrewed));
-    Put(2, 2, Record(britishFoot, Direction::Up));
+    Put(2, 2, UnitRecord(battery, Direction::Up, UnitFlag::Uncrewed));
+    Put(2, 2, UnitRecord(britishFoot, Direction::Up));
     EXPECT_EQ(forces.OwnerUnit(2, 2)->item, britishFoot);
     EXPECT_EQ(forces.NationOfHex(2, 2), britishFoot->NationSlot());
     EXPECT_EQ(forces.SideOfHex(2, 2), 1);
@@ -84,7 +84,7 @@ TEST_F(ForcesOperations, HexesOffTheMapAnswerAsEmptyAndAreNeverChanged)
         forces.MarkKnownOccupied(hex.x, hex.y);
         forces.AddBreastworks(hex.x, hex.y, Direction::Up);
         forces.SetFortification(hex.x, hex.y, 3);
-        forces.PlaceUnit(Record(Named("Cuirassiers"), Direction::Up), hex.x, hex.y, true);
+        forces.PlaceUnit(UnitRecord(Named("Cuirassiers"), Direction::Up), hex.x, hex.y, true);
         forces.AddLoss(Named("Cuirassiers"), hex.x, hex.y, 10, true, true);
         int positions[] = {1};
         EXPECT_EQ(forces.TransferUnits(hex.x, hex.y, 0, 0, positions, 1), 0);
@@ -114,14 +114,14 @@ TEST_F(ForcesOperations, CountsAndCombatUnits)
     };
     for (const Case& c : cases) {
         forces._hexUnits[0][0].Clear();
-        Put(0, 0, Record(Named(c.item), Direction::Up, c.flags));
+        Put(0, 0, UnitRecord(Named(c.item), Direction::Up, c.flags));
         EXPECT_EQ(forces.HasCombatUnit(0, 0), c.combat) << c.item << " " << c.flags;
     }
     forces._hexUnits[0][0].Clear();
-    Put(0, 0, Record(Named("Col. One"), Direction::Up));
-    Put(0, 0, Record(Named("Line Infantry"), Direction::Up));
-    Put(0, 0, Record(Named("Gen. Alpha"), Direction::Up));
-    Put(0, 0, Record(Named("Parc"), Direction::Up));
+    Put(0, 0, UnitRecord(Named("Col. One"), Direction::Up));
+    Put(0, 0, UnitRecord(Named("Line Infantry"), Direction::Up));
+    Put(0, 0, UnitRecord(Named("Gen. Alpha"), Direction::Up));
+    Put(0, 0, UnitRecord(Named("Parc"), Direction::Up));
     EXPECT_EQ(forces.CountUnits(0, 0), 2);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ForcesOperations, SpottedLevelIsHowTheEnemySeesTheHex)
     forces._spotted[0][1][1] = 2;
     forces._spotted[1][1][1] = 1;
     EXPECT_EQ(forces.SpottedLevel(1, 1), 0) << "an empty hex";
-    Put(1, 1, Record(Named("Line Infantry"), Direction::Up));
+    Put(1, 1, UnitRecord(Named("Line Infantry"), Direction::Up));
     EXPECT_EQ(forces.SpottedLevel(1, 1), 1) << "a French hex, as side 1 sees it";
     EXPECT_FALSE(forces.IsFullySpotted(1, 1));
     forces._spotted[1][1][1] = 2;
@@ -156,12 +156,12 @@ TEST_F(ForcesOperations, HexRevealedUnderFogOfWar)
     };
     for (const Case& c : cases) {
         FogForces fog;
-        forcestest::NameBattleFiles(fog);
+        tinybattle::NameBattleFiles(fog);
         ASSERT_TRUE(fog.Load());
         fog.fog0 = c.fog0;
         fog.fog1 = c.fog1;
         if (c.occupied)
-            fog._hexUnits[2][2].Append(Record(forcestest::Named(fog, "Line Infantry"), Direction::Up));
+            fog._hexUnits[2][2].Append(UnitRecord(tinybattle::Named(fog, "Line Infantry"), Direction::Up));
         fog._spotted[0][2][2] = c.level0;
         fog._spotted[1][2][2] = c.level1;
         EXPECT_EQ(fog.IsHexRevealed(2, 2), c.revealed)
@@ -253,9 +253,9 @@ TEST_F(ForcesOperations, ArrivalsOfASideOrOfTheSideToMove)
 TEST_F(ForcesOperations, FindItemOnMapScansColumnsThenRowsFromTheTop)
 {
     Item* infantry = Named("Line Infantry");
-    Put(3, 0, Record(Named("Cuirassiers"), Direction::Up));
-    Put(3, 0, Record(infantry, Direction::Up));
-    Put(1, 3, Record(infantry, Direction::Up));
+    Put(3, 0, UnitRecord(Named("Cuirassiers"), Direction::Up));
+    Put(3, 0, UnitRecord(infantry, Direction::Up));
+    Put(1, 3, UnitRecord(infantry, Direction::Up));
     HexPos hex;
     EXPECT_EQ(forces.FindItemOnMap(infantry, hex, false), 1);
     EXPECT_EQ(hex, HexPos(1, 3));
@@ -267,17 +267,17 @@ TEST_F(ForcesOperations, FindItemOnMapScansColumnsThenRowsFromTheTop)
     EXPECT_EQ(forces.FindItemOnMap(Named("Foot Battery"), untouched, false), 0);
     EXPECT_EQ(untouched, HexPos(9, 9));
 
-    Put(5, 2, Record(Named("Maj. Extra"), Direction::Up));
-    Put(5, 2, Record(Named("Col. One"), Direction::Up));
+    Put(5, 2, UnitRecord(Named("Maj. Extra"), Direction::Up));
+    Put(5, 2, UnitRecord(Named("Col. One"), Direction::Up));
     EXPECT_EQ(forces.FindItemOnMap(Named("Brigade One"), hex, true), 2) << "the commanding leader, not the major";
     EXPECT_EQ(hex, HexPos(5, 2));
 }
 
 TEST_F(ForcesOperations, PlaceUnitMarksSkirmishersAndStacksOnTopOrBottom)
 {
-    forces.PlaceUnit(Record(Named("Line Infantry"), Direction::Up), 2, 2, true);
-    forces.PlaceUnit(Record(Named("Voltigeurs"), Direction::Up), 2, 2, false);
-    forces.PlaceUnit(Record(Named("Cuirassiers"), Direction::Up), 2, 2, true);
+    forces.PlaceUnit(UnitRecord(Named("Line Infantry"), Direction::Up), 2, 2, true);
+    forces.PlaceUnit(UnitRecord(Named("Voltigeurs"), Direction::Up), 2, 2, false);
+    forces.PlaceUnit(UnitRecord(Named("Cuirassiers"), Direction::Up), 2, 2, true);
     EXPECT_EQ(Items(2, 2), (std::vector<const Item*>{Named("Voltigeurs"), Named("Line Infantry"), Named("Cuirassiers")}));
     const UnitState& skirmishers = forces._hexUnits[2][2].First()->_item;
     EXPECT_EQ(skirmishers.flags & 0x840000u, 0x840000u);
@@ -288,31 +288,31 @@ TEST_F(ForcesOperations, PositionSlotsFollowTheOffsetListOfTheRecord)
 {
     Item* infantry = Named("Line Infantry");
     for (int i = 0; i < 6; ++i)
-        forces.PlaceUnit(Record(infantry, Direction::Up), 1, 1, true);
+        forces.PlaceUnit(UnitRecord(infantry, Direction::Up), 1, 1, true);
     EXPECT_EQ(Slots(1, 1), (std::vector<int>{Direction::Up, Direction::Down, Direction::UpLeft, Direction::UpRight,
                                              Direction::DownLeft, Direction::DownRight}));
-    forces.PlaceUnit(Record(infantry, Direction::Up), 1, 1, true);
+    forces.PlaceUnit(UnitRecord(infantry, Direction::Up), 1, 1, true);
     EXPECT_EQ(forces._hexUnits[1][1].Item(0)->_item.position.Value(), Direction::None) << "all six taken: unchanged";
 
-    forces.PlaceUnit(Record(Named("Col. One"), Direction::Up), 1, 1, true);
+    forces.PlaceUnit(UnitRecord(Named("Col. One"), Direction::Up), 1, 1, true);
     EXPECT_EQ(forces._hexUnits[1][1].Item(0)->_item.position.Value(), Direction::Up) << "leaders have slots of their own";
 
-    forces.PlaceUnit(Record(infantry, Direction::Down, UnitFlag::Travel), 4, 1, true);
-    forces.PlaceUnit(Record(infantry, Direction::Down, UnitFlag::Travel), 4, 1, true);
-    forces.PlaceUnit(Record(infantry, Direction::Down, UnitFlag::Travel), 4, 1, true);
+    forces.PlaceUnit(UnitRecord(infantry, Direction::Down, UnitFlag::Travel), 4, 1, true);
+    forces.PlaceUnit(UnitRecord(infantry, Direction::Down, UnitFlag::Travel), 4, 1, true);
+    forces.PlaceUnit(UnitRecord(infantry, Direction::Down, UnitFlag::Travel), 4, 1, true);
     EXPECT_EQ(Slots(4, 1), (std::vector<int>{Direction::Down, Direction::DownRight, Direction::DownLeft}))
         << "a column uses 0, -1, 1, -2, 2, 3";
 }
 
 TEST_F(ForcesOperations, UsedPositionSlotsPerClassWithoutNone)
 {
-    UnitState leader = Record(Named("Col. One"), Direction::Up);
+    UnitState leader = UnitRecord(Named("Col. One"), Direction::Up);
     leader.position = Direction::Down;
     Put(0, 1, leader);
-    UnitState unit = Record(Named("Line Infantry"), Direction::Up);
+    UnitState unit = UnitRecord(Named("Line Infantry"), Direction::Up);
     unit.position = Direction::UpLeft;
     Put(0, 1, unit);
-    Put(0, 1, Record(Named("Cuirassiers"), Direction::Up));
+    Put(0, 1, UnitRecord(Named("Cuirassiers"), Direction::Up));
     EXPECT_EQ(forces.UsedPositionSlots(0, 1, true).Bits(), Direction::Down);
     EXPECT_EQ(forces.UsedPositionSlots(0, 1, false).Bits(), Direction::UpLeft);
 }
@@ -342,10 +342,10 @@ TEST_F(ForcesOperations, TransferTurnsColumnsAndGivesSlotsByCount)
     Item* cuirassiers = Named("Cuirassiers");
     HexPos to;
     ASSERT_TRUE(forces.Neighbour(Direction::UpRight, 2, 2, to));
-    Put(2, 2, Record(cuirassiers, Direction::Up, UnitFlag::Travel));
-    Put(2, 2, Record(cuirassiers, Direction::Up, UnitFlag::Travel));
-    Put(2, 2, Record(Named("Line Infantry"), Direction::Down, UnitFlag::Travel));
-    Put(2, 2, Record(Named("Foot Regiment"), Direction::Down));
+    Put(2, 2, UnitRecord(cuirassiers, Direction::Up, UnitFlag::Travel));
+    Put(2, 2, UnitRecord(cuirassiers, Direction::Up, UnitFlag::Travel));
+    Put(2, 2, UnitRecord(Named("Line Infantry"), Direction::Down, UnitFlag::Travel));
+    Put(2, 2, UnitRecord(Named("Foot Regiment"), Direction::Down));
 
     int pair[] = {1, 2};
     EXPECT_EQ(forces.TransferUnits(2, 2, to.x, to.y, pair, 2), 2);
@@ -368,7 +368,7 @@ TEST_F(ForcesOperations, TransferTurnsColumnsAndGivesSlotsByCount)
 
 TEST_F(ForcesOperations, SingleRecordTakesItsFacingAsSlot)
 {
-    Put(2, 2, Record(Named("Cuirassiers"), Direction::Down, UnitFlag::Travel));
+    Put(2, 2, UnitRecord(Named("Cuirassiers"), Direction::Down, UnitFlag::Travel));
     int positions[] = {1};
     forces.TransferUnits(2, 2, 2, 3, positions, 1);
     EXPECT_EQ(Slots(2, 3), (std::vector<int>{Direction::Down}));
@@ -376,10 +376,10 @@ TEST_F(ForcesOperations, SingleRecordTakesItsFacingAsSlot)
 
 TEST_F(ForcesOperations, SelectionsIgnoreRepeatedAndOutOfRangePositions)
 {
-    Put(1, 2, Record(Named("Line Infantry"), Direction::Up));
-    Put(1, 2, Record(Named("Cuirassiers"), Direction::Up));
-    Put(1, 2, Record(Named("Foot Battery"), Direction::Up));
-    Put(2, 2, Record(Named("Voltigeurs"), Direction::Up));
+    Put(1, 2, UnitRecord(Named("Line Infantry"), Direction::Up));
+    Put(1, 2, UnitRecord(Named("Cuirassiers"), Direction::Up));
+    Put(1, 2, UnitRecord(Named("Foot Battery"), Direction::Up));
+    Put(2, 2, UnitRecord(Named("Voltigeurs"), Direction::Up));
 
     int positions[] = {3, 3, 0, -4, 99, 1};
     EXPECT_EQ(forces.TransferUnits(1, 2, 2, 2, positions, 6), 2);
@@ -397,10 +397,10 @@ TEST_F(ForcesOperations, SelectionsIgnoreRepeatedAndOutOfRangePositions)
 TEST_F(ForcesOperations, EliminateUnitPassesTheParentMarkToTheNearestRecord)
 {
     Item* cuirassiers = Named("Cuirassiers");
-    Put(0, 0, Record(cuirassiers, Direction::Up));       // distance 5 from (5, 0)
-    Put(3, 1, Record(cuirassiers, Direction::Up));       // nearer
-    Put(3, 1, Record(cuirassiers, Direction::Down));     // as near, found later
-    UnitState& squadron = Put(5, 0, Record(cuirassiers, Direction::Up, UnitFlag::Squadron | UnitFlag::DetachmentParent));
+    Put(0, 0, UnitRecord(cuirassiers, Direction::Up));       // distance 5 from (5, 0)
+    Put(3, 1, UnitRecord(cuirassiers, Direction::Up));       // nearer
+    Put(3, 1, UnitRecord(cuirassiers, Direction::Down));     // as near, found later
+    UnitState& squadron = Put(5, 0, UnitRecord(cuirassiers, Direction::Up, UnitFlag::Squadron | UnitFlag::DetachmentParent));
 
     forces.EliminateUnit(5, 0, &squadron);
 
@@ -414,11 +414,11 @@ TEST_F(ForcesOperations, EliminateUnitPassesTheParentMarkToTheNearestRecord)
 
 TEST_F(ForcesOperations, PassParentMarkChangesNothingWithoutAnotherRecord)
 {
-    UnitState& parent = Put(2, 1, Record(Named("Cuirassiers"), Direction::Up, UnitFlag::DetachmentParent));
+    UnitState& parent = Put(2, 1, UnitRecord(Named("Cuirassiers"), Direction::Up, UnitFlag::DetachmentParent));
     forces.PassParentMark(2, 1, &parent);
     EXPECT_EQ(parent.flags, UnitFlag::DetachmentParent);
 
-    UnitState stranger = Record(Named("Line Infantry"), Direction::Up);
+    UnitState stranger = UnitRecord(Named("Line Infantry"), Direction::Up);
     forces.EliminateUnit(2, 1, &stranger);
     EXPECT_TRUE(forces._eliminated.First() == nullptr) << "a record that is not in the hex is not eliminated";
 }
@@ -426,7 +426,7 @@ TEST_F(ForcesOperations, PassParentMarkChangesNothingWithoutAnotherRecord)
 TEST_F(ForcesOperations, ArrivingReinforcementMovesToItsSidesArrivals)
 {
     Reinforcement british;
-    british.group.units.Append(Record(Named("Foot Regiment"), Direction::Up));
+    british.group.units.Append(UnitRecord(Named("Foot Regiment"), Direction::Up));
     british.group.hex = HexPos(5, 3);
     british.group.id = 4;
     forces._schedule.Append(Reinforcement());
@@ -449,14 +449,14 @@ TEST_F(ForcesOperations, ArrivingReinforcementMovesToItsSidesArrivals)
 
 TEST_F(ForcesOperations, EnemyAdjacentAndHexRestore)
 {
-    Put(2, 1, Record(Named("Foot Regiment"), Direction::Up));
+    Put(2, 1, UnitRecord(Named("Foot Regiment"), Direction::Up));
     EXPECT_TRUE(forces.HasEnemyAdjacent(2, 2, 0));
     EXPECT_FALSE(forces.HasEnemyAdjacent(2, 2, 1));
     EXPECT_FALSE(forces.HasEnemyAdjacent(4, 3, 0));
 
     forces._objectiveHexes[2][1].holder = 0;
     XCList<UnitState> snapshot;
-    snapshot.Append(Record(Named("Line Infantry"), Direction::Up));
+    snapshot.Append(UnitRecord(Named("Line Infantry"), Direction::Up));
     int holder = 1;
     forces.RestoreHex(2, 1, snapshot, holder);
     EXPECT_EQ(Items(2, 1), (std::vector<const Item*>{Named("Line Infantry")}));
@@ -527,7 +527,7 @@ TEST_F(ForcesOperations, LossValueOfARecord)
         {"Col. One", 5, 0},                   {"HMS Example", 10, 0},
     };
     for (const Case& c : cases) {
-        UnitState record = Record(Named(c.item), Direction::Up);
+        UnitState record = UnitRecord(Named(c.item), Direction::Up);
         record.strength = c.strength;
         EXPECT_EQ(forces.LossValue(record), c.value) << c.item;
     }
@@ -556,13 +556,13 @@ TEST_F(ForcesOperations, LeaderLossValueScalesByFormationRoleAndFate)
     };
     for (const Case& c : cases) {
         LeaderCasualty casualty;
-        casualty.unit = Record(Named(c.leader), Direction::Up, c.flags);
+        casualty.unit = UnitRecord(Named(c.leader), Direction::Up, c.flags);
         casualty.fate = c.fate;
         EXPECT_EQ(forces.LeaderLossValue(casualty), c.value) << c.leader << " fate " << c.fate;
     }
     forces.SetVictoryLevels(0, 0, 0, 3000);
     LeaderCasualty anonymous;
-    anonymous.unit = Record(Named("Col. One"), Direction::Up, UnitFlag::AnonymousLeader);
+    anonymous.unit = UnitRecord(Named("Col. One"), Direction::Up, UnitFlag::AnonymousLeader);
     anonymous.fate = 2;
     // (200 + 4 x (1 + 1)) x 0.0625 x 0.5 = 6.5.
     EXPECT_EQ(forces.LeaderLossValue(anonymous), 6);
@@ -577,7 +577,7 @@ TEST_F(ForcesOperations, CasualtySummaryWithAndWithoutLeaderPoints)
     forces._losses[LossArtillery] = {2, 3};
     forces._losses[LossWagons] = {20, 5};
     LeaderCasualty lost;
-    lost.unit = Record(Named("Gen. Alpha"), Direction::Up);
+    lost.unit = UnitRecord(Named("Gen. Alpha"), Direction::Up);
     lost.hex = HexPos(1, 1);
     forces._leaderCasualties.Append(lost);
     LeaderCasualty elsewhere = lost;
@@ -606,14 +606,14 @@ TEST_F(ForcesOperations, CasualtySummaryWithAndWithoutLeaderPoints)
 
 TEST_F(ForcesOperations, FormationStrengthsCountUnitsAndShipsOnTheMap)
 {
-    UnitState infantry = Record(Named("Line Infantry"), Direction::Up);
+    UnitState infantry = UnitRecord(Named("Line Infantry"), Direction::Up);
     infantry.strength = 600;
     Put(0, 0, infantry);
-    UnitState routed = Record(Named("Cuirassiers"), Direction::Up, UnitFlag::Routed);
+    UnitState routed = UnitRecord(Named("Cuirassiers"), Direction::Up, UnitFlag::Routed);
     routed.strength = 300;
     Put(1, 0, routed);
-    Put(1, 0, Record(Named("Col. One"), Direction::Up));
-    UnitState ship = Record(Named("HMS Example"), Direction::Up, UnitFlag::Disordered);
+    Put(1, 0, UnitRecord(Named("Col. One"), Direction::Up));
+    UnitState ship = UnitRecord(Named("HMS Example"), Direction::Up, UnitFlag::Disordered);
     ship.strength = 24;
     Put(5, 3, ship);
 
@@ -652,7 +652,7 @@ TEST_F(ForcesOperations, StatusTextJoinsDateSideAndTurn)
 
 TEST_F(ForcesOperations, ShiftMovesEveryHexValueAndEveryStoredHex)
 {
-    Put(1, 1, Record(Named("Line Infantry"), Direction::Up));
+    Put(1, 1, UnitRecord(Named("Line Infantry"), Direction::Up));
     forces._objectiveHexes[1][1] = ObjectiveHex{10, 1, true};
     forces._bridges[1][1] = Bridge{DirectionSet(Direction::Up), 200};
     forces._breastworks[1][1].Add(Direction::Down);
@@ -661,7 +661,7 @@ TEST_F(ForcesOperations, ShiftMovesEveryHexValueAndEveryStoredHex)
     forces._hexState[1][1] = HexStateBits::Meleed;
     forces._spotted[1][1][1] = 1;
     forces.AddLoss(Named("Foot Battery"), 1, 1, 2, true, true);
-    Put(5, 3, Record(Named("Foot Regiment"), Direction::Up));
+    Put(5, 3, UnitRecord(Named("Foot Regiment"), Direction::Up));
 
     Reinforcement reinforcement;
     reinforcement.group.hex = HexPos(5, 0);
@@ -705,9 +705,9 @@ TEST_F(ForcesOperations, ShiftMovesEveryHexValueAndEveryStoredHex)
 
 TEST_F(ForcesOperations, ShiftTowardsZeroAndIntoASmallerSize)
 {
-    Put(3, 2, Record(Named("Line Infantry"), Direction::Up));
-    Put(5, 3, Record(Named("Foot Regiment"), Direction::Up));
-    Put(0, 0, Record(Named("Cuirassiers"), Direction::Up));
+    Put(3, 2, UnitRecord(Named("Line Infantry"), Direction::Up));
+    Put(5, 3, UnitRecord(Named("Foot Regiment"), Direction::Up));
+    Put(0, 0, UnitRecord(Named("Cuirassiers"), Direction::Up));
     Reinforcement reinforcement;
     reinforcement.group.hex = HexPos(5, 3);
     forces._schedule.Append(reinforcement);

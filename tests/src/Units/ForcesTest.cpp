@@ -2,7 +2,7 @@
 // loading the battle's map and order of battle, and the script array.
 #include "Forces.h"
 
-#include "ForcesTestSupport.h"
+#include "TinyBattle.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 
 namespace {
 
-using forcestest::LoadedForces;
-using forcestest::Record;
+using tinybattle::LoadedForces;
+using tinybattle::UnitRecord;
 
 // Every grid exists for width x height hexes, and its cells hold their initial values.
 void ExpectInitialGrids(const Forces& forces, int width, int height)
@@ -86,7 +86,7 @@ TEST_F(LoadedForces, LoadSizesGridsForTheMapAndReadsTheOrderOfBattle)
 TEST_F(LoadedForces, ResetClearsTheBattleButKeepsPathsAndDisplaySetting)
 {
     Item* infantry = Named("Line Infantry");
-    Put(2, 1, Record(infantry, Direction::Up));
+    Put(2, 1, UnitRecord(infantry, Direction::Up));
     forces._objectiveHexes[1][1] = ObjectiveHex{5, 1, true};
     forces._spotted[1][3][2] = 2;
     forces._supplySources[0][0] = 1;
@@ -113,9 +113,9 @@ TEST_F(LoadedForces, ResetClearsTheBattleButKeepsPathsAndDisplaySetting)
     forces._releases.Append(Release());
     forces._withdrawals.Append(Withdrawal());
     forces._leaderCasualties.Append(LeaderCasualty());
-    forces._exited.Append(Record(infantry, Direction::Up));
-    forces._eliminated.Append(Record(infantry, Direction::Up));
-    forces._storedUnits.Append(Record(infantry, Direction::Up));
+    forces._exited.Append(UnitRecord(infantry, Direction::Up));
+    forces._eliminated.Append(UnitRecord(infantry, Direction::Up));
+    forces._storedUnits.Append(UnitRecord(infantry, Direction::Up));
     forces.RefreshFormationStrengths();
     forces.ResizeAIScripts(3);
     forces._selectedAIScript = 2;
@@ -186,8 +186,8 @@ TEST_P(ForcesFailedLoad, LeavesOneHexMapWithValidGrids)
 {
     TestHome().WriteFile("Maps/broken.map", "2\n6 4 100 10 0 987\nTerrain\nff\n");
     TestHome().WriteFile("OOBs/broken.oob", "2\nFrench X Nothing\n");
-    Put(1, 1, Record(Named("Line Infantry"), Direction::Up));
-    forces._storedUnits.Append(Record(Named("Cuirassiers"), Direction::Up));
+    Put(1, 1, UnitRecord(Named("Line Infantry"), Direction::Up));
+    forces._storedUnits.Append(UnitRecord(Named("Cuirassiers"), Direction::Up));
     const FailedLoadCase& c = GetParam();
     forces._mapFile = c.mapFile;
     forces._oobFile = c.oobFile;
@@ -196,7 +196,7 @@ TEST_P(ForcesFailedLoad, LeavesOneHexMapWithValidGrids)
 
     ExpectInitialGrids(forces, 1, 1);
     EXPECT_EQ(forces._oob.SlotCount(), 0);
-    EXPECT_EQ(forces._oob.Items().First(), nullptr);
+    EXPECT_TRUE(forces._oob.Items().empty());
     EXPECT_EQ(forces._storedUnits.First(), nullptr);
     EXPECT_NE(forces.LoadError().find(c.errorPart), std::string::npos) << forces.LoadError();
     // The engine object stays usable: a query on the one hex and the reset work.
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ForcesData, LossGridsFollowTheSlotCountWithAtLeastThree)
 {
-    forcestest::InstallBattleFiles();
+    tinybattle::InstallBattleFiles();
     TestHome().WriteFile("OOBs/five.oob", "2\nFrench S 500 0 Parc\nBritish S 500 0 Wagons\nPrussian S 500 0 Train\n"
                                           "Russian S 500 0 Oboz\nAustrian S 500 0 Fuhrwesen\n");
     Forces forces;
@@ -236,10 +236,10 @@ TEST(ForcesData, LossGridsFollowTheSlotCountWithAtLeastThree)
 TEST_F(LoadedForces, LoadDropsRecordsThatPointIntoTheReplacedOrderOfBattle)
 {
     Item* cuirassiers = Named("Cuirassiers");
-    forces._storedUnits.Append(Record(cuirassiers, Direction::Up));
-    forces._exited.Append(Record(cuirassiers, Direction::Up));
+    forces._storedUnits.Append(UnitRecord(cuirassiers, Direction::Up));
+    forces._exited.Append(UnitRecord(cuirassiers, Direction::Up));
     Reinforcement reinforcement;
-    reinforcement.group.units.Append(Record(cuirassiers, Direction::Up));
+    reinforcement.group.units.Append(UnitRecord(cuirassiers, Direction::Up));
     forces._schedule.Append(reinforcement);
     Release release;
     release.organisation = Named("Brigade One");

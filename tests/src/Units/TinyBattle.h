@@ -1,13 +1,18 @@
-// A small battle built in memory for the tests of the Changes and Undo layers: an engine
-// of the layers up to Undo over a Clear map of a few hexes and a two-brigade order of
-// battle, with helpers to place records, read stacks back and check that the position
+// The small battles of the engine tests, in one fixture over the engine type: a battle
+// built in memory (an engine of the layers up to Undo over a Clear map of a few hexes and
+// a two-brigade order of battle) or loaded from the fixture files (a 6 x 4 map and a
+// two-nation order of battle installed in the test's home folder), with helpers to find
+// items by name, place records, read stacks back and check that the position
 // bookkeeping of every hex is consistent.
 #pragma once
 
+#include "Forces.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
 #include "RecordTraits.h"
+#include "SourceTree.h"
 #include "SupplyType.h"
+#include "TempHome.h"
 #include "Undo.h"
 
 #include <gtest/gtest.h>
@@ -46,52 +51,57 @@ inline const char* const OrderOfBattleText =
 inline constexpr int FrenchSlot = 1;
 inline constexpr int BritishSlot = 0;
 
-class TinyBattle : public ::testing::Test {
+// Copies the fixture map to "Maps/demo.map" and the fixture order of battle to
+// "OOBs/battle.oob" below the test's home folder.
+inline void InstallBattleFiles()
+{
+    TestHome().WriteFile("Maps/demo.map", TempHome::ReadFile(SourcePath("tests/data/maps/demo.map")));
+    TestHome().WriteFile("OOBs/battle.oob", TempHome::ReadFile(SourcePath("tests/data/forces/battle.oob")));
+}
+
+// Names the fixture files the way a battle file's paths are held: joined to their folders.
+inline void NameBattleFiles(Forces& forces)
+{
+    forces._mapFile = "Maps\\demo.map";
+    forces._oobFile = "OOBs\\battle.oob";
+}
+
+// The unit, formation or supply of the order of battle whose name is exactly name.
+inline Item* Named(const Forces& forces, const std::string& name)
+{
+    ItemView items;
+    forces._oob.CollectLeaves(items);
+    ItemView formations;
+    forces._oob.CollectFormations(formations);
+    items.AppendAll(formations);
+    for (const ItemView::Node* node = items.First(); node; node = node->_next)
+        if (name == node->_item->Name().Text())
+            return node->_item;
+    for (int slot = 0; slot < NationSlotCount; ++slot)
+        if (forces._oob.Supply(slot) && name == forces._oob.Supply(slot)->Name().Text())
+            return forces._oob.Supply(slot);
+    ADD_FAILURE() << "no item named " << name;
+    return nullptr;
+}
+
+// A record of the item off any position slot.
+inline UnitState UnitRecord(Item* item, Direction facing, unsigned flags = 0)
+{
+    UnitState record(item);
+    record.facing = facing;
+    record.position = Direction::None;
+    record.flags = flags;
+    return record;
+}
+
+// A battle held by an engine of type Engine (Forces or a layer above it).
+template <typename Engine>
+class Battle : public ::testing::Test {
 protected:
-    void SetUp() override { Build(6, 5); }
+    Item* Named(const std::string& name) const { return tinybattle::Named(engine, name); }
 
-    // A width x height Clear map with the grids and the trail of its size.
-    void Build(int width, int height)
-    {
-        std::istringstream in(OrderOfBattleText);
-        std::string error;
-        ASSERT_TRUE(engine._oob.Read(in, "tiny.oob", error)) << error;
-        ASSERT_TRUE(engine.Resize(width, height));
-        engine.AllocateGrids();
-        engine.AllocateTrail();
-    }
-
-    Item* ItemNamed(const std::string& name) const
-    {
-        ItemList leaves;
-        engine._oob.CollectLeaves(leaves);
-        for (auto* node = leaves.First(); node; node = node->_next)
-            if (name == node->_item->Name().Text())
-                return node->_item;
-        for (int slot = 0; slot < NationSlotCount; ++slot)
-            if (engine._oob.Supply(slot) && name == engine._oob.Supply(slot)->Name().Text())
-                return engine._oob.Supply(slot);
-        ADD_FAILURE() << "no item " << name;
-        return nullptr;
-    }
-
-    // A record of the item at full strength, placed at the bottom of the hex as the game
-    // places units; flags are added to those of a new record.
-    UnitState& Put(const std::string& name, int x, int y, unsigned flags = 0, Direction facing = Direction::Up)
-    {
-        UnitState record(ItemNamed(name));
-        record.flags |= flags;
-        record.facing = facing;
-        engine.PlaceUnit(record, x, y, true);
-        return engine._hexUnits[x][y].Item(0)->_item;
-    }
-    // The same with exactly the given flag word.
-    UnitState& PutExactly(const std::string& name, int x, int y, unsigned flags, Direction facing = Direction::Up)
-    {
-        UnitState& record = Put(name, x, y, 0, facing);
-        record.flags = flags;
-        return record;
-    }
+    // Appends a record to the bottom of a hex as the battle file does, slot untouched.
+    UnitState& Put(int x, int y, const UnitState& record) { return engine._hexUnits[x][y].Append(record)->_item; }
 
     XCList<UnitState>& Stack(int x, int y) { return engine._hexUnits[x][y]; }
     UnitState& At(int x, int y, int position) { return engine._hexUnits[x][y].Item(position)->_item; }
@@ -139,6 +149,58 @@ protected:
         return totals;
     }
 
+    Engine engine;
+};
+
+// The fixture battle loaded from its files into a Forces engine.
+class LoadedForces : public Battle<Forces> {
+protected:
+    void SetUp() override
+    {
+        InstallBattleFiles();
+        NameBattleFiles(forces);
+        ASSERT_TRUE(forces.Load()) << forces.LoadError();
+    }
+
+    Forces& forces = engine;
+};
+
+// The battle built in memory, in an engine of the layers up to Undo.
+class TinyBattle : public Battle<Undo> {
+protected:
+    using Battle::Put;
+
+    void SetUp() override { Build(6, 5); }
+
+    // A width x height Clear map with the grids and the trail of its size.
+    void Build(int width, int height)
+    {
+        std::istringstream in(OrderOfBattleText);
+        std::string error;
+        ASSERT_TRUE(engine._oob.Read(in, "tiny.oob", error)) << error;
+        ASSERT_TRUE(engine.Resize(width, height));
+        engine.AllocateGrids();
+        engine.AllocateTrail();
+    }
+
+    // A record of the item at full strength, placed at the bottom of the hex as the game
+    // places units; flags are added to those of a new record.
+    UnitState& Put(const std::string& name, int x, int y, unsigned flags = 0, Direction facing = Direction::Up)
+    {
+        UnitState record(Named(name));
+        record.flags |= flags;
+        record.facing = facing;
+        engine.PlaceUnit(record, x, y, true);
+        return engine._hexUnits[x][y].Item(0)->_item;
+    }
+    // The same with exactly the given flag word.
+    UnitState& PutExactly(const std::string& name, int x, int y, unsigned flags, Direction facing = Direction::Up)
+    {
+        UnitState& record = Put(name, x, y, 0, facing);
+        record.flags = flags;
+        return record;
+    }
+
     // The bookkeeping that every change keeps: within a hex no two leaders, and no two
     // other records, share a position slot (while the six slots suffice); every extended
     // record has its partner in its own or an adjacent hex; every detachment is its own
@@ -152,8 +214,6 @@ protected:
                     ExpectLinked(node->_item, x, y);
             }
     }
-
-    Undo engine;
 
 private:
     void ExpectDistinctSlots(int x, int y)

@@ -1,7 +1,8 @@
 // The event bus: delivery order, ids, unsubscribing, error lines and bad event numbers.
-// Every test runs in its own process and so gets a fresh bus.
+// The bus is the process's one: a test looks only at its own subscriptions and log lines.
 #include "GameEvents.h"
 
+#include "LogTail.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "TempHome.h"
@@ -17,15 +18,12 @@ using namespace GameEvents;
 
 namespace {
 
-std::string EngineLog()
-{
-    return TempHome::ReadFile(LogFilePath(LogFile::Engine));
-}
-
 class GameEventsTest : public testing::Test {
 protected:
     void SetUp() override { InstallMessageSink(_boxes); }
+    std::string EngineLog() const { return _engineLog.Text(); }
 
+    LogTail _engineLog;
     GameEventsBase& _bus = GameEventsBase::Instance();
     std::shared_ptr<ScriptedMessageSink> _boxes = std::make_shared<ScriptedMessageSink>();
     std::vector<std::string> _calls;
@@ -91,11 +89,12 @@ TEST_F(GameEventsTest, ThrowingHandlerIsLoggedWithTheEventsNameAndTheNextOneRuns
 TEST_F(GameEventsTest, IdsAreNotReusedAndRemovingOneKeepsTheOthers)
 {
     auto first = _bus.Subscribe(NewReplay, [&](Control*) { _calls.push_back("first"); });
-    EXPECT_EQ(first->Id(), 0);
+    const int firstId = first->Id();
+    EXPECT_GE(firstId, 0);
     EXPECT_EQ(first->EventNumber(), NewReplay);
     first.reset();
     const auto second = _bus.Subscribe(NewReplay, [&](Control*) { _calls.push_back("second"); });
-    EXPECT_EQ(second->Id(), 1);
+    EXPECT_EQ(second->Id(), firstId + 1);
     auto third = _bus.Subscribe(NewReplay, [&](Control*) { _calls.push_back("third"); });
 
     _bus.Post(NewReplay, _engine);

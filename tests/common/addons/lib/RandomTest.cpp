@@ -46,11 +46,23 @@ TEST_F(RandomClockSeed, SeedsTheGeneratorsThatHoldersMake)
     }
 }
 
-TEST(RandomGlobals, StartWithClockSeedsAndTakeNewSeeds)
+// The globals are made from the clock as the program starts, and the guard around every
+// test puts their seeds back, so they hold their start seeds whatever ran before; with
+// the clock pinned, making them again the same way gives the seed start-up would give.
+using RandomGlobals = RandomClockSeed;
+
+TEST_F(RandomGlobals, StartWithClockSeedsAndTakeNewSeeds)
 {
     EXPECT_EQ(_randomMTW.Seed() % 65536, 0);
     EXPECT_LT(_randomMTW.Seed(), 1000 << 16);
     EXPECT_EQ(_randomSC.Seed() % 65536, 0);
+    EXPECT_LT(_randomSC.Seed(), 1000 << 16);
+
+    PinMilliseconds(321);
+    _randomMTW = RandomMTW();
+    _randomSC = RandomSC();
+    EXPECT_EQ(_randomMTW.Seed(), 321 << 16);
+    EXPECT_EQ(_randomSC.Seed(), 321 << 16);
 
     _randomMTW.SetSeed(5489);
     EXPECT_DOUBLE_EQ(_randomMTW.Next(), 0.2409267116968391);

@@ -1,0 +1,250 @@
+// The Move layer: whether the player's and the computer opponent's unit commands are
+// legal, each check with its refusal texts in the order they are tested (MoveChecks.cpp for
+// moves, placement, stacking order, removal and boats; MoveFormationChecks.cpp for facing,
+// formation, square, extended line, skirmishers, charge and work), the selection helpers,
+// the obstruction tests shared with the commands and the path searches (MoveSteps.cpp), the
+// push-back tests of skirmishers, and the path-finder's graph over the map.
+//
+// A selection names units of a hex by their 1-based stacking positions (1 = the top) and a
+// count. A failed check answers false and leaves its reason in _refusal, a text of its own
+// that no later check overwrites until it fails too.
+#pragma once
+
+#include "Count.h"
+#include "XCString.h"
+
+#include <astar/Graph.h>
+
+class Move : public Count, public astar::Graph {
+public:
+    Move() = default;
+    ~Move() override = default;
+
+    // ---- The engine's virtual operations introduced here ----
+
+    // The cost of one step between adjacent hexes for the path-finder; 0 impassable.
+    virtual int StepCost(int x1, int y1, int x2, int y2);
+    // The factor of the path-finder's distance estimate.
+    virtual int CostScale() const;
+    // The hex to which the stack retreats; (-1, -1) none.
+    virtual HexPos RetreatHex(int x, int y, const int positions[], int count, bool organisation, bool parent);
+    // A path query of the path-finder; -1 none.
+    virtual int ShortPath(int fromX, int fromY, int toX, int toY, int mode);
+
+    // ---- The path-finder's graph: state y * width + x ----
+
+    float EstimateCost(astar::State a, astar::State b) override;
+    void AdjacentStates(astar::State state, std::vector<astar::StateCost>& out) override;
+    void DescribeState(astar::State state) override;
+    astar::State StateOf(int x, int y) const;
+    HexPos HexOf(astar::State state) const;
+
+    // ---- Move checks (MoveChecks.cpp) ----
+
+    bool CanMove(int fromX, int fromY, int toX, int toY, const int positions[], int& count);
+    bool CanUnitEnter(int fromX, int fromY, Direction d, const int positions[], int count);
+    bool CanUnitMove(const UnitState& record);
+    bool CanStillMove(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+    bool CanPushBackMove(int fromX, int fromY, int toX, int toY, int positions[], int& count);
+    // Charges a third of the allowance when it allows the change.
+    XCString CanChangeStackOrder(int x, int y, const int positions[], int count);
+    bool CanRemoveFromMap(int x, int y, const int positions[], int count);
+    bool CanMoveBoats(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+    // Places the record at the bottom of the hex when allowed.
+    XCString CanPlace(const UnitState& record, int x, int y);
+
+    // ---- Facing, formation and work checks (MoveFormationChecks.cpp) ----
+
+    bool CanTurn(int x, int y, const int positions[], int count);
+    bool CanTurnTwice(int x, int y, const int positions[], int count);
+    bool CanAboutFace(int x, int y, const int positions[], int count);
+    bool CanChangeFormation(int x, int y, const int positions[], int count);
+    bool CanChangeSquare(int x, int y, const int positions[], int count);
+    bool CanChangeExtendedLine(int x, int y, const int positions[], int count);
+    bool CanExtendInto(int x, int y, const int positions[], int count, int flankX, int flankY);
+    XCString ExtendedLineRefusal(int x, int y, const int positions[], int count);
+    bool CanChangeSkirmishers(int x, int y, const int positions[], int count, bool deployAll);
+    bool CanUnitSkirmish(const UnitState& record);
+    bool CanCharge(int x, int y, const int positions[], int count);
+    bool CanMakeBreastworks(int x, int y, const int positions[], int count);
+    bool CanRepairBridge(int x, int y, const int positions[], int count);
+
+    // ---- Selection helpers (Move.cpp) ----
+
+    // Appends positions from the top: every unit, or the leaders on top and the first
+    // non-leader below them.
+    void SelectStack(int x, int y, int positions[], int& count, bool allUnits) const;
+    // Cuts the selection at the first unit beyond Max Stacking (never the first), beyond
+    // Max Counters with its own counter points, or a second supply wagon.
+    void TrimSelectionToLimits(int x, int y, const int positions[], int& count) const;
+    void CompactSelection(int x, int y, int positions[], int& count) const;
+    void DropLeaders(int x, int y, int positions[], int& count) const;
+    const UnitState* TopUnitOfHex(int x, int y) const;
+    const UnitState* TopUnitOfSelection(int x, int y, const int positions[], int count) const;
+    static bool MayDeployMultiple(const UnitState& record);
+    bool LeavesOnlyLeaders(int x, int y, const int positions[], int count) const;
+    bool IsOverrunnableHex(int nonLeaders, int x, int y) const;
+    bool SelectionCanOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+    bool IsChargeOverrunHex(bool allCharging, int fromX, int fromY, int toX, int toY) const;
+    bool SelectionCanChargeOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+    bool CanOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+    bool CanPushBack(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+    bool IsExitHex(int x, int y) const;
+    int NearestUnitOfSide(int x, int y, int side, int radius, int exceptX, int exceptY) const;
+
+    // ---- Push-back of skirmishers ----
+
+    int PushingStrength(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+    bool CanPushSkirmishers(int strength, int x, int y) const;
+    bool HasRetreatHex(int x, int y, bool flag);
+
+    // ---- Commands (MoveCommands.cpp, MoveStepCommands.cpp): each answers false with the
+    // reason in _refusal, and the Try wrappers answer "" when the command was carried out ----
+
+    bool TurnClockwise(int x, int y, const int positions[], int count);
+    bool TurnCounterclockwise(int x, int y, const int positions[], int count);
+    bool TurnTwiceClockwise(int x, int y, const int positions[], int count);
+    bool TurnTwiceCounterclockwise(int x, int y, const int positions[], int count);
+    bool AboutFace(int x, int y, const int positions[], int count);
+    bool ChangeFormation(int x, int y, const int positions[], int count, XCString& report);
+    bool ChangeSquare(int x, int y, const int positions[], int count, XCString& report);
+    // The flank hex (-1, -1) merges an extended unit back.
+    bool ChangeExtendedLine(int x, int y, const int positions[], int count, HexPos flank, XCString& report);
+    bool Charge(int x, int y, const int positions[], int count, XCString& report);
+    bool ChangeSkirmishers(int x, int y, int positions[], int& count, bool deployAll);
+    bool ToggleBreastworks(int x, int y, const int positions[], int count);
+    bool ToggleRepair(int x, int y, const int positions[], int count);
+    bool RemoveFromMap(int x, int y, const int positions[], int count);
+    // One step into an adjacent hex; the selection then names the units in the new hex.
+    bool MoveUnits(int fromX, int fromY, int toX, int toY, int positions[], int& count, XCString& report);
+    bool MoveBoats(int fromX, int fromY, int toX, int toY, int positions[], int count);
+    bool PlaceReinforcement(const UnitGroup& group, XCList<HexPos>& changedHexes);
+
+    XCString& TryTurnClockwise(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryTurnCounterclockwise(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryAboutFace(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryChangeFormation(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeSquare(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeExtendedLine(
+        XCString& out, int x, int y, const int positions[], int count, HexPos flank, XCString& report);
+    XCString& TryCharge(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeSkirmishers(XCString& out, int x, int y, int positions[], int& count, bool deployAll);
+    XCString& TryToggleBreastworks(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryToggleRepair(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryRemoveFromMap(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMove(
+        XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count, XCString& report);
+    XCString& TryPlaceReinforcement(XCString& out, const UnitGroup& group, XCList<HexPos>& changedHexes);
+    XCString& TryToTopOfStack(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryToBottomOfStack(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMoveToFront(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMoveToBack(XCString& out, int x, int y, const int positions[], int count);
+
+    // ---- What moves and changes do beyond the change (MoveStepCommands.cpp) ----
+
+    void MarkMoving(int x, int y, const int positions[], int count, bool on);
+    bool ThreatCheckAfterMove(int x, int y, const int positions[], int count, XCString& report);
+    bool ThreatCheckAfterChange(int x, int y, const int positions[], int count, XCString& report);
+    // True when no selected unit failed; the failures' lines go to report.
+    bool ThreatCheck(int x, int y, bool moving, const int positions[], int count, XCString& report);
+    void Overrun(int x, int y, bool leadersCavalryWagonsOnly, XCString& report, int capturerSlot);
+    bool CaptureWagon(UnitState& record, int x, int y, int slot);
+    void EliminateStack(int x, int y, int capturerSlot);
+    bool CavalryStoppedBySkirmishers(
+        int fromX, int fromY, int toX, int toY, const int positions[], int count, XCString& report);
+    void EndMovement(int x, int y, const int positions[], int count);
+    bool CanDeployMore(int x, int y, int position) const;
+    void RetreatStepDisorders(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+    bool UnitStepDisorders(int fromX, int fromY, int toX, int toY, const UnitState& record, bool road) const;
+    bool LineMovementRoll(const UnitState& record, int fromX, int fromY, int toX, int toY) const;
+    void ClearArrivalArea(HexPos hex, int id, XCList<HexPos>& changedHexes);
+    void ResupplyArrivingGuns(const UnitGroup& group);
+    void DisorderSkirmisherCavalryMix(int x, int y);
+    void ChargeMovePoints(int fromX, int fromY, Direction d, const int positions[], int count);
+
+    // ---- Step rules of path searches (MoveSteps.cpp): the summary of a moving stack ----
+
+    struct StepProfile {
+        HexPos goal{-1, -1};
+        int nonLeaders = 0; // non-leaders moving; 0 leaders only
+        int strength = 0; // stack strength of the movers
+        int counters = 0; // their counter points
+        bool column = false; // every mover in column
+        bool cavalryLike = false; // mounted cavalry or limbered horse artillery moves
+        bool charging = false; // every mover charging
+        bool supportOnly = false; // only leaders, wagons, skirmishers or guns
+        int artillery = 0; // artillery strength moving
+        bool wagons = false; // supply wagons move
+        bool cautious = false; // the computer opponent's avoidance rules apply
+        int weight = 1; // bridge weight
+        int boatCost = 0; // cost of a step into water with boats; 0 without boats
+        int side = -1;
+        int nation = -1; // -1 any
+        Direction facing{Direction::None}; // the facing a charge keeps; None no limit
+    };
+    // Formation kinds of StepKeepsOrder and EntryDisorders.
+    enum OrderKind : int {
+        OrderColumn = 0,
+        OrderLine = 1,
+        OrderBoats = 2,
+        OrderCavalry = 3,
+        OrderArtillery = 4,
+        OrderWagons = 5,
+        OrderLeaders = 6,
+    };
+
+    // The bare cost of the step by the mover's kind; 0 not allowed.
+    int PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    // With the enemy and zone-of-control rules.
+    int AIStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    // With the stacking and formation rules of the computer opponent as well.
+    int GuidedStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    bool StepKeepsOrder(int fromX, int fromY, int toX, int toY, OrderKind kind) const;
+    bool EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind, bool road) const;
+
+    // ---- Obstruction (MoveSteps.cpp) ----
+
+    bool IsObstructedHex(int x, int y, bool strict) const;
+    bool IsObstructedStep(int fromX, int fromY, int toX, int toY, bool strict) const;
+
+    // The reason of the last refused check.
+    XCString _refusal;
+    // The threat-check lines of the last move under Movement Threat Disorder.
+    XCString _moveThreatReport;
+
+protected:
+    bool Refuse(const char* text);
+    bool IsOpenWater(int x, int y) const;
+    int Allowance(const UnitState& record) const;
+    // The side to move does not own the hex.
+    bool OtherSidesHex(int x, int y) const;
+    // The first three tests of most checks, in their usual order: something is selected,
+    // it is the Movement Phase, the hex is the side to move's.
+    bool InPhaseOnOwnHex(
+        int x, int y, int count, const char* nothingSelected, const char* wrongPhase, const char* otherSide);
+
+private:
+    bool CanMoveFromHex(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+    bool CanUnitEnterOne(UnitState& record, int fromX, int fromY, HexPos to, Direction d, int nonLeaders,
+        bool allFlagged, int weight, bool extra);
+    bool RoutedMoveAllowed(const UnitState& record, int fromX, int fromY, HexPos to);
+    bool TurnPreconditions(int x, int y, const int positions[], int count, const char* nothingSelected);
+    bool TurnBlockers(const UnitState& record);
+    bool FiredOrMeleed(const UnitState& record);
+    bool CanRecall(UnitState& record, int x, int y, bool deployAll, int& counters, int& recalled);
+    bool CanDeployFrom(const UnitState& record, int nonLeaders, bool deployAll);
+    bool ExtendedLineUnitAllowed(UnitState& record, int x, int y);
+    bool ExtendedPartnerAllowed(UnitState& record, int x, int y);
+    bool BreastworksAllowed(const UnitState& record, int x, int y);
+    bool RepairAllowed(const UnitState& record, int x, int y);
+    XCString& Answer(XCString& out, bool done) const;
+    bool Turn(int x, int y, const int positions[], int count, int steps);
+    // The threat check of a formation-type change, then the undo snapshot when all passed.
+    void CheckThreatAndSave(int x, int y, const int positions[], int count, XCString& report);
+    XCString& ChangeStackOrder(XCString& out, int x, int y, const int positions[], int count, bool toTop);
+    XCString& ChangePlaceInHex(XCString& out, int x, int y, const int positions[], int count, bool front);
+    bool ObstructedStep(int fromX, int fromY, int toX, int toY) const;
+    void DeployAll(int x, int y, int positions[], int& count);
+    // Starts or stops the work of the bit on each selected record, with its night fatigue.
+    void ToggleWork(int x, int y, const int positions[], int count, unsigned bit);
+};

@@ -1,0 +1,169 @@
+// The obstruction tests of a step, shared by the move commands and the path searches.
+#include "Move.h"
+
+#include "OptionalRule.h"
+#include "Sides.h"
+
+bool Move::IsObstructedHex(int x, int y, bool strict) const
+{
+    if (!IsOnMap(x, y))
+        return false;
+    if (HasFortification(x, y, FortificationBits::Abatis | FortificationBits::Trench))
+        return true;
+    return (strict || (_rules & OptionalRule::ColumnMovementRestriction)) && IsDisorderTerrain(x, y, strict);
+}
+
+bool Move::IsObstructedStep(int fromX, int fromY, int toX, int toY, bool strict) const
+{
+    if (IsObstructedHex(toX, toY, strict))
+        return true;
+    const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
+    return strict && d.IsHexside() && IsOnMap(fromX, fromY) && IsObstructedHexside(fromX, fromY, d, _season);
+}
+
+int Move::PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const
+{
+    const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
+    if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
+        return 0;
+    if (Terrain(toX, toY) == TerrainType::Blocked)
+        return 0;
+    const bool water = Terrain(fromX, fromY) == TerrainType::Water || Terrain(toX, toY) == TerrainType::Water;
+    if (water && _season != SeasonFrozen && profile.boatCost == 0 &&
+        !BridgeCarries(fromX, fromY, toX, toY, profile.weight) &&
+        !Hex(fromX, fromY).Sides(HexsideLayer::Path).Contains(d))
+        return 0;
+    if (Terrain(toX, toY) == TerrainType::Chateau && (profile.cavalryLike || profile.artillery != 0))
+        return 0;
+    if (IsOpenWater(toX, toY) && profile.boatCost != 0)
+        return profile.boatCost;
+    const int n = profile.nonLeaders;
+    const int w = profile.weight;
+    if (profile.artillery != 0)
+        return profile.cavalryLike ? HorseArtilleryMoveCost(fromX, fromY, d, n, w)
+                                   : LimberedArtilleryMoveCost(fromX, fromY, d, n, w);
+    if (n != 0) {
+        if (profile.cavalryLike && profile.column)
+            return CavalryMoveCost(fromX, fromY, d, n, w, profile.charging, false);
+        if (profile.wagons)
+            return SupplyWagonMoveCost(fromX, fromY, d, n, w);
+        if (!profile.column)
+            return LineMoveCost(fromX, fromY, profile.facing.IsHexside() ? profile.facing : d, d);
+        return ColumnMoveCost(fromX, fromY, d, n, w);
+    }
+    const int cavalry = CavalryMoveCost(fromX, fromY, d, n, w, profile.charging, false);
+    return cavalry != 0 ? cavalry : ColumnMoveCost(fromX, fromY, d, n, w);
+}
+
+int Move::AIStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const
+{
+    const bool manual = AIMode(profile.side) == 0;
+    const bool shown = UnitsShown(toX, toY);
+    if ((manual || profile.wagons) && shown && SideOfHex(toX, toY) == OtherSide(profile.side) &&
+        !IsOverrunnableHex(profile.nonLeaders, toX, toY) &&
+        !IsChargeOverrunHex(profile.charging, fromX, fromY, toX, toY))
+        return 0;
+    if (!shown && !(_rules & OptionalRule::WeakZoneOfControl) && InEnemyZoc(fromX, fromY, profile.side) &&
+        InEnemyZoc(toX, toY, profile.side))
+        return 0;
+    if (!profile.facing.IsHexside()) {
+        const bool manualAway = manual && !(HexPos(toX, toY) == profile.goal);
+        const bool leadersOnly = profile.nonLeaders == 0;
+        if ((manualAway || (!manual && (leadersOnly || profile.artillery != 0))) && !profile.charging &&
+            profile.cautious && InKnownEnemyZoc(toX, toY, profile.side))
+            return 0;
+        if ((manualAway || (!manual && leadersOnly)) && InKnownEnemyZoc(fromX, fromY, -1) &&
+            InKnownEnemyZoc(toX, toY, -1) && profile.column && profile.cautious)
+            return 0;
+        if ((manualAway || !manual) && profile.charging &&
+            !CanUseRoad(fromX, fromY, toX, toY, profile.nonLeaders, profile.weight, true) &&
+            IsObstructedStep(fromX, fromY, toX, toY, true))
+            return 0;
+    }
+    return PlainStepCost(fromX, fromY, toX, toY, profile);
+}
+
+int Move::GuidedStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& p) const
+{
+    if (SideOfHex(toX, toY) != p.side || p.side < 0)
+        return AIStepCost(fromX, fromY, toX, toY, p);
+    if (p.nation != -1 && NationOfHex(toX, toY) != p.nation)
+        return 0;
+    const bool limitsApply = p.facing.IsHexside() || !(HexPos(toX, toY) == p.goal);
+    if (limitsApply) {
+        if (p.wagons && HasSupplyWagon(toX, toY))
+            return 0;
+        if (p.nonLeaders != 0 && p.strength + HexStackStrength(toX, toY) > _parameters._maxStacking)
+            return 0;
+        if (p.counters + HexCounterPoints(toX, toY) > _parameters._maxCounters)
+            return 0;
+    }
+    if (p.facing.IsHexside())
+        return AIStepCost(fromX, fromY, toX, toY, p);
+    if (p.nonLeaders != 0) {
+        const bool cavalryThere = HasMountedCavalry(toX, toY);
+        if (p.charging && !cavalryThere)
+            return 0;
+        if (!p.charging && p.artillery == 0 && !p.wagons && !p.cavalryLike && cavalryThere)
+            return 0;
+    }
+    if (p.cautious && !p.supportOnly && !OnlySupportUnits(toX, toY)) {
+        const bool lineThere = HasLineInfantry(toX, toY);
+        if (p.column ? lineThere : !lineThere)
+            return 0;
+    }
+    const bool computer = AIMode(p.side) != 0;
+    if (p.cautious && computer) {
+        if (p.cavalryLike && HasSkirmishers(toX, toY))
+            return 0;
+        const int e = AIEnemyDistance(toX, toY);
+        if (p.artillery != 0 && HasGunsOfSide(toX, toY, p.side, true) && e < AIMaxDistance() &&
+            p.artillery + HexArtilleryStrength(toX, toY) > _parameters._extendedLineValue[ExtendedArtillery])
+            return 0;
+        if (!p.supportOnly && !p.cavalryLike && p.artillery == 0 && AINearDistance(p.side) >= e) {
+            int g = HexLineStrength(toX, toY);
+            if (AICloseDistance() >= e && OnlySkirmishers(toX, toY))
+                g -= SkirmisherStrength(toX, toY);
+            const bool chateau = p.column || Terrain(toX, toY) == TerrainType::Chateau;
+            const int limit = _parameters._maxStacking * (chateau ? AIChateauStackPercent() : AIStackPercent()) / 100;
+            if (g != 0 && p.strength + g > limit)
+                return 0;
+        }
+    }
+    if (!p.cautious && computer && p.supportOnly &&
+        p.strength + SkirmisherStrength(toX, toY) > _parameters._maxStacking / 8)
+        return 0;
+    return AIStepCost(fromX, fromY, toX, toY, p);
+}
+
+bool Move::StepKeepsOrder(int fromX, int fromY, int toX, int toY, OrderKind kind) const
+{
+    const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
+    if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY) || IsOpenWater(toX, toY) ||
+        HexsideBlocksMovement(fromX, fromY, d))
+        return false;
+    return !EntryDisorders(fromX, fromY, toX, toY, kind, CanUseRoad(fromX, fromY, toX, toY, 1, 1, true));
+}
+
+bool Move::EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind, bool road) const
+{
+    if (kind == OrderBoats || kind == OrderArtillery || kind == OrderWagons || kind == OrderLeaders)
+        return false;
+    if (!IsOnMap(toX, toY))
+        return false;
+    const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
+    const bool obstructed =
+        IsDisorderTerrain(toX, toY, true) || (d.IsHexside() && IsObstructedHexside(fromX, fromY, d, _season));
+    const bool terrain = IsDisorderTerrain(toX, toY, false);
+    if (kind == OrderCavalry && obstructed && !road)
+        return true;
+    const bool trench = HasFortification(toX, toY, FortificationBits::Trench) &&
+        !HasFortification(fromX, fromY, FortificationBits::Trench);
+    if ((HasFortification(toX, toY, FortificationBits::Abatis) || trench) && (kind == OrderLine || !road))
+        return true;
+    if (terrain && (_rules & OptionalRule::ColumnMovementRestriction) && kind != OrderLine)
+        return !road;
+    if (kind != OrderLine)
+        return false;
+    return obstructed || IsNight();
+}

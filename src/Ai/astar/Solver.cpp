@@ -1,0 +1,187 @@
+// The A* solver.
+#include "astar/Solver.h"
+
+#include <algorithm>
+
+namespace astar {
+
+namespace {
+
+// A cost that can be added to a path: negative costs, NaN and impassable steps cannot.
+bool IsPassable(float cost) { return cost >= 0.0f && cost < kImpassable; }
+
+}  // namespace
+
+Clock SteadyClock()
+{
+    return [] { return std::chrono::steady_clock::now().time_since_epoch(); };
+}
+
+Solver::Solver(Graph& graph, std::size_t blockSize, int typicalAdjacent, bool useCache, Clock clock)
+    : _graph(graph), _typicalAdjacent(typicalAdjacent), _clock(std::move(clock)),
+      _store(std::make_unique<NodeStore>(blockSize, typicalAdjacent)),
+      _cache(useCache ? std::make_unique<RouteCache>(blockSize) : nullptr)
+{
+}
+
+void Solver::Reset()
+{
+    _store->Reset();
+    if (_cache)
+        _cache->Clear();
+    _heap.Clear();
+    _generation = 0;
+}
+
+void Solver::Resize(std::size_t blockSize)
+{
+    _heap.Clear();
+    _store = std::make_unique<NodeStore>(blockSize, _typicalAdjacent);
+    if (_cache)
+        _cache = std::make_unique<RouteCache>(blockSize);
+    _generation = 0;
+}
+
+PathResult Solver::Solve(State start, State end, std::vector<State>& path, float& cost, int budgetMs)
+{
+    path.clear();
+    const float cap = cost;
+    cost = 0.0f;
+    _expanded = 0;
+    if (start == end)
+        return PathResult::StartIsEnd;
+    if (_cache) {
+        switch (_cache->Find(start, end, path, cost)) {
+        case RouteCache::Lookup::NoSolution:
+            return PathResult::NoSolution;
+        case RouteCache::Lookup::Path:
+            if (cap > 0.0f && cap < cost) {
+                path.clear();
+                return PathResult::OverCostCap;
+            }
+            return PathResult::Solved;
+        case RouteCache::Lookup::Miss:
+            break;
+        }
+    }
+    return Search(start, end, path, cost, cap, budgetMs);
+}
+
+PathResult Solver::Search(State start, State end, std::vector<State>& path, float& cost, float cap, int budgetMs)
+{
+    ++_generation;
+    _heap.Clear();
+    _heap.Push(_store->GetOrCreate(_generation, start, 0.0f, _graph.EstimateCost(start, end), nullptr));
+
+    const bool timed = budgetMs > 0;
+    const std::chrono::nanoseconds began = timed ? _clock() : std::chrono::nanoseconds{};
+    while (!_heap.Empty()) {
+        if (timed && std::chrono::duration_cast<std::chrono::milliseconds>(_clock() - began).count() >= budgetMs)
+            return PathResult::TimedOut;
+        SolverNode* node = _heap.Pop();
+        ++_expanded;
+        if (cap > 0.0f && cap < node->totalCost) {
+            cost = node->totalCost;
+            return PathResult::OverCostCap;
+        }
+        if (node->state == end) {
+            cost = node->costFromStart;
+            if (cap > 0.0f && cap < cost)
+                return PathResult::OverCostCap;
+            BuildPath(*node, path);
+            return PathResult::Solved;
+        }
+        node->inClosed = true;
+        for (const NodeCost& step : NeighboursOf(*node))
+            Relax(*node, step, end);
+    }
+    if (_cache)
+        _cache->AddNoSolution(start, end);
+    return PathResult::NoSolution;
+}
+
+// A closed node whose cost falls is opened again: with an estimate that is a lower bound but
+// not consistent, that keeps the path and its cost the cheapest and in agreement.
+void Solver::Relax(SolverNode& from, const NodeCost& step, State end)
+{
+    if (!IsPassable(step.cost))
+        return;
+    const float cost = from.costFromStart + step.cost;
+    SolverNode& next = *step.node;
+    if (!(cost < next.costFromStart))
+        return;
+    next.parent = &from;
+    next.costFromStart = cost;
+    if (next.estimate == kImpassable)
+        next.estimate = _graph.EstimateCost(next.state, end);
+    next.totalCost = SolverNode::Total(cost, next.estimate);
+    if (next.inOpen) {
+        _heap.Update(&next);
+    } else {
+        next.inClosed = false;
+        _heap.Push(&next);
+    }
+}
+
+std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
+{
+    if (node.neighbourCount >= 0 && node.neighbourIndex >= 0) {
+        std::span<NodeCost> cached = _store->CachedNeighbours(node);
+        for (const NodeCost& neighbour : cached) {
+            if (neighbour.node->generation != _generation)
+                neighbour.node->Begin(_generation, kImpassable, kImpassable, nullptr);
+        }
+        return cached;
+    }
+    _adjacent.clear();
+    _graph.AdjacentStates(node.state, _adjacent);
+    node.neighbourCount = static_cast<int>(_adjacent.size());
+    std::span<NodeCost> neighbours = _store->ReserveNeighbours(node, _adjacent.size());
+    if (neighbours.size() != _adjacent.size()) {
+        _neighbours.resize(_adjacent.size());
+        neighbours = _neighbours;
+    }
+    for (const StateCost& adjacent : _adjacent)
+        _store->Prefetch(adjacent.state);
+    NodeCost* out = neighbours.data();
+    for (const StateCost& adjacent : _adjacent)
+        *out++ = NodeCost{_store->GetOrCreate(_generation, adjacent.state, kImpassable, kImpassable, nullptr), adjacent.cost};
+    return neighbours;
+}
+
+void Solver::BuildPath(const SolverNode& goal, std::vector<State>& path)
+{
+    for (const SolverNode* node = &goal; node; node = node->parent)
+        path.push_back(node->state);
+    std::reverse(path.begin(), path.end());
+    if (_cache)
+        CachePath(goal, path);
+}
+
+// The route cache keeps each step's own cost, so that a path followed through it adds up to
+// the same total as the search.
+void Solver::CachePath(const SolverNode& goal, std::span<const State> path)
+{
+    _pathStepCosts.assign(path.size() - 1, 0.0f);
+    std::size_t index = path.size() - 1;
+    for (const SolverNode* node = &goal; node->parent; node = node->parent) {
+        const float cost = StepCost(*node->parent, node->state);
+        if (!IsPassable(cost))
+            return;
+        _pathStepCosts[--index] = cost;
+    }
+    _cache->AddPath(path, _pathStepCosts);
+}
+
+// The cheapest step from a node to a neighbour state, as the graph gave it.
+float Solver::StepCost(SolverNode& from, State to)
+{
+    float cheapest = kImpassable;
+    for (const NodeCost& step : NeighboursOf(from)) {
+        if (step.node->state == to && IsPassable(step.cost))
+            cheapest = std::min(cheapest, step.cost);
+    }
+    return cheapest;
+}
+
+}  // namespace astar

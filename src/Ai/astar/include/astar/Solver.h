@@ -1,0 +1,77 @@
+// The A* solver: the cheapest path between two states of a graph, within an optional time
+// budget and cost cap, over a reusable node store and an optional cache of solved paths.
+#pragma once
+
+#include "astar/Graph.h"
+#include "astar/NodeStore.h"
+#include "astar/OpenHeap.h"
+#include "astar/PathResult.h"
+#include "astar/RouteCache.h"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace astar {
+
+// The time the budget is measured on; any monotonic source will do, tests pass their own.
+using Clock = std::function<std::chrono::nanoseconds()>;
+
+// The steady clock.
+Clock SteadyClock();
+
+class Solver {
+public:
+    // blockSize: the node-pool block, best the number of states of the graph (it also sizes
+    // the hash table, the neighbour cache and the route cache); typicalAdjacent: the usual
+    // number of neighbours of a state; useCache: keep solved paths between searches.
+    Solver(Graph& graph, std::size_t blockSize, int typicalAdjacent, bool useCache, Clock clock = SteadyClock());
+
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    // Finds the cheapest path from start to end. On entry cost > 0 caps the path's cost (0:
+    // no cap). When Solved, path runs from start to end inclusive and cost is its total; when
+    // OverCostCap, path is empty and cost is the total that went over the cap; otherwise path
+    // is empty and cost 0. budgetMs > 0 limits the search to that many whole milliseconds.
+    PathResult Solve(State start, State end, std::vector<State>& path, float& cost, int budgetMs);
+
+    // Forgets every node and every cached path. Until then the solver keeps what the graph
+    // answered (neighbours, step costs, solved and unreachable pairs): reset it whenever the
+    // graph's costs may have changed.
+    void Reset();
+    // Starts over with another block size (for a graph of another size): nothing of the
+    // earlier size or searches is kept.
+    void Resize(std::size_t blockSize);
+
+    const NodeStore& Store() const { return *_store; }
+    // The route cache, null when the solver keeps none.
+    const RouteCache* Cache() const { return _cache.get(); }
+    // The nodes taken from the open set by the last search.
+    std::size_t ExpandedNodes() const { return _expanded; }
+
+private:
+    PathResult Search(State start, State end, std::vector<State>& path, float& cost, float cap, int budgetMs);
+    void Relax(SolverNode& from, const NodeCost& step, State end);
+    std::span<const NodeCost> NeighboursOf(SolverNode& node);
+    void BuildPath(const SolverNode& goal, std::vector<State>& path);
+    void CachePath(const SolverNode& goal, std::span<const State> path);
+    float StepCost(SolverNode& from, State to);
+
+    Graph& _graph;
+    int _typicalAdjacent;
+    Clock _clock;
+    std::unique_ptr<NodeStore> _store;
+    std::unique_ptr<RouteCache> _cache;
+    OpenHeap _heap;
+    int _generation = 0;
+    std::size_t _expanded = 0;
+    std::vector<StateCost> _adjacent;    // the graph's answer for one node
+    std::vector<NodeCost> _neighbours;   // the nodes of that answer
+    std::vector<float> _pathStepCosts;   // the steps of a solved path, for the route cache
+};
+
+}  // namespace astar

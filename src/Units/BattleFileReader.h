@@ -1,0 +1,83 @@
+// The reader of battle files (scenarios and saved battles, versions 1 to 14): it reads a
+// file into the Forces layer through a line-counting view of the stream, with every value
+// and hex checked, so that every refusal names the line.
+#pragma once
+
+#include "ForcesRecords.h"
+#include "HexGrid.h"
+#include "LineCountingBuffer.h"
+#include "XCList.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+class Forces;
+
+// Reads one battle file into the engine; the stream is left where the reading stopped.
+class BattleFileReader {
+public:
+    // The parts that the Forces layer also reads on their own, outside a whole file.
+    // The spotted record, with the trace of its failure in the engine log.
+    static bool ReadSpottedRecord(Forces& forces, std::istream& in, std::string& why);
+    // The computer-opponent scripts; the earlier ones stay unless all are good.
+    static bool ReadScriptsText(Forces& forces, std::istream& in, std::string& why);
+
+    BattleFileReader(Forces& forces, std::istream& in, std::string source);
+    bool Read();
+    const std::string& Error() const { return _error; }
+    std::ios::iostate State() const { return _in.rdstate(); }
+
+private:
+    // The version of the file being read.
+    int Version() const;
+    bool Fail(const std::string& what) { return FailAt(_buffer.Line(), what); }
+    bool FailAt(int line, const std::string& what);
+    bool FailRecord(int kind, const std::string& why);
+
+    // The stream failed while the named part was read.
+    bool FailedReading(const char* what);
+    bool ReadVersion();
+    bool ReadTitleAndPhase();
+    bool ReadLossValues();
+    bool ReadPaths();
+    bool LoadFiles();
+    bool ReadSettings();
+    bool ReadAmmunitionAndTotals();
+    bool ReadAutoFire();
+    bool ReadRecords();
+    bool ReadScripts();
+
+    // ---- Records ----
+    bool ReadRecord(int kind, std::string& why);
+    bool ReadValues(std::string& why);
+    bool CheckHex(const HexPos& hex, const char* what, std::string& why, bool noneAllowed = false);
+    bool ReadHex(HexPos& hex, std::string& why);
+    bool CheckValue(long long value, long long low, long long high, const char* what, std::string& why);
+    bool ReadUnit(std::string& why);
+    bool CheckGroupHex(const UnitGroup& group, std::string& why);
+    bool ReadReinforcement(std::string& why);
+    bool ReadLeaderCasualty(std::string& why);
+
+    // A release or withdrawal, appended to its list.
+    template <typename Record, typename Reader>
+    bool ReadScheduled(std::string& why, Reader read, XCList<Record>& list);
+    bool ReadArrival(std::string& why);
+    bool ReadHexValue(std::string& why, int low, int high, HexGrid<std::int32_t>& grid);
+    bool ReadObjective(std::string& why);
+    bool ReadLosses(std::string& why);
+    bool ReadBreastworks(std::string& why);
+    bool ReadBridge(std::string& why);
+    bool ReadFortification(std::string& why);
+    bool ReadListedUnit(std::string& why, XCList<UnitState>& list);
+
+    // The one tolerant kind: a line that cannot be used is skipped.
+    bool ReadStoredUnit();
+
+    Forces& _forces;
+    LineCountingBuffer _buffer;
+    std::istream _in;
+    std::string _source;
+    std::string _error;
+    int _recordLine = 1;
+};

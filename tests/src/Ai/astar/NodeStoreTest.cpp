@@ -1,0 +1,124 @@
+// The node pool: its hash table's size, one node per state and search, nodes of older
+// searches taken up again, blocks that a reset gives back, and the neighbour cache.
+#include "astar/NodeStore.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using astar::kImpassable;
+using astar::NodeCost;
+using astar::NodeStore;
+using astar::SolverNode;
+
+TEST(NodeStore, BucketsArePowersOfTwoFromSixteenUpOrEightForTheSmallestStores)
+{
+    struct Case {
+        std::size_t blockSize, buckets;
+    };
+    const Case cases[] = {{0, 8},    {1, 8},     {8, 8},         {9, 16},         {16, 16},
+                          {17, 32},  {100, 128}, {10000, 16384}, {65536, 65536}, {65537, 131072}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NodeStore(c.blockSize, 6).BucketCount(), c.buckets) << c.blockSize;
+}
+
+TEST(NodeStore, SizesTheNeighbourCacheFromTheBlockAndTheTypicalCount)
+{
+    EXPECT_EQ(NodeStore(100, 6).NeighbourCacheCapacity(), 600u);
+    EXPECT_EQ(NodeStore(0, 6).NeighbourCacheCapacity(), 6u);
+    EXPECT_EQ(NodeStore(100, -1).NeighbourCacheCapacity(), 0u);
+    EXPECT_EQ(NodeStore(0, 6).BlockSize(), 1u);
+}
+
+TEST(NodeStore, GivesOneNodePerStateAndTakesUpNodesOfOlderSearches)
+{
+    NodeStore store(16, 6);
+    SolverNode* first = store.GetOrCreate(1, 42, 2.0f, 3.0f, nullptr);
+    EXPECT_EQ(first->state, 42u);
+    EXPECT_EQ(first->costFromStart, 2.0f);
+    EXPECT_EQ(first->estimate, 3.0f);
+    EXPECT_EQ(first->totalCost, 5.0f);
+    EXPECT_EQ(first->generation, 1);
+    EXPECT_EQ(first->neighbourCount, -1);
+    EXPECT_EQ(first->neighbourIndex, -1);
+
+    // The same search: the node as it is.
+    first->inClosed = true;
+    EXPECT_EQ(store.GetOrCreate(1, 42, 9.0f, 9.0f, first), first);
+    EXPECT_EQ(first->costFromStart, 2.0f);
+    EXPECT_TRUE(first->inClosed);
+
+    // A later search: the same node, with the new values and neither open nor closed.
+    first->inOpen = true;
+    first->neighbourCount = 3;
+    EXPECT_EQ(store.GetOrCreate(2, 42, 1.0f, kImpassable, first), first);
+    EXPECT_EQ(first->generation, 2);
+    EXPECT_EQ(first->totalCost, kImpassable);
+    EXPECT_EQ(first->parent, first);
+    EXPECT_FALSE(first->inOpen);
+    EXPECT_FALSE(first->inClosed);
+    EXPECT_EQ(first->neighbourCount, 3);  // what the graph said stays known
+    EXPECT_EQ(store.NodesInUse(), 1u);
+}
+
+TEST(NodeStore, FindsEveryStateOfACrowdedBucket)
+{
+    NodeStore store(16, 6);  // 16 buckets; states 15 apart share one
+    const std::vector<astar::State> states{30, 0, 45, 15, 60, 75, 5};
+    std::vector<SolverNode*> nodes;
+    for (astar::State state : states)
+        nodes.push_back(store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr));
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(store.GetOrCreate(1, states[i], 0.0f, 0.0f, nullptr), nodes[i]) << states[i];
+        EXPECT_EQ(nodes[i]->state, states[i]);
+    }
+    EXPECT_EQ(store.NodesInUse(), states.size());
+}
+
+TEST(NodeStore, TakesNewBlocksAsNeededAndAResetKeepsOnlyTheFirst)
+{
+    NodeStore store(4, 2);
+    for (astar::State state = 0; state < 9; ++state)
+        store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr);
+    EXPECT_EQ(store.BlockCount(), 3u);
+    EXPECT_EQ(store.NodesInUse(), 9u);
+
+    store.Reset();
+    EXPECT_EQ(store.BlockCount(), 1u);
+    EXPECT_EQ(store.NodesInUse(), 0u);
+    SolverNode* again = store.GetOrCreate(1, 3, 0.0f, 0.0f, nullptr);
+    EXPECT_EQ(again->neighbourCount, -1);
+    EXPECT_EQ(store.NodesInUse(), 1u);
+}
+
+TEST(NodeStore, KeepsNeighboursWhileTheyFitAndForgetsThemOnReset)
+{
+    NodeStore store(2, 2);  // room for 4 pairs
+    SolverNode* a = store.GetOrCreate(1, 1, 0.0f, 0.0f, nullptr);
+    SolverNode* b = store.GetOrCreate(1, 2, 0.0f, 0.0f, nullptr);
+
+    a->neighbourCount = 3;
+    const auto room = store.ReserveNeighbours(*a, 3);
+    ASSERT_EQ(room.size(), 3u);
+    room[0] = {a, 1.0f};
+    room[1] = {b, 2.0f};
+    room[2] = {a, 3.0f};
+    EXPECT_EQ(a->neighbourIndex, 0);
+    const auto cached = store.CachedNeighbours(*a);
+    ASSERT_EQ(cached.size(), 3u);
+    EXPECT_EQ(cached[1].node, b);
+    EXPECT_EQ(cached[2].cost, 3.0f);
+
+    b->neighbourCount = 2;
+    EXPECT_TRUE(store.ReserveNeighbours(*b, 2).empty());
+    EXPECT_EQ(b->neighbourIndex, -1);
+    EXPECT_EQ(store.NeighbourCacheUsed(), 3u);
+    EXPECT_EQ(store.ReserveNeighbours(*b, 1).size(), 1u);
+    EXPECT_EQ(b->neighbourIndex, 3);
+
+    store.Reset();
+    EXPECT_EQ(store.NeighbourCacheUsed(), 0u);
+    SolverNode* fresh = store.GetOrCreate(1, 2, 0.0f, 0.0f, nullptr);
+    EXPECT_EQ(fresh->neighbourIndex, -1);
+    EXPECT_EQ(store.ReserveNeighbours(*fresh, 4).size(), 4u);
+}

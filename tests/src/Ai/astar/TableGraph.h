@@ -1,0 +1,42 @@
+// A small graph written out as a table of steps, with estimates per state and counters of the
+// solver's questions, for checking the solver's rules case by case.
+#pragma once
+
+#include "astar/Graph.h"
+
+#include <map>
+#include <vector>
+
+class TableGraph : public astar::Graph {
+public:
+    void AddStep(astar::State from, astar::State to, float cost) { _steps[from].push_back({to, cost}); }
+    // The estimate from the state to any end; 0 unless set.
+    void SetEstimate(astar::State state, float estimate) { _estimates[state] = estimate; }
+
+    float EstimateCost(astar::State a, astar::State) override
+    {
+        ++estimateCalls;
+        const auto found = _estimates.find(a);
+        return found == _estimates.end() ? 0.0f : found->second;
+    }
+
+    void AdjacentStates(astar::State state, std::vector<astar::StateCost>& out) override
+    {
+        ++adjacentCalls;
+        const auto found = _steps.find(state);
+        if (found != _steps.end())
+            out.insert(out.end(), found->second.begin(), found->second.end());
+    }
+
+    void DescribeState(astar::State) override {}
+
+    int Calls() const { return adjacentCalls + estimateCalls; }
+    void ClearCalls() { adjacentCalls = estimateCalls = 0; }
+
+    int adjacentCalls = 0;
+    int estimateCalls = 0;
+
+private:
+    std::map<astar::State, std::vector<astar::StateCost>> _steps;
+    std::map<astar::State, float> _estimates;
+};
