@@ -79,6 +79,7 @@ TEST_F(BundledBattle, BattleViewTakesTheBattlesSeasonAndSnapshotsIt)
 {
     const HomeFolder pictures(DiagnosticHome());
     battle._season = 3;
+    ViewTestApplication();
     BattleView view(battle);
     view.Reset();
     EXPECT_EQ(view.LoadedSeason(), 3);
