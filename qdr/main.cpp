@@ -1,9 +1,13 @@
-// Vellmoor's program entry. The main window is not built yet: for now the program takes the
-// current folder as the game's home, opens the bundled default battle (or the scenario named
-// on the command line) in the battle engine and prints what it holds.
+// Vellmoor's program entry. The main window is not built yet: the program takes the current
+// folder as the game's home, opens the bundled default battle (or the scenario named on the
+// command line) in the battle engine, prints what it holds and shows the battle's map in a
+// window of its own.
+#include "BattleView.h"
 #include "Logging.h"
 #include "Startup.h"
 #include "Undo.h"
+
+#include <QApplication>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +31,7 @@ int CountPieces(const Forces& battle)
 
 int main(int argc, char** argv)
 {
+    QApplication application(argc, argv);
     InitStartupValues(std::filesystem::current_path().string());
     logit(LogEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, "%s %s startup", ProgramName(), "0.1");
 
@@ -46,6 +51,13 @@ int main(int argc, char** argv)
     std::printf("%s\n  %s, %s\n  map %d x %d hexes, %d pieces on the map, %d nations\n",
                 battle.Title().Text(), battle.Text().Text(), battle.PhaseName(battle.CurrentPhase()),
                 battle.Width(), battle.Height(), CountPieces(battle), battle.Oob().SlotCount());
-    std::puts("The game window is not built yet: the battle loads and is checked, but cannot be played.");
-    return 0;
+    std::puts("The window shows the battle's map; units, menus and commands are not built yet.");
+
+    BattleView view(battle);
+    view.setWindowTitle(QString("Vellmoor - %1").arg(battle.Title().Text()));
+    view.resize(1024, 768);
+    view.show();
+    view.Reset();
+    view.SetShowLabels(true, true);
+    return application.exec();
 }

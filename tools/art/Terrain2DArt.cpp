@@ -1,0 +1,507 @@
+// The 2D terrain cells: ground, features, roads, fords, hexside features and shore pieces.
+#include "TerrainArt.h"
+#include "TerrainPainters.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+
+
+double AtLeast(double v, double least) { return std::max(v, least); }
+
+QPointF Lerp(const QPointF& a, const QPointF& b, double t) { return a + (b - a) * t; }
+
+// A point of the hex, chosen by two dice values and kept inside by the inset fraction.
+QPointF InsideHex(const HexShape& hex, double u, double v, double inset)
+{
+    const double w = hex.m.columnPitch - hex.m.edgeInset, h = hex.m.halfRow;
+    QPointF point((u * 2 - 1) * w * inset, (v * 2 - 1) * h * inset);
+    // Pull points in the pointed corners back towards the centre.
+    const double limit = (1.0 - std::abs(point.y()) / h) * (w - hex.m.edgeInset) + hex.m.edgeInset;
+    if (std::abs(point.x()) > limit * inset) {
+        point.setX(point.x() * limit * inset / std::abs(point.x()));
+    }
+    return point;
+}
+
+// True when the point lies within a corridor of half-width r around a spoke or the centre.
+bool OnSpoke(const HexShape& hex, const QPointF& point, double r)
+{
+    if (std::hypot(point.x(), point.y()) < r * 1.3) {
+        return true;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const QPointF end = hex.SideMid(i);
+        const double len2 = end.x() * end.x() + end.y() * end.y();
+        const double t = std::clamp((point.x() * end.x() + point.y() * end.y()) / len2, 0.0, 1.0);
+        if (std::hypot(point.x() - end.x() * t, point.y() - end.y() * t) < r) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Crown(QPainter& p, const QPointF& at, double r, const QColor& fill, const Palette& pal)
+{
+    p.setPen(QPen(pal.treeDark, AtLeast(r * 0.32, 0.8)));
+    p.setBrush(fill);
+    p.drawEllipse(at, r, r);
+    if (r >= 2.0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pal.treeCap.isValid() ? pal.treeCap : pal.treeLight);
+        p.drawEllipse(at + QPointF(-r * 0.3, -r * 0.35), r * 0.42, r * 0.36);
+    }
+}
+
+QColor TreeColour(const Palette& pal, Dice& dice)
+{
+    if (pal.season == 3) {
+        const double t = dice.Next();
+        return t < 0.4 ? pal.treeCrown : t < 0.75 ? pal.autumnA : pal.autumnB;
+    }
+    return pal.treeCrown;
+}
+
+void Forest(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed, bool roads)
+{
+    Dice dice(seed);
+    const double r = AtLeast(3.4 * hex.k, 1.6);
+    if (!roads) {
+        Crown(p, {0, 0}, r, TreeColour(pal, dice), pal);
+    }
+    for (int i = 0; i < 16; ++i) {
+        const QPointF at = InsideHex(hex, dice.Next(), dice.Next(), 0.78);
+        const QColor colour = TreeColour(pal, dice);
+        if (roads && OnSpoke(hex, at, 3.6 * hex.k)) {
+            continue;
+        }
+        Crown(p, at, r * dice.Range(0.8, 1.1), colour, pal);
+    }
+}
+
+void Orchard(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed, bool roads)
+{
+    Dice dice(seed);
+    const double step = 7.0 * hex.k, r = AtLeast(2.1 * hex.k, 1.1);
+    const double shift = dice.Range(-0.2, 0.2) * step;
+    for (int row = -1; row <= 1; ++row) {
+        for (int column = -2; column <= 2; ++column) {
+            const QPointF at(column * step + shift + (row % 2 ? step / 2 : 0), row * step * 0.9);
+            if (std::abs(at.x()) > hex.m.columnPitch - hex.m.edgeInset - r * 2 || (roads && OnSpoke(hex, at, 3.4 * hex.k))) {
+                continue;
+            }
+            Crown(p, at, r, pal.season == 3 && (row + column) % 2 ? pal.autumnB : pal.treeLight, pal);
+        }
+    }
+}
+
+void Rocks(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed)
+{
+    Dice dice(seed);
+    for (int i = 0; i < 7; ++i) {
+        const QPointF at = i == 0 ? QPointF(0, 0) : InsideHex(hex, dice.Next(), dice.Next(), 0.7);
+        const double r = AtLeast(dice.Range(1.6, 2.6) * hex.k, 1.2);
+        QPolygonF stone;
+        for (int j = 0; j < 5; ++j) {
+            const double a = j * 2 * M_PI / 5 + dice.Next() * 0.6;
+            stone << at + QPointF(std::cos(a), std::sin(a) * 0.75) * r * dice.Range(0.75, 1.2);
+        }
+        p.setPen(QPen(pal.rockDark, AtLeast(0.6 * hex.k, 0.7)));
+        p.setBrush(pal.rock);
+        p.drawPolygon(stone);
+    }
+}
+
+void Marsh(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed)
+{
+    Dice dice(seed);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.marshPool);
+    for (int i = 0; i < 3; ++i) {
+        const QPointF at = InsideHex(hex, dice.Next(), dice.Next(), 0.6);
+        p.drawEllipse(at, 3.2 * hex.k, 1.3 * hex.k);
+    }
+    const double w = AtLeast(0.7 * hex.k, 1.0);
+    for (int i = 0; i < 9; ++i) {
+        const QPointF at = i == 0 ? QPointF(0, 1.5 * hex.k) : InsideHex(hex, dice.Next(), dice.Next(), 0.75);
+        for (int j = -1; j <= 1; ++j) {
+            Stroke(p, at + QPointF(j * 1.1 * hex.k, 0), at + QPointF(j * 1.6 * hex.k, -2.4 * hex.k), pal.marsh, w);
+        }
+    }
+}
+
+void Furrows(QPainter& p, const HexShape& hex, const Palette& pal, int variant)
+{
+    p.save();
+    p.setClipPath([&] {
+        QPainterPath path;
+        path.addPolygon(hex.Polygon(-0.5));
+        return path;
+    }());
+    const double angle = variant * 30.0 * M_PI / 180.0, spacing = AtLeast(3.0 * hex.k, 2.0);
+    const QPointF along(std::cos(angle), std::sin(angle)), across(-along.y(), along.x());
+    for (int i = -12; i <= 12; ++i) {
+        const QPointF mid = across * (i * spacing);
+        Stroke(p, mid - along * 60.0 * hex.k, mid + along * 60.0 * hex.k, pal.field, AtLeast(0.9 * hex.k, 1.0));
+    }
+    p.restore();
+}
+
+void House(QPainter& p, const QPointF& at, double w, double h, double angle, const Palette& pal, double k)
+{
+    p.save();
+    p.translate(at);
+    p.rotate(angle);
+    p.setPen(QPen(pal.roofDark, AtLeast(0.6 * k, 0.8)));
+    p.setBrush(pal.roof);
+    p.drawRect(QRectF(-w / 2, -h / 2, w, h));
+    Stroke(p, {-w / 2, 0}, {w / 2, 0}, pal.roofDark, AtLeast(0.6 * k, 0.8));
+    p.restore();
+}
+
+void Village(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed, bool roads)
+{
+    Dice dice(seed);
+    const double k = hex.k;
+    if (!roads) {
+        House(p, {0, 0}, 6 * k, 4.4 * k, dice.Range(-20, 20), pal, k);
+    }
+    // Houses stand between the spokes, beside the streets.
+    for (int i = 0; i < 6; ++i) {
+        const QPointF corner = hex.Corner(i + 1) * dice.Range(0.5, 0.62);
+        if (roads && OnSpoke(hex, corner, 4.2 * k)) {
+            continue;
+        }
+        const double angle = std::atan2(corner.y(), corner.x()) * 180 / M_PI + 90;
+        House(p, corner, 6 * k, 4 * k, angle, pal, k);
+    }
+}
+
+void Blocked(QPainter& p, const HexShape& hex)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(BlockedColour);
+    p.drawPolygon(hex.Polygon(1.0));
+    p.save();
+    QPainterPath clip;
+    clip.addPolygon(hex.Polygon(1.0));
+    p.setClipPath(clip);
+    for (int i = -10; i <= 10; ++i) {
+        const double x = i * AtLeast(3 * hex.k, 2);
+        Stroke(p, {x - 40 * hex.k, 40 * hex.k}, {x + 40 * hex.k, -40 * hex.k}, QColor(40, 38, 36), AtLeast(0.8 * hex.k, 1));
+    }
+    p.restore();
+}
+
+// The overlay stamp: a checkerboard of dark pixels over the hex, aligned to the pixel grid.
+void HexMark(QPainter& p, const HexShape& hex)
+{
+    const QPolygonF shape = hex.Polygon(0.0);
+    const QTransform t = p.worldTransform();
+    p.save();
+    p.resetTransform();
+    const QPolygonF onCanvas = t.map(shape);
+    const QRect bounds = onCanvas.boundingRect().toAlignedRect();
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        for (int x = bounds.left(); x <= bounds.right(); ++x) {
+            if ((x + y) % 2 == 0 && onCanvas.containsPoint(QPointF(x + 0.5, y + 0.5), Qt::OddEvenFill)) {
+                p.fillRect(QRect(x, y, 1, 1), QColor(24, 22, 20));
+            }
+        }
+    }
+    p.restore();
+}
+
+void Water(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.water);
+    p.drawPolygon(hex.Polygon(1.2));
+    Dice dice(seed);
+    for (int i = 0; i < 5; ++i) {
+        const QPointF at = InsideHex(hex, dice.Next(), dice.Next(), 0.6);
+        Stroke(p, at - QPointF(2.5 * hex.k, 0), at + QPointF(2.5 * hex.k, 0), pal.waterLight, AtLeast(0.7 * hex.k, 1.0));
+    }
+}
+
+void Spokes(QPainter& p, const HexShape& hex, int bits, const QColor& colour, double width, Qt::PenStyle style)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (bits & (1 << i)) {
+            Stroke(p, {0, 0}, hex.SideMid(i) * 1.08, colour, width, style);
+        }
+    }
+}
+
+void Side(QPainter& p, const HexShape& hex, int i, const QColor& colour, double width, double bow)
+{
+    const QPointF a = hex.Corner(i), b = hex.Corner(i + 1), mid = (a + b) / 2.0;
+    const QPointF inward = -mid / std::hypot(mid.x(), mid.y());
+    QPainterPath path(a);
+    path.quadTo(mid + inward * bow, b);
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+// Short strokes from a side into the hex: crest ticks, slope hachures, embankment marks.
+void Ticks(QPainter& p, const HexShape& hex, int i, const QColor& colour, double length, double spacing, double width)
+{
+    const QPointF a = hex.Corner(i), b = hex.Corner(i + 1), mid = (a + b) / 2.0;
+    const QPointF inward = -mid / std::hypot(mid.x(), mid.y());
+    const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const int count = std::max(2, static_cast<int>(len / spacing));
+    for (int j = 1; j < count; ++j) {
+        const QPointF at = Lerp(a, b, static_cast<double>(j) / count);
+        Stroke(p, at, at + inward * length, colour, width);
+    }
+}
+
+void HexsideFeature(QPainter& p, const HexShape& hex, const Palette& pal, int row, int i)
+{
+    const double k = hex.k;
+    switch (row) {
+    case 0:  // Stream
+        Side(p, hex, i, pal.streamEdge, AtLeast(3.0 * k, 2.0), 1.2 * k);
+        Side(p, hex, i, pal.stream, AtLeast(2.0 * k, 1.0), 1.2 * k);
+        break;
+    case 1:  // Creek
+        Side(p, hex, i, pal.streamEdge, AtLeast(1.8 * k, 1.5), 0.8 * k);
+        Side(p, hex, i, pal.stream.lighter(115), AtLeast(1.0 * k, 1.0), 0.8 * k);
+        break;
+    case 3:  // Fort: a bastioned line
+    {
+        const QPointF a = hex.Corner(i), b = hex.Corner(i + 1), mid = (a + b) / 2.0;
+        const QPointF outward = mid / std::hypot(mid.x(), mid.y());
+        QPolygonF zig;
+        for (int j = 0; j <= 6; ++j) {
+            zig << Lerp(a, b, j / 6.0) + (j % 2 ? outward * (-2.2 * k) : QPointF());
+        }
+        p.setPen(QPen(QColor(146, 56, 34), AtLeast(1.6 * k, 1.0)));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(zig);
+        break;
+    }
+    case 4:  // High: a crest with ticks down its slope
+        Side(p, hex, i, QColor(98, 62, 28), AtLeast(1.6 * k, 1.0), 0);
+        Ticks(p, hex, i, QColor(98, 62, 28), 2.4 * k, 3.0 * k, AtLeast(0.8 * k, 1.0));
+        break;
+    case 5:  // Gate: a wall with a gate in its middle
+    {
+        Side(p, hex, i, CasingColour, AtLeast(2.4 * k, 2.0), 0);
+        Side(p, hex, i, QColor(156, 150, 142), AtLeast(1.4 * k, 1.0), 0);
+        const QPointF mid = hex.SideMid(i);
+        p.setPen(QPen(CasingColour, AtLeast(0.6 * k, 0.8)));
+        p.setBrush(QColor(190, 40, 30));
+        p.drawRect(QRectF(mid.x() - 2 * k, mid.y() - 2 * k, 4 * k, 4 * k));
+        break;
+    }
+    case 6:  // Wall
+        Side(p, hex, i, CasingColour, AtLeast(2.4 * k, 2.0), 0);
+        Side(p, hex, i, QColor(156, 150, 142), AtLeast(1.4 * k, 1.0), 0);
+        break;
+    case 7:  // Hedge: bushes along the side
+    {
+        const QPointF a = hex.Corner(i), b = hex.Corner(i + 1);
+        const int count = std::max(3, static_cast<int>(std::hypot(b.x() - a.x(), b.y() - a.y()) / (2.4 * k)));
+        p.setPen(QPen(pal.treeDark, AtLeast(0.5 * k, 0.7)));
+        p.setBrush(pal.hedge);
+        for (int j = 0; j <= count; ++j) {
+            p.drawEllipse(Lerp(a, b, static_cast<double>(j) / count), AtLeast(1.3 * k, 1.0), AtLeast(1.3 * k, 1.0));
+        }
+        break;
+    }
+    case 8:  // Embank
+        Side(p, hex, i, QColor(128, 94, 50), AtLeast(2.0 * k, 1.5), 0);
+        Ticks(p, hex, i, QColor(128, 94, 50), 2.2 * k, 2.6 * k, AtLeast(0.8 * k, 1.0));
+        break;
+    case 9:  // Slope: hachures on the higher hex towards the lower side
+        Ticks(p, hex, i, QColor(118, 88, 52, 220), 4.0 * k, 2.2 * k, AtLeast(0.8 * k, 1.0));
+        break;
+    default: break;
+    }
+}
+
+void Bridge(QPainter& p, const HexShape& hex, int i)
+{
+    const double k = hex.k;
+    const QPointF mid = hex.SideMid(i);
+    const double angle = std::atan2(mid.y(), mid.x()) * 180 / M_PI;
+    p.save();
+    p.translate(mid);
+    p.rotate(angle);
+    p.setPen(QPen(CasingColour, AtLeast(0.8 * k, 1.0)));
+    p.setBrush(BridgeColour);
+    p.drawRect(QRectF(-5.5 * k, -2.6 * k, 11 * k, 5.2 * k));
+    Stroke(p, {-5.5 * k, -2.6 * k}, {5.5 * k, -2.6 * k}, CasingColour, AtLeast(0.9 * k, 1.0));
+    Stroke(p, {-5.5 * k, 2.6 * k}, {5.5 * k, 2.6 * k}, CasingColour, AtLeast(0.9 * k, 1.0));
+    p.restore();
+}
+
+void Road(QPainter& p, const HexShape& hex, AtlasKind kind, int bits)
+{
+    const double k = hex.k;
+    switch (kind) {
+    case AtlasKind::Pikes2D: case AtlasKind::Pikes3D:
+        Spokes(p, hex, bits, CasingColour, AtLeast(3.4 * k, 3.0), Qt::SolidLine);
+        Spokes(p, hex, bits, PikeColour, AtLeast(2.0 * k, 1.0), Qt::SolidLine);
+        break;
+    case AtlasKind::Roads2D: case AtlasKind::Roads3D:
+        Spokes(p, hex, bits, CasingColour, AtLeast(2.8 * k, 2.0), Qt::SolidLine);
+        Spokes(p, hex, bits, QColor(232, 206, 150), AtLeast(1.6 * k, 1.0), Qt::SolidLine);
+        break;
+    case AtlasKind::Paths2D: case AtlasKind::Paths3D:
+        Spokes(p, hex, bits, PathColour, AtLeast(1.3 * k, 1.0), Qt::DashLine);
+        break;
+    default:  // a path through water: stepping stones
+        for (int i = 0; i < 6; ++i) {
+            if (bits & (1 << i)) {
+                for (int j = 0; j <= 4; ++j) {
+                    p.setPen(QPen(PathColour, AtLeast(0.5 * k, 0.7)));
+                    p.setBrush(QColor(226, 208, 160));
+                    p.drawEllipse(hex.SideMid(i) * (j / 4.0), AtLeast(1.4 * k, 1.0), AtLeast(1.1 * k, 1.0));
+                }
+            }
+        }
+        break;
+    }
+}
+
+void RoadCell(QPainter& p, const HexShape& hex, AtlasKind kind, int column, int row)
+{
+    const int index = row * SheetOf(kind).columns + column;
+    if (index < 63) {
+        Road(p, hex, kind, RoadShapeAt(index));
+    }
+}
+
+// The banks along the land sides of a water hex, tapering where the next side is water.
+void Banks(QPainter& p, const HexShape& hex, const Palette& pal, int land, double depth)
+{
+    const auto isLand = [land](int i) { return (land >> ((i % 6 + 6) % 6)) & 1; };
+    for (int i = 0; i < 6; ++i) {
+        if (!isLand(i)) {
+            continue;
+        }
+        const double inA = isLand(i - 1) ? depth : 0.95, inB = isLand(i + 1) ? depth : 0.95;
+        QPolygonF band;
+        band << hex.Corner(i) * 1.06 << hex.Corner(i + 1) * 1.06 << hex.Corner(i + 1) * inB << hex.Corner(i) * inA;
+        p.setPen(Qt::NoPen);
+        p.setBrush(pal.bank);
+        p.drawPolygon(band);
+        Stroke(p, hex.Corner(i) * inA, hex.Corner(i + 1) * inB, pal.bankLine, AtLeast(0.8 * hex.k, 1.0));
+    }
+}
+
+void PaintGround2D(QPainter& p, const HexShape& hex, const Palette& pal, int variant, double level)
+{
+    p.setPen(Qt::NoPen);
+    QColor base = pal.Ground(level);
+    base = base.lighter(100 + (variant % 3) * 2);
+    p.setBrush(base);
+    p.drawPolygon(hex.Polygon(1.3));
+    Dice dice(static_cast<unsigned>(variant * 131 + static_cast<int>(level * 7)));
+    p.setBrush(pal.grain);
+    for (int i = 0; i < 10; ++i) {
+        p.drawEllipse(InsideHex(hex, dice.Next(), dice.Next(), 0.8), 0.9 * hex.k, 0.6 * hex.k);
+    }
+}
+
+void PaintFeature2D(QPainter& p, const HexShape& hex, const Palette& pal, int column, int row, int level)
+{
+    const unsigned seed = static_cast<unsigned>(row * 17 + column);
+    switch (row) {
+    case 0: Forest(p, hex, pal, seed, false); break;
+    case 1: Orchard(p, hex, pal, seed, false); break;
+    case 2: Rocks(p, hex, pal, seed); break;
+    case 3: Marsh(p, hex, pal, seed); break;
+    case 4: Furrows(p, hex, pal, column); break;
+    case 5: House(p, {0, 0}, 11 * hex.k, 7 * hex.k, column * 15 - 30, pal, hex.k); break;
+    case 6:
+        p.setPen(QPen(CasingColour, AtLeast(0.8 * hex.k, 1.0)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(-11 * hex.k, -8 * hex.k, 22 * hex.k, 16 * hex.k));
+    {
+        Palette slate = pal;
+        slate.roof = pal.season == 1 ? pal.roof : QColor(92, 96, 116);
+        slate.roofDark = QColor(44, 46, 60);
+        House(p, {0, -1 * hex.k}, 15 * hex.k, 7 * hex.k, 0, slate, hex.k);
+    }
+        House(p, {-7 * hex.k, 4 * hex.k}, 5 * hex.k, 4 * hex.k, 90, pal, hex.k);
+        House(p, {7 * hex.k, 4 * hex.k}, 5 * hex.k, 4 * hex.k, 90, pal, hex.k);
+        break;
+    case 7: Village(p, hex, pal, seed, false); break;
+    case 8: Water(p, hex, pal, seed); break;
+    case 9: case 10: case 11: Forest(p, hex, pal, seed + 500, true); break;
+    case 12: case 13: Village(p, hex, pal, seed + 700, true); break;
+    case 14: Orchard(p, hex, pal, seed + 900, true); break;
+    case 15:
+        if (column == 0) {
+            Blocked(p, hex);
+        } else if (column <= 2) {
+            HexMark(p, column == 1 ? HexShape(level == 0 ? 0 : 1) : hex);
+        }
+        break;
+    default: break;
+    }
+}
+
+QImage DrawSheet2D(AtlasKind kind, AtlasScale scale, int season)
+{
+    const AtlasSheet& layout = SheetOf(kind);
+    const CellRect bounds = SheetBounds(kind, scale);
+    Sheet sheet(bounds.w, bounds.h);
+    const int level = LevelOf(kind, scale);
+    const HexShape hex(level);
+    const Palette& pal = PaletteOf(season);
+    if (kind == AtlasKind::Shore2D) {
+        for (const ShorePiece& piece : ShorePieces2D()) {
+            const CellRect source = ScaleRect(piece.source, scale);
+            const int span = 4 * hex.m.columnPitch;
+            CellCanvas reference(span, span, span / 2.0, span / 2.0);
+            Banks(reference.P(), hex, pal, piece.land, 0.7);
+            const QImage rendered = reference.Finish();
+            const int x = span / 2 + ScaleLength(piece.dx, scale) - source.w / 2;
+            const int y = span / 2 + ScaleLength(piece.dy, scale) - source.h / 2;
+            sheet.Put(source, rendered.copy(x, y, source.w, source.h));
+        }
+        return sheet.Finished();
+    }
+    for (int row = 0; row < layout.rows; ++row) {
+        for (int column = 0; column < layout.columns; ++column) {
+            const CellRect cell = ScaleRect(GridCell(kind, column, row), scale);
+            CellCanvas canvas(cell.w, cell.h, cell.w / 2, cell.h / 2);
+            QPainter& p = canvas.P();
+            switch (kind) {
+            case AtlasKind::Ground2D: PaintGround2D(p, hex, pal, column, row); break;
+            case AtlasKind::GroundDoubled2D: PaintGround2D(p, hex, pal, column, row / 2.0); break;
+            case AtlasKind::Features2D: PaintFeature2D(p, hex, pal, column, row, level); break;
+            case AtlasKind::Hexsides2D:
+                if (row == 2) {
+                    if (column < 3) {
+                        Bridge(p, hex, column);
+                    }
+                } else if (row == 3 || row == 8 || row == 9) {
+                    if (column < 6) {
+                        HexsideFeature(p, hex, pal, row, column);
+                    }
+                } else {
+                    for (int i = 0; i < 3; ++i) {
+                        if ((column + 1) & (1 << i)) {
+                            HexsideFeature(p, hex, pal, row, i);
+                        }
+                    }
+                }
+                break;
+            default: RoadCell(p, hex, kind, column, row); break;
+            }
+            sheet.Put(cell, canvas.Finish());
+        }
+    }
+    return sheet.Finished();
+}
+
+} // namespace art

@@ -1,0 +1,117 @@
+// vellmoor-snapshot: renders a battle's map to a picture through the map view's own snapshot
+// path, without a window, for people who make battles:
+//   vellmoor-snapshot [--view N] [--season S] [--outlines] [--width W] SCENARIO PICTURE
+// run in the game's home folder. SCENARIO is a file in "Scenarios" (or "Saves" with --saved);
+// PICTURE's extension (.bmp, .png, .jpg) chooses its kind. N is the view, 0 "2D Extreme
+// Zoom-Out" to 4 "3D Normal" (default 2, "2D Normal"); S the season, 0 none, 1 Snow, 2 Frozen,
+// 3 Autumn (default: the battle's own). --width scales the finished picture to W pixels wide.
+#include "BattleView.h"
+#include "Startup.h"
+#include "Undo.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct Request {
+    int view = 2;
+    int season = -1;
+    int width = 0;
+    bool outlines = false;
+    bool saved = false;
+    std::string scenario;
+    std::string picture;
+};
+
+bool ReadNumber(const char* text, int low, int high, int& out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high) {
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool Parse(int argc, char** argv, Request& request)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--view" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 4, request.view)) return false;
+        } else if (arg == "--season" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 3, request.season)) return false;
+        } else if (arg == "--width" && hasValue) {
+            if (!ReadNumber(argv[++i], 16, 100000, request.width)) return false;
+        } else if (arg == "--outlines") {
+            request.outlines = true;
+        } else if (arg == "--saved") {
+            request.saved = true;
+        } else if (request.scenario.empty()) {
+            request.scenario = arg;
+        } else if (request.picture.empty()) {
+            request.picture = arg;
+        } else {
+            return false;
+        }
+    }
+    return !request.scenario.empty() && !request.picture.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Request request;
+    if (!Parse(argc, argv, request)) {
+        std::fprintf(stderr, "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--width W] [--saved] "
+                             "SCENARIO PICTURE\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InitStartupValues(std::filesystem::current_path().string());
+    const std::string path = std::string(request.saved ? "Saves/" : "Scenarios/") + request.scenario;
+    std::ifstream in(path, std::ios::binary);
+    Undo battle;
+    battle.SetReadSource(path);
+    if (!in || !battle.ReadScenario(in)) {
+        std::fprintf(stderr, "vellmoor-snapshot: %s\n", in ? battle.ReadError().c_str() : ("cannot open " + path).c_str());
+        return 1;
+    }
+    if (request.season >= 0) {
+        battle._season = request.season;
+    }
+    BattleView view(battle);
+    view.Reset();
+    if (request.outlines) {
+        view.ToggleOutlines();
+    }
+    view.SetZoomLevel(request.view, 0, 0);
+    try {
+        view.SaveSnapshot(request.picture.c_str());
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "vellmoor-snapshot: %s\n", error.what());
+        return 1;
+    }
+    if (request.width > 0) {
+        QImage picture(QString::fromStdString(request.picture));
+        if (picture.isNull() || !picture.scaledToWidth(request.width, Qt::SmoothTransformation)
+                                     .save(QString::fromStdString(request.picture))) {
+            std::fprintf(stderr, "vellmoor-snapshot: cannot scale %s\n", request.picture.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
