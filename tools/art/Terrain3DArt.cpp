@@ -260,7 +260,6 @@ QImage DrawSheet3D(AtlasKind kind, AtlasScale scale, int season)
     const int level = LevelOf(kind, scale);
     const HexShape hex(level);
     const Palette& pal = PaletteOf(season);
-    const int lift = Lift3D(level);
     if (kind == AtlasKind::Shore3D) {
         for (const ShorePiece& piece : ShorePieces3D()) {
             if (piece.source.w == 0) {
