@@ -3,6 +3,7 @@
 // written through the engine's own writers.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 // The size of a generated battle.
@@ -17,6 +18,13 @@ inline constexpr int MinLargeBattleSide = 40;
 inline constexpr int MinLargeBattleUnits = 2;
 // The most units a generated battle may have; more would not fit on the largest map.
 inline constexpr int MaxLargeBattleUnits = 200000;
+
+// A square battle of side x side hexes whose units grow with the map's area, as in the
+// 250 x 250 battle of 2,000 units (the sizes the speed benchmark and its test use).
+inline LargeBattleSize SquareLargeBattle(int side)
+{
+    return {side, side, std::max(MinLargeBattleUnits, side * side * 2000 / (250 * 250))};
+}
 
 // The names of the generated files in their folders.
 inline constexpr char LargeBattleMap[] = "large.map";

@@ -1,6 +1,7 @@
 // Line and grid-line reading of text files, with the line count for error messages.
 #include "LineReader.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -14,17 +15,27 @@ LineReader::LineReader(std::istream& in, std::string fileName)
 {
 }
 
+int LineReader::Next()
+{
+    if (!_in)
+        return kEnd;
+    const int c = _in.rdbuf()->sbumpc();
+    if (c == kEnd)
+        _in.setstate(std::ios::eofbit);
+    return c;
+}
+
 bool LineReader::ReadLine(std::string& line)
 {
     line.clear();
     ++_lineNumber;
-    int c = _in.get();
+    int c = Next();
     if (c == kEnd) {
         if (_in.bad())
             return Fail("the file cannot be read");
         return false;
     }
-    for (; c != kEnd && c != '\n'; c = _in.get()) {
+    for (; c != kEnd && c != '\n'; c = Next()) {
         if (static_cast<int>(line.size()) == MaxLineLength)
             return Fail("the line is longer than " + std::to_string(MaxLineLength) + " characters");
         line += static_cast<char>(c);
@@ -38,24 +49,23 @@ bool LineReader::ReadLine(std::string& line)
 
 bool LineReader::ReadGridLine(int width, const std::string& what, std::string& characters)
 {
-    characters.clear();
     ++_lineNumber;
-    const std::string widthText = std::to_string(width);
-    while (static_cast<int>(characters.size()) < width) {
-        const int c = _in.get();
-        if (c == kEnd && characters.empty())
-            return Fail("the file ends before the " + what + " grid is complete");
-        // No grid character is a line end, so a carriage return here ends a short line.
-        if (c == kEnd || c == '\n' || c == '\r')
-            return Fail("the " + what + " line has " + std::to_string(characters.size()) +
-                        " characters; the map is " + widthText + " columns wide");
-        characters += static_cast<char>(c);
-    }
-    int c = _in.get();
+    characters.resize(static_cast<std::size_t>(std::max(width, 0)));
+    const std::streamsize got = _in ? _in.rdbuf()->sgetn(characters.data(), width) : 0;
+    // No grid character is a line end, so one here ends a short line.
+    const auto lineEnd = std::find_if(characters.begin(), characters.begin() + got,
+                                      [](char c) { return c == '\n' || c == '\r'; });
+    const auto count = lineEnd - characters.begin();
+    if (got <= 0 && width > 0)
+        return Fail("the file ends before the " + what + " grid is complete");
+    if (count < width)
+        return Fail("the " + what + " line has " + std::to_string(count) + " characters; the map is " +
+                    std::to_string(width) + " columns wide");
+    int c = Next();
     if (c == '\r')
-        c = _in.get();
+        c = Next();
     if (c != '\n' && c != kEnd)
-        return Fail("the " + what + " line is longer than the map's " + widthText + " columns");
+        return Fail("the " + what + " line is longer than the map's " + std::to_string(width) + " columns");
     if (_in.bad())
         return Fail("the file cannot be read");
     return true;

@@ -29,6 +29,9 @@ public:
     const std::string& Error() const { return _error; }
 
 private:
+    // The next character straight from the stream's buffer, or the end (which sets eofbit).
+    int Next();
+
     std::istream& _in;
     std::string _fileName;
     int _lineNumber = 0;

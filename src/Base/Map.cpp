@@ -68,18 +68,6 @@ bool Map::SetVersion(int version)
     return true;
 }
 
-const MapHex& Map::Hex(int x, int y) const
-{
-    assert(IsOnMap(x, y));
-    return _grid[GridIndex(x, y)];
-}
-
-MapHex& Map::HexAt(int x, int y)
-{
-    assert(IsOnMap(x, y));
-    return _grid[GridIndex(x, y)];
-}
-
 int Map::ElevationHeight(int x, int y) const
 {
     return Elevation(x, y) * _contourInterval + _baseElevation;

@@ -11,7 +11,7 @@
 #include "XCList.h"
 #include "XCString.h"
 
-#include <functional>
+#include <cassert>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -60,7 +60,11 @@ public:
     const XCList<MapLabel>& Labels() const { return _labels; }
 
     // Queries; x and y must lie on the map unless said otherwise.
-    const MapHex& Hex(int x, int y) const;
+    const MapHex& Hex(int x, int y) const
+    {
+        assert(IsOnMap(x, y));
+        return _grid[GridIndex(x, y)];
+    }
     TerrainType Terrain(int x, int y) const { return Hex(x, y).terrain; }
     int Elevation(int x, int y) const { return Hex(x, y).level; }
     // Height in feet: level * contour interval + base elevation.
@@ -166,7 +170,11 @@ public:
     bool SaveMapFile(const std::string& path, std::string& error) const;
 
 protected:
-    MapHex& HexAt(int x, int y);
+    MapHex& HexAt(int x, int y)
+    {
+        assert(IsOnMap(x, y));
+        return _grid[GridIndex(x, y)];
+    }
     // width columns of height new hexes; the grid is freed first.
     void AllocateGrid();
     void FreeGrid();
@@ -178,11 +186,12 @@ private:
     // Inserts a label before the first one whose text sorts after it.
     void InsertLabelSorted(const MapLabel& label);
 
-    using GridDecoder = std::function<bool(char, MapHex&)>;
-    using GridEncoder = std::function<bool(const MapHex&, char&)>;
-    // One grid of height lines, each character through the map scrambler from version 3 on.
-    bool ReadGrid(LineReader& in, const std::string& what, const GridDecoder& decode);
-    bool WriteGrid(std::ostream& out, const GridEncoder& encode) const;
+    // One grid of height lines, each character through the map scrambler from version 3 on;
+    // decode(char, MapHex&) and encode(const MapHex&, char&) answer whether the character fits.
+    template <typename Decode>
+    bool ReadGrid(LineReader& in, const std::string& what, Decode decode);
+    template <typename Encode>
+    bool WriteGrid(std::ostream& out, Encode encode) const;
     // The whole file into this (fresh) map; a sub-map may not include another map.
     bool ReadWholeMap(LineReader& in, bool allowInclude);
     bool ReadFullForm(LineReader& in, const std::string& sizeLine);

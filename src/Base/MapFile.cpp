@@ -150,7 +150,9 @@ bool InRange(long long value, long long low, long long high) { return value >= l
 
 std::string RangeText(long long low, long long high)
 {
-    return "(" + std::to_string(low) + " to " + std::to_string(high) + ")";
+    std::string text = "(";
+    text += std::to_string(low) + " to " + std::to_string(high) + ")";
+    return text;
 }
 
 } // namespace
@@ -212,29 +214,33 @@ void SkipLine(std::istream& in)
 
 // --- grids ---
 
-bool Map::ReadGrid(LineReader& in, const std::string& what, const GridDecoder& decode)
+template <typename Decode>
+bool Map::ReadGrid(LineReader& in, const std::string& what, Decode decode)
 {
     const bool scrambled = _version > PlainVersion;
     std::string line;
     for (int y = 0; y < _height; ++y) {
         if (!in.ReadGridLine(_width, what, line))
             return false;
-        for (int x = 0; x < _width; ++x) {
-            char c = line[x];
-            if (scrambled) {
-                // The scrambler only ever writes printable characters.
-                if (!IsPrintable(c))
-                    return in.Fail("a damaged " + what + " character " + CharText(c) + " at " + HexText(x, y));
-                c = _mapScrambler.Scramble(c);
-            }
-            if (!decode(c, HexAt(x, y)))
-                return in.Fail("unknown " + what + " character " + CharText(c) + " at " + HexText(x, y));
+        // The scrambler only ever writes printable characters: the first other one ends the
+        // line's good part.
+        int good = _width;
+        if (scrambled) {
+            good = static_cast<int>(std::find_if_not(line.begin(), line.end(), IsPrintable) - line.begin());
+            _mapScrambler.ScrambleInPlace(line.data(), static_cast<std::size_t>(good));
         }
+        for (int x = 0; x < good; ++x) {
+            if (!decode(line[x], HexAt(x, y)))
+                return in.Fail("unknown " + what + " character " + CharText(line[x]) + " at " + HexText(x, y));
+        }
+        if (good < _width)
+            return in.Fail("a damaged " + what + " character " + CharText(line[good]) + " at " + HexText(good, y));
     }
     return true;
 }
 
-bool Map::WriteGrid(std::ostream& out, const GridEncoder& encode) const
+template <typename Encode>
+bool Map::WriteGrid(std::ostream& out, Encode encode) const
 {
     const bool scrambled = _version > PlainVersion;
     std::string line(static_cast<std::size_t>(_width), ' ');

@@ -43,7 +43,7 @@ void Rotor::Reset()
     }
 }
 
-void Rotor::Step() { _position = ((_position - FirstChar + 1) % CharCount) + FirstChar; }
+void Rotor::Step() { _position = _position == kLastChar ? FirstChar : _position + 1; }
 
 int Rotor::AddPosition(int c) const { return ((c + _position - 2 * FirstChar) % CharCount) + FirstChar; }
 

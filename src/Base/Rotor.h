@@ -18,6 +18,8 @@ public:
     void Reset();
     // One step on: 126 is followed by 32.
     void Step();
+    // Stands at position (32..126), as the steps of a scrambler that keeps it elsewhere left it.
+    void TurnTo(int position) { _position = position; }
     bool IsAtTurnover() const { return _position == _turnover; }
     int Position() const { return _position; }
     int Turnover() const { return _turnover; }

@@ -5,6 +5,8 @@
 
 #include "Rotor.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     char Scramble(char c);
     // Scrambles a text character by character.
     std::string ScrambleText(const std::string& text);
+    // Scrambles size characters in place, as Scramble would one after the other.
+    void ScrambleInPlace(char* text, std::size_t size);
 
     // Rotor 0 steps; each rotor that now stands at its turnover steps the next one.
     void Step();
@@ -37,8 +41,25 @@ public:
     unsigned char Transform(unsigned char c) const;
 
 private:
+    // Places 0..94 of the printable characters.
+    using CharMap = std::array<unsigned char, Rotor::CharCount>;
+    // A rotor's mapping of every printable character at each of its positions.
+    struct RotorMaps {
+        std::array<CharMap, Rotor::CharCount> forward;
+        std::array<CharMap, Rotor::CharCount> backward;
+    };
+
+    // The tables of the keyed rotors, which make a printable character's way through the
+    // machine a few lookups instead of the position arithmetic of every rotor.
+    void BuildMaps();
+    unsigned char TransformPrintable(unsigned char c) const;
+    template <std::size_t Count>
+    void ScrambleWithMaps(char* text, std::size_t size);
+
     std::vector<Rotor> _rotors;
     Rotor _reflector;
+    std::vector<RotorMaps> _maps;
+    CharMap _reflectorMap{};
 };
 
 // The scrambler of map files, two rotors, keyed anew for every map read or written.

@@ -113,6 +113,25 @@ std::string AbsolutePath(const fs::path& path)
     return error ? path.string() : absolute.string();
 }
 
+// True when path, with every link resolved, lies in folder (with its links resolved).
+bool ResolvesInside(const fs::path& path, const fs::path& folder)
+{
+    std::error_code pathError;
+    std::error_code folderError;
+    const fs::path real = fs::weakly_canonical(fs::absolute(path, pathError), pathError);
+    const fs::path root = fs::weakly_canonical(fs::absolute(folder, folderError), folderError);
+    if (pathError || folderError)
+        return false;
+    auto rootPart = root.begin();
+    for (auto part = real.begin(); rootPart != root.end(); ++rootPart, ++part) {
+        if (rootPart->empty())
+            continue;
+        if (part == real.end() || *part != *rootPart)
+            return false;
+    }
+    return true;
+}
+
 bool IsBlank(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -149,12 +168,21 @@ bool ResolveGameFile(const XCString& base, const char* name, std::string& path, 
         return false;
     }
     const std::string joined = GameFile(base, relative.c_str());
-    if (joined.front() == '/') {
-        path = FindGameFile(base.Text(), relative);
-    } else {
-        path = FindGameFile(_GameHomeDirectory, joined);
+    const std::string root = joined.front() == '/' ? std::string(base.Text()) : _GameHomeDirectory;
+    path = joined.front() == '/' ? FindGameFile(root, relative) : FindGameFile(root, joined);
+    if (!ResolvesInside(path, root.empty() ? fs::path(".") : fs::path(root))) {
+        error = "file name \"" + given + "\" leads out of the game folder through a link";
+        path.clear();
+        return false;
     }
     return true;
+}
+
+bool StartsWithFolder(const std::string& name, const std::string& folder)
+{
+    const std::string path = WithSlashes(name);
+    const std::size_t end = path.find('/');
+    return end != std::string::npos && EqualIgnoringCase(path.substr(0, end), folder);
 }
 
 std::string FindGameFile(const std::string& folder, const std::string& relativeName)

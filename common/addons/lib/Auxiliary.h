@@ -22,10 +22,15 @@ std::string GameFile(const XCString& base, const char* name);
 
 // The checked form of GameFile for names read from files, which may come from the
 // other player: refuses an empty name, an absolute path, a drive or device (":") and
-// any ".." component with a clear error; otherwise sets path to the file below the
+// any ".." component with a clear error, and a name that leads out of that folder through
+// a symbolic link like ".."; otherwise sets path to the file below the
 // game's home folder (below base when base is an absolute folder), spelled as the
 // file on disk is when only the case of the name differs.
 bool ResolveGameFile(const XCString& base, const char* name, std::string& path, std::string& error);
+
+// True when the first component of name (a "\\" counting as "/") is folder, whatever the
+// case: "maps/x.map" is in "Maps", "oldMaps/x.map" and "Maps" alone are not.
+bool StartsWithFolder(const std::string& name, const std::string& folder);
 
 // folder joined with relativeName; when that file does not exist, each component of
 // relativeName is looked up case-insensitively (the first match in name order).

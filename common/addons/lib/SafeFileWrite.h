@@ -6,8 +6,12 @@
 #include <ostream>
 #include <string>
 
-// Writes through write (which answers whether it wrote everything) to path + ".tmp" in the
-// folder of path, checks the stream, then renames the temporary file to path. On failure
-// the temporary file is removed, an earlier file at path is untouched, error tells what
-// went wrong and the answer is false. The stream carries the classic "C" locale.
+// Writes through write (which answers whether it wrote everything) to a temporary file of a
+// name of its own beside path ("NAME.tmp-XXXXXX", made exclusively, never through a link),
+// syncs it to the disk and renames it over path, keeping the permissions of the file it
+// replaces. A path that is a link is written through to the file the link names; a
+// read-only file, a folder or another kind of file at path is refused. On failure the
+// temporary file is removed, an earlier file at path is untouched, error tells what went
+// wrong and the answer is false. Temporary files of saves of the same name that were killed
+// are removed by the next save. The stream carries the classic "C" locale.
 bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostream&)>& write, std::string& error);

@@ -109,7 +109,7 @@ std::istream& XCString::ReadLine(std::istream& in, char delimiter)
 {
     // The line read stores at most size - 1 characters and sets failbit when the
     // line is longer; the buffer is always NUL-terminated.
-    auto buffer = std::make_unique<char[]>(kLineBufferSize);
+    auto buffer = std::make_unique_for_overwrite<char[]>(kLineBufferSize);
     buffer[0] = '\0';
     in.getline(buffer.get(), kLineBufferSize, delimiter);
     const std::size_t length = std::strlen(buffer.get());

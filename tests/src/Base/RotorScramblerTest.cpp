@@ -173,3 +173,29 @@ TEST(RotorScramblerTest, MapScramblerOutputIsPinned)
     _mapScrambler.KeyFromSeed(848 + 6 + 4);  // the key text "Vellmoor" and a 6 x 4 map
     EXPECT_EQ(_mapScrambler.ScrambleText("Clear  fields, woods & 0123456789"), R"(~zq9$  Ri`nmk!h(3;gT%oK&}pMO$/h}W)");
 }
+
+// The table path of a whole text gives, for every byte and rotor count, what stepping the
+// rotors and passing each byte through them one at a time gives.
+TEST(RotorScramblerTest, ATextScrambledAtOnceEqualsItsBytesOneByOne)
+{
+    std::string text;
+    for (int round = 0; round < 40; ++round)
+        for (int c = 0; c < 256; ++c)
+            text += static_cast<char>((c * 37 + round) % 256);
+    for (int rotors : {1, 2, 3, 5}) {
+        RotorScrambler whole(rotors);
+        RotorScrambler single(rotors);
+        whole.KeyFromSeed(1813 + rotors);
+        single.KeyFromSeed(1813 + rotors);
+        std::string expected;
+        for (char c : text) {
+            single.Step();
+            expected += static_cast<char>(single.Transform(static_cast<unsigned char>(c)));
+        }
+        std::string scrambled = text;
+        whole.ScrambleInPlace(scrambled.data(), scrambled.size());
+        EXPECT_EQ(scrambled, expected) << rotors << " rotors";
+        for (int r = 0; r < rotors; ++r)
+            EXPECT_EQ(whole.RotorAt(r).Position(), single.RotorAt(r).Position()) << rotors << " rotors";
+    }
+}

@@ -542,9 +542,9 @@ TEST_F(BattleFileTest, SavingWritesThroughATemporaryFileAndKeepsTheOldFileOnFail
     EXPECT_EQ(TempHome::ReadFile(saved), FixtureText("v14.btl"));
     EXPECT_FALSE(std::filesystem::exists(saved + ".tmp"));
 
-    // The temporary file cannot be made: the earlier file stays as it was.
+    // The file cannot be replaced: the earlier file stays as it was.
     const std::string kept = TestHome().WriteFile("Saves/kept.btl", "old battle\n");
-    std::filesystem::create_directories(kept + ".tmp");
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
     EXPECT_FALSE(forces.SaveBattle(kept, error));
     EXPECT_NE(error.find("kept.btl"), std::string::npos) << error;
     EXPECT_EQ(TempHome::ReadFile(kept), "old battle\n");

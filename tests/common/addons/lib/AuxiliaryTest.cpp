@@ -86,6 +86,41 @@ TEST_F(Auxiliary, ResolveFindsFilesBelowTheHomeWhateverTheirCase)
     }
 }
 
+TEST_F(Auxiliary, ResolveRefusesALinkThatLeadsOutOfTheGameFolder)
+{
+    const TempHome outside;
+    const std::string secret = outside.WriteFile("secret.map", "map");
+    home.WriteFile("Maps/inside.map", "map");
+    fs::create_directories(home / "Maps");
+    fs::create_symlink(secret, home / "Maps/out.map");
+    fs::create_directory_symlink(outside.Path(), home / "Maps/away");
+    fs::create_symlink(home / "Maps/inside.map", home / "Maps/alias.map");
+
+    for (const char* name : {"out.map", "Maps/away/secret.map", "Maps/away/none.map"}) {
+        std::string path = "stale";
+        std::string error;
+        EXPECT_FALSE(ResolveGameFile("Maps", name, path, error)) << name;
+        EXPECT_EQ(path, "") << name;
+        EXPECT_EQ(error, std::string("file name \"") + name + "\" leads out of the game folder through a link");
+    }
+    std::string path;
+    std::string error;
+    EXPECT_TRUE(ResolveGameFile("Maps", "alias.map", path, error)) << error;
+    EXPECT_EQ(path, home / "Maps/alias.map");
+}
+
+TEST(AuxiliaryStartsWithFolder, MatchesTheFirstWholeComponentWhateverTheCase)
+{
+    const std::tuple<const char*, bool> cases[] = {
+        {"Maps/x.map", true},  {"maps/x.map", true},   {"MAPS\\x.map", true}, {"Maps/sub/x.map", true},
+        {"oldMaps/x.map", false}, {"Mapsx/x.map", false}, {"x.map", false},      {"Maps", false},
+        {"sub/Maps/x.map", false}, {"", false},
+    };
+    for (const auto& [name, inside] : cases) {
+        EXPECT_EQ(StartsWithFolder(name, "Maps"), inside) << name;
+    }
+}
+
 TEST_F(Auxiliary, ResolveBelowAnAbsoluteFolder)
 {
     home.WriteFile("Data/Weapon.dat", "1");
