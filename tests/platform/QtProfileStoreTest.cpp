@@ -1,25 +1,40 @@
-// The QSettings profile, always on files below the test's home folder.
+// The QSettings profile, held to the contract of every store, always on files below a
+// home folder of the test's own.
 #include "QtProfileStore.h"
 
+#include "../common/addons/lib/ProfileStoreContract.h"
+#include "../include/util/OptionsStartState.h"
 #include "GameOptions.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
+
 #include <climits>
 #include <filesystem>
 #include <memory>
 
+template <>
+struct ProfileStoreFactory<QtProfileStore> {
+    TempHome home;
+    std::unique_ptr<ProfileStore> Make() { return std::make_unique<QtProfileStore>(home / "profile.ini"); }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, ProfileStoreContract, QtProfileStore);
+
 namespace {
 
-std::string IniPath()
-{
-    return TestHome() / "profile.ini";
-}
+class QtProfileStoreTest : public testing::Test {
+protected:
+    std::string IniPath() const { return home / "profile.ini"; }
+
+    TempHome home;
+};
 
 } // namespace
 
-TEST(QtProfileStoreTest, ValuesSurviveReopeningTheFile)
+TEST_F(QtProfileStoreTest, ValuesSurviveReopeningTheFile)
 {
     {
         QtProfileStore store(IniPath());
@@ -41,9 +56,9 @@ TEST(QtProfileStoreTest, ValuesSurviveReopeningTheFile)
     EXPECT_NE(contents.find("beep=0"), std::string::npos) << contents;
 }
 
-TEST(QtProfileStoreTest, HandEditedValuesThatAreNoIntegersReadAsTheDefault)
+TEST_F(QtProfileStoreTest, HandEditedValuesThatAreNoIntegersReadAsTheDefault)
 {
-    TestHome().WriteFile("profile.ini", "[Options]\ninitial=abc\ninfo=99999999999\nunits=1, 2\nbeep=0\n"
+    home.WriteFile("profile.ini", "[Options]\ninitial=abc\ninfo=99999999999\nunits=1, 2\nbeep=0\n"
                                         "[Install]\nmusic=Old, New\n");
     QtProfileStore store(IniPath());
     EXPECT_EQ(store.ReadInt("Options", "initial", 1), 1);
@@ -53,32 +68,22 @@ TEST(QtProfileStoreTest, HandEditedValuesThatAreNoIntegersReadAsTheDefault)
     EXPECT_EQ(store.ReadString("Install", "music", ""), "Old, New");
 }
 
-TEST(QtProfileStoreTest, RemoveSectionDropsOnlyThatSection)
+TEST_F(QtProfileStoreTest, UserProfileLivesUnderTheCompanyAndProgramNames)
 {
-    QtProfileStore store(IniPath());
-    store.WriteInt("DialogPreferences", "FindDialog_POS_X", 40);
-    store.WriteInt("Options", "beep", 0);
-
-    store.RemoveSection("DialogPreferences");
-    store.RemoveSection("");
-
-    EXPECT_EQ(store.ReadInt("DialogPreferences", "FindDialog_POS_X", -1), -1);
-    EXPECT_EQ(store.ReadInt("Options", "beep", 1), 0);
-}
-
-TEST(QtProfileStoreTest, UserProfileLivesUnderTheCompanyAndProgramNames)
-{
-    const std::filesystem::path configFolder = TestHome().Path() / "config";
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const std::filesystem::path configFolder = home.Path() / "config";
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(configFolder.string()));
     {
         QtProfileStore store;
         store.WriteInt("Options", "beep", 0);
     }
     const std::string contents = TempHome::ReadFile((configFolder / "Kelvane LLC" / "Vellmoor.conf").string());
+    // The user settings folder is process-wide: back to where it was.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userFolder);
     EXPECT_NE(contents.find("beep=0"), std::string::npos) << contents;
 }
 
-TEST(QtProfileStoreTest, OptionsRoundTripThroughTheSettingsFile)
+TEST_F(QtProfileStoreTest, OptionsRoundTripThroughTheSettingsFile)
 {
     ProfileStore::InstallApplication(std::make_shared<QtProfileStore>(IniPath()));
     GameOptions::GameOptionsImpl<GameOptions::OptionCount> registry;

@@ -445,3 +445,21 @@ TEST_F(GameOptionsTest, FullRegistryRefusesAFurtherOption)
     _registry.SaveAll();
     EXPECT_EQ(_profile->ReadInt("Options", "rules", 0), 0x0571798A);
 }
+
+TEST_F(GameOptionsTest, RestoringTheStartStateRunsNoCallbackAndDropsCallbackAndGuard)
+{
+    std::vector<CallbackRun> runs;
+    RecordRuns(Units, runs);
+    Units.Set(Units2DBlock);
+    Units.SetGuard([] { return false; });
+
+    Units.RestoreStartState();
+
+    EXPECT_EQ(runs, (std::vector<CallbackRun>{{"units", 0, 2, true}}));
+    EXPECT_EQ(Units.Get(), Units2DNato);
+    EXPECT_TRUE(Units.Set(Units2DAlt)) << "no guard any more";
+    EXPECT_EQ(runs.size(), 1u) << "no callback any more";
+    RecordRuns(Units, runs);
+    Units.Set(Units2DNato);
+    EXPECT_EQ(runs.back(), (CallbackRun{"units", 1, 0, true})) << "unfired again";
+}

@@ -1,5 +1,5 @@
-// The optional-rule bits: one distinct bit per rule, in check-box order, and the rule
-// set that new battles start with.
+// The optional-rule bits: one distinct bit per rule, in check-box order. The rule set
+// that new battles start with is checked against the settings' default beside them.
 #include "OptionalRule.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,4 @@ TEST(OptionalRule, RulesHoldBitsOneToTwentySevenInOrder) {
     ASSERT_EQ(std::size(rules), 27u);
     for (std::size_t k = 0; k < std::size(rules); ++k)
         EXPECT_EQ(rules[k], std::uint32_t{1} << (k + 1)) << "rule " << k + 1;
-
-    const std::uint32_t newBattleRules = VictoryPointsForLeaderCasualties | IsolationRules | FlankMoraleModifier |
-                                         MeleeTerrainModifiers | TargetDensityModifier | ColumnPassThroughFire |
-                                         WeakZoneOfControl | MultipleCavalryMelees |
-                                         NoOpportunityFireAgainstSkirmishers | NoDetachedMelee | AutoDefensiveFire |
-                                         MixedOrganizationPenalty | OptionalMeleeResolution | StrictLineOfSight;
-    EXPECT_EQ(newBattleRules, 0x571798Au);
 }

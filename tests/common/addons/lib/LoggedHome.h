@@ -1,6 +1,7 @@
 // A test fixture with its own game home: start-up values set for it, the clock pinned
 // to 2024-03-05 14:07:09 local time, the program called "vellmoor" and a scripted
-// message sink installed.
+// message sink installed. The guard around every test puts all of it back afterwards
+// (without starting up again in the program's home, which would empty its logs).
 #pragma once
 
 #include "GameClock.h"
@@ -25,14 +26,6 @@ protected:
         GameClock::SetSource([] { return PinnedTime(); });
         InstallMessageSink(sink);
         _loglevel = 0;
-    }
-
-    void TearDown() override
-    {
-        _loglevel = 0;
-        InstallMessageSink(nullptr);
-        GameClock::SetSource({});
-        InitStartupValues(TestHome().Path().string());
     }
 
     static GameClock::TimePoint PinnedTime()

@@ -1,49 +1,19 @@
-// The in-memory profile and the process-wide application profile.
+// The in-memory profile, held to the contract of every store, and the process-wide
+// application profile.
 #include "MemoryProfileStore.h"
 #include "ProfileStore.h"
+#include "ProfileStoreContract.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <memory>
 
-TEST(ProfileStoreTest, MemoryStoreKeepsIntegersAndTextsBySectionAndKey)
-{
-    MemoryProfileStore store;
-    store.WriteInt("Options", "rules", INT_MIN);
-    store.WriteInt("Options", "beep", 0);
-    store.WriteString("Install", "music", "Music, old = 1");
+template <>
+struct ProfileStoreFactory<MemoryProfileStore> {
+    std::unique_ptr<ProfileStore> Make() { return std::make_unique<MemoryProfileStore>(); }
+};
 
-    EXPECT_EQ(store.ReadInt("Options", "rules", 7), INT_MIN);
-    EXPECT_EQ(store.ReadInt("Options", "beep", 7), 0);
-    EXPECT_EQ(store.ReadString("Install", "music", "x"), "Music, old = 1");
-    EXPECT_EQ(store.ReadInt("Options", "missing", 7), 7);
-    EXPECT_EQ(store.ReadInt("Install", "beep", 7), 7) << "keys belong to their section";
-    EXPECT_EQ(store.ReadString("Install", "videos", "Media"), "Media");
-    EXPECT_EQ(store.ReadString("Options", "beep", ""), "0") << "an integer reads back as its text";
-}
-
-TEST(ProfileStoreTest, TextThatIsNoIntegerReadsAsTheDefault)
-{
-    const char* const notIntegers[] = {"", "abc", "12abc", "1.5", "2147483648", "-2147483649"};
-    MemoryProfileStore store;
-    for (const char* text : notIntegers) {
-        store.WriteString("Options", "initial", text);
-        EXPECT_EQ(store.ReadInt("Options", "initial", 1), 1) << '"' << text << '"';
-    }
-}
-
-TEST(ProfileStoreTest, RemoveSectionDropsOnlyThatSection)
-{
-    MemoryProfileStore store;
-    store.WriteInt("DialogPreferences", "FindDialog_POS_X", 40);
-    store.WriteInt("Options", "beep", 0);
-
-    store.RemoveSection("DialogPreferences");
-    store.RemoveSection("NoSuchSection");
-
-    EXPECT_EQ(store.ReadInt("DialogPreferences", "FindDialog_POS_X", -1), -1);
-    EXPECT_EQ(store.ReadInt("Options", "beep", 1), 0);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, ProfileStoreContract, MemoryProfileStore);
 
 TEST(ProfileStoreTest, ApplicationProfileIsReplaceable)
 {

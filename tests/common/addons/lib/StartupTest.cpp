@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The guard around every test puts the start-up values back afterwards.
 class Startup : public testing::Test {
 protected:
-    void TearDown() override { InitStartupValues(TestHome().Path().string()); }
     TempHome home;
 };
 
