@@ -1,13 +1,14 @@
 // Vellmoor's program entry. The main window is not built yet: for now the program takes the
 // current folder as the game's home, opens the bundled default battle (or the scenario named
 // on the command line) in the battle engine and prints what it holds.
+#include "DataFileOpener.h"
 #include "Logging.h"
 #include "Startup.h"
 #include "Undo.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -31,15 +32,21 @@ int main(int argc, char** argv)
     logit(LogEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, "%s %s startup", ProgramName(), "0.1");
 
     const std::string name = argc > 1 ? argv[1] : "main.scn";
+    if (name.empty()) {
+        std::fprintf(stderr, "Vellmoor: the scenario named on the command line is empty; name a file of "
+                             "\"Scenarios\", or give none for \"main.scn\"\n");
+        return 1;
+    }
     const std::string path = "Scenarios/" + name;
-    std::ifstream in(path, std::ios::binary);
+    std::string error;
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "scenario file", error);
     if (!in) {
-        std::fprintf(stderr, "Vellmoor: cannot open %s\n", path.c_str());
+        std::fprintf(stderr, "Vellmoor: %s\n", error.c_str());
         return 1;
     }
     Undo battle;
     battle.SetReadSource(path);
-    if (!battle.ReadScenario(in)) {
+    if (!battle.ReadScenario(*in)) {
         std::fprintf(stderr, "Vellmoor: %s\n", battle.ReadError().c_str());
         return 1;
     }
