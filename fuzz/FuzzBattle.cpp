@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetUpFuzzHome("FuzzBattle");
+    ServeHomeDataFromMemory();
     return 0;
 }
 

@@ -3,12 +3,18 @@
 #include "FuzzSupport.h"
 
 #include "Auxiliary.h"
+#include "DataFileOpener.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <sstream>
+#include <streambuf>
 #include <map>
 #include <set>
 #include <string>
@@ -55,7 +61,61 @@ void CopyFixtures(const fs::path& source, const fs::path& home, std::set<fs::pat
     }
 }
 
+// A read-only stream over text that outlives it, seekable like a file.
+class MemoryFile : private std::streambuf, public std::istream {
+public:
+    explicit MemoryFile(const std::string& text) : std::istream(static_cast<std::streambuf*>(this))
+    {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+
+private:
+    pos_type seekoff(off_type offset, std::ios::seekdir way, std::ios::openmode) override
+    {
+        const off_type base = way == std::ios::beg ? 0 : way == std::ios::cur ? gptr() - eback() : egptr() - eback();
+        return seekpos(pos_type(base + offset), std::ios::in);
+    }
+    pos_type seekpos(pos_type position, std::ios::openmode) override
+    {
+        const off_type at = off_type(position);
+        if (at < 0 || at > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + at, egptr());
+        return position;
+    }
+};
+
+std::string Normal(const fs::path& path)
+{
+    return path.lexically_normal().string();
+}
+
 } // namespace
+
+void ServeHomeDataFromMemory()
+{
+    static std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const char* folder : {"Maps", "OOBs", "Data"}) {
+        for (fs::directory_iterator it(fs::path(_GameHomeDirectory) / folder, error), end; !error && it != end;
+             it.increment(error)) {
+            if (!it->is_regular_file(error))
+                continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            std::ostringstream contents;
+            contents << in.rdbuf();
+            files[Normal(it->path())] = contents.str();
+        }
+        error.clear();
+    }
+    InstallDataFileServer([](const std::string& path) -> std::unique_ptr<std::istream> {
+        const auto found = files.find(Normal(path));
+        if (found == files.end())
+            return nullptr;
+        return std::make_unique<MemoryFile>(found->second);
+    });
+}
 
 void SetUpFuzzHome(const char* targetName)
 {

@@ -14,6 +14,10 @@
 // home folder. The source tree is only read.
 void SetUpFuzzHome(const char* targetName);
 
+// Reads the map, order-of-battle and parameter files of the home folder into memory once
+// and serves every later open of them from there, so that each input costs no disk read.
+void ServeHomeDataFromMemory();
+
 // The fuzzer's input as text.
 std::string InputText(const std::uint8_t* data, std::size_t size);
 

@@ -3,6 +3,7 @@
 // command line) in the battle engine, prints what it holds and shows the battle's map in a
 // window of its own.
 #include "BattleView.h"
+#include "DataFileOpener.h"
 #include "Logging.h"
 #include "Startup.h"
 #include "Undo.h"
@@ -11,7 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -36,15 +37,21 @@ int main(int argc, char** argv)
     logit(LogEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, "%s %s startup", ProgramName(), "0.1");
 
     const std::string name = argc > 1 ? argv[1] : "main.scn";
+    if (name.empty()) {
+        std::fprintf(stderr, "Vellmoor: the scenario named on the command line is empty; name a file of "
+                             "\"Scenarios\", or give none for \"main.scn\"\n");
+        return 1;
+    }
     const std::string path = "Scenarios/" + name;
-    std::ifstream in(path, std::ios::binary);
+    std::string error;
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "scenario file", error);
     if (!in) {
-        std::fprintf(stderr, "Vellmoor: cannot open %s\n", path.c_str());
+        std::fprintf(stderr, "Vellmoor: %s\n", error.c_str());
         return 1;
     }
     Undo battle;
     battle.SetReadSource(path);
-    if (!battle.ReadScenario(in)) {
+    if (!battle.ReadScenario(*in)) {
         std::fprintf(stderr, "Vellmoor: %s\n", battle.ReadError().c_str());
         return 1;
     }

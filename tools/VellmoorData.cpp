@@ -2,6 +2,7 @@
 #include "VellmoorData.h"
 
 #include "Auxiliary.h"
+#include "DataFileOpener.h"
 #include "Forces.h"
 #include "Item.h"
 #include "ItemList.h"
@@ -54,21 +55,17 @@ std::string Counted(int count, const std::string& noun, const std::string& plura
 // the version line is then "Include" and the next line names the sub-map.
 std::string IncludedSubMap(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::string error;
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "map file", error);
     std::string line;
-    if (!std::getline(in, line) || !std::getline(in, line) || Trimmed(line) != "Include")
+    if (!in || !std::getline(*in, line) || !std::getline(*in, line) || Trimmed(line) != "Include")
         return {};
-    std::getline(in, line);
+    std::getline(*in, line);
     return Trimmed(line);
 }
 
 bool LoadMap(const std::string& path, Map& map, std::string& report)
 {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code)) {
-        report = path + ": no such map file";
-        return false;
-    }
     return map.LoadMapFile(path, report);
 }
 
@@ -157,15 +154,12 @@ std::string OrderOfBattleSummary(const OrderOfBattle& oob, std::size_t indent = 
 
 bool ReadWholeFile(const std::string& path, const char* what, std::string& text, std::string& report)
 {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code)) {
-        report = path + ": no such " + what;
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, what, report);
+    if (!in)
         return false;
-    }
-    std::ifstream in(path, std::ios::binary);
     std::ostringstream contents;
-    contents << in.rdbuf();
-    if (!in || in.bad()) {
+    contents << in->rdbuf();
+    if (!*in || in->bad()) {
         report = path + ": the file cannot be read";
         return false;
     }

@@ -1,6 +1,7 @@
 // The map file: grid characters, the grids, the scrambler's keying and the checksum, the
 // sub-map include, and the reader and writer of the whole file (docs/formats.md).
 #include "Auxiliary.h"
+#include "DataFileOpener.h"
 #include "Map.h"
 #include "MapFile.h"
 #include "SafeFileWrite.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <functional>
 #include <initializer_list>
 #include <locale>
@@ -462,11 +464,11 @@ bool Map::ReadSubMap(LineReader& in)
         return in.FailAt(nameLine, "the sub-map's " + refusal);
     if (IsSameFile(path, in.FileName()))
         return in.FailAt(nameLine, "the map includes itself");
-    std::ifstream file(path, std::ios::binary);
+    std::string why;
+    const std::unique_ptr<std::istream> file = OpenDataFile(path, "map file", why);
     if (!file)
-        return in.FailAt(nameLine, "cannot open the sub-map " + Quoted(name) + " (" + path + ")");
-    file.imbue(std::locale::classic());
-    LineReader subReader(file, path);
+        return in.FailAt(nameLine, "cannot open the sub-map " + Quoted(name) + " (" + why + ")");
+    LineReader subReader(*file, path);
     Map subMap;
     if (!subMap.ReadWholeMap(subReader, false))
         return in.FailAt(nameLine, "in the sub-map " + Quoted(name) + ": " + subReader.Error());
@@ -492,6 +494,7 @@ bool Map::ReadSubMap(LineReader& in)
 bool Map::ReadMapFile(std::istream& in, const std::string& fileName, std::string& error)
 {
     ClassicLocale classic(in);
+    SkipByteOrderMark(in);
     LineReader reader(in, fileName);
     Map fresh;
     if (!fresh.ReadWholeMap(reader, true)) {
@@ -505,12 +508,10 @@ bool Map::ReadMapFile(std::istream& in, const std::string& fileName, std::string
 
 bool Map::LoadMapFile(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open the map file " + path;
+    const std::unique_ptr<std::istream> file = OpenDataFile(path, "map file", error);
+    if (!file)
         return false;
-    }
-    return ReadMapFile(file, path, error);
+    return ReadMapFile(*file, path, error);
 }
 
 bool Map::CheckWritable(std::string& error) const

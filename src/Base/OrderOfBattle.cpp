@@ -1,6 +1,7 @@
 // The order of battle: nation slots, tree searches and dotted paths, and the reader
 // and writer of its file.
 #include "OrderOfBattle.h"
+#include "DataFileOpener.h"
 
 #include "GameMath.h"
 #include "Item.h"
@@ -177,6 +178,7 @@ void OrderOfBattle::AppendTopLevel(std::unique_ptr<Item> item)
 bool OrderOfBattle::Read(std::istream& in, const std::string& sourceName, std::string& error)
 {
     OrderOfBattle fresh;
+    SkipByteOrderMark(in);
     ItemReader reader(in);
     int variant = 0;
     if (!fresh.ReadItems(reader, variant)) {

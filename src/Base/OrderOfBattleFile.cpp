@@ -3,11 +3,13 @@
 #include "SafeFileWrite.h"
 
 #include "Auxiliary.h"
+#include "DataFileOpener.h"
 #include "OrderOfBattle.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, std::string& error)
@@ -23,20 +25,12 @@ bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, std::string& er
 
 bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, std::string& error)
 {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code)) {
-        error = path + ": no such order-of-battle file";
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "order-of-battle file", error);
+    if (!in)
         return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": the file cannot be opened";
+    if (!oob.Read(*in, path, error))
         return false;
-    }
-    in.imbue(std::locale::classic());
-    if (!oob.Read(in, path, error))
-        return false;
-    if (in.bad()) {
+    if (in->bad()) {
         error = path + ": the file could not be read to its end";
         return false;
     }

@@ -1,5 +1,6 @@
 // Defaults, loss draws, melee and weather lookups of the parameter table.
 #include "ParameterData.h"
+#include "DataFileOpener.h"
 
 #include "GameMath.h"
 #include "Item.h"
@@ -48,6 +49,7 @@ bool ParameterData::Read(std::istream& in, const std::string& sourceName, std::s
     // Read into a fresh table so that a refused file leaves this one as it was.
     ParameterData read;
     read.Reset(_nationCount);
+    SkipByteOrderMark(in);
     if (!ParameterDataFile::Read(in, sourceName, read, error))
         return false;
     read._readError.clear();

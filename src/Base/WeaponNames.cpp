@@ -2,8 +2,10 @@
 #include "WeaponNames.h"
 
 #include "Auxiliary.h"
+#include "DataFileOpener.h"
 
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -32,9 +34,8 @@ const WeaponNameList& LoadedNames()
         std::string path;
         std::string error;
         if (ResolveGameFile("Data", WeaponNamesFile, path, error)) {
-            std::ifstream in(path, std::ios::binary);
-            if (in)
-                ReadWeaponNames(in, cache.names);
+            if (const std::unique_ptr<std::istream> in = OpenDataFile(path, "weapon names file", error))
+                ReadWeaponNames(*in, cache.names);
         }
         cache.read = true;
     }

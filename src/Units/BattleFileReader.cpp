@@ -21,8 +21,9 @@ using namespace BattleFileFormat;
 
 namespace {
 
-// The path a battle holds for a path line: "\" counts as "/", a line without the folder's
-// name is taken inside the folder; the result must stay inside the game folder.
+// The path a battle holds for a path line: "\" counts as "/", a line whose first component
+// is not the folder ("x.map", "oldMaps/x.map") is taken inside the folder; the result must
+// stay inside the game folder.
 bool HeldPath(const XCString& line, const char* folder, XCString& held, std::string& why)
 {
     std::string name = line.Text();
@@ -34,8 +35,11 @@ bool HeldPath(const XCString& line, const char* folder, XCString& held, std::str
     std::string resolved;
     if (!ResolveGameFile(XCString(folder), name.c_str(), resolved, why))
         return false;
-    if (name.find(folder) == std::string::npos)
+    if (!StartsWithFolder(name, folder))
         name = std::string(folder) + "/" + name;
+    // The held path is what the load opens: it too must stay inside the game folder.
+    if (!ResolveGameFile(XCString(folder), name.c_str(), resolved, why))
+        return false;
     held = name.c_str();
     return true;
 }

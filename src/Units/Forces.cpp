@@ -165,10 +165,6 @@ bool Forces::LoadMapPart()
         _loadError = std::string("map \"") + _mapFile.Text() + "\": " + problem;
         return false;
     }
-    if (!FileExists(path)) {
-        _loadError = path + ": no such map file";
-        return false;
-    }
     return LoadMapFile(path, _loadError);
 }
 

@@ -2,6 +2,7 @@
 // reading a file whole through BattleFileReader, with nothing of a refused file kept, and
 // writing the header, records and computer-opponent scripts in the current version.
 #include "Forces.h"
+#include "DataFileOpener.h"
 
 #include "Auxiliary.h"
 #include "BattleFileFormat.h"
@@ -192,6 +193,7 @@ bool Forces::Read(std::istream& in, bool upgrade)
     const XCString earlierPaths[] = {_mapFile, _oobFile, _parameterFile};
     Reset();
     _readError.clear();
+    SkipByteOrderMark(in);
     BattleFileReader reader(*this, in, _readSource.empty() ? std::string("battle file") : _readSource);
     const bool read = reader.Read();
     in.setstate(reader.State() & (std::ios::eofbit | std::ios::failbit | std::ios::badbit));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Auxiliary.h"
+#include "DataFileOpener.h"
 #include "GameClock.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -31,9 +32,10 @@ public:
     }
 
     // Saves the log levels and paths, the program name, the home folder, the second
-    // side's name, the message sink, the profile store and the seeds of both global
-    // generators, then runs every saver. Installs a fresh scripted message sink and a
-    // fresh in-memory profile store for the time the guard lives.
+    // side's name, the message sink, the profile store, the data files' server and the
+    // seeds of both global generators, then runs every saver. Installs a fresh scripted
+    // message sink and a fresh in-memory profile store, and reads data files from the
+    // disk, for the time the guard lives.
     ProcessGlobals()
         : _loglevel(::_loglevel), _aiLoglevel(::_ai_loglevel), _programName(ProgramName()), _home(_GameHomeDirectory),
           _secondSide(_secondSideName), _mtwSeed(_randomMTW.Seed()), _scSeed(_randomSC.Seed())
@@ -45,6 +47,7 @@ public:
         // starts with, so that boxes and keys of one test never reach another.
         _sink = InstallMessageSink(nullptr);
         _profile = ProfileStore::InstallApplication(nullptr);
+        _dataFileServer = InstallDataFileServer({});
         for (const Saver& saver : Savers()) {
             _restorers.push_back(saver());
         }
@@ -66,6 +69,7 @@ public:
         _secondSideName = _secondSide;
         InstallMessageSink(_sink);
         ProfileStore::InstallApplication(_profile);
+        InstallDataFileServer(std::move(_dataFileServer));
         _randomMTW.SetSeed(_mtwSeed);
         _randomSC.SetSeed(_scSeed);
         GameClock::SetSource({});
@@ -90,6 +94,7 @@ private:
     std::string _secondSide;
     std::shared_ptr<MessageSink> _sink;
     std::shared_ptr<ProfileStore> _profile;
+    DataFileServer _dataFileServer;
     int _mtwSeed;
     int _scSeed;
     std::vector<std::function<void()>> _restorers;

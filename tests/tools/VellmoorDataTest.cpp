@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -382,6 +384,47 @@ TEST_F(VellmoorDataBattleTest, ABattleThatCannotBeRewrittenWhollyIsLeftAsItIs)
         EXPECT_EQ(TempHome::ReadFile(path), c.battle);
         EXPECT_EQ(Run({"rewrite", path, target}), DataToolFileError);
         EXPECT_EQ(TempHome::ReadFile(target), "an earlier battle\n");
+    }
+}
+
+TEST_F(VellmoorDataBattleTest, AByteOrderMarkAtTheStartOfEachFileKindIsSkipped)
+{
+    const std::string path = home.WriteFile("Scenarios/small.scn", SmallBattle(14));
+    ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
+    const std::string plain = out.str();
+    for (const char* name : {"Scenarios/small.scn", "Maps/small.map", "OOBs/small.oob", "Data/small.par",
+                             "Data/weapon.dat"})
+        home.WriteFile(name, "\xEF\xBB\xBF" + TempHome::ReadFile(home / name));
+
+    ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
+    EXPECT_EQ(out.str(), plain);
+    for (const char* name : {"Maps/small.map", "OOBs/small.oob", "Data/small.par"}) {
+        EXPECT_EQ(Run({"check", home / name}), DataToolSuccess) << name << ": " << err.str();
+    }
+    const std::string rewritten = home / "Scenarios/rewritten.scn";
+    ASSERT_EQ(Run({"rewrite", path, rewritten}), DataToolSuccess) << err.str();
+    EXPECT_EQ(TempHome::ReadFile(rewritten), SmallBattle(14));
+}
+
+TEST_F(VellmoorDataBattleTest, AFifoOrAFolderNamedAsAFileIsRefusedAtOnce)
+{
+    std::filesystem::remove(home / "Maps/small.map");
+    ASSERT_EQ(mkfifo((home / "Maps/small.map").c_str(), 0600), 0);
+    std::filesystem::create_directories(home / "Scenarios/folder.scn");
+    const std::string path = home.WriteFile("Scenarios/small.scn", SmallBattle(14));
+    const std::string fifoRefused = ": is not a regular file (a FIFO, a device or a socket), so it is not read as a ";
+    struct Case {
+        std::string file;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {home / "Maps/small.map", home / "Maps/small.map" + fifoRefused + "map file"},
+        {path, path + ": the battle's files cannot be loaded: " + home / "Maps/small.map" + fifoRefused + "map file"},
+        {home / "Scenarios/folder.scn", home / "Scenarios/folder.scn" + ": is a folder, not a battle file"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run({"check", c.file}), DataToolFileError) << c.file;
+        EXPECT_EQ(err.str(), "vellmoor-data: " + c.error + "\n");
     }
 }
 
