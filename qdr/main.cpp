@@ -4,6 +4,7 @@
 #include "DataFileOpener.h"
 #include "Logging.h"
 #include "Startup.h"
+#include "TextHelpers.h"
 #include "Undo.h"
 
 #include <cstdio>
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s\n  %s, %s\n  map %d x %d hexes, %d pieces on the map, %d nations\n",
-                battle.Title().Text(), battle.Text().Text(), battle.PhaseName(battle.CurrentPhase()),
+                Printable(battle.Title().Text()).c_str(), Printable(battle.Text().Text()).c_str(), battle.PhaseName(battle.CurrentPhase()),
                 battle.Width(), battle.Height(), CountPieces(battle), battle.Oob().SlotCount());
     std::puts("The game window is not built yet: the battle loads and is checked, but cannot be played.");
     return 0;
