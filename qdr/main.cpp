@@ -6,6 +6,7 @@
 #include "DataFileOpener.h"
 #include "Logging.h"
 #include "Startup.h"
+#include "TextHelpers.h"
 #include "Undo.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s\n  %s, %s\n  map %d x %d hexes, %d pieces on the map, %d nations\n",
-                battle.Title().Text(), battle.Text().Text(), battle.PhaseName(battle.CurrentPhase()),
+                Printable(battle.Title().Text()).c_str(), Printable(battle.Text().Text()).c_str(), battle.PhaseName(battle.CurrentPhase()),
                 battle.Width(), battle.Height(), CountPieces(battle), battle.Oob().SlotCount());
     std::puts("The window shows the battle's map; units, menus and commands are not built yet.");
 

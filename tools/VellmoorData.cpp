@@ -12,6 +12,7 @@
 #include "OrderOfBattleFile.h"
 #include "ParameterData.h"
 #include "Sides.h"
+#include "TextHelpers.h"
 #include "WeaponNames.h"
 #include "WeaponTable.h"
 
@@ -35,14 +36,6 @@ std::string LowerExtension(const std::string& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 // "1 label", "2 labels".
@@ -170,7 +163,7 @@ bool ReadWholeFile(const std::string& path, const char* what, std::string& text,
 std::string ParametersSummary(const ParameterData& table)
 {
     const std::string title = table._title.Text();
-    return "parameter data" + (title.empty() ? std::string() : " \"" + title + "\"") + " for " +
+    return "parameter data" + (title.empty() ? std::string() : " " + Quoted(title)) + " for " +
            Counted(table.NationCount(), "nation slot") + ", " + Counted(table.Melee().ColumnCount(), "melee column") +
            ", " + Counted(table.Weather().Count(), "weather entry", "weather entries");
 }
@@ -220,8 +213,8 @@ std::string BattleSummary(const Forces& forces)
 {
     XCString date;
     forces.ShortText(date);
-    std::string text = "battle version " + std::to_string(forces.LoadedVersion()) + ", \"" + forces.Title().Text() +
-                       "\", " + date.Text() + ", " + Phase::PhaseName(forces.CurrentPhase()) + " of the " +
+    std::string text = "battle version " + std::to_string(forces.LoadedVersion()) + ", " + Quoted(forces.Title().Text()) +
+                       ", " + date.Text() + ", " + Phase::PhaseName(forces.CurrentPhase()) + " of the " +
                        SideName(forces.Side()) + ", turn " + std::to_string(forces.Turn()) + " of " +
                        std::to_string(forces.LastTurn());
     int records = 0;

@@ -1,5 +1,6 @@
 // Line, word and number reading for order-of-battle files.
 #include "ItemReader.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,8 +15,6 @@ bool IsControl(char c)
     const auto byte = static_cast<unsigned char>(c);
     return (byte < 0x20 && c != '\t') || byte == 0x7F;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Map.h"
 #include "MapFile.h"
 #include "SafeFileWrite.h"
+#include "TextHelpers.h"
 #include "LineReader.h"
 #include "RotorScrambler.h"
 
@@ -42,17 +43,8 @@ private:
 
 bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 // A line of the file quoted for a message: at most 40 characters, unprintable ones as "?".
-std::string Quoted(const std::string& text)
+std::string QuotedExcerpt(const std::string& text)
 {
     constexpr std::size_t kShown = 40;
     std::string shown;
@@ -124,7 +116,7 @@ bool ExpectKeyword(LineReader& in, const char* keyword)
     if (!ReadKeywordLine(in, line))
         return false;
     if (line != keyword)
-        return in.Fail(std::string("expected \"") + keyword + "\"; found " + Quoted(line));
+        return in.Fail(std::string("expected \"") + keyword + "\"; found " + QuotedExcerpt(line));
     return true;
 }
 
@@ -133,7 +125,7 @@ bool ExpectNothingAfterEnd(LineReader& in)
     std::string line;
     while (in.ReadLine(line))
         if (!Trimmed(line).empty())
-            return in.Fail("text after the \"End\" line: " + Quoted(line));
+            return in.Fail("text after the \"End\" line: " + QuotedExcerpt(line));
     return in.Error().empty();
 }
 
@@ -328,7 +320,7 @@ bool Map::ReadWholeMap(LineReader& in, bool allowInclude)
     int version = 0;
     if (!ParseInts(line, {&version}) || (version != PlainVersion && version != ScrambledVersion))
         return in.Fail("the first line must be the map version, 2 (plain) or 3 (scrambled); found " +
-                       Quoted(line));
+                       QuotedExcerpt(line));
     _version = version;
     if (!in.ReadLine(line))
         return in.Fail("the file ends before the size line");
@@ -349,7 +341,7 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
     int width = 0, height = 0, base = 0, interval = 0, compass = 0, checksum = 0;
     if (!ParseInts(sizeLine, {&width, &height, &base, &interval, &compass, &checksum}))
         return in.Fail("expected the size line \"width height base-elevation contour-interval compass "
-                       "checksum\" (six whole numbers) or \"Include\"; found " + Quoted(sizeLine));
+                       "checksum\" (six whole numbers) or \"Include\"; found " + QuotedExcerpt(sizeLine));
     if (!InRange(width, 1, MaxSide))
         return in.Fail("the width " + std::to_string(width) + " is out of range " + RangeText(1, MaxSide));
     if (!InRange(height, 1, MaxSide))
@@ -384,7 +376,7 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
         return ReadLabelLines(in, false);
     if (line == "End")
         return true;
-    return in.Fail("expected \"Layer <name>\", \"Labels\" or \"End\"; found " + Quoted(line));
+    return in.Fail("expected \"Layer <name>\", \"Labels\" or \"End\"; found " + QuotedExcerpt(line));
 }
 
 bool Map::ReadLayers(LineReader& in, std::string& line)
@@ -400,7 +392,7 @@ bool Map::ReadLayers(LineReader& in, std::string& line)
         const std::string name = Trimmed(line.substr(kKeyword.size()));
         const int k = LayerByName(name);
         if (k < 0)
-            return in.Fail("unknown hexside layer " + Quoted(name) + "; the layers are " + LayerNamesText());
+            return in.Fail("unknown hexside layer " + QuotedExcerpt(name) + "; the layers are " + LayerNamesText());
         if (k == previous)
             return in.Fail("the " + name + " layer is given twice");
         if (k < previous)
@@ -423,7 +415,7 @@ bool Map::ReadLabelLines(LineReader& in, bool sorted)
         MapLabel label;
         if (!ParseLabel(line, label))
             return in.Fail("expected a label line \"x y size alignment colour text\" or \"End\"; found " +
-                           Quoted(line));
+                           QuotedExcerpt(line));
         if (!InRange(label.size, 0, MaxLabelSize))
             return in.Fail("the label size " + std::to_string(label.size) + " is out of range " +
                            RangeText(0, MaxLabelSize));
@@ -455,7 +447,7 @@ bool Map::ReadSubMap(LineReader& in)
     int x = 0, y = 0, w = 0, h = 0;
     if (!ParseInts(rectangle, {&x, &y, &w, &h}))
         return in.Fail("expected the sub-map's rectangle \"x y width height\" (four whole numbers); found " +
-                       Quoted(rectangle));
+                       QuotedExcerpt(rectangle));
     const int rectangleLine = in.LineNumber();
 
     std::string path;
@@ -467,11 +459,11 @@ bool Map::ReadSubMap(LineReader& in)
     std::string why;
     const std::unique_ptr<std::istream> file = OpenDataFile(path, "map file", why);
     if (!file)
-        return in.FailAt(nameLine, "cannot open the sub-map " + Quoted(name) + " (" + why + ")");
+        return in.FailAt(nameLine, "cannot open the sub-map " + QuotedExcerpt(name) + " (" + why + ")");
     LineReader subReader(*file, path);
     Map subMap;
     if (!subMap.ReadWholeMap(subReader, false))
-        return in.FailAt(nameLine, "in the sub-map " + Quoted(name) + ": " + subReader.Error());
+        return in.FailAt(nameLine, "in the sub-map " + QuotedExcerpt(name) + ": " + subReader.Error());
 
     // An odd x keeps the column parity by starting one column further right.
     const long long firstColumn = static_cast<long long>(x) + (x % 2 != 0 ? 1 : 0);
@@ -479,7 +471,7 @@ bool Map::ReadSubMap(LineReader& in)
         static_cast<long long>(y) + h > subMap.Height()) {
         const std::string size = std::to_string(subMap.Width()) + " x " + std::to_string(subMap.Height());
         const char* parity = x % 2 != 0 ? " (an odd x starts one column further right)" : "";
-        return in.FailAt(rectangleLine, "the rectangle " + Quoted(Trimmed(rectangle)) +
+        return in.FailAt(rectangleLine, "the rectangle " + QuotedExcerpt(Trimmed(rectangle)) +
                                             " does not lie inside the sub-map's " + size + " hexes" +
                                             parity);
     }
@@ -552,7 +544,7 @@ bool Map::CheckWritable(std::string& error) const
     for (const auto* node = _labels.First(); node; node = node->_next) {
         const MapLabel& label = node->_item;
         const std::string text = label.text.Text();
-        const std::string which = "the label " + Quoted(text);
+        const std::string which = "the label " + QuotedExcerpt(text);
         if (!InRange(label.size, 0, MaxLabelSize))
             error = which + " has the size " + std::to_string(label.size) + ", out of range " +
                     RangeText(0, MaxLabelSize);

@@ -1,6 +1,7 @@
 // The sections and fields of the parameter data file, and the parsing and writing of
 // the values of one field line.
 #include "ParameterFileFields.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -452,7 +453,7 @@ std::vector<std::string_view> Tokens(std::string_view text)
     return tokens;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return "\"" + Printable(text) + "\""; }
 
 // "" when token is a whole number from min to max (stored in value), else the problem.
 std::string ParseInt(std::string_view token, double min, double max, int& value)

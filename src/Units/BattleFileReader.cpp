@@ -21,6 +21,9 @@ using namespace BattleFileFormat;
 
 namespace {
 
+// The longest title line read, with its line end.
+constexpr std::streamsize TitleLineLimit = 10240;
+
 // The path a battle holds for a path line: "\" counts as "/", a line whose first component
 // is not the folder ("x.map", "oldMaps/x.map") is taken inside the folder; the result must
 // stay inside the game folder.
@@ -266,11 +269,16 @@ bool BattleFileReader::ReadVersion()
 
 bool BattleFileReader::ReadTitleAndPhase()
 {
-    XCString title;
-    title.ReadLine(_in, '\n');
+    // Read whole (NUL bytes too), so that a NUL cannot cut the title short in silence.
+    std::string text(TitleLineLimit, '\0');
+    _in.getline(text.data(), TitleLineLimit);
     if (FailedReading("the title line"))
         return false;
-    std::string text = title.Text();
+    text.resize(static_cast<std::size_t>(_in.gcount() - (_in.eof() ? 0 : 1)));
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    if (text.find('\0') != std::string::npos)
+        return FailAt(2, "the title holds a NUL byte");
     std::replace(text.begin(), text.end(), '|', ' ');
     _forces._title = text.c_str();
     _forces.Phase::Read(_in);

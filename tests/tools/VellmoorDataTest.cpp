@@ -428,6 +428,21 @@ TEST_F(VellmoorDataBattleTest, AFifoOrAFolderNamedAsAFileIsRefusedAtOnce)
     }
 }
 
+TEST_F(VellmoorDataBattleTest, ControlCharactersOfATitleArePrintedAsQuestionMarksAndANulIsRefused)
+{
+    const std::string escaped =
+        home.WriteFile("Scenarios/escaped.scn", Replaced(SmallBattle(14), "Small Battle\n", "Small\x1b[2J\x07 Battle\n"));
+    ASSERT_EQ(Run({"check", escaped}), DataToolSuccess) << err.str();
+    EXPECT_EQ(out.str().rfind(escaped + ": battle version 14, \"Small?[2J? Battle\", 09:00", 0), 0u) << out.str();
+
+    for (const std::string& title : {std::string("Small\0Battle\n", 13), std::string("Small Battle\0\r\n", 15),
+                                     std::string("\0\n", 2)}) {
+        const std::string nul = home.WriteFile("Scenarios/nul.scn", Replaced(SmallBattle(14), "Small Battle\n", title));
+        EXPECT_EQ(Run({"check", nul}), DataToolFileError) << testing::PrintToString(title);
+        EXPECT_EQ(err.str(), "vellmoor-data: " + nul + ", line 2: the title holds a NUL byte\n");
+    }
+}
+
 TEST_F(VellmoorDataBattleTest, AParameterDataFileChecksOnItsOwn)
 {
     EXPECT_EQ(Run({"check", home / "Data/small.par"}), DataToolSuccess) << err.str();

@@ -1,0 +1,26 @@
+// The shared text helpers: the printable form, quoting and trimming.
+#include "TextHelpers.h"
+
+std::string Printable(std::string_view text)
+{
+    std::string shown(text);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = '?';
+    }
+    return shown;
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + Printable(text) + "\"";
+}
+
+std::string Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
+}
