@@ -52,17 +52,17 @@ TEST(DibImage, EveryBitCountShowsItsColours)
                                                 0xFF00FF, 0xFFFFFF, 0x800000, 0x008000, 0x000080, 0x808000,
                                                 0x008080, 0x800080, 0x808080, 0xC0C0C0};
     for (int bits : {1, 4, 8, 24}) {
-        BmpSpec spec;
-        spec.bits = bits;
-        spec.width = 11;
-        spec.height = 3;
+        BmpPicture picture;
+        picture.bits = bits;
+        picture.width = 11;
+        picture.height = 3;
         const int colours = bits == 1 ? 2 : 16;
         if (bits != 24)
-            spec.colours.assign(table16.begin(), table16.begin() + colours);
-        spec.pixels = PixelRows(11, 3, [&](int x, int y) {
+            picture.colours.assign(table16.begin(), table16.begin() + colours);
+        picture.pixels = PixelRows(11, 3, [&](int x, int y) {
             return bits == 24 ? table16[(x + y) % 16] : static_cast<std::uint32_t>((x + y) % colours);
         });
-        const QImage image = DibToImage(ReadDib(BmpBytes(spec)));
+        const QImage image = DibToImage(ReadDib(BmpBytes(picture)));
         ASSERT_EQ(image.size(), QSize(11, 3)) << bits;
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
         for (int y = 0; y < 3; ++y)
@@ -74,12 +74,12 @@ TEST(DibImage, EveryBitCountShowsItsColours)
 
 TEST(DibImage, PixelNamingAMissingTableEntryShowsBlack)
 {
-    BmpSpec spec;
-    spec.bits = 8;
-    spec.width = 2;
-    spec.colours = {0xFF0000, 0x00FF00};
-    spec.pixels = {{1, 200}};
-    const QImage image = DibToImage(ReadDib(BmpBytes(spec)));
+    BmpPicture picture;
+    picture.bits = 8;
+    picture.width = 2;
+    picture.colours = {0xFF0000, 0x00FF00};
+    picture.pixels = {{1, 200}};
+    const QImage image = DibToImage(ReadDib(BmpBytes(picture)));
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 255, 0));
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 0));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct BmpSpec {
+struct BmpPicture {
     int width = 1;
     int height = 1;
     int bits = 24;
@@ -25,7 +25,7 @@ struct BmpSpec {
 };
 
 // The whole file.
-std::string BmpBytes(const BmpSpec& spec);
+std::string BmpBytes(const BmpPicture& picture);
 // Rows of width × height pixels where pixel (x, y) is colour(x, y).
 template <typename Colour>
 std::vector<std::vector<std::uint32_t>> PixelRows(int width, int height, Colour colour)

@@ -29,7 +29,7 @@ protected:
     XCSplashDSTest()
     {
         ScreenAreas::Override(QRect(0, 0, 800, 600), QRect(0, 0, 800, 560));
-        BmpSpec picture;
+        BmpPicture picture;
         picture.width = 4;
         picture.height = 2;
         picture.pixels = PixelRows(4, 2, [](int, int) { return 0xFF0000U; });

@@ -23,33 +23,33 @@ std::uint32_t PixelValue(const XCDib& dib, int x, int y)
     return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
 }
 
-void ExpectPixels(const XCDib& dib, const BmpSpec& spec)
+void ExpectPixels(const XCDib& dib, const BmpPicture& picture)
 {
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
-            EXPECT_EQ(PixelValue(dib, x, y), spec.pixels[y][x]) << "pixel " << x << "," << y;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            EXPECT_EQ(PixelValue(dib, x, y), picture.pixels[y][x]) << "pixel " << x << "," << y;
 }
 
-BmpSpec Indexed(int bits, int width, int height)
+BmpPicture Indexed(int bits, int width, int height)
 {
-    BmpSpec spec;
-    spec.bits = bits;
-    spec.width = width;
-    spec.height = height;
+    BmpPicture picture;
+    picture.bits = bits;
+    picture.width = width;
+    picture.height = height;
     const int colours = ColoursForBits(bits);
     for (int i = 0; i < colours; ++i)
-        spec.colours.push_back(static_cast<std::uint32_t>(0x010203 * i) & 0xFFFFFF);
-    spec.pixels = PixelRows(width, height, [colours](int x, int y) { return (x * 7 + y * 3) % colours; });
-    return spec;
+        picture.colours.push_back(static_cast<std::uint32_t>(0x010203 * i) & 0xFFFFFF);
+    picture.pixels = PixelRows(width, height, [colours](int x, int y) { return (x * 7 + y * 3) % colours; });
+    return picture;
 }
 
-BmpSpec TrueColour(int width, int height)
+BmpPicture TrueColour(int width, int height)
 {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixels = PixelRows(width, height, [](int x, int y) { return 0x102030u * (x + 1) + 0x0A0B0Cu * y; });
-    return spec;
+    BmpPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = PixelRows(width, height, [](int x, int y) { return 0x102030u * (x + 1) + 0x0A0B0Cu * y; });
+    return picture;
 }
 
 bool ReadBytes(XCDib& dib, const std::string& bytes)
@@ -72,20 +72,20 @@ private:
 
 TEST(XCDibRead, EveryBitCountGivesItsPixelsAndTable)
 {
-    const BmpSpec specs[] = {Indexed(1, 13, 3), Indexed(4, 5, 4), Indexed(8, 6, 2), TrueColour(3, 5)};
-    for (const BmpSpec& spec : specs) {
-        SCOPED_TRACE(spec.bits);
+    const BmpPicture pictures[] = {Indexed(1, 13, 3), Indexed(4, 5, 4), Indexed(8, 6, 2), TrueColour(3, 5)};
+    for (const BmpPicture& picture : pictures) {
+        SCOPED_TRACE(picture.bits);
         XCDib dib;
-        ASSERT_TRUE(ReadBytes(dib, BmpBytes(spec)));
+        ASSERT_TRUE(ReadBytes(dib, BmpBytes(picture)));
         EXPECT_TRUE(dib.HasImage());
-        EXPECT_EQ(dib.Width(), spec.width);
-        EXPECT_EQ(dib.Height(), spec.height);
-        EXPECT_EQ(dib.BitCount(), spec.bits);
+        EXPECT_EQ(dib.Width(), picture.width);
+        EXPECT_EQ(dib.Height(), picture.height);
+        EXPECT_EQ(dib.BitCount(), picture.bits);
         EXPECT_FALSE(dib.IsPaletteIndexed());
-        ASSERT_EQ(dib.ColourCount(), static_cast<int>(spec.colours.size()));
+        ASSERT_EQ(dib.ColourCount(), static_cast<int>(picture.colours.size()));
         for (int i = 0; i < dib.ColourCount(); ++i)
-            EXPECT_EQ(dib.GetColour(i), spec.colours[i]) << "entry " << i;
-        ExpectPixels(dib, spec);
+            EXPECT_EQ(dib.GetColour(i), picture.colours[i]) << "entry " << i;
+        ExpectPixels(dib, picture);
     }
 }
 
@@ -100,14 +100,14 @@ TEST(XCDibRead, ColourCountFollowsColoursUsedAndTheBitCount)
         {24, 0, 0, 0}, {8, 0, 256, 256}, {8, 16, 16, 16}, {4, 300, 16, 16}, {1, 0, 2, 2}, {8, 2, 2, 2},
     };
     for (const Case& c : cases) {
-        BmpSpec spec = c.bits == 24 ? TrueColour(2, 2) : Indexed(c.bits, 2, 2);
-        spec.colours.resize(static_cast<std::size_t>(c.tableEntries));
-        spec.coloursUsed = c.coloursUsed;
-        spec.pixels = PixelRows(2, 2, [&](int x, int y) { return c.bits == 24 ? 0x445566u : (x + y) % 2u; });
+        BmpPicture picture = c.bits == 24 ? TrueColour(2, 2) : Indexed(c.bits, 2, 2);
+        picture.colours.resize(static_cast<std::size_t>(c.tableEntries));
+        picture.coloursUsed = c.coloursUsed;
+        picture.pixels = PixelRows(2, 2, [&](int x, int y) { return c.bits == 24 ? 0x445566u : (x + y) % 2u; });
         XCDib dib;
-        ASSERT_TRUE(ReadBytes(dib, BmpBytes(spec))) << c.bits << " " << c.coloursUsed;
+        ASSERT_TRUE(ReadBytes(dib, BmpBytes(picture))) << c.bits << " " << c.coloursUsed;
         EXPECT_EQ(dib.ColourCount(), c.expected) << c.bits << " " << c.coloursUsed;
-        ExpectPixels(dib, spec);
+        ExpectPixels(dib, picture);
     }
 }
 
@@ -119,33 +119,33 @@ TEST(XCDibRead, RowsArePaddedToFourBytes)
         int rowSize;
     } const cases[] = {{3, 24, 12}, {1, 1, 4}, {33, 1, 8}, {5, 4, 4}, {9, 4, 8}, {4, 8, 4}, {5, 8, 8}};
     for (const Case& c : cases) {
-        BmpSpec spec = c.bits == 24 ? TrueColour(c.width, 2) : Indexed(c.bits, c.width, 2);
+        BmpPicture picture = c.bits == 24 ? TrueColour(c.width, 2) : Indexed(c.bits, c.width, 2);
         XCDib dib;
-        ASSERT_TRUE(ReadBytes(dib, BmpBytes(spec)));
+        ASSERT_TRUE(ReadBytes(dib, BmpBytes(picture)));
         EXPECT_EQ(dib.RowSize(), c.rowSize) << c.width << " at " << c.bits;
         EXPECT_EQ(dib.ImageSize(), c.rowSize * 2);
-        ExpectPixels(dib, spec);
+        ExpectPixels(dib, picture);
     }
 }
 
 TEST(XCDibRead, GapBeforeThePixelRowsIsSkipped)
 {
-    BmpSpec spec = Indexed(8, 5, 3);
-    spec.gap = 6;
+    BmpPicture picture = Indexed(8, 5, 3);
+    picture.gap = 6;
     XCDib dib;
-    ASSERT_TRUE(ReadBytes(dib, BmpBytes(spec)));
-    ExpectPixels(dib, spec);
+    ASSERT_TRUE(ReadBytes(dib, BmpBytes(picture)));
+    ExpectPixels(dib, picture);
 }
 
 TEST(XCDibRead, ForwardOnlyStreamReadsAndRefusesAsAFileDoes)
 {
-    const BmpSpec spec = Indexed(4, 7, 3);
-    const std::string bytes = BmpBytes(spec);
+    const BmpPicture picture = Indexed(4, 7, 3);
+    const std::string bytes = BmpBytes(picture);
     ForwardOnlyBuffer whole(bytes);
     std::istream in(&whole);
     XCDib dib;
     ASSERT_TRUE(dib.Read(in));
-    ExpectPixels(dib, spec);
+    ExpectPixels(dib, picture);
 
     ForwardOnlyBuffer cut(bytes.substr(0, bytes.size() - 1));
     std::istream shortIn(&cut);
@@ -157,25 +157,25 @@ TEST(XCDibRead, DamagedOrUnsupportedFilesAreRefusedAndLeaveNoImage)
 {
     const std::string good = BmpBytes(Indexed(8, 4, 4));
     auto with = [](auto change) {
-        BmpSpec spec = Indexed(8, 4, 4);
-        change(spec);
-        return BmpBytes(spec);
+        BmpPicture picture = Indexed(8, 4, 4);
+        change(picture);
+        return BmpBytes(picture);
     };
-    std::string huge = with([](BmpSpec& s) { s.width = 16384; s.height = 16384; s.bits = 24; s.colours.clear(); });
+    std::string huge = with([](BmpPicture& s) { s.width = 16384; s.height = 16384; s.bits = 24; s.colours.clear(); });
     huge.resize(200);
     struct Case {
         const char* what;
         std::string bytes;
     } const cases[] = {
-        {"other letters than BM", with([](BmpSpec& s) { s.type = "BA"; })},
-        {"run-length compression", with([](BmpSpec& s) { s.compression = 1; })},
-        {"two planes", with([](BmpSpec& s) { s.planes = 2; })},
-        {"a longer info header", with([](BmpSpec& s) { s.headerSize = 108; })},
-        {"width 0", with([](BmpSpec& s) { s.width = 0; s.pixels = {{}, {}, {}, {}}; })},
-        {"a top-down picture", with([](BmpSpec& s) { s.height = -4; })},
-        {"width above 16384", with([](BmpSpec& s) { s.width = 16385; })},
-        {"16 bits", with([](BmpSpec& s) { s.bits = 16; s.colours.clear(); })},
-        {"32 bits", with([](BmpSpec& s) { s.bits = 32; s.colours.clear(); })},
+        {"other letters than BM", with([](BmpPicture& s) { s.type = "BA"; })},
+        {"run-length compression", with([](BmpPicture& s) { s.compression = 1; })},
+        {"two planes", with([](BmpPicture& s) { s.planes = 2; })},
+        {"a longer info header", with([](BmpPicture& s) { s.headerSize = 108; })},
+        {"width 0", with([](BmpPicture& s) { s.width = 0; s.pixels = {{}, {}, {}, {}}; })},
+        {"a top-down picture", with([](BmpPicture& s) { s.height = -4; })},
+        {"width above 16384", with([](BmpPicture& s) { s.width = 16385; })},
+        {"16 bits", with([](BmpPicture& s) { s.bits = 16; s.colours.clear(); })},
+        {"32 bits", with([](BmpPicture& s) { s.bits = 32; s.colours.clear(); })},
         {"a cut file header", good.substr(0, 10)},
         {"a cut info header", good.substr(0, 30)},
         {"a cut colour table", good.substr(0, 54 + 100)},
@@ -196,32 +196,32 @@ TEST(XCDibRead, DamagedOrUnsupportedFilesAreRefusedAndLeaveNoImage)
 
 TEST(XCDibRead, LargestSideIsAccepted)
 {
-    BmpSpec spec = Indexed(1, 16384, 1);
+    BmpPicture picture = Indexed(1, 16384, 1);
     XCDib dib;
-    ASSERT_TRUE(ReadBytes(dib, BmpBytes(spec)));
+    ASSERT_TRUE(ReadBytes(dib, BmpBytes(picture)));
     EXPECT_EQ(dib.Width(), 16384);
     EXPECT_EQ(dib.RowSize(), 2048);
 }
 
 TEST(XCDibWrite, WritesBackTheSameFile)
 {
-    const BmpSpec specs[] = {Indexed(1, 9, 2), Indexed(4, 3, 3), Indexed(8, 5, 1), TrueColour(3, 2)};
-    for (const BmpSpec& spec : specs) {
-        const std::string bytes = BmpBytes(spec);
+    const BmpPicture pictures[] = {Indexed(1, 9, 2), Indexed(4, 3, 3), Indexed(8, 5, 1), TrueColour(3, 2)};
+    for (const BmpPicture& picture : pictures) {
+        const std::string bytes = BmpBytes(picture);
         XCDib dib;
         ASSERT_TRUE(ReadBytes(dib, bytes));
         std::ostringstream out;
         ASSERT_TRUE(dib.Write(out));
-        EXPECT_EQ(out.str(), bytes) << spec.bits;
+        EXPECT_EQ(out.str(), bytes) << picture.bits;
     }
 }
 
 TEST(XCDibWrite, FileSizeAndOffsetLeaveOutAnyGap)
 {
-    BmpSpec spec = Indexed(4, 3, 2);
-    spec.gap = 10;
+    BmpPicture picture = Indexed(4, 3, 2);
+    picture.gap = 10;
     XCDib dib;
-    ASSERT_TRUE(ReadBytes(dib, BmpBytes(spec)));
+    ASSERT_TRUE(ReadBytes(dib, BmpBytes(picture)));
     std::ostringstream out;
     ASSERT_TRUE(dib.Write(out));
     const std::string written = out.str();
@@ -234,7 +234,7 @@ TEST(XCDibWrite, FileSizeAndOffsetLeaveOutAnyGap)
     EXPECT_EQ(field(10), 14u + 40 + 64);
     XCDib again;
     ASSERT_TRUE(ReadBytes(again, written));
-    ExpectPixels(again, spec);
+    ExpectPixels(again, picture);
 }
 
 TEST(XCDibWrite, EmptyObjectWritesNothing)
@@ -249,25 +249,25 @@ using XCDibFile = LoggedHome;
 
 TEST_F(XCDibFile, WrittenFileReadsBackThroughTheFileConstructor)
 {
-    const BmpSpec spec = Indexed(8, 4, 3);
+    const BmpPicture picture = Indexed(8, 4, 3);
     XCDib dib;
-    ASSERT_TRUE(ReadBytes(dib, BmpBytes(spec)));
+    ASSERT_TRUE(ReadBytes(dib, BmpBytes(picture)));
     const std::string path = home / "Picture.bmp";
     ASSERT_TRUE(dib.WriteFile(path.c_str()));
     XCDib fromFile(path.c_str());
     ASSERT_TRUE(fromFile.HasImage());
-    ExpectPixels(fromFile, spec);
+    ExpectPixels(fromFile, picture);
     EXPECT_TRUE(sink->Shown().empty());
 }
 
 TEST_F(XCDibFile, NameDifferingOnlyInCaseFindsTheFile)
 {
-    const BmpSpec spec = TrueColour(2, 2);
-    home.WriteFile("Screens/Cover.BMP", BmpBytes(spec));
+    const BmpPicture picture = TrueColour(2, 2);
+    home.WriteFile("Screens/Cover.BMP", BmpBytes(picture));
     const std::string asNamed = (home.Path() / "screens\\cover.bmp").string();
     XCDib dib(asNamed.c_str());
     ASSERT_TRUE(dib.HasImage());
-    ExpectPixels(dib, spec);
+    ExpectPixels(dib, picture);
 }
 
 TEST_F(XCDibFile, UnreadableFilesShowTheirNameAndLeaveNoImage)
