@@ -1,0 +1,2 @@
+// The Column layer's operations.
+#include "Column.h"
