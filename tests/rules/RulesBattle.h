@@ -4,6 +4,7 @@
 // settable flags, and the engine's parameter table set field by field.
 #pragma once
 
+#include "HexPos.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
 #include "SupplyType.h"
@@ -69,6 +70,15 @@ inline const char* const OrderOfBattleText = "2\n"
                                              "\tU 4 4 E C 0 10 Schanze\n"
                                              "\tU 400 3 P M 0 3 Pioniere\n"
                                              "\tEnd\n";
+
+// The hexes of a changed-hex list, in order.
+inline std::vector<HexPos> HexesOf(const XCList<HexPos>& list)
+{
+    std::vector<HexPos> hexes;
+    for (auto* node = list.First(); node; node = node->_next)
+        hexes.push_back(node->_item);
+    return hexes;
+}
 
 inline constexpr int FrenchSlot = 1;
 inline constexpr int BritishSlot = 0;
