@@ -87,10 +87,11 @@ template <typename Engine> class RulesBattle : public ::testing::Test {
 public:
     void SetUp() override { Build(7, 7); }
 
-    // A width x height Clear map with the grids and the trail of its size.
-    void Build(int width, int height)
+    // A width x height Clear map with the grids and the trail of its size, and the order of
+    // battle of the text.
+    void Build(int width, int height, const char* orderOfBattle = OrderOfBattleText)
     {
-        std::istringstream in(OrderOfBattleText);
+        std::istringstream in(orderOfBattle);
         std::string error;
         ASSERT_TRUE(engine._oob.Read(in, "rules.oob", error)) << error;
         ASSERT_TRUE(engine.Resize(width, height));
