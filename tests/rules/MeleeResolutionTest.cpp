@@ -223,7 +223,7 @@ TEST_F(MeleeResolutionTest, ADefenderWithoutRetreatIsEliminatedUnlessMeleeElimin
         TenthLosses();
         engine._rules = noEliminations ? OptionalRule::NoMeleeEliminations : 0;
         // The defender stands in a corner with the attackers' squares all round.
-        Put("Foot Regiment", 0, 0, 0, Direction::Down);
+        Put("Foot Regiment", 0, 0, 0, Direction::Down).strength = 400;
         Put("1er Ligne", 0, 1);
         Put("2e Ligne", 1, 0, UnitFlag::Square);
         Put("3e Ligne", 1, 1, UnitFlag::Square);
@@ -241,6 +241,22 @@ TEST_F(MeleeResolutionTest, ADefenderWithoutRetreatIsEliminatedUnlessMeleeElimin
             EXPECT_EQ(Here(0, 0), std::vector<std::string>{"1er Ligne"});
         }
     }
+    // Skirmishers left without a retreat are captured even under No Melee Eliminations.
+    Reset();
+    TenthLosses();
+    engine._rules = OptionalRule::NoMeleeEliminations;
+    Put("Foot Regiment", 0, 0, UnitFlag::Skirmishers, Direction::Down).strength = 200;
+    Put("1er Ligne", 0, 1);
+    Put("2e Ligne", 1, 0, UnitFlag::Square);
+    Put("3e Ligne", 1, 1, UnitFlag::Square);
+    ASSERT_TRUE(engine.CanBeginMelee(0, 0, true));
+    ASSERT_EQ(Add(0, 1, {1}), "");
+    XCString report;
+    ASSERT_TRUE(engine.Resolve(report));
+    EXPECT_NE(std::string(report.Text()).find("Defending units captured and removed:\nFoot Regiment\n"),
+        std::string::npos)
+        << report.Text();
+    EXPECT_EQ(Here(0, 0), std::vector<std::string>{"1er Ligne"});
 }
 
 TEST_F(MeleeResolutionTest, ABridgeLosesCapacity)
@@ -269,11 +285,17 @@ TEST_F(MeleeResolutionTest, ABridgeLosesCapacity)
 TEST_F(MeleeResolutionTest, AnOverrunCapturesWhatIsLeftAndTakesTheHex)
 {
     Put("Col. Test", 3, 2);
+    Put("Foot Battery", 3, 2, UnitFlag::Uncrewed);
     Put("Supply Wagon", 3, 2);
     Put("1er Ligne", 3, 3);
-    EXPECT_EQ(Resolve(), "Defending units captured and removed:\nCol. Test\n1 supply units captured\n");
+    engine.SetArtilleryAmmo(rulesbattle::BritishSlot, 100);
+    engine._parameters._artilleryAmmoLoss[rulesbattle::BritishSlot] = 7;
+    EXPECT_EQ(Resolve(),
+        "Defending units captured and removed:\nCol. Test\nFoot Battery\n1 supply units captured\n");
     EXPECT_EQ(Here(3, 2), (std::vector<std::string>{"Parc", "1er Ligne"}));
     EXPECT_EQ(engine._leaderCasualties.Count(), 1);
+    EXPECT_EQ(engine._artilleryAmmo[rulesbattle::BritishSlot], 93) << "a captured gun costs its ammunition";
+    EXPECT_EQ(engine._eliminated.Count(), 1);
     // A hex known to be occupied with nothing left in it is overrun.
     Reset();
     engine.MarkKnownOccupied(3, 2);
