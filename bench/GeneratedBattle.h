@@ -28,3 +28,7 @@ const GeneratedBattle& Battle();
 
 // Reads the generated scenario into the engine (through its whole load chain).
 bool ReadBattle(Forces& forces);
+
+// Runs the benchmarks named on the command line, the battle generated before the first so
+// that no timing includes it; the program's exit code.
+int RunBenchmarksOnBattle(int argc, char** argv);
