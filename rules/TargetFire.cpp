@@ -38,9 +38,17 @@ bool Target::Fire(XCString& report, int x, int y, int tx, int ty, const int posi
         _refusal = "No LOS from firing unit to target";
         return false;
     }
+    // The target number comes from the window, the computer opponent or the other player's
+    // message: a number that names no unit of a hex with units is refused, never taken as
+    // a fire at the hex's leaders.
+    const bool knownUnits = UnitsShown(tx, ty) || IsFullySpotted(tx, ty);
+    if (knownUnits && !NthNonLeader(tx, ty, n) && CountUnits(tx, ty) > 0) {
+        _refusal = "Target unit is not in target hex";
+        return false;
+    }
     _fireReport.ClearUnits();
     std::string text;
-    if (UnitsShown(tx, ty) || IsFullySpotted(tx, ty)) {
+    if (knownUnits) {
         if (SideOfHex(tx, ty) != _side)
             ClearUnitFlagsInHex(tx, ty, UnitFlag::Fixed);
         if (!NthNonLeader(tx, ty, n)) {
@@ -218,6 +226,8 @@ std::string Target::FireAtLeaders(int x, int y, int tx, int ty, const int positi
         if (!_numbersOnly)
             text = "Fire caused check for leader loss\n";
         text += LeaderCasualty(tx, ty, false);
+        if (text.empty())
+            text = NoEffectNumeric;
     } else {
         text = _numbersOnly ? NoEffectNumeric : NoEffect;
     }

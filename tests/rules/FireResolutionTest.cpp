@@ -230,6 +230,39 @@ TEST_F(FireResolutionTest, FireAtLeadersAlone)
     EXPECT_TRUE(At(fx, fy, 1).flags & UnitFlag::Fired) << "the firers spent their fire";
 }
 
+TEST_F(FireResolutionTest, FireAtLeadersInNumbers)
+{
+    engine._numbersOnly = true;
+    Put("1er Ligne", fx, fy);
+    Put("Col. Test", tx, ty);
+    NextUnseededDraw(0.0);
+    EXPECT_EQ(FireAll(), "No Effect") << "the leaders rolled and nobody was hit";
+    engine._parameters._fireKill[rulesbattle::BritishSlot] = 100;
+    NextUnseededDraw(0.0);
+    EXPECT_EQ(FireAll(), "Killed: Col. Test\n");
+}
+
+TEST_F(FireResolutionTest, ATargetNumberBeyondTheHexIsRefused)
+{
+    Put("1er Ligne", fx, fy);
+    Put("Col. Test", tx, ty);
+    Put("Foot Regiment", tx, ty, 0, Direction::Down);
+    const std::string before = Written();
+    for (int n : {0, 2, -1}) {
+        EXPECT_EQ(Fire({1}, n), "") << n;
+        EXPECT_FALSE(fired) << n;
+        EXPECT_STREQ(engine._refusal.Text(), "Target unit is not in target hex");
+    }
+    EXPECT_EQ(Written(), before);
+}
+
+TEST_F(FireResolutionTest, ARepeatedOrUnknownPositionFiresOnce)
+{
+    Put("1er Ligne", fx, fy);
+    Put("Foot Regiment", tx, ty, 0, Direction::Down);
+    EXPECT_EQ(Fire({1, 1, 7, -3}), "Loss of 6 to target unit\nRange = 2\nFire =  30\n");
+}
+
 TEST_F(FireResolutionTest, FireAtABridge)
 {
     engine._bridges[tx][ty] = Bridge{DirectionSet(Direction::Up), 30};

@@ -217,6 +217,15 @@ TEST_F(TargetValuesTest, FireStrengthAgainstEachTarget)
     }
 }
 
+TEST_F(TargetValuesTest, AStrengthScaledFromNothingIsOne)
+{
+    UnitState& firer = Firer("1er Ligne");
+    UnitState& square = Victim("Foot Regiment", UnitFlag::Square);
+    EXPECT_EQ(Strength(firer, square, -100), 1) << "0, then 5/4 with the least of 1";
+    square.flags = 0;
+    EXPECT_EQ(Strength(firer, square, -100), 0);
+}
+
 TEST_F(TargetValuesTest, WeatherOnArtilleryFromFiveHexes)
 {
     Weather(50, 25);
