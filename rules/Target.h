@@ -138,6 +138,17 @@ public:
     int _fireSeed = 0;
 
 private:
+    // What the firers at one target unit have done so far.
+    struct FireTally {
+        int total = 0; // the loss
+        int crew = 0;  // the loss of a gun target's crew, drawn apart from its guns
+        int fatigue = 0;
+        int leaderCheck = 0; // what the leaders roll on, when not the loss
+        bool gunFired = false;
+        bool otherFired = false;
+        std::string fireLine;
+    };
+
     bool Refuse(const char* text);
     bool Refuse(const std::string& text) { return Refuse(text.c_str()); }
     bool OutsideFirePhases() const;
@@ -151,6 +162,11 @@ private:
     void AddFirerSeed(const UnitState& firer, int position, int tx, int ty, int x, int y, std::uint32_t salt);
     std::string FireAtTargetUnits(int x, int y, int tx, int ty, const int positions[], int count, int n);
     std::vector<UnitState*> PassThroughTargets(int tx, int ty, const UnitState* chosen);
+    // One firer's loss on the target, added to the tally.
+    void TallyFirer(FireTally& tally, const UnitState& firer, const UnitState& target, int x, int y, int tx, int ty,
+        int modifier, bool allSkirmishers);
+    // The tally applied to the target: its result lines.
+    std::string FireResult(FireTally& tally, UnitState& target, int x, int y, int tx, int ty);
     bool RemnantLost(const UnitState& target, int loss) const;
     void PassFatigueOn(int x, int y, bool anyUnit, int fatigue);
     void MarkHiddenTarget(int x, int y);

@@ -145,64 +145,68 @@ std::string Target::FireAtUnits(int x, int y, int tx, int ty, const int position
     // The value above only reads the battle; the fire itself marks a target taken in its flank.
     if (IsEnfiladed(x, y, tx, ty, target, allSkirmishers))
         target.flags |= UnitFlag::Enfiladed;
-    const int range = HexDistance(x, y, tx, ty);
-    std::string fireLine = FireLineStart(range);
-    const bool gunTarget = Record::IsGun(target);
-    const int menPerGun = _parameters._artilleryFireValue;
-    const int targetSide = SideOfUnit(target);
-    int total = 0;
-    int crew = 0;
-    int fatigue = 0;
-    int leaderCheck = 0;
-    bool gunFired = false;
-    bool otherFired = false;
+    FireTally tally;
+    tally.fireLine = FireLineStart(HexDistance(x, y, tx, ty));
     for (const UnitState* record : SelectedRecords(x, y, positions, count)) {
         const UnitState& firer = *record;
-        if (!Record::IsUnit(firer) && !Record::IsOfKind(firer, KindShip))
-            continue;
-        if (!chosen && !Record::IsGun(firer))
+        if ((!Record::IsUnit(firer) && !Record::IsOfKind(firer, KindShip)) || (!chosen && !Record::IsGun(firer)))
             continue;
         if (!_fireReport.firer.item)
             _fireReport.firer = firer;
         AddFirerSeed(firer, PositionOf(x, y, &firer), tx, ty, x, y, salt);
-        if (allSkirmishers) {
-            std::string unused;
-            leaderCheck += 2 * BasicFireLoss(firer, x, y, range, unused);
-        }
-        const int strength = FireStrength(firer, target, range, x, y, tx, ty, modifier);
-        fireLine += " " + std::to_string(strength);
-        int loss = LossRoll(strength);
-        ApplyAdvantage(loss, target.strength, targetSide);
-        fatigue += RandomFatigue(loss);
-        if (gunTarget) {
-            total += RandomDivide(loss, menPerGun);
-            crew += RandomDivide(loss, menPerGun);
-        } else {
-            total += loss;
-        }
-        (Record::IsGun(firer) ? gunFired : otherFired) = true;
-        if (total >= target.strength) {
-            total = target.strength;
+        TallyFirer(tally, firer, target, x, y, tx, ty, modifier, allSkirmishers);
+        if (tally.total >= target.strength) {
+            tally.total = target.strength;
             break;
         }
     }
-    fireLine += "\n";
+    tally.fireLine += "\n";
+    const std::string text = FireResult(tally, target, x, y, tx, ty);
+    return _numbersOnly ? text : text + tally.fireLine;
+}
+
+void Target::TallyFirer(FireTally& tally, const UnitState& firer, const UnitState& target, int x, int y, int tx,
+    int ty, int modifier, bool allSkirmishers)
+{
+    const int range = HexDistance(x, y, tx, ty);
+    if (allSkirmishers) {
+        std::string unused;
+        tally.leaderCheck += 2 * BasicFireLoss(firer, x, y, range, unused);
+    }
+    const int strength = FireStrength(firer, target, range, x, y, tx, ty, modifier);
+    tally.fireLine += " " + std::to_string(strength);
+    int loss = LossRoll(strength);
+    ApplyAdvantage(loss, target.strength, SideOfUnit(target));
+    tally.fatigue += RandomFatigue(loss);
+    if (Record::IsGun(target)) {
+        // Guns are lost whole; the crew's losses are drawn apart.
+        const int menPerGun = _parameters._artilleryFireValue;
+        tally.total += RandomDivide(loss, menPerGun);
+        tally.crew += RandomDivide(loss, menPerGun);
+    } else {
+        tally.total += loss;
+    }
+    (Record::IsGun(firer) ? tally.gunFired : tally.otherFired) = true;
+}
+
+std::string Target::FireResult(FireTally& tally, UnitState& target, int x, int y, int tx, int ty)
+{
     const Item* item = target.item;
     const bool takesFatigue = Record::IsUnit(target) || Record::IsOfKind(target, KindShip);
     std::string text;
     bool survivor = true;
-    if (total > 0) {
-        survivor = !ApplyFireLoss(text, target, x, y, tx, ty, total, fatigue, leaderCheck);
-    } else if (fatigue > 0 && takesFatigue) {
-        CombatFatigue(target, fatigue, IsNight());
+    if (tally.total > 0) {
+        survivor = !ApplyFireLoss(text, target, x, y, tx, ty, tally.total, tally.fatigue, tally.leaderCheck);
+    } else if (tally.fatigue > 0 && takesFatigue) {
+        CombatFatigue(target, tally.fatigue, IsNight());
         text = _numbersOnly ? "Fatigue" : "Fire increased fatigue of target unit\n";
     } else {
         text = _numbersOnly ? NoEffectNumeric : NoEffect;
     }
-    if (survivor && crew != 0 && FatigueLevel(target) > 0)
+    if (survivor && tally.crew != 0 && FatigueLevel(target) > 0)
         target.flags |= UnitFlag::MoraleCheck;
-    AddLoss(item, tx, ty, total, otherFired, gunFired);
-    return _numbersOnly ? text : text + fireLine;
+    AddLoss(item, tx, ty, tally.total, tally.otherFired, tally.gunFired);
+    return text;
 }
 
 std::string Target::FireAtLeaders(int x, int y, int tx, int ty, const int positions[], int count, XCString& ammunition)
