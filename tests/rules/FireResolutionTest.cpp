@@ -138,6 +138,24 @@ TEST_F(FireResolutionTest, ReportsOfTypicalFires)
         }
 }
 
+TEST_F(FireResolutionTest, MusketsTireGunsTheyCannotSilence)
+{
+    Put("1er Ligne", fx, fy);
+    UnitState& guns = Put("Foot Battery", tx, ty, 0, Direction::Down);
+    // 6 men lost are no gun unless the draw of the remainder (the third) says so.
+    NextUnseededDraw(0.9, 2);
+    EXPECT_EQ(FireAll(), "Fire increased fatigue of target unit\nRange = 2\nFire =  30\n");
+    EXPECT_EQ(guns.strength, 6);
+    EXPECT_GE(guns.fatigue, 12) << "at least twice the loss";
+    EXPECT_TRUE(guns.flags & UnitFlag::FoughtThisTurn);
+    engine._numbersOnly = true;
+    NextUnseededDraw(0.9, 2);
+    EXPECT_EQ(FireAll(), "Fatigue");
+    NextUnseededDraw(0.01, 2);
+    EXPECT_EQ(FireAll(), "1 Gun");
+    EXPECT_EQ(guns.strength, 5);
+}
+
 TEST_F(FireResolutionTest, AnEliminatedUnitLeavesTheHexAndCountsAsLost)
 {
     Put("1er Ligne", fx, fy);
