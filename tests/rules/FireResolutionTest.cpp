@@ -228,6 +228,78 @@ TEST_F(FireResolutionTest, PassThroughInNumbersAndAfterAnElimination)
     EXPECT_EQ(At(tx, ty, 1).strength, 600);
 }
 
+TEST_F(FireResolutionTest, WhoArtilleryFirePassesThrough)
+{
+    struct Case {
+        const char* what;
+        const char* unit;
+        unsigned flags;
+        bool behindTheFront;
+        bool columnRule;
+        bool chosen;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"chosen skirmishers", "Voltigeurs", UnitFlag::Skirmishers, false, false, true, true},
+        {"other skirmishers", "Voltigeurs", UnitFlag::Skirmishers, true, false, false, false},
+        {"a column", "3e Ligne", UnitFlag::Travel, false, false, true, false},
+        {"a column under the column rule", "3e Ligne", UnitFlag::Travel, false, true, false, true},
+        {"a square under the column rule", "3e Ligne", UnitFlag::Square, false, true, false, true},
+        {"a chosen line", "3e Ligne", 0, false, false, true, true},
+        {"a line in front", "3e Ligne", 0, false, false, false, false},
+        {"a line behind the front", "3e Ligne", 0, true, false, false, true},
+        {"dismounted cavalry behind the front", "1er Cuirassiers", 0, true, false, false, true},
+        {"mounted cavalry", "1er Cuirassiers", UnitFlag::Travel, true, true, true, false},
+        {"guns", "Batterie a cheval", 0, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Stack(tx, ty).Clear();
+        if (c.behindTheFront) {
+            Put("1er Ligne", tx, ty);
+            Put("2e Ligne", tx, ty);
+        }
+        UnitState& unit = Put(c.unit, tx, ty);
+        unit.flags = c.flags;
+        engine._rules = c.columnRule ? OptionalRule::ColumnPassThroughFire : 0;
+        EXPECT_EQ(engine.IsPassThroughTarget(unit, tx, ty, c.chosen), c.passed) << c.what;
+    }
+}
+
+TEST_F(FireResolutionTest, AnEliminatedUnitPassesItsFatigueOn)
+{
+    struct Case {
+        const char* what;
+        const char* eliminated;
+        unsigned eliminatedFlags;
+        const char* neighbour;
+        unsigned neighbourFlags;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"a line to cavalry", "Foot Regiment", 0, "Horse Regiment", 0, true},
+        {"skirmishers to skirmishers", "Voltigeurs", UnitFlag::Skirmishers, "Foot Regiment",
+            UnitFlag::Skirmishers, true},
+        {"skirmishers to a line", "Voltigeurs", UnitFlag::Skirmishers, "Foot Regiment", 0, false},
+        {"a line to unlimbered guns", "Foot Regiment", 0, "Foot Battery", 0, false},
+        {"a line to limbered guns", "Foot Regiment", 0, "Foot Battery", UnitFlag::Travel, true},
+    };
+    for (const Case& c : cases) {
+        Stack(fx, fy).Clear();
+        Stack(tx, ty).Clear();
+        Put("1er Ligne", fx, fy);
+        UnitState& lost = Put(c.eliminated, tx, ty, 0, Direction::Down);
+        lost.flags = c.eliminatedFlags;
+        lost.strength = 1;
+        UnitState& neighbour = Put(c.neighbour, tx, ty);
+        neighbour.flags = c.neighbourFlags;
+        neighbour.fatigue = 0;
+        FireAll();
+        ASSERT_EQ(Stack(tx, ty).Count(), 1) << c.what;
+        EXPECT_EQ(neighbour.fatigue > 0, c.passed) << c.what;
+        EXPECT_EQ((neighbour.flags & UnitFlag::MoraleCheck) != 0, c.passed) << c.what;
+    }
+}
+
 TEST_F(FireResolutionTest, FireAtLeadersAlone)
 {
     Put("1er Ligne", fx, fy);
