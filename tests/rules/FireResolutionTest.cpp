@@ -300,6 +300,47 @@ TEST_F(FireResolutionTest, AnEliminatedUnitPassesItsFatigueOn)
     }
 }
 
+TEST_F(FireResolutionTest, FireUntilTheHexIsEmptyBooksEveryManLost)
+{
+    // Real dice, artillery passing through a stack of weak units with their leader: after
+    // every fire the men booked as lost are the men gone from the hex.
+    engine._parameters._fireLow = 40.0;
+    engine._parameters._fireHigh = 400.0;
+    engine._side = 1;
+    fy = 5;
+    ty = 3;
+    Put("Foot Battery", fx, fy);
+    Put("Horse Regiment", fx, fy, 0);
+    At(fx, fy, 2).flags = 0;
+    Put("Col. Premier", tx, ty);
+    Put("Voltigeurs", tx, ty, UnitFlag::Skirmishers, Direction::Down).strength = 30;
+    Put("1er Ligne", tx, ty, 0, Direction::Down).strength = 60;
+    Put("2e Ligne", tx, ty, 0, Direction::Down).strength = 40;
+    Put("3e Ligne", tx, ty, 0, Direction::Down).strength = 90;
+    const auto menInHex = [&] {
+        int men = 0;
+        for (auto* node = Stack(tx, ty).First(); node; node = node->_next)
+            if (node->_item.item->Kind() == KindUnit)
+                men += node->_item.strength;
+        return men;
+    };
+    const int start = menInHex();
+    int fires = 0;
+    while (engine.CountUnits(tx, ty) > 0 && fires < 200) {
+        for (auto* node = Stack(fx, fy).First(); node; node = node->_next)
+            node->_item.flags &= ~UnitFlag::Fired;
+        const std::string report = FireAll();
+        ASSERT_TRUE(fired) << report;
+        ASSERT_FALSE(report.empty());
+        ++fires;
+        ASSERT_EQ(engine._losses[LossInfantry][0], start - menInHex()) << "after fire " << fires << ": " << report;
+        for (auto* node = Stack(tx, ty).First(); node; node = node->_next)
+            ASSERT_GT(node->_item.strength, 0) << "no unit stays on the map at 0";
+    }
+    EXPECT_EQ(engine.CountUnits(tx, ty), 0);
+    EXPECT_EQ(engine._eliminated.Count(), 4);
+}
+
 TEST_F(FireResolutionTest, FireAtLeadersAlone)
 {
     Put("1er Ligne", fx, fy);
