@@ -142,13 +142,9 @@ void BM_SelectionPath(benchmark::State& state)
     state.SetLabel(std::string(longQueries ? "long" : "short") + (slow ? " SLOW" : " FAST") +
                    (budgetMs > 0 ? " budget" : ""));
 }
-BENCHMARK(BM_SelectionPath)
-    ->Args({1, 0, 0})
-    ->Args({1, 0, 250})
-    ->Args({1, 1, 0})
-    ->Args({0, 0, 0})
-    ->Args({0, 1, 0})
-    ->Unit(benchmark::kMicrosecond);
+// The long runs take each of their 64 queries once.
+BENCHMARK(BM_SelectionPath)->Args({1, 0, 0})->Args({1, 0, 250})->Args({1, 1, 0})->Iterations(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionPath)->Args({0, 0, 0})->Args({0, 1, 0})->Unit(benchmark::kMicrosecond);
 
 // Arguments: long (1) or short (0) queries, shared solver (1) or a reset before each (0).
 void BM_ShortPath(benchmark::State& state)
@@ -171,7 +167,8 @@ void BM_ShortPath(benchmark::State& state)
     engine->SetResetSolver(true);
     state.SetLabel(std::string(longQueries ? "long" : "short") + (shared ? " shared" : " reset-each"));
 }
-BENCHMARK(BM_ShortPath)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortPath)->Args({1, 0})->Iterations(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortPath)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
 
 void BM_FindReachable(benchmark::State& state)
 {

@@ -418,11 +418,12 @@ int MinPath::SurchargedStepCost(int x1, int y1, int x2, int y2, int cost, bool s
     const Move::StepProfile& p = _profile;
     const int allowance = _query.allowance;
     const bool road = RoadStep(x1, y1, x2, y2);
-    const bool entering = IsObstructedStep(x1, y1, x2, y2, true) && !IsObstructedHex(x1, y1, true);
-    const bool enteringLoose = IsObstructedStep(x1, y1, x2, y2, false) && !IsObstructedHex(x1, y1, false);
+    const auto entering = [&](bool strict) {
+        return IsObstructedStep(x1, y1, x2, y2, strict) && !IsObstructedHex(x1, y1, strict);
+    };
     if (!_query.noneInGoodOrder && !road) {
-        const bool cavalryEnters = p.cavalryLike && p.artillery == 0 && entering;
-        const bool columnEnters = p.column && !p.supportOnly && enteringLoose;
+        const bool cavalryEnters = p.cavalryLike && p.artillery == 0 && entering(true);
+        const bool columnEnters = p.column && !p.supportOnly && entering(false);
         if (slow && (cavalryEnters || columnEnters))
             return 2 * allowance;
         if (!slow && cavalryEnters)

@@ -164,6 +164,29 @@ TEST_F(ColumnTest, AStackThatSpentItsMovementStaysAndIsNotRetried)
     EXPECT_EQ(Names(behind), std::vector<std::string>{"2e Ligne"});
 }
 
+// The stack behind cannot yet enter the hex ahead (1200 men against a stacking of 1000):
+// it is tried again once the stack there has moved on.
+TEST_F(ColumnTest, AStackRefusedInFormationIsRetriedOnceAtTheEnd)
+{
+    engine._parameters._maxStacking = 1000;
+    const HexPos behind = Ahead(A, Direction::Down);
+    Put("2e Ligne", A.x, A.y, UnitFlag::Travel);
+    Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
+    Put("1er Ligne", behind.x, behind.y, UnitFlag::Travel);
+    const HexPos up = Ahead(A, Direction::Up);
+    ASSERT_EQ(Begin(A, up, {1}, false), "");
+    const StepResult refused = Step();
+    EXPECT_FALSE(refused.moved);
+    EXPECT_EQ(refused.text, "");
+    EXPECT_FALSE(refused.done);
+    std::string refusal;
+    EXPECT_EQ(RunToEnd(refusal), 3);  // the first hex, the retried one, then done
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(Names(up), (std::vector<std::string>{"2e Ligne", "1er Ligne"}));
+    EXPECT_EQ(Names(A), std::vector<std::string>{"1er Ligne"});
+    EXPECT_TRUE(Names(behind).empty());
+}
+
 TEST_F(ColumnTest, InFollowModeEachStackTakesTheHexTheOneAheadLeft)
 {
     const HexPos behind = Ahead(A, Direction::Down);
