@@ -71,6 +71,35 @@ TEST_F(MinPathSearchesTest, AChargeRouteMayEndBeyondTheAllowanceOnlyInTheEnemy)
     EXPECT_EQ(engine.FindRoute(from.x, from.y, goal.x, goal.y, positions, count, route), 5);
 }
 
+// A charge keeps out of other enemy hexes and out of enemy zones of control short of the
+// last hex before its target.
+TEST_F(MinPathSearchesTest, AChargeRouteKeepsOutOfOtherEnemiesAndTheirZones)
+{
+    const HexPos from(5, 9);
+    const HexPos goal(5, 3);
+    const HexPos other(8, 6);
+    Put("1er Cuirassiers", from.x, from.y, UnitFlag::Charging);
+    Put("Foot Regiment", goal.x, goal.y, UnitFlag::Square);
+    Put("Fusiliers", other.x, other.y, UnitFlag::Square);
+    const int positions[] = {1};
+    int count = 1;
+    XCList<HexPos> route;
+    ASSERT_GT(engine.FindRoute(from.x, from.y, goal.x, goal.y, positions, count, route), 0);
+    const HexPos zone = Walk(other, {Direction::UpLeft});
+    const HexPos beforeZone = Walk(zone, {Direction::Down});
+    ASSERT_GT(HexDistance(zone.x, zone.y, goal.x, goal.y), 1);
+    EXPECT_EQ(engine.StepCost(beforeZone.x, beforeZone.y, zone.x, zone.y), 0);
+    const HexPos beforeOther = Walk(other, {Direction::Down});
+    EXPECT_EQ(engine.StepCost(beforeOther.x, beforeOther.y, other.x, other.y), 0);
+    // Next to the target its zone is no bar, and the target itself is entered at the plain cost.
+    const HexPos last = Walk(goal, {Direction::Down});
+    const HexPos beforeLast = Walk(last, {Direction::Down});
+    EXPECT_EQ(engine.StepCost(beforeLast.x, beforeLast.y, last.x, last.y), 1);
+    EXPECT_EQ(engine.StepCost(last.x, last.y, goal.x, goal.y), 1);
+    for (const HexPos& hex : Hexes(route))
+        EXPECT_FALSE(hex == zone || hex == other);
+}
+
 TEST_F(MinPathSearchesTest, AUnitThatCannotMoveReachesNothing)
 {
     struct Case {

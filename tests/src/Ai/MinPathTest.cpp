@@ -407,6 +407,27 @@ TEST_F(MinPathTest, FastAndSlowStepsAreSurchargedForObstruction)
     EXPECT_EQ(stepCost(5, PathFast, 20), 2);
 }
 
+// A lake across the map, rows 2 to 4: only boats cross it.
+TEST_F(MinPathTest, StacksWithBoatsPayHalfTheirAllowanceForEachWaterHex)
+{
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 2; y <= 4; ++y)
+            engine.SetTerrain(x, y, TerrainType::Water);
+    Put("1er Ligne", 3, 6, UnitFlag::Travel | UnitFlag::CarriesBoats);
+    const int positions[] = {1};
+    int count = 1;
+    XCList<HexPos> list;
+    ASSERT_GT(engine.FastPath(3, 6, 3, 0, positions, count, list, false, 0), 0);
+    EXPECT_EQ(engine.CostScale(), 1);
+    EXPECT_EQ(engine.StepCost(3, 5, 3, 4), 6);
+    EXPECT_EQ(engine.StepCost(3, 4, 3, 3), 6);
+    EXPECT_EQ(WalkedCost(list, HexPos(3, 6), HexPos(3, 0)), 2 + 3 * 6 + 2 + 2);
+    // Without boats the lake is closed to them.
+    Stack(3, 6).Clear();
+    Put("1er Ligne", 3, 6, UnitFlag::Travel);
+    EXPECT_EQ(engine.FastPath(3, 6, 3, 0, positions, count, list, false, 0), -1);
+}
+
 TEST_F(MinPathTest, AStepIntoAClashingOwnStackCostsThreeAllowances)
 {
     Put("1er Ligne", 3, 3, UnitFlag::Travel);
