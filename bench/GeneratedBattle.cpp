@@ -5,6 +5,8 @@
 #include "LargeBattle.h"
 #include "Startup.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -42,4 +44,15 @@ bool ReadBattle(Forces& forces)
     std::ifstream in(Battle().Scenario(), std::ios::binary);
     forces.SetReadSource(Battle().Scenario());
     return forces.Read(in, true);
+}
+
+int RunBenchmarks(int argc, char** argv, void (*prepare)())
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    prepare();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -9,20 +9,7 @@
 
 namespace {
 
-// The engine of the rule layers holding the generated battle, side 0 to move; null when
-// the battle cannot be read.
-Move* LoadedEngine()
-{
-    static Move engine;
-    static const bool loaded = [] {
-        if (!ReadBattle(engine))
-            return false;
-        engine._side = 0;
-        engine._phase = MovementPhase;
-        return true;
-    }();
-    return loaded ? &engine : nullptr;
-}
+Move* LoadedEngine() { return LoadedBattleEngine<Move>(); }
 
 bool Loaded(benchmark::State& state)
 {
@@ -98,15 +85,10 @@ BENCHMARK(StackSums)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The battle is generated and read before the first benchmark, so that no timing includes it.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Battle();
-    LoadedEngine();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Battle();
+        LoadedEngine();
+    });
 }
