@@ -169,10 +169,6 @@ TEST_F(Terrain2D, FordJoinsPathAndRoadAndNoPathPieceOnWater)
     map.SetHexside(2, 3, Direction::Down, HexsideLayer::Road);  // no path: no ford, the road as on land
     TestView view(map);
     EXPECT_EQ(At(view, 4, 3), Code(AtlasKind::Roads2D, AtlasScale::Full, RoadShapeIndex(Direction::Down)));
-    const QImage fords = RenderStep(view, [&](QPainter& p) {
-        view.DrawHexRange2D(p, {4, 3, 1, 1});
-    });
-    (void)fords;
     // With the road pass left out the ford of Path and Road shows at the centre.
     map.ClearHexside(4, 3, Direction::Down, HexsideLayer::Road);
     map.SetHexside(4, 3, Direction::Down, HexsideLayer::Path);
