@@ -43,6 +43,16 @@ private:
 
 class PhaseProcessing : public rulesbattle::RulesBattle<Scenario> {
 protected:
+    // The report of entering the current phase.
+    std::string Entered()
+    {
+        XCString report;
+        XCList<HexPos> changed;
+        XCList<HexPos> second;
+        Scenario::TurnNumbers numbers;
+        return engine.EnterPhase(report, changed, second, numbers).Text();
+    }
+
     FixedWorld world;
 };
 
@@ -67,12 +77,7 @@ TEST_F(PhaseProcessing, TheMovementPhaseRunsItsStepsInOrder)
     Put("Batterie a pied", 5, 6, UnitFlag::Uncrewed);
     Put("Foot Regiment", 0, 6);
 
-    XCString report;
-    XCList<HexPos> changed;
-    XCList<HexPos> second;
-    Scenario::TurnNumbers numbers;
-    engine.EnterPhase(report, changed, second, numbers);
-    const std::string text = report.Text();
+    const std::string text = Entered();
 
     const std::size_t rally = Where(text, " units rallied out of ");
     const std::size_t fatigue = Where(text, " units recovered all fatigue out of ");
@@ -97,12 +102,7 @@ TEST_F(PhaseProcessing, OtherPhasesRunOnlyTheirSteps)
         SCOPED_TRACE(phase);
         engine._phase = phase;
         engine.ClearSpotted();
-        XCString report;
-        XCList<HexPos> changed;
-        XCList<HexPos> second;
-        Scenario::TurnNumbers numbers;
-        engine.EnterPhase(report, changed, second, numbers);
-        const std::string text = report.Text();
+        const std::string text = Entered();
         EXPECT_EQ(text.find(Scenario::BreastworksHeader), std::string::npos);
         EXPECT_EQ(text.find("recrewed"), std::string::npos);
         // Spotting is recomputed on entering the Defensive Fire phase only of these.
