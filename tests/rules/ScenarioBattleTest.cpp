@@ -5,6 +5,7 @@
 
 #include "Auxiliary.h"
 #include "GameClock.h"
+#include "HexGeometry.h"
 #include "OptionalRule.h"
 #include "RandomGlobals.h"
 #include "Scenario.h"
@@ -236,6 +237,62 @@ TEST_F(BundledBattlePlay, ThePhaseReportsOfTheFirstTurnsArePinnedAndRepeat)
     EXPECT_EQ(firstStart, secondStart);
     EXPECT_EQ(first, second);
     EXPECT_EQ(firstBattle, secondBattle);
+}
+
+// Scripted moves of the side to move: the first stacks of its hexes, in scan order, each one
+// step toward the middle of the map; one line per command with its answer.
+std::string ScriptedMoves(Scenario& engine, int stacks)
+{
+    std::string log;
+    const HexPos middle(engine.Width() / 2, engine.Height() / 2);
+    std::vector<HexPos> hexes;
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            if (engine.SideOfHex(x, y) == engine._side && static_cast<int>(hexes.size()) < stacks)
+                hexes.emplace_back(x, y);
+    for (const HexPos& from : hexes) {
+        Direction toward;
+        Direction other;
+        DirectionsTowards(from.x, from.y, middle.x, middle.y, toward, other);
+        HexPos to;
+        if (!engine.Neighbour(toward, from.x, from.y, to))
+            continue;
+        int positions[128];
+        int count = 0;
+        engine.SelectStack(from.x, from.y, positions, count, false);
+        XCString answer;
+        XCString report;
+        engine.TryMove(answer, from.x, from.y, to.x, to.y, positions, count, report);
+        log += std::string(answer.Text()) + report.Text() + "\n";
+    }
+    return log;
+}
+
+TEST_F(BundledBattlePlay, AWholeBattleOfScriptedMovesEndsInTheSameBattleFile)
+{
+    std::string runs[2];
+    for (std::string& run : runs) {
+        FixedWorld world;
+        Scenario engine;
+        std::string start;
+        Play(engine, 0, start);
+        run = start;
+        int phases = 0;
+        do {
+            if (engine._phase == MovementPhase)
+                run += ScriptedMoves(engine, 6);
+            XCString report;
+            XCList<HexPos> changed;
+            XCList<HexPos> second;
+            Scenario::TurnNumbers numbers;
+            run += engine.EnterPhase(report, changed, second, numbers).Text();
+            ++phases;
+        } while (engine.AdvancePhase() && phases < 1000);
+        EXPECT_LT(phases, 1000) << "the battle never ends";
+        EXPECT_EQ(engine.Phase::Turn(), engine.LastTurn());
+        run += Written(engine);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 } // namespace
