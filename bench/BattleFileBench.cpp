@@ -78,4 +78,7 @@ BENCHMARK(SaveLargeBattle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksOnBattle(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] { Battle(); });
+}

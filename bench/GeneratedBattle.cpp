@@ -46,12 +46,12 @@ bool ReadBattle(Forces& forces)
     return forces.Read(in, true);
 }
 
-int RunBenchmarksOnBattle(int argc, char** argv)
+int RunBenchmarks(int argc, char** argv, void (*prepare)())
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Battle();
+    prepare();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,8 @@
 // folder, which becomes the game's home folder, and removed at exit.
 #pragma once
 
+#include "Phase.h"
+
 #include <filesystem>
 #include <string>
 
@@ -29,6 +31,21 @@ const GeneratedBattle& Battle();
 // Reads the generated scenario into the engine (through its whole load chain).
 bool ReadBattle(Forces& forces);
 
-// Runs the benchmarks named on the command line, the battle generated before the first so
-// that no timing includes it; the program's exit code.
-int RunBenchmarksOnBattle(int argc, char** argv);
+// One engine of the given layers holding the generated battle, side 0 to move in the
+// Movement phase; null when the battle cannot be read. Read on the first call.
+template <typename Engine> Engine* LoadedBattleEngine()
+{
+    static Engine engine;
+    static const bool loaded = [] {
+        if (!ReadBattle(engine))
+            return false;
+        engine._side = 0;
+        engine._phase = MovementPhase;
+        return true;
+    }();
+    return loaded ? &engine : nullptr;
+}
+
+// Runs the benchmarks named on the command line after prepare (which generates and reads
+// what they need, so that no timing includes it); the program's exit code.
+int RunBenchmarks(int argc, char** argv, void (*prepare)());

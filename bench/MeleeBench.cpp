@@ -122,4 +122,7 @@ BENCHMARK(SideRoutChecks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksOnBattle(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] { Battle(); });
+}

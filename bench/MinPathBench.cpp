@@ -16,18 +16,7 @@
 
 namespace {
 
-MinPath* LoadedEngine()
-{
-    static MinPath engine;
-    static const bool loaded = [] {
-        if (!ReadBattle(engine))
-            return false;
-        engine._side = 0;
-        engine._phase = MovementPhase;
-        return true;
-    }();
-    return loaded ? &engine : nullptr;
-}
+MinPath* LoadedEngine() { return LoadedBattleEngine<MinPath>(); }
 
 struct Query {
     HexPos from, to;

@@ -11,20 +11,7 @@
 
 namespace {
 
-// The engine of the rule layers holding the generated battle, side 0 to move; null when
-// the battle cannot be read.
-Isolation* LoadedEngine()
-{
-    static Isolation engine;
-    static const bool loaded = [] {
-        if (!ReadBattle(engine))
-            return false;
-        engine._side = 0;
-        engine._phase = MovementPhase;
-        return true;
-    }();
-    return loaded ? &engine : nullptr;
-}
+Isolation* LoadedEngine() { return LoadedBattleEngine<Isolation>(); }
 
 bool Loaded(benchmark::State& state)
 {
@@ -147,15 +134,10 @@ BENCHMARK(IsolationReport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The battle is generated and read before the first benchmark, so that no timing includes it.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Battle();
-    LoadedEngine();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Battle();
+        LoadedEngine();
+    });
 }

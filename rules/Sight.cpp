@@ -66,7 +66,7 @@ bool Sight::HexBlocksSight(int x1, int y1, int x, int y, int distance, int heigh
         terrain >= 0 && terrain < TerrainTypeCount ? _parameters._terrainHeight[static_cast<std::size_t>(terrain)] : 0;
     if ((terrainHeight * FeetPerMetre + rise) * distance > line)
         return Blocks(x, y, "Line-Of-Sight is blocked by terrain");
-    if (!(UnitsShown(x, y) || _spottingPass) || HexCounterPoints(x, y) == 0)
+    if (!(_spottingPass || UnitsShown(x, y)) || HexCounterPoints(x, y) == 0)
         return true;
     if (!((_parameters._manHeight * FeetPerMetre + rise) * distance > line))
         return true;

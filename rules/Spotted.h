@@ -78,8 +78,15 @@ public:
 private:
     // The maps follow the map's size when it changed without a load.
     void FitSpotMaps();
-    // Spotting both ways between (x, y) of side a and the hexes it may see or be seen from.
-    void RecomputeHex(int x, int y, int side, const std::vector<HexPos>& others, int radius);
+    // A hex that side a's hexes may see or be seen from, with what it holds.
+    struct Watched {
+        HexPos hex;
+        bool enemy;  // the enemy's, else side a's abandoned guns
+        bool spotter;
+        bool weakSpotter;
+    };
+    // Spotting both ways between (x, y) of side a and the watched hexes within the radius.
+    void RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius);
     // Marks every fixed unit of the hex as fixed until spotted.
     void MarkFixedUntilSpotted(int x, int y);
     bool HasUnmarkedFixedUnit(int x, int y) const;

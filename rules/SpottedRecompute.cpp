@@ -21,7 +21,7 @@ void Spotted::RecomputeAll()
     const bool spotting = _spottingPass;
     _spottingPass = true;
     std::vector<HexPos> own;
-    std::vector<HexPos> others;
+    std::vector<Watched> watched;
     for (int x = 0; x < Width(); ++x)
         for (int y = 0; y < Height(); ++y) {
             const int hexSide = SideOfHex(x, y);
@@ -29,17 +29,17 @@ void Spotted::RecomputeAll()
             if (hexSide == enemy && !abandonedGuns)
                 _spotted[enemy][x][y] = Seen;
             if (hexSide == enemy || (hexSide == side && abandonedGuns))
-                others.emplace_back(x, y);
+                watched.push_back({HexPos(x, y), hexSide == enemy, HexHasSpotter(x, y, false), HexHasSpotter(x, y, true)});
             if (hexSide == side)
                 own.emplace_back(x, y);
         }
     const int radius = std::max(RecomputeRadius, CurrentVisibility());
     for (const HexPos& hex : own)
-        RecomputeHex(hex.x, hex.y, side, others, radius);
+        RecomputeHex(hex.x, hex.y, side, watched, radius);
     _spottingPass = spotting;
 }
 
-void Spotted::RecomputeHex(int x, int y, int side, const std::vector<HexPos>& others, int radius)
+void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius)
 {
     const int enemy = OtherSide(side);
     const bool spot = HexHasSpotter(x, y, false);
@@ -52,14 +52,15 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<HexPos>& ot
         MarkFixedUntilSpotted(x, y);
         unmarkedFixed = false;
     };
-    for (const HexPos& h : others) {
+    for (const Watched& w : watched) {
+        const HexPos h = w.hex;
         const int distance = HexDistance(x, y, h.x, h.y);
         if (distance > radius)
             continue;
-        const bool enemyHex = SideOfHex(h.x, h.y) == enemy;
+        const bool enemyHex = w.enemy;
         const bool fixedToMark = enemyHex && unmarkedFixed;
-        const bool hSpots = HexHasSpotter(h.x, h.y, false);
-        const bool hWeak = HexHasSpotter(h.x, h.y, true);
+        const bool hSpots = w.spotter;
+        const bool hWeak = w.weakSpotter;
         std::int32_t& seenBySide = _spotted[side][h.x][h.y];
         const bool enemyLearns = hSpots ? seenByEnemy != Seen || (fixedToMark && distance <= FixedSeenRange)
                                         : hWeak && distance <= CloseSpotRange && seenByEnemy == NotSeen;

@@ -6,10 +6,13 @@
 
 #include "Auxiliary.h"
 #include "Date.h"
+#include "HexGeometry.h"
 #include "SourceTree.h"
 #include "Spotted.h"
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -322,6 +325,114 @@ TEST_F(SpottedTest, SpottersAndNeighbours)
     }
     EXPECT_TRUE(engine.NeighbourOfSide(3, 4, 0));
     EXPECT_FALSE(engine.NeighbourOfSide(3, 4, 1));
+}
+
+// The recompute as it reads, pair by pair with a line of sight each, for comparison with the
+// engine's, which leaves out the lines whose answer could change nothing.
+void PlainRecompute(Spotted& e)
+{
+    const int a = e._side;
+    const int b = 1 - a;
+    e.ClearSpotted();
+    e._spottingPass = true;
+    const auto markFixed = [&](int x, int y) {
+        for (auto* node = e._hexUnits[x][y].First(); node; node = node->_next)
+            if (node->_item.flags & UnitFlag::Fixed)
+                node->_item.flags |= UnitFlag::FixedUntilSpotted;
+    };
+    for (int x = 0; x < e.Width(); ++x)
+        for (int y = 0; y < e.Height(); ++y) {
+            if (e.SideOfHex(x, y) == b && !e.OnlyUncrewedGuns(x, y))
+                e._spotted[b][x][y] = 1;
+            if (e.SideOfHex(x, y) != a)
+                continue;
+            const bool spot = e.HexHasSpotter(x, y, false);
+            const bool weak = e.HexHasSpotter(x, y, true);
+            if (!e.OnlyUncrewedGuns(x, y))
+                e._spotted[a][x][y] = 1;
+            const int v = std::max(9, e.CurrentVisibility());
+            for (int hx = 0; hx < e.Width(); ++hx)
+                for (int hy = 0; hy < e.Height(); ++hy) {
+                    const int d = HexDistance(x, y, hx, hy);
+                    const int side = e.SideOfHex(hx, hy);
+                    if (d > v || !(side == b || (side == a && e.OnlyUncrewedGuns(hx, hy))))
+                        continue;
+                    if (e.LineOfSight(x, y, hx, hy, false)) {
+                        if (e.HexHasSpotter(hx, hy, false)) {
+                            e._spotted[b][x][y] = 1;
+                            if (side == b && d <= 9)
+                                markFixed(x, y);
+                        } else if (e.HexHasSpotter(hx, hy, true) && d <= 3 && e._spotted[b][x][y] == 0) {
+                            e._spotted[b][x][y] = 2;
+                        }
+                        if (spot)
+                            e._spotted[a][hx][hy] = 1;
+                        else if (weak && d <= 3 && e._spotted[a][hx][hy] == 0)
+                            e._spotted[a][hx][hy] = 2;
+                    } else if (side == b && d <= 4) {
+                        markFixed(x, y);
+                    }
+                }
+        }
+    e._spottingPass = false;
+}
+
+TEST_F(SpottedTest, RecomputeLeavesOutOnlyLinesThatChangeNothing)
+{
+    const char* const names[] = {"1er Ligne", "Parc", "Batterie a pied", "Col. Premier", "Voltigeurs",
+                                 "Foot Regiment", "Supply Wagon", "Foot Battery", "Fusiliers", "Col. Test"};
+    const unsigned flags[] = {0, 0, UnitFlag::Routed, UnitFlag::Uncrewed, UnitFlag::Fixed, UnitFlag::Skirmishers};
+    std::mt19937 draw(20260515);
+    int contacts = 0;
+    int marks = 0;
+    for (int battle = 0; battle < 6; ++battle) {
+        SCOPED_TRACE(battle);
+        Build(16, 16);
+        engine.SetContourInterval(10);
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y) {
+                engine.SetTerrain(x, y, draw() % 5 == 0 ? TerrainType::Forest : TerrainType::Clear);
+                engine.SetElevation(x, y, static_cast<int>(draw() % 3));
+            }
+        for (int n = 0; n < 40; ++n)
+            Put(names[draw() % std::size(names)], static_cast<int>(draw() % 16), static_cast<int>(draw() % 16),
+                flags[draw() % std::size(flags)]);
+        SetTime(battle % 3 == 0 ? 6 : 12, 30);
+        engine._parameters._twilightVisibility = 6;
+        engine._side = battle % 2;
+
+        const auto allFlags = [&] {
+            std::vector<unsigned> all;
+            for (int x = 0; x < 16; ++x)
+                for (int y = 0; y < 16; ++y)
+                    for (auto* node = Stack(x, y).First(); node; node = node->_next)
+                        all.push_back(node->_item.flags);
+            return all;
+        };
+        PlainRecompute(engine);
+        const auto expected = engine._spotted;
+        const std::vector<unsigned> marked = allFlags();
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y)
+                for (auto* node = Stack(x, y).First(); node; node = node->_next)
+                    node->_item.flags &= ~UnitFlag::FixedUntilSpotted;
+
+        engine.RecomputeAll();
+        for (int side = 0; side < 2; ++side)
+            for (int x = 0; x < 16; ++x)
+                for (int y = 0; y < 16; ++y)
+                    ASSERT_EQ(engine._spotted[side][x][y], expected[side][x][y]) << side << " " << x << "," << y;
+        EXPECT_EQ(allFlags(), marked);
+        for (int side = 0; side < 2; ++side)
+            for (int x = 0; x < 16; ++x)
+                for (int y = 0; y < 16; ++y)
+                    contacts += expected[side][x][y] == Spotted::Contact;
+        for (unsigned f : marked)
+            marks += (f & UnitFlag::FixedUntilSpotted) != 0;
+    }
+    // The battles hold every kind of result.
+    EXPECT_GT(contacts, 0);
+    EXPECT_GT(marks, 0);
 }
 
 TEST(SpottedBundledBattle, LoadSizesTheMapsAndTheFirstRecomputeSeesOwnUnits)
