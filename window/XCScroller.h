@@ -61,7 +61,8 @@ public:
     void ScrollToY(int position);
     // Scrolls to a column and a row, each clamped to its range first.
     void ScrollTo(int column, int row);
-    // One unit in a direction, repainted at once unless every scroll redraws everything.
+    // One unit in a direction; unless every scroll redraws everything, the strip it
+    // uncovered is painted at once (nothing when the position did not change).
     void ScrollLeft();
     void ScrollRight();
     void ScrollUp();
@@ -182,4 +183,6 @@ private:
     std::unique_ptr<TimerTable> _timers;
     PointerSource _pointer;
     QImage _backBuffer;
+    // The client area uncovered by the shifts of the current line step.
+    QRect _uncovered;
 };

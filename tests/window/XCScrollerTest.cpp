@@ -6,6 +6,7 @@
 #include "TestApplication.h"
 
 #include <QPaintEvent>
+#include <QRegion>
 #include <QWheelEvent>
 #include <QScrollBar>
 
@@ -25,6 +26,7 @@ public:
     RecordingScroller() { SetScrollCallback(new ClassCallbackk<RecordingScroller>(this, &RecordingScroller::Scrolled)); }
 
     Log log;
+    std::vector<QRegion> painted;
     QRgb stripColour = qRgb(255, 0, 0);
 
 protected:
@@ -46,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         log.push_back("paint");
+        painted.push_back(event->region());
         XCScroller::paintEvent(event);
     }
 
@@ -302,6 +305,29 @@ TEST_F(ScrollerTest, EdgeScrollingRepaintsEachStepAtOnce)
     scroller.SetEdgeScroll(true);
     clock->Advance(XCScroller::EdgeScrollMilliseconds);
     EXPECT_EQ(scroller.log, (Log{"MoveBufferX 16", "DrawExposedX 16", "callback", "paint"}));
+}
+
+TEST_F(ScrollerTest, LineStepPaintsOnlyTheUncoveredStrip)
+{
+    const int w = scroller.viewport()->width(), h = scroller.viewport()->height();
+    struct Case {
+        void (XCScroller::*step)();
+        int start;
+        QRect strip;  // none when the step cannot move
+    } const cases[] = {
+        {&XCScroller::ScrollRight, 4, QRect(w - 16, 0, 16, h)}, {&XCScroller::ScrollLeft, 4, QRect(0, 0, 16, h)},
+        {&XCScroller::ScrollDown, 4, QRect(0, h - 16, w, 16)},  {&XCScroller::ScrollUp, 4, QRect(0, 0, w, 16)},
+        {&XCScroller::ScrollRight, 10, QRect()},                {&XCScroller::ScrollUp, 0, QRect()},
+    };
+    for (const Case& c : cases) {
+        Scale(16, 10, c.start, c.start);
+        scroller.painted.clear();
+        (scroller.*c.step)();
+        const std::vector<QRegion> expected =
+            c.strip.isEmpty() ? std::vector<QRegion>{} : std::vector<QRegion>{QRegion(c.strip)};
+        EXPECT_EQ(scroller.painted, expected) << c.strip.x() << "," << c.strip.y() << " " << c.strip.width() << "x"
+                                              << c.strip.height();
+    }
 }
 
 TEST_F(ScrollerTest, PausedOrOffEdgeScrollingDoesNothing)
