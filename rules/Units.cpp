@@ -114,6 +114,19 @@ UnitState* Units::FirstUnitOfClass(int x, int y, ItemKind kind)
 bool Units::HasLeader(int x, int y) const { return FirstUnitOfClass(x, y, KindLeader) != nullptr; }
 bool Units::HasSupplyWagon(int x, int y) const { return FirstUnitOfClass(x, y, KindSupply) != nullptr; }
 
+const UnitState* Units::LoadedSupplyWagon(int x, int y) const
+{
+    for (const UnitState* record : HexRecords(x, y))
+        if (Record::IsWagon(*record) && record->strength >= 1)
+            return record;
+    return nullptr;
+}
+
+UnitState* Units::LoadedSupplyWagon(int x, int y)
+{
+    return const_cast<UnitState*>(static_cast<const Units&>(*this).LoadedSupplyWagon(x, y));
+}
+
 bool Units::HasInfantry(int x, int y) const
 {
     const auto records = HexRecords(x, y);
@@ -154,7 +167,9 @@ void Units::ClearSideUnitFlags(unsigned bits, int side)
 
 void Units::DrawWagonSupply(int amount, int keepX, int keepY, int x, int y)
 {
-    UnitState* wagon = FirstUnitOfClass(x, y, KindSupply);
+    UnitState* wagon = LoadedSupplyWagon(x, y);
+    if (!wagon)
+        wagon = FirstUnitOfClass(x, y, KindSupply);
     if (!wagon)
         return;
     // A negative supply would make the saved battle unreadable.
