@@ -4,6 +4,7 @@
 
 #include "QtTimerTable.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -68,14 +69,25 @@ QRect UncoveredStrip(const QRect& client, int dx, int dy)
     return strip & client;
 }
 
+// The system's pointer on the screen it is on, which need not be the window's screen.
 XCScroller::PointerOnScreen SystemPointer(const QWidget* widget)
 {
-    const QScreen* screen = widget->screen();
-    const QRect area = screen != nullptr ? screen->geometry() : QRect();
-    return {QCursor::pos() - area.topLeft(), area.size()};
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->geometry());
+    const QScreen* own = widget->screen();
+    return XCScroller::PointerOn(QCursor::pos(), screens, own != nullptr ? own->geometry() : QRect());
 }
 
 } // namespace
+
+XCScroller::PointerOnScreen XCScroller::PointerOn(QPoint global, const std::vector<QRect>& screens,
+                                                  const QRect& fallback)
+{
+    const auto holding = std::find_if(screens.begin(), screens.end(), [&](const QRect& area) { return area.contains(global); });
+    const QRect area = holding != screens.end() ? *holding : fallback;
+    return {global - area.topLeft(), area.size()};
+}
 
 XCScroller::XCScroller(QWidget* parent) : QAbstractScrollArea(parent), _timers(std::make_unique<QtTimerTable>())
 {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class XCScroller : public QAbstractScrollArea {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
         QSize screen;
     };
     using PointerSource = std::function<PointerOnScreen()>;
+    // A pointer at a point of the desktop, on the first of the screen areas that holds it
+    // (the fallback area when none does): its place on that screen and the screen's size.
+    static PointerOnScreen PointerOn(QPoint global, const std::vector<QRect>& screens, const QRect& fallback);
 
     explicit XCScroller(QWidget* parent = nullptr);
     ~XCScroller() override;

@@ -307,6 +307,28 @@ TEST_F(ScrollerTest, EdgeScrollingRepaintsEachStepAtOnce)
     EXPECT_EQ(scroller.log, (Log{"MoveBufferX 16", "DrawExposedX 16", "callback", "paint"}));
 }
 
+TEST(ScrollerPointer, MeasuredOnTheScreenItIsOn)
+{
+    // A window on the right-hand screen; the pointer may be on either.
+    const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024);
+    struct Case {
+        QPoint global;
+        QPoint position;
+        QSize screen;
+    } const cases[] = {
+        {{500, 500}, {500, 500}, {1920, 1080}},     // the middle of the other screen: no edge
+        {{1919, 500}, {1919, 500}, {1920, 1080}},   // that screen's right edge
+        {{1920, 300}, {0, 300}, {1280, 1024}},      // the left edge of the window's screen
+        {{3199, 1023}, {1279, 1023}, {1280, 1024}}, // its bottom-right corner
+        {{2500, 1050}, {580, 1050}, {1280, 1024}},  // on no screen: measured on the window's
+    };
+    for (const Case& c : cases) {
+        const XCScroller::PointerOnScreen on = XCScroller::PointerOn(c.global, {left, right}, right);
+        EXPECT_EQ(on.position, c.position) << c.global.x() << "," << c.global.y();
+        EXPECT_EQ(on.screen, c.screen) << c.global.x() << "," << c.global.y();
+    }
+}
+
 TEST_F(ScrollerTest, LineStepPaintsOnlyTheUncoveredStrip)
 {
     const int w = scroller.viewport()->width(), h = scroller.viewport()->height();
