@@ -1,5 +1,5 @@
-// Drawing the map: a full redraw of a 1920 x 1080 view at each of the five views, on the
-// bundled battle and on the large generated one, and a scroll by one column.
+// Drawing the map: a full redraw of a drawing area of exactly 1920 x 1080 at each of the five
+// views, on the bundled battle and on the large generated one, and a scroll by one column.
 #include "BattleView.h"
 #include "LargeBattle.h"
 #include "Startup.h"
@@ -65,6 +65,7 @@ public:
     {
         BattleView& view = *_view;
         view.SetZoomLevel(level, view.ShownMap().Width() / 2, view.ShownMap().Height() / 2);
+        QApplication::processEvents();
         for (int i = 0; i < 4 && view.viewport()->size() != ViewSize; ++i) {
             view.resize(view.width() + ViewSize.width() - view.viewport()->width(),
                         view.height() + ViewSize.height() - view.viewport()->height());
