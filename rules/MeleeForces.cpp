@@ -13,16 +13,6 @@
 namespace {
 
 constexpr char LanceWeapon = 'L';
-
-// The fire layer's quick test of whether a unit can fire; until that layer answers it, no
-// unit counts as able to fire in melee.
-template <typename Layer> bool CanFireInMelee(const Layer& layer, const UnitState& unit)
-{
-    if constexpr (requires { layer.CanUnitFire(unit); })
-        return layer.CanUnitFire(unit);
-    else
-        return false;
-}
 // Nation code whose infantry columns get no melee bonus.
 constexpr int NoColumnBonusNation = 1;
 
@@ -121,7 +111,7 @@ void Melee::AddAttackerForce(const UnitState& unit, int x, int y, bool leaderInH
             m = 80;
         else if (!Record::IsSkirmisher(unit) && FlankAttack(x, y))
             m = 40;
-        if (CanFireInMelee(*this, unit))
+        if (CanUnitFire(unit))
             m += 20;
         m -= DefensiveFirePenalty(x, y);
     }
@@ -182,7 +172,7 @@ int Melee::DefensiveFirePenalty(int x, int y) const
     const HexPos d = _melee.defendingHex;
     const int firing = SumInHex(d.x, d.y, [&](const UnitState& r) {
         const bool facing = Record::IsInSquare(r) || Record::IsSkirmisher(r) || IsInArc(d.x, d.y, r.facing, x, y);
-        return facing && CanFireInMelee(*this, r) ? r.strength : 0;
+        return facing && CanUnitFire(r) ? r.strength : 0;
     });
     const int attacking = CommittedStrength(x, y);
     if (firing >= attacking)

@@ -16,15 +16,6 @@
 
 namespace {
 
-// The fire layer's test of a heavy loss; until that layer answers it, no loss is heavy.
-template <typename Layer> bool IsHeavyLoss(const Layer& layer, int loss, int strength)
-{
-    if constexpr (requires { layer.HeavyLossCheck(loss, strength); })
-        return layer.HeavyLossCheck(loss, strength);
-    else
-        return false;
-}
-
 // A fifth of a loss, and 1 for a loss of 1 to 4.
 int Fifth(int loss) { return loss >= 1 && loss <= 4 ? 1 : loss / 5; }
 
@@ -136,7 +127,7 @@ int Melee::ApplyDefenderLosses(int loss, bool defenderLost)
         const int fatigue = RandomFatigue(_melee.defenderLossReduced ? share * 5 : share);
         if (defenderLost)
             LossFatigue(*record, 2 * fatigue, night);
-        else if (IsHeavyLoss(*this, share, record->strength))
+        else if (HeavyLossCheck(share, record->strength))
             LossFatigue(*record, 3 * fatigue / 2, night);
         else
             CombatFatigue(*record, 3 * fatigue / 2, night);

@@ -108,9 +108,9 @@ TEST_F(MeleeBundledBattle, AFrenchLineUnitMeleesTheFirstAlliedStack)
     ASSERT_TRUE(engine.Resolve(report));
     const std::string text = report.Text();
     EXPECT_EQ(text,
-        "Loss of 49 to defender and 65 to attacker\n"
+        "Loss of 57 to defender and 65 to attacker\n"
         "Attacker loser\n"
-        "Effective attacking force of 576 (actual 480)\n"
+        "Effective attacking force of 672 (actual 480)\n"
         "Effective defending force of 420 (actual 420)\n");
     EXPECT_EQ(engine._melee.defendingHex, HexPos(-1, -1));
     std::ostringstream after;

@@ -248,6 +248,20 @@ TEST_F(MeleeSetupTest, AttackerForces)
             300, 600},
         {"attacking out of a forest", "1er Ligne", 0, 0, 0,
             [](MeleeBattle& b) { b.engine.SetTerrain(3, 3, TerrainType::Forest); }, 200, 600},
+        {"both sides can fire: +20, less 10 for the defenders' fire at half the attackers' men", "1er Ligne", 0,
+            0, 0, [](MeleeBattle& b) { b.engine._parameters.Weapons().Find('M')->values[0] = 1.0; }, 660, 600},
+        {"defenders that face away neither fire nor hold the flank", "1er Ligne", 0, 0, 0,
+            [](MeleeBattle& b) {
+                b.engine._parameters.Weapons().Find('M')->values[0] = 1.0;
+                b.At(3, 2, 1).facing = Direction::Up;
+            },
+            960, 600},
+        {"defenders of as many men as the attackers: less 20", "1er Ligne", 0, 0, 0,
+            [](MeleeBattle& b) {
+                b.engine._parameters.Weapons().Find('M')->values[0] = 1.0;
+                b.At(3, 2, 1).strength = 600;
+            },
+            600, 600},
         {"a committed leader in the hex", "1er Ligne", 0, 0, 0,
             [](MeleeBattle& b) {
                 b.Put("Col. Premier", 3, 3);
