@@ -91,6 +91,25 @@ public:
     // A value that is not 0 becomes num x value / den, at least 1.
     static int ScaleMelee(int value, int num, int den);
 
+    // ---- Resolution (MeleeResolution.cpp) ----
+
+    // Resolves the melee and ends it: report gets the melee report; false, with the
+    // refusal in report and nothing changed, when it may not be resolved.
+    bool Resolve(XCString& report);
+    // The enemy map pieces of the hex retreat (eliminated where they cannot, with the
+    // eliminate flag) and the hex follows them; the retreat's text is appended to text.
+    bool PushSkirmishers(HexPos& hex, bool eliminate, XCString& text);
+    // The seeded losses of both sides.
+    void LossPercents(int& defenderLoss, int& attackerLoss) const;
+    void NormalResolution(XCString& report);
+    void OverrunResolution(XCString& report);
+    void SkirmisherEvasion(XCString& report);
+    void BridgeMelee(XCString& report);
+    // "Defending units captured and removed:\n" and a line per captured piece; "" none.
+    XCString CaptureUnits();
+    // n " supply units captured\n"; "" none.
+    XCString CaptureWagons();
+
     // ---- Odds (MeleeOdds.cpp) ----
 
     // The prediction text; code is OddsRefused, OddsOutcomeKnown or an advantage from -3
@@ -113,17 +132,50 @@ protected:
     int CommittedStrength(int x, int y) const;
     // Calls visit(record, x, y) for the records of the defending hex's neighbours on the
     // map, from Up clockwise, each hex from the top.
-    template <typename Visit> void ForEachAround(Visit visit) const
+    template <typename Visit> void ForEachAround(Visit visit) const { VisitAround(*this, visit); }
+    template <typename Visit> void ForEachAround(Visit visit) { VisitAround(*this, visit); }
+
+private:
+    template <typename Self, typename Visit> static void VisitAround(Self& self, Visit visit)
     {
-        const HexPos d = _melee.defendingHex;
+        const HexPos d = self._melee.defendingHex;
         for (Direction dir = Direction::Up; dir.IsHexside(); dir = dir.Next()) {
             HexPos n;
-            if (!IsOnMap(d.x, d.y) || !Neighbour(dir, d.x, d.y, n))
+            if (!self.IsOnMap(d.x, d.y) || !self.Neighbour(dir, d.x, d.y, n))
                 continue;
-            for (const UnitState* record : HexRecords(n.x, n.y))
+            for (auto* record : self.HexRecords(n.x, n.y))
                 visit(*record, n.x, n.y);
         }
     }
+
+    // Which attackers an aftermath disorders.
+    enum AftermathDisorder {
+        DisorderAll,
+        DisorderSkirmishers,
+        DisorderSkirmishersAndTerrain,
+        DisorderByTerrain,
+    };
+    bool SkirmisherScreen() const;
+    // Decides the loser (true: the defender), cutting the losses of a skirmisher screen.
+    bool DefenderLoses(int& defenderLoss, int& attackerLoss, bool screen);
+    // One unit's share of the loss, by its counter points among the side's.
+    int LossShare(int loss, int sharedSoFar, int counters, int countersSoFar, int totalCounters) const;
+    // The sum of the shares taken.
+    int ApplyDefenderLosses(int loss, bool defenderLost);
+    int ApplyAttackerLosses(int loss, bool attackerLost);
+    void MarkDefendersMeleed();
+    bool AftermathDisorders(const UnitState& unit, AftermathDisorder disorder) const;
+    // Meleed marks, the going on of charging cavalry and disorder; true when cavalry goes on.
+    bool AttackerAftermath(AftermathDisorder disorder, bool attackerLost);
+    // The casualty line of one leader at its position in its hex; "" when it is not hit.
+    XCString LeaderCasualtyLine(const UnitState& leader, int x, int y, int position);
+    // The leaders of the hex (committed only, or all) roll; those hit leave the hex.
+    XCString LeaderCasualtiesIn(int x, int y, bool committedOnly);
+    XCString DefenderLeaderCasualties();
+    XCString MeleeLeaderCasualties();
+    // The lost defenders retreat or are captured, and the attackers take an emptied hex.
+    XCString DriveOutDefenders();
+    void OccupyDefendingHex();
 
 private:
     // The modifier of the unit's quality and fatigue, attacker's or defender's scale.

@@ -92,14 +92,23 @@ bool Supply::FindWagon(int amount, int x, int y, HexPos& wagonHex)
     ClampRange(x, y, WagonRange, x0, x1, y0, y1);
     ClearTraceWindow(x, y);
     _distanceMap[x][y] = 0;
-    for (int ring = 1; ring <= WagonRange; ++ring)
+    for (int ring = 1; ring <= WagonRange; ++ring) {
+        bool extended = false;
         for (int hx = x0; hx <= x1; ++hx)
-            for (int hy = y0; hy <= y1; ++hy)
-                if (TraceStep(hx, hy, ring, enemy) && WagonAvailable(nation, hx, hy)) {
+            for (int hy = y0; hy <= y1; ++hy) {
+                if (!TraceStep(hx, hy, ring, enemy))
+                    continue;
+                extended = true;
+                if (WagonAvailable(nation, hx, hy)) {
                     wagonHex = HexPos(hx, hy);
                     DrawWagonSupply(amount, x, y, hx, hy);
                     return true;
                 }
+            }
+        // A ring that reached no hex ends the trace.
+        if (!extended)
+            return false;
+    }
     return false;
 }
 
@@ -124,16 +133,19 @@ bool Supply::NextToSide(int x, int y, int side) const
 
 bool Supply::TraceStep(int x, int y, int ring, int enemySide)
 {
-    if (!IsOnMap(x, y) || !_distanceMap.Contains(x, y) || _distanceMap[x][y] != -1 || SideOfHex(x, y) == enemySide || NextToSide(x, y, enemySide))
+    if (!IsOnMap(x, y) || !_distanceMap.Contains(x, y) || _distanceMap[x][y] != -1)
         return false;
-    for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+    // The cheap test of the marks first: most hexes of the window are not next to the trace.
+    bool reached = false;
+    for (Direction d = Direction::Up; d.IsHexside() && !reached; d = d.Next()) {
         HexPos n;
-        if (Neighbour(d, x, y, n) && _distanceMap.Contains(n.x, n.y) && _distanceMap[n.x][n.y] == ring - 1 && !HexsideBlocksMovement(x, y, d)) {
-            _distanceMap[x][y] = static_cast<std::int8_t>(ring);
-            return true;
-        }
+        reached = Neighbour(d, x, y, n) && _distanceMap.Contains(n.x, n.y) && _distanceMap[n.x][n.y] == ring - 1 &&
+                  !HexsideBlocksMovement(x, y, d);
     }
-    return false;
+    if (!reached || SideOfHex(x, y) == enemySide || NextToSide(x, y, enemySide))
+        return false;
+    _distanceMap[x][y] = static_cast<std::int8_t>(ring);
+    return true;
 }
 
 int Supply::ResupplyAmount(const UnitState& unit) { return unit.strength > 0 ? (unit.strength + 9) / 10 : 0; }

@@ -116,9 +116,10 @@ bool Units::HasSupplyWagon(int x, int y) const { return FirstUnitOfClass(x, y, K
 
 const UnitState* Units::LoadedSupplyWagon(int x, int y) const
 {
-    for (const UnitState* record : HexRecords(x, y))
-        if (Record::IsWagon(*record) && record->strength >= 1)
-            return record;
+    const XCList<UnitState>* units = UnitList(x, y);
+    for (const auto* node = units ? units->First() : nullptr; node; node = node->_next)
+        if (Record::IsWagon(node->_item) && node->_item.strength >= 1)
+            return &node->_item;
     return nullptr;
 }
 

@@ -3,9 +3,12 @@
 // with its limit of named units, the changed hexes, and the guns' ammunition.
 #include "RulesBattle.h"
 
+#include "GameClock.h"
 #include "Isolation.h"
 
+#include <chrono>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -203,6 +206,64 @@ TEST_F(IsolationTest, GunsThatAreNotIsolatedRegainAStepOfAmmunitionWhileTheirNat
     Report();
     EXPECT_EQ(gun.flags & UnitFlag::OutOfAmmunition, unsigned(UnitFlag::OutOfAmmunition));
     EXPECT_EQ(rulesbattle::HexesOf(changed), std::vector<HexPos>{});
+}
+
+} // namespace
+
+namespace {
+
+// The turn-start rules of supply, command and isolation for each side of the bundled battle,
+// with the dice's week fixed.
+class TurnStartOnTheBundledBattle : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // 8 January 2025: the week of the year in every seed.
+        GameClock::SetSource([] { return GameClock::TimePoint(std::chrono::seconds(1736337600)); });
+    }
+
+    // The three reports of the side's turn start, in the order they run.
+    static std::string TurnStart(Isolation& engine, int side, XCList<HexPos>& changed)
+    {
+        engine._side = side;
+        XCString supply, command, isolation;
+        engine.Resupply(supply, changed);
+        engine.CommandPhase(command, changed);
+        engine.IsolationReport(isolation, changed);
+        return std::string(supply.Text()) + command.Text() + isolation.Text();
+    }
+
+    static std::string Written(const Isolation& engine)
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(engine.Write(out));
+        return out.str();
+    }
+};
+
+TEST_F(TurnStartOnTheBundledBattle, ReportsArePinnedAndTheBattleComesOutTheSameEveryTime)
+{
+    Isolation first, second;
+    ASSERT_TRUE(rulesbattle::ReadBundledBattle(first));
+    ASSERT_TRUE(rulesbattle::ReadBundledBattle(second));
+    // A few units of each side have fought themselves short of ammunition.
+    for (Isolation* engine : {&first, &second})
+        for (int x = 0; x < engine->Width(); x += 3)
+            for (int y = 0; y < engine->Height(); ++y)
+                for (auto* node = engine->_hexUnits[x][y].First(); node; node = node->_next)
+                    if (node->_item.item && node->_item.item->Kind() == KindUnit)
+                        node->_item.flags |= UnitFlag::LowAmmunition | UnitFlag::Disordered;
+
+    XCList<HexPos> changed;
+    EXPECT_EQ(TurnStart(first, 0, changed), "***** 0 units resupplied out of 5 units checked *****\n"
+                                            "***** 3 units undisordered out of 5 units checked *****\n");
+    EXPECT_EQ(TurnStart(first, 1, changed), "***** 1 units resupplied out of 3 units checked *****\n"
+                                            "***** 1 units undisordered out of 3 units checked *****\n");
+    XCList<HexPos> again;
+    TurnStart(second, 0, again);
+    TurnStart(second, 1, again);
+    EXPECT_EQ(rulesbattle::HexesOf(again), rulesbattle::HexesOf(changed));
+    EXPECT_EQ(Written(second), Written(first));
 }
 
 } // namespace

@@ -120,6 +120,15 @@ TEST_F(MeleeSetupTest, ASelectionThatFailsOnItsThirdUnitKeepsTheFirstTwo)
     EXPECT_EQ(engine._melee.attackerActual, 0);
 }
 
+TEST_F(MeleeSetupTest, PositionsOutsideTheStackOrNamedTwiceAreIgnored)
+{
+    Put("Foot Regiment", 3, 2, 0, Direction::Down);
+    Put("1er Ligne", 3, 3);
+    ASSERT_TRUE(engine.CanBeginMelee(3, 2, true));
+    EXPECT_EQ(Add(3, 3, {1, 1, 9, -3}), "");
+    EXPECT_EQ(engine._melee.attackerActual, 600);
+}
+
 TEST_F(MeleeSetupTest, StackingLimitsOfTheAttackers)
 {
     engine._parameters._maxStacking = 900;

@@ -4,15 +4,19 @@
 // settable flags, and the engine's parameter table set field by field.
 #pragma once
 
+#include "Auxiliary.h"
+#include "Forces.h"
 #include "HexPos.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
+#include "SourceTree.h"
 #include "SupplyType.h"
 #include "UnitState.h"
 #include "XCList.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +82,20 @@ inline std::vector<HexPos> HexesOf(const XCList<HexPos>& list)
     for (auto* node = list.First(); node; node = node->_next)
         hexes.push_back(node->_item);
     return hexes;
+}
+
+// Reads the battle the game ships, "data/Scenarios/main.scn", with "data" as the game's home
+// folder (the test's guard puts the earlier one back).
+inline ::testing::AssertionResult ReadBundledBattle(Forces& engine)
+{
+    _GameHomeDirectory = SourcePath("data");
+    std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
+    if (!in)
+        return ::testing::AssertionFailure() << "data/Scenarios/main.scn is missing";
+    engine._readSource = "Scenarios/main.scn";
+    if (!engine.Read(in, true))
+        return ::testing::AssertionFailure() << engine._readError;
+    return ::testing::AssertionSuccess();
 }
 
 inline constexpr int FrenchSlot = 1;

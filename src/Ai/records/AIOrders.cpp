@@ -43,10 +43,15 @@ AIGroup* AIOrders::Group(Item* item)
         if (node->_item.item == item)
             return &node->_item;
     AIGroup group(item);
-    for (const auto* node = _groups.First(); node; node = node->_next)
-        if (LiesBelow(node->_item.item, item))
-            group.Absorb(node->_item);
+    AbsorbSubordinates(group);
     return &_groups.Append(group)->_item;
+}
+
+void AIOrders::AbsorbSubordinates(AIGroup& group) const
+{
+    for (const auto* node = _groups.First(); node; node = node->_next)
+        if (LiesBelow(node->_item.item, group.item))
+            group.Absorb(node->_item);
 }
 
 void AIOrders::AddUnit(const UnitState& record, int x, int y, bool arriving)

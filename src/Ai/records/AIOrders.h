@@ -77,6 +77,8 @@ private:
     static int SideIndex(int side);
     static int SideOf(const Item* item);
     XCList<AIOrder>::Node* FindNode(const Item* item);
+    // group takes in the own totals of every existing group below its item.
+    void AbsorbSubordinates(AIGroup& group) const;
     void RemoveOrderOf(const Item* item);
     void RollUp();
     void UpdateOrders(int side);

@@ -3,6 +3,7 @@
 
 #include "Auxiliary.h"
 #include "LogTail.h"
+#include "SourceTree.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,19 @@ TEST(AITuning, RefusesAFileItCannotUseWithItsLineAndKeepsEveryValue)
     // Fields nothing reads take any int.
     std::string error;
     EXPECT_EQ(Read("-2147483648 2147483647", error)[0], -2147483648);
+    EXPECT_EQ(error, "");
+}
+
+TEST(AITuning, TheBundledFileGivesEveryValueWithinItsBounds)
+{
+    const std::string text = TempHome::ReadFile(SourcePath("data/Data/main.ai"));
+    std::istringstream words(text);
+    int given = 0;
+    for (std::string word; words >> word;)
+        ++given;
+    EXPECT_EQ(given, AITuning::FieldCount);
+    std::string error;
+    Read(text, error);
     EXPECT_EQ(error, "");
 }
 
