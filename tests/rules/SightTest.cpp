@@ -317,9 +317,10 @@ TEST_F(SightTest, AHexWellInsideALineThatBlocksItMeansTheLineIsBlocked)
                         for (int y = 0; y < 12 && !within; ++y)
                             within = engine.BlockedWithin(line, HexPos(x, y));
                     blockedWithin += within;
-                    if (within)
+                    if (within) {
                         ASSERT_FALSE(engine.LineOfSight(x1, y1, x2, y2, false))
                             << x1 << "," << y1 << " to " << x2 << "," << y2;
+                    }
                 }
     EXPECT_GT(blockedWithin, 1000);
 }
