@@ -429,6 +429,8 @@ private:
     bool LoadMapPart();
     bool LoadOrderOfBattlePart();
     void ResetAIScripts();
+    // Reset without the grids, for a read that sizes them once the map is known.
+    void ResetState();
 
     const XCList<UnitState>* UnitsAt(int x, int y) const;
     XCList<UnitState>::Node* NodeOf(int x, int y, const UnitState* record);

@@ -1,6 +1,7 @@
 // Small text helpers the file readers, their messages and the programs' output share.
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,11 @@ std::string Quoted(std::string_view text);
 
 // text without the blanks, tabs and carriage returns at either end.
 std::string Trimmed(std::string_view text);
+
+// Appends value in decimal, the same whatever the locale (inline: writers call it per value).
+inline void AppendDecimal(std::string& text, long long value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, static_cast<std::size_t>(result.ptr - digits));
+}
