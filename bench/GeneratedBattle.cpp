@@ -56,8 +56,7 @@ const GeneratedBattle& SquareBattle(int side)
 bool ReadBattle(const GeneratedBattle& battle, Forces& forces)
 {
     std::ifstream in(battle.Scenario(), std::ios::binary);
-    forces.SetReadSource(battle.Scenario());
-    return forces.Read(in, true);
+    return forces.Read(in, true, battle.Scenario());
 }
 
 bool ReadBattle(Forces& forces) { return ReadBattle(Battle(), forces); }

@@ -287,17 +287,19 @@ void ForEachHex(const Forces& forces, Visit visit)
 
 } // namespace
 
-bool Forces::Read(std::istream& in, bool upgrade)
+bool Forces::Read(std::istream& in, bool upgrade, const std::string& source)
 {
     const XCString earlierPaths[] = {_mapFile, _oobFile, _parameterFile};
     // The grids are sized once, when the battle's map is loaded.
     ResetState();
     _readError.clear();
+    _droppedRecords.clear();
     SkipByteOrderMark(in);
-    BattleFileReader reader(*this, in, _readSource.empty() ? std::string("battle file") : _readSource);
+    BattleFileReader reader(*this, in, source);
     const bool read = reader.Read();
     in.setstate(reader.State() & (std::ios::eofbit | std::ios::failbit | std::ios::badbit));
     if (read) {
+        _droppedRecords = reader.Dropped();
         if (upgrade)
             _version = CurrentVersion;
         return true;
@@ -321,9 +323,9 @@ void Forces::DiscardBattle()
     AllocateGrids();
 }
 
-bool Forces::ReadScenario(std::istream& in)
+bool Forces::ReadScenario(std::istream& in, const std::string& source)
 {
-    const bool read = Read(in, true);
+    const bool read = Read(in, true, source);
     _exited.Clear();
     _eliminated.Clear();
     const int count = AIScriptCount();

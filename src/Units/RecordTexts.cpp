@@ -195,10 +195,11 @@ void WriteInts(std::ostream& out, std::initializer_list<int> values)
     }
 }
 
-bool ReadUnitLine(std::istream& in, const OrderOfBattle& oob, int version, UnitState& unit, std::string& why)
+bool ReadUnitLine(std::istream& in, const OrderOfBattle& oob, int version, UnitState& unit, std::string& why,
+                  XCString* pathRead)
 {
     UnitState read;
-    if (!read.Read(in, oob, version >= SecondFlagWordVersion)) {
+    if (!read.Read(in, oob, version >= SecondFlagWordVersion, pathRead)) {
         if (in.eof())
             why = "the text ends inside a unit line";
         else if (in.fail())

@@ -192,7 +192,7 @@ void UnitState::AppendTo(std::string& text, const OrderOfBattle& oob) const
     AppendDecimal(text, flags2);
 }
 
-bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord)
+bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord, XCString* pathRead)
 {
     XCString path;
     path.Read(in);
@@ -200,6 +200,8 @@ bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecond
         in.setstate(std::ios::failbit);
         return false;
     }
+    if (pathRead)
+        *pathRead = path;
     Item* found = oob.FindByPath(path.Text());
     if (found && found->Kind() <= LastFormationKind)
         return false;

@@ -105,8 +105,10 @@ struct UnitState {
     void AppendTo(std::string& text, const OrderOfBattle& oob) const;
     // Reads the form of Write (the second flag word only when readSecondWord is set).
     // False for a failed stream, an over-long path, a path naming a formation, or a
-    // facing or position that is no direction.
-    bool Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord);
+    // facing or position that is no direction. pathRead, when given, receives the path as
+    // the line gave it.
+    [[nodiscard]] bool Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord,
+                            XCString* pathRead = nullptr);
 
     Item* item;
     Direction facing;

@@ -71,8 +71,7 @@ void CheckOnTheServer()
     HomeFolder data(SourcePath("data"));
     Undo battle;
     std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-    battle.SetReadSource("Scenarios/main.scn");
-    ASSERT_TRUE(battle.ReadScenario(in)) << battle.ReadError();
+    ASSERT_TRUE(battle.ReadScenario(in, "Scenarios/main.scn")) << battle.ReadError();
     HomeFolder pictures(PictureHome());
     BattleView view(battle);
     view.resize(640, 480);
