@@ -41,8 +41,6 @@ private:
     std::locale _previous;
 };
 
-bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
-
 // A line of the file quoted for a message: at most 40 characters, unprintable ones as "?".
 std::string QuotedExcerpt(const std::string& text)
 {
@@ -55,14 +53,7 @@ std::string QuotedExcerpt(const std::string& text)
     return "\"" + shown + "\"";
 }
 
-std::string CharText(char c)
-{
-    if (IsPrintable(c))
-        return std::string("'") + c + "'";
-    return "of code " + std::to_string(static_cast<unsigned char>(c));
-}
-
-std::string HexText(int x, int y) { return "hex (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string HexText(int x, int y) { return "hex " + ::HexText(x, y); }
 
 // Reads exactly the given whole numbers from a line, with nothing else on it.
 bool ParseInts(const std::string& line, std::initializer_list<int*> values)
@@ -139,8 +130,6 @@ bool IsSameFile(const std::string& left, const std::string& right)
     const fs::path b = fs::absolute(right, error).lexically_normal();
     return !error && a == b;
 }
-
-bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
 
 std::string RangeText(long long low, long long high)
 {

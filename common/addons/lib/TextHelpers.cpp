@@ -1,4 +1,4 @@
-// The shared text helpers: the printable form, quoting and trimming.
+// The shared text helpers: the printable form, quoting, trimming and the texts of characters and hexes.
 #include "TextHelpers.h"
 
 std::string Printable(std::string_view text)
@@ -15,6 +15,23 @@ std::string Printable(std::string_view text)
 std::string Quoted(std::string_view text)
 {
     return "\"" + Printable(text) + "\"";
+}
+
+std::string CharText(char c)
+{
+    if (IsPrintable(c))
+        return std::string("'") + c + "'";
+    return "of code " + std::to_string(static_cast<unsigned char>(c));
+}
+
+std::string HexText(long long x, long long y)
+{
+    std::string text = "(";
+    AppendDecimal(text, x);
+    text += ", ";
+    AppendDecimal(text, y);
+    text += ')';
+    return text;
 }
 
 std::string Trimmed(std::string_view text)
