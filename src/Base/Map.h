@@ -165,8 +165,8 @@ public:
     // take it over only on success: on failure this map is unchanged and error names the
     // file and line. fileName names the stream in messages and is the including file when
     // a sub-map include is checked against itself.
-    bool ReadMapFile(std::istream& in, const std::string& fileName, std::string& error);
-    bool LoadMapFile(const std::string& path, std::string& error);
+    [[nodiscard]] bool ReadMapFile(std::istream& in, const std::string& fileName, std::string& error);
+    [[nodiscard]] bool LoadMapFile(const std::string& path, std::string& error);
     // The writers refuse, writing nothing, a map that the reader could not read back (a
     // level above 39, say), and answer false when the stream or the file fails. The file
     // is written beside its final name and renamed into place only when complete.

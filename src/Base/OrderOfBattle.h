@@ -67,7 +67,7 @@ public:
     // Reads a whole order-of-battle file. On success the contents are replaced and
     // _nationVariant is set; on failure nothing changes and error holds the source name,
     // the line and what was wrong.
-    bool Read(std::istream& in, const std::string& sourceName, std::string& error);
+    [[nodiscard]] bool Read(std::istream& in, const std::string& sourceName, std::string& error);
     // Writes the whole file; true when the stream took every line.
     bool Write(std::ostream& out) const;
 

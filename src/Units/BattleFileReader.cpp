@@ -7,6 +7,7 @@
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
+#include "LineReader.h"
 #include "Logging.h"
 #include "OrderOfBattleFile.h"
 #include "RecordTexts.h"
@@ -22,8 +23,8 @@ using namespace BattleFileFormat;
 
 namespace {
 
-// The longest title line read, with its line end.
-constexpr std::streamsize TitleLineLimit = 10240;
+// The longest title line read, with its line end: the limit of every reader's lines.
+constexpr std::streamsize TitleLineLimit = LineReader::MaxLineLength + 1;
 
 // The path a battle holds for a path line: "\" counts as "/", a line whose first component
 // is not the folder ("x.map", "oldMaps/x.map") is taken inside the folder; the result must
