@@ -78,14 +78,7 @@ BENCHMARK(SaveLargeBattle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The battle is generated before the first benchmark, so that no timing includes it.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Battle();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { Battle(); });
 }

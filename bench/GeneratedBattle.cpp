@@ -4,6 +4,8 @@
 #include "Forces.h"
 #include "Startup.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -60,3 +62,14 @@ bool ReadBattle(const GeneratedBattle& battle, Forces& forces)
 }
 
 bool ReadBattle(Forces& forces) { return ReadBattle(Battle(), forces); }
+
+int RunBenchmarks(int argc, char** argv, void (*prepare)())
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    prepare();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

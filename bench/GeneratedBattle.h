@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LargeBattle.h"
+#include "Phase.h"
 
 #include <filesystem>
 #include <string>
@@ -41,3 +42,22 @@ const GeneratedBattle& SquareBattle(int side);
 // Reads the generated scenario into the engine (through its whole load chain).
 bool ReadBattle(Forces& forces);
 bool ReadBattle(const GeneratedBattle& battle, Forces& forces);
+
+// One engine of the given layers holding the generated battle, side 0 to move in the
+// Movement phase; null when the battle cannot be read. Read on the first call.
+template <typename Engine> Engine* LoadedBattleEngine()
+{
+    static Engine engine;
+    static const bool loaded = [] {
+        if (!ReadBattle(engine))
+            return false;
+        engine._side = 0;
+        engine._phase = MovementPhase;
+        return true;
+    }();
+    return loaded ? &engine : nullptr;
+}
+
+// Runs the benchmarks named on the command line after prepare (which generates and reads
+// what they need, so that no timing includes it); the program's exit code.
+int RunBenchmarks(int argc, char** argv, void (*prepare)());

@@ -1,7 +1,9 @@
 // The rule checks on the large generated battle: every one-hex move of every unit of one
-// side, the zone-of-control test of every hex, and the stack sums of every hex.
+// side, the zone-of-control test of every hex, and the stack sums of every hex; then the
+// turn-start rules of one side (resupply, the chain of command with the undisorder rolls,
+// the isolation flood with its report), which change the battle and so run last.
 #include "GeneratedBattle.h"
-#include "Move.h"
+#include "Isolation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,20 +11,7 @@
 
 namespace {
 
-// The engine of the rule layers holding the generated battle, side 0 to move; null when
-// the battle cannot be read.
-Move* LoadedEngine()
-{
-    static Move engine;
-    static const bool loaded = [] {
-        if (!ReadBattle(engine))
-            return false;
-        engine._side = 0;
-        engine._phase = MovementPhase;
-        return true;
-    }();
-    return loaded ? &engine : nullptr;
-}
+Isolation* LoadedEngine() { return LoadedBattleEngine<Isolation>(); }
 
 bool Loaded(benchmark::State& state)
 {
@@ -38,7 +27,7 @@ void SideMoveSweep(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Move& engine = *LoadedEngine();
+    Isolation& engine = *LoadedEngine();
     std::int64_t checks = 0;
     for (auto _ : state) {
         int allowed = 0;
@@ -68,7 +57,7 @@ void ZoneOfControlSweep(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Move& engine = *LoadedEngine();
+    Isolation& engine = *LoadedEngine();
     for (auto _ : state) {
         int inZone = 0;
         for (int x = 0; x < engine.Width(); ++x)
@@ -84,7 +73,7 @@ void StackSums(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Move& engine = *LoadedEngine();
+    Isolation& engine = *LoadedEngine();
     for (auto _ : state) {
         long sum = 0;
         for (int x = 0; x < engine.Width(); ++x)
@@ -96,17 +85,59 @@ void StackSums(benchmark::State& state)
 }
 BENCHMARK(StackSums)->Unit(benchmark::kMillisecond);
 
+// One turn-start step of side 0, every unit of the side first marked with the bits
+// outside the timing.
+template <typename Step> void TurnStart(benchmark::State& state, unsigned bits, Step step)
+{
+    if (!Loaded(state))
+        return;
+    Isolation& engine = *LoadedEngine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y)
+                if (engine.SideOfHex(x, y) == 0)
+                    for (auto* node = engine._hexUnits[x][y].First(); node; node = node->_next)
+                        node->_item.flags |= bits;
+        state.ResumeTiming();
+        XCString report;
+        XCList<HexPos> changed;
+        step(engine, report, changed);
+        benchmark::DoNotOptimize(report.Length());
+    }
+}
+
+// Every unit of the side is low on ammunition; the wagons' loads run down over the runs.
+void ResupplySide(benchmark::State& state)
+{
+    TurnStart(state, UnitFlag::LowAmmunition,
+        [](Isolation& engine, XCString& report, XCList<HexPos>& changed) { engine.Resupply(report, changed); });
+}
+BENCHMARK(ResupplySide)->Unit(benchmark::kMillisecond);
+
+// Every unit of the side is disordered before the command phase.
+void CommandPhase(benchmark::State& state)
+{
+    TurnStart(state, UnitFlag::Disordered,
+        [](Isolation& engine, XCString& report, XCList<HexPos>& changed) { engine.CommandPhase(report, changed); });
+    state.counters["leaders"] = static_cast<double>(LoadedEngine() ? LoadedEngine()->_leaders.Count() : 0);
+}
+BENCHMARK(CommandPhase)->Unit(benchmark::kMillisecond);
+
+void IsolationReport(benchmark::State& state)
+{
+    TurnStart(state, 0, [](Isolation& engine, XCString& report, XCList<HexPos>& changed) {
+        engine.IsolationReport(report, changed);
+    });
+}
+BENCHMARK(IsolationReport)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-// The battle is generated and read before the first benchmark, so that no timing includes it.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Battle();
-    LoadedEngine();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Battle();
+        LoadedEngine();
+    });
 }

@@ -15,7 +15,7 @@
 int Move::StepCost(int, int, int, int) { return 0; }
 int Move::CostScale() const { return 1; }
 HexPos Move::RetreatHex(int, int, const int[], int, bool, bool) { return HexPos(-1, -1); }
-int Move::ShortPath(int, int, int, int, int) { return -1; }
+int Move::ShortPath(int, int, int, int, XCList<HexPos>&, int&, bool, int, int, int) { return -1; }
 
 astar::State Move::StateOf(int x, int y) const
 {

@@ -28,8 +28,11 @@ public:
     virtual int CostScale() const;
     // The hex to which the stack retreats; (-1, -1) none.
     virtual HexPos RetreatHex(int x, int y, const int positions[], int count, bool organisation, bool parent);
-    // A path query of the path-finder; -1 none.
-    virtual int ShortPath(int fromX, int fromY, int toX, int toY, int mode);
+    // A path query of the path-finder for a mover of a formation kind (OrderKind) under a
+    // path mode: the number of steps into hexList, cost in as a cap (0 none) and out as the
+    // path's cost; -1 none.
+    virtual int ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& hexList, int& cost,
+        bool useSolver, int kind, int mode, int budgetMs);
 
     // ---- The path-finder's graph: state y * width + x ----
 

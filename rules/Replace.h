@@ -30,6 +30,16 @@ public:
     // The header of the replacement report.
     static constexpr const char* ReplacedHeader = "***** Leaders that have been replaced *****\n";
 
+protected:
+    // Calls visit(record, x, y) for each record of the hexes held by the side, columns outer.
+    template <typename Visit> void ForEachRecordOfSide(int side, Visit visit)
+    {
+        ForEachRecord([&](UnitState& record, int x, int y) {
+            if (SideOfHex(x, y) == side)
+                visit(record, x, y);
+        });
+    }
+
 private:
     struct Found {
         UnitState* record = nullptr;
@@ -53,12 +63,4 @@ private:
     Found PlaceAnonymousColonel(const UnitState& fallen, HexPos hex, const Item* brigade, int side);
     static XCString Line(const XCString& fallen, const XCString& successor, HexPos hex);
     static void TakeCommand(UnitState& leader);
-
-    template <typename Visit> void ForEachRecordOfSide(int side, Visit visit)
-    {
-        ForEachRecord([&](UnitState& record, int x, int y) {
-            if (SideOfHex(x, y) == side)
-                visit(record, x, y);
-        });
-    }
 };

@@ -1,10 +1,93 @@
-// The Spotted layer of the engine object: the level at which each side sees every hex.
+// The Spotted layer of the engine object: the level at which each side sees every hex (0 not
+// seen, 1 seen, 2 contact), spotted from single hexes during play and recomputed for the side
+// to move at the start of a battle and after phases (SpottedRecompute.cpp), with the hexes
+// whose level changed, and the fixed units that the enemy has come near marked for release.
 #pragma once
 
+#include "HexGrid.h"
+#include "HexPos.h"
 #include "Sight.h"
+#include "XCList.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 class Spotted : public Sight {
 public:
-    Spotted() = default;
+    // Spotted levels of a side's map.
+    static constexpr int NotSeen = 0;
+    static constexpr int Seen = 1;
+    static constexpr int Contact = 2;
+    // A good spotter sees a hex this near at level 1, farther only as contact; a weak
+    // spotter gives contact this near.
+    static constexpr int CloseSpotRange = 3;
+    // The least radius of a recompute, whatever the visibility.
+    static constexpr int RecomputeRadius = 9;
+    // A fixed unit is marked to be released when an enemy spotter sees it from this near,
+    // or any enemy is this near out of sight.
+    static constexpr int FixedSeenRange = 9;
+    static constexpr int FixedNearRange = 4;
+
+    Spotted();
     ~Spotted() override = default;
+
+    // ---- The engine's virtual operations overridden here ----
+
+    // Side a's units in (x, y) spot the other side's hexes within min(visibility, range).
+    void SpotFrom(int x, int y, int side, int range) override;
+    // The distance (1 up) of the nearest hex of the side in sight from (x, y) that may be shown
+    // and holds a combat unit, within min(visibility, range); 0 when none.
+    int NearestVisibleDistance(int x, int y, int side, int range) override;
+    // Loads the battle through the layers below and sizes the maps for its map.
+    bool Load() override;
+
+    // ---- Recompute (SpottedRecompute.cpp) ----
+
+    // Both maps rebuilt from nothing for the side to move.
+    void RecomputeAll();
+    // RecomputeAll, then appends every hex whose level changed for either side or that was
+    // spotted during play since the last listing.
+    void RecomputeAndListChanges(XCList<HexPos>& list);
+
+    // ---- Spotting during play and the questions of the windows ----
+
+    // The enemy of the hex's side sees it at level 1 when it did not see it at all and some
+    // spotter of it can.
+    void SpotHex(int x, int y);
+    // Side -1 is the enemy of the hex's side.
+    bool IsHexSpotted(int x, int y, int side);
+    // Some hex of the side with a spotter has a line of sight to (x, y).
+    bool CanSideSee(int x, int y, int side);
+    // Some hex of the other side than the given one, with a spotter, within min(visibility,
+    // range), has a line of sight to (x, y).
+    bool UnitOfSideInSight(int x, int y, int side, int range);
+    // A spotter: a unit that is no supply wagon, neither routed nor uncrewed. A weak
+    // spotter: a supply wagon or a routed unit.
+    bool HexHasSpotter(int x, int y, bool weak) const;
+    bool NeighbourOfSide(int x, int y, int side) const;
+
+    void AllocateSpotMaps();
+    void FreeSpotMaps();
+
+    // Per side, the maps as they were before the last recompute.
+    std::array<HexGrid<std::int32_t>, 2> _previous;
+    // Hexes spotted during play since the last listing.
+    HexGrid<std::uint8_t> _changed;
+
+private:
+    // The maps follow the map's size when it changed without a load.
+    void FitSpotMaps();
+    // A hex that side a's hexes may see or be seen from, with what it holds.
+    struct Watched {
+        HexPos hex;
+        bool enemy;  // the enemy's, else side a's abandoned guns
+        bool spotter;
+        bool weakSpotter;
+    };
+    // Spotting both ways between (x, y) of side a and the watched hexes within the radius.
+    void RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius);
+    // Marks every fixed unit of the hex as fixed until spotted.
+    void MarkFixedUntilSpotted(int x, int y);
+    bool HasUnmarkedFixedUnit(int x, int y) const;
 };

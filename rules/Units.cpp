@@ -114,6 +114,20 @@ UnitState* Units::FirstUnitOfClass(int x, int y, ItemKind kind)
 bool Units::HasLeader(int x, int y) const { return FirstUnitOfClass(x, y, KindLeader) != nullptr; }
 bool Units::HasSupplyWagon(int x, int y) const { return FirstUnitOfClass(x, y, KindSupply) != nullptr; }
 
+const UnitState* Units::LoadedSupplyWagon(int x, int y) const
+{
+    const XCList<UnitState>* units = UnitList(x, y);
+    for (const auto* node = units ? units->First() : nullptr; node; node = node->_next)
+        if (Record::IsWagon(node->_item) && node->_item.strength >= 1)
+            return &node->_item;
+    return nullptr;
+}
+
+UnitState* Units::LoadedSupplyWagon(int x, int y)
+{
+    return const_cast<UnitState*>(static_cast<const Units&>(*this).LoadedSupplyWagon(x, y));
+}
+
 bool Units::HasInfantry(int x, int y) const
 {
     const auto records = HexRecords(x, y);
@@ -154,7 +168,9 @@ void Units::ClearSideUnitFlags(unsigned bits, int side)
 
 void Units::DrawWagonSupply(int amount, int keepX, int keepY, int x, int y)
 {
-    UnitState* wagon = FirstUnitOfClass(x, y, KindSupply);
+    UnitState* wagon = LoadedSupplyWagon(x, y);
+    if (!wagon)
+        wagon = FirstUnitOfClass(x, y, KindSupply);
     if (!wagon)
         return;
     // A negative supply would make the saved battle unreadable.

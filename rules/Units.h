@@ -55,6 +55,9 @@ public:
     const UnitState* FirstUnitOfClass(int x, int y, ItemKind kind) const;
     bool HasLeader(int x, int y) const;
     bool HasSupplyWagon(int x, int y) const;
+    // The first supply wagon of the hex that still has supply; null when none has.
+    UnitState* LoadedSupplyWagon(int x, int y);
+    const UnitState* LoadedSupplyWagon(int x, int y) const;
     bool HasInfantry(int x, int y) const;
     bool HasBridge(int x, int y) const;
     // The n-th record (from 1, top first) that is not a leader; null when there is none.
@@ -66,8 +69,10 @@ public:
     void ClearUnitFlags(unsigned bits);
     void ClearSideUnitFlags(unsigned bits, int side);
 
-    // The first supply wagon of (x, y) gives up amount of its supply. A wagon emptied there
-    // leaves the map unless (x, y) is the kept hex; supply never goes below 0.
+    // The first supply wagon of (x, y) that has supply (else the first wagon) gives up
+    // amount of its supply, so that an emptied wagon never stands in for a full one. A
+    // wagon emptied there leaves the map unless (x, y) is the kept hex; supply never goes
+    // below 0.
     void DrawWagonSupply(int amount, int keepX, int keepY, int x, int y);
 
 protected:

@@ -1,6 +1,7 @@
 // The data tool's conversions, checks and rewriting of the game's files.
 #include "VellmoorData.h"
 
+#include "AITuning.h"
 #include "Auxiliary.h"
 #include "DataFileOpener.h"
 #include "Forces.h"
@@ -352,6 +353,57 @@ bool AddWeaponNamesSummary(WeaponNameList& names, std::string& summary, std::str
     return true;
 }
 
+// The tuning text's summary: how many values it gives and how many of them differ from
+// the defaults.
+std::string TuningSummary(const std::string& text, const AITuning& tuning)
+{
+    std::istringstream words(text);
+    int given = 0;
+    for (std::string word; words >> word;)
+        ++given;
+    int differing = 0;
+    for (int field = 0; field < AITuning::FieldCount; ++field)
+        differing += tuning[field] != AITuning::Defaults[static_cast<std::size_t>(field)] ? 1 : 0;
+    return "computer-opponent tuning, " + std::to_string(given) + " of " + std::to_string(AITuning::FieldCount) +
+           " values given, " + std::to_string(differing) + (differing == 1 ? " differs" : " differ") +
+           " from the defaults";
+}
+
+// Reads the tuning file at path; messages name it as name.
+bool ReadTuning(const std::string& path, const std::string& name, std::string& summary, std::string& report)
+{
+    std::string text;
+    if (!ReadWholeFile(path, "computer-opponent tuning file", text, report))
+        return false;
+    std::istringstream in(text);
+    AITuning tuning{AITuning::DefaultsOnly{}};
+    if (!tuning.Read(in, name, report))
+        return false;
+    summary = TuningSummary(text, tuning);
+    return true;
+}
+
+// Checks "Data/main.ai" as the game loads it with every battle; a missing file leaves the
+// defaults, as in the game.
+bool AddTuningSummary(std::string& summary, std::string& report)
+{
+    std::string path;
+    if (!ResolveNamed(ParameterFolder, "main.ai", "computer-opponent tuning", path, report))
+        return false;
+    std::error_code code;
+    if (!std::filesystem::exists(path, code)) {
+        summary += "\n  " + ShownPath(path) + ": missing, so every computer-opponent tuning value keeps its default";
+        return true;
+    }
+    std::string line;
+    if (!ReadTuning(path, ShownPath(path), line, report)) {
+        report = "the computer-opponent tuning cannot be loaded: " + report;
+        return false;
+    }
+    summary += "\n  " + ShownPath(path) + ": " + line;
+    return true;
+}
+
 } // namespace
 
 DataFileKind DataFileKindOf(const std::string& path)
@@ -365,6 +417,8 @@ DataFileKind DataFileKindOf(const std::string& path)
         return DataFileKind::Parameters;
     if (extension == ".scn" || extension == ".btl")
         return DataFileKind::Battle;
+    if (extension == ".ai")
+        return DataFileKind::Tuning;
     return DataFileKind::Unknown;
 }
 
@@ -412,9 +466,10 @@ bool CheckDataFile(const std::string& path, std::string& report)
     case DataFileKind::OrderOfBattle: return CheckOrderOfBattle(path, report);
     case DataFileKind::Parameters: return CheckParameters(path, report);
     case DataFileKind::Battle: return CheckBattle(path, report);
+    case DataFileKind::Tuning: return CheckTuning(path, report);
     case DataFileKind::Unknown: break;
     }
-    report = path + ": the kind of file is told by its extension: .map, .oob, .par, .scn or .btl";
+    report = path + ": the kind of file is told by its extension: .map, .oob, .par, .ai, .scn or .btl";
     return false;
 }
 
@@ -427,6 +482,15 @@ bool CheckParameters(const std::string& path, std::string& report)
     return true;
 }
 
+bool CheckTuning(const std::string& path, std::string& report)
+{
+    std::string summary;
+    if (!ReadTuning(path, path, summary, report))
+        return false;
+    report = path + ": " + summary;
+    return true;
+}
+
 bool CheckBattle(const std::string& path, std::string& report)
 {
     auto forces = std::make_unique<Forces>();
@@ -436,7 +500,7 @@ bool CheckBattle(const std::string& path, std::string& report)
     std::string summary = path + ": " + BattleSummary(*forces);
     WeaponNameList names;
     if (!AddFilesSummary(*forces, summary, report) || !AddParametersSummary(*forces, summary, report) ||
-        !AddWeaponNamesSummary(names, summary, report)) {
+        !AddWeaponNamesSummary(names, summary, report) || !AddTuningSummary(summary, report)) {
         report = path + ": " + report;
         return false;
     }

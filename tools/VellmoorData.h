@@ -1,6 +1,7 @@
 // The data tool's work on the game's files, over the engine's own readers and writers:
 // converting maps between the plain and the scrambled version, checking maps, orders of
-// battle, parameter data and battles (with every file a battle names), and rewriting a
+// battle, parameter data, the computer opponent's tuning and battles (with every file a
+// battle names and the tuning the game loads with it), and rewriting a
 // battle in the current version. Each operation answers whether it succeeded and leaves
 // in report a short summary, or the first error with its file and line.
 #pragma once
@@ -14,6 +15,7 @@ enum class DataFileKind {
     OrderOfBattle, // ".oob", an order-of-battle file of "OOBs"
     Parameters,    // ".par", a parameter data file of "Data"
     Battle,        // ".scn" or ".btl", a scenario of "Scenarios" or a saved battle of "Saves"
+    Tuning,        // ".ai", the computer opponent's tuning values, "Data/main.ai"
 };
 
 // The kind of a file from its extension, without regard to case.
@@ -29,8 +31,10 @@ bool CheckOrderOfBattle(const std::string& path, std::string& report);
 // A parameter data file on its own is checked for a battle of one nation slot; checking
 // the battle checks it for the battle's order of battle.
 bool CheckParameters(const std::string& path, std::string& report);
+// The computer opponent's tuning values ("Data/main.ai").
+bool CheckTuning(const std::string& path, std::string& report);
 // Reads the battle as the game opens it, with its map and order of battle, then its
-// parameter data and "Data/weapon.dat", all found below the game's home folder.
+// parameter data, "Data/weapon.dat" and "Data/main.ai", all found below the game's home folder.
 bool CheckBattle(const std::string& path, std::string& report);
 // Checks a file of any kind above; an unknown kind is an error.
 bool CheckDataFile(const std::string& path, std::string& report);

@@ -40,7 +40,7 @@ std::string KnownKind(const Arguments& operands)
 {
     if (DataFileKindOf(operands[0]) != DataFileKind::Unknown)
         return {};
-    return "check: the kind of " + operands[0] + " is told by its extension: .map, .oob, .par, .scn or .btl";
+    return "check: the kind of " + operands[0] + " is told by its extension: .map, .oob, .par, .ai, .scn or .btl";
 }
 
 std::string BattleKind(const Arguments& operands)
@@ -59,9 +59,10 @@ const std::vector<Command>& Commands()
          [](const Arguments& a, const Options&, std::string& report) { return ConvertMap(a[0], a[1], Map::PlainVersion, report); }},
         {"check", "FILE",
          "checks a map (.map), order of battle (.oob), parameter data\n"
-         "                      (.par), scenario (.scn) or saved battle (.btl), with every\n"
-         "                      file it names; prints a summary or the first error, and\n"
-         "                      every record that a load would drop", 1, 1,
+         "                      (.par), computer-opponent tuning (.ai), scenario (.scn) or\n"
+         "                      saved battle (.btl), with every file it names; prints a\n"
+         "                      summary or the first error, and every record that a load\n"
+         "                      would drop", 1, 1,
          [](const Arguments& a, const Options&, std::string& report) { return CheckDataFile(a[0], report); },
          KnownKind},
         {"rewrite", "FILE [OUT]",

@@ -7,6 +7,8 @@
 #include "RandomSC.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,13 +65,40 @@ int MapDraw::Scale(int n) const
     }
 }
 
+namespace {
+
+// The draw of row y from the generator seeded with the column. Every redraw asks for every
+// visible hex, so each column's generator is kept with the draws it made so far, and a hex
+// costs a look-up in place of y + 1 draws.
+double ColumnDraw(int x, int y)
+{
+    struct Column {
+        RandomSC dice;
+        std::vector<double> draws;
+    };
+    static std::vector<std::unique_ptr<Column>> columns;
+    if (columns.size() <= static_cast<std::size_t>(x)) {
+        columns.resize(static_cast<std::size_t>(x) + 1);
+    }
+    std::unique_ptr<Column>& column = columns[static_cast<std::size_t>(x)];
+    if (!column) {
+        column = std::make_unique<Column>(Column{RandomSC(x), {}});
+    }
+    while (column->draws.size() <= static_cast<std::size_t>(y)) {
+        column->draws.push_back(column->dice.Next());
+    }
+    return column->draws[static_cast<std::size_t>(y)];
+}
+
+} // namespace
+
 int MapDraw::TileVariant(int x, int y, int n)
 {
-    RandomSC dice(x);
-    for (int i = 0; i < y; ++i) {
-        dice.Next();
+    if (x < 0 || y < 0) {
+        RandomSC dice(x);
+        return static_cast<int>(n * dice.Next());
     }
-    return static_cast<int>(n * dice.Next());
+    return static_cast<int>(n * ColumnDraw(x, y));
 }
 
 void MapDraw::BlitCell(QPainter& p, AtlasKind kind, int cx, int cy, int w, int h, int sx, int sy) const

@@ -4,6 +4,7 @@
 
 #include "QtTimerTable.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -52,14 +53,41 @@ int CodeOfAction(int action)
     }
 }
 
+// The part of a client area that a shift by (dx, dy) leaves uncovered.
+QRect UncoveredStrip(const QRect& client, int dx, int dy)
+{
+    const int w = client.width(), h = client.height();
+    QRect strip;
+    if (dx > 0)
+        strip = QRect(0, 0, dx, h);
+    else if (dx < 0)
+        strip = QRect(w + dx, 0, -dx, h);
+    else if (dy > 0)
+        strip = QRect(0, 0, w, dy);
+    else if (dy < 0)
+        strip = QRect(0, h + dy, w, -dy);
+    return strip & client;
+}
+
+// The system's pointer on the screen it is on, which need not be the window's screen.
 XCScroller::PointerOnScreen SystemPointer(const QWidget* widget)
 {
-    const QScreen* screen = widget->screen();
-    const QRect area = screen != nullptr ? screen->geometry() : QRect();
-    return {QCursor::pos() - area.topLeft(), area.size()};
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->geometry());
+    const QScreen* own = widget->screen();
+    return XCScroller::PointerOn(QCursor::pos(), screens, own != nullptr ? own->geometry() : QRect());
 }
 
 } // namespace
+
+XCScroller::PointerOnScreen XCScroller::PointerOn(QPoint global, const std::vector<QRect>& screens,
+                                                  const QRect& fallback)
+{
+    const auto holding = std::find_if(screens.begin(), screens.end(), [&](const QRect& area) { return area.contains(global); });
+    const QRect area = holding != screens.end() ? *holding : fallback;
+    return {global - area.topLeft(), area.size()};
+}
 
 XCScroller::XCScroller(QWidget* parent) : QAbstractScrollArea(parent), _timers(std::make_unique<QtTimerTable>())
 {
@@ -188,6 +216,7 @@ void XCScroller::ScrollAxisTo(const AxisOps& ops, int position)
         ShiftBackBuffer(dx, dy);
         // The window's pixels move with the buffer; only the uncovered strip is painted.
         viewport()->scroll(dx, dy);
+        _uncovered |= UncoveredStrip(viewport()->rect(), dx, dy);
         (this->*ops.drawExposed)(shift);
     }
     CallScrollCallback();
@@ -230,9 +259,13 @@ void XCScroller::ThumbTo(const AxisOps& ops, int position)
 
 void XCScroller::ScrollOneLine(const AxisOps& ops, int code)
 {
+    _uncovered = QRect();
     OnScroll(ops, code, 0);
-    if (!_fullRedraw)
-        viewport()->repaint();
+    // What the step left to paint is painted now: the uncovered strip, nothing when the
+    // position did not change. The rest of the window shows the shifted pixels already.
+    if (!_fullRedraw && !_uncovered.isEmpty())
+        viewport()->repaint(_uncovered);
+    _uncovered = QRect();
 }
 
 void XCScroller::ScrollLeft()

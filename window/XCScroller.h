@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class XCScroller : public QAbstractScrollArea {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
         QSize screen;
     };
     using PointerSource = std::function<PointerOnScreen()>;
+    // A pointer at a point of the desktop, on the first of the screen areas that holds it
+    // (the fallback area when none does): its place on that screen and the screen's size.
+    static PointerOnScreen PointerOn(QPoint global, const std::vector<QRect>& screens, const QRect& fallback);
 
     explicit XCScroller(QWidget* parent = nullptr);
     ~XCScroller() override;
@@ -61,7 +65,8 @@ public:
     void ScrollToY(int position);
     // Scrolls to a column and a row, each clamped to its range first.
     void ScrollTo(int column, int row);
-    // One unit in a direction, repainted at once unless every scroll redraws everything.
+    // One unit in a direction; unless every scroll redraws everything, the strip it
+    // uncovered is painted at once (nothing when the position did not change).
     void ScrollLeft();
     void ScrollRight();
     void ScrollUp();
@@ -182,4 +187,6 @@ private:
     std::unique_ptr<TimerTable> _timers;
     PointerSource _pointer;
     QImage _backBuffer;
+    // The client area uncovered by the shifts of the current line step.
+    QRect _uncovered;
 };

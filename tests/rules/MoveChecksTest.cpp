@@ -1026,7 +1026,9 @@ TEST_F(MoveSelectionTest, ThePathFindersGraphAsksTheStepCost)
     EXPECT_EQ(engine.HexOf(engine.StateOf(5, 4)), HexPos(5, 4));
     EXPECT_EQ(engine.EstimateCost(engine.StateOf(0, 0), engine.StateOf(0, 5)), 5.0f);
     EXPECT_EQ(engine.RetreatHex(0, 0, nullptr, 0, false, false), HexPos(-1, -1));
-    EXPECT_EQ(engine.ShortPath(0, 0, 1, 1, 0), -1);
+    XCList<HexPos> hexes;
+    int cost = 0;
+    EXPECT_EQ(engine.ShortPath(0, 0, 1, 1, hexes, cost, true, Move::OrderColumn, 1, 0), -1);
     EXPECT_EQ(engine.CostScale(), 1);
 }
 

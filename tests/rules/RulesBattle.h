@@ -4,14 +4,19 @@
 // settable flags, and the engine's parameter table set field by field.
 #pragma once
 
+#include "Auxiliary.h"
+#include "Forces.h"
+#include "HexPos.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
+#include "SourceTree.h"
 #include "SupplyType.h"
 #include "UnitState.h"
 #include "XCList.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +75,28 @@ inline const char* const OrderOfBattleText = "2\n"
                                              "\tU 400 3 P M 0 3 Pioniere\n"
                                              "\tEnd\n";
 
+// The hexes of a changed-hex list, in order.
+inline std::vector<HexPos> HexesOf(const XCList<HexPos>& list)
+{
+    std::vector<HexPos> hexes;
+    for (auto* node = list.First(); node; node = node->_next)
+        hexes.push_back(node->_item);
+    return hexes;
+}
+
+// Reads the battle the game ships, "data/Scenarios/main.scn", with "data" as the game's home
+// folder (the test's guard puts the earlier one back).
+inline ::testing::AssertionResult ReadBundledBattle(Forces& engine)
+{
+    _GameHomeDirectory = SourcePath("data");
+    std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
+    if (!in)
+        return ::testing::AssertionFailure() << "data/Scenarios/main.scn is missing";
+    if (!engine.Read(in, true, "Scenarios/main.scn"))
+        return ::testing::AssertionFailure() << engine._readError;
+    return ::testing::AssertionSuccess();
+}
+
 inline constexpr int FrenchSlot = 1;
 inline constexpr int BritishSlot = 0;
 
@@ -77,10 +104,11 @@ template <typename Engine> class RulesBattle : public ::testing::Test {
 public:
     void SetUp() override { Build(7, 7); }
 
-    // A width x height Clear map with the grids and the trail of its size.
-    void Build(int width, int height)
+    // A width x height Clear map with the grids and the trail of its size, and the order of
+    // battle of the text.
+    void Build(int width, int height, const char* orderOfBattle = OrderOfBattleText)
     {
-        std::istringstream in(OrderOfBattleText);
+        std::istringstream in(orderOfBattle);
         std::string error;
         ASSERT_TRUE(engine._oob.Read(in, "rules.oob", error)) << error;
         ASSERT_TRUE(engine.Resize(width, height));

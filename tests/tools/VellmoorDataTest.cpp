@@ -283,7 +283,49 @@ TEST_F(VellmoorDataBattleTest, CheckingABattleSummarisesItAndEveryFileItNames)
                      "    slot 0 British: 0 formations, 0 leaders, 0 units, 1 supply item, 1 ship\n"
                      "    slot 1 French: 1 formation, 1 leader, 2 units, 0 supply items, 0 ships\n"
                      "  Data/small.par: parameter data for 2 nation slots, 0 melee columns, 0 weather entries\n"
-                     "  Data/weapon.dat: 2 weapon letters named\n");
+                     "  Data/weapon.dat: 2 weapon letters named\n"
+                     "  Data/main.ai: missing, so every computer-opponent tuning value keeps its default\n");
+}
+
+TEST_F(VellmoorDataBattleTest, CheckingABattleChecksTheTuningTheGameLoadsWithIt)
+{
+    const std::string path = home.WriteFile("Scenarios/small.scn", SmallBattle(14));
+    home.WriteFile("Data/Main.AI", "2 4 25\n2 300 5 10 80 5 50 40 50 10 10 6 4 7 4 12 12 12 12 40 60\n");
+    ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
+    EXPECT_NE(out.str().find("\n  Data/Main.AI: computer-opponent tuning, 24 of 24 values given, 1 differs from the "
+                             "defaults\n"),
+              std::string::npos)
+        << out.str();
+
+    home.WriteFile("Data/Main.AI", "2 4 25\n2 300 5 10 101\n");
+    EXPECT_EQ(Run({"check", path}), DataToolFileError);
+    EXPECT_EQ(err.str(), "vellmoor-data: " + path +
+                             ": the computer-opponent tuning cannot be loaded: Data/Main.AI, line 2: value 8 (tuning "
+                             "field 7) is 101; it must lie in 0..100\n");
+}
+
+TEST_F(VellmoorDataTest, ATuningFileChecksOnItsOwn)
+{
+    const struct {
+        const char* text;
+        int exit;
+        std::string message; // the summary after the path, or the error after it
+    } cases[] = {
+        {"", DataToolSuccess, ": computer-opponent tuning, 0 of 24 values given, 0 differ from the defaults"},
+        {"9 9 9", DataToolSuccess, ": computer-opponent tuning, 3 of 24 values given, 3 differ from the defaults"},
+        {"2 4 20 2 300 5 10 80 5 50 40 50 10 10 6 4 7 4 12 12 12 12 40 60", DataToolSuccess,
+         ": computer-opponent tuning, 24 of 24 values given, 0 differ from the defaults"},
+        {"2 4\n20 two", DataToolFileError, ", line 2: value 4, \"two\", is not a whole number in the range of int"},
+        {"2 4 200", DataToolFileError, ", line 1: value 3 (tuning field 2) is 200; it must lie in 1..127"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = home.WriteFile("Data/main.ai", c.text);
+        EXPECT_EQ(Run({"check", path}), c.exit) << c.text;
+        if (c.exit == DataToolSuccess)
+            EXPECT_EQ(out.str(), path + c.message + "\n") << c.text;
+        else
+            EXPECT_EQ(err.str(), "vellmoor-data: " + path + c.message + "\n") << c.text;
+    }
 }
 
 TEST_F(VellmoorDataBattleTest, CheckingNotesWhatTheGameWouldPassOverInSilence)
@@ -544,11 +586,11 @@ TEST_F(VellmoorDataTest, AWrongCommandLineGivesAUsageError)
         {{"check", "a.map", "--home"}, "--home needs a folder"},
         {{"--home", "/no/such/folder", "check", "a.map"}, "--home /no/such/folder: no such folder"},
         {{"check", "notes.txt"},
-         "check: the kind of notes.txt is told by its extension: .map, .oob, .par, .scn or .btl"},
+         "check: the kind of notes.txt is told by its extension: .map, .oob, .par, .ai, .scn or .btl"},
         {{"rewrite", "small.map"}, "rewrite takes a scenario (.scn) or saved battle (.btl); small.map is neither"},
         // After "--" every argument is a word, options included; the last --home counts.
         {{"check", "--", "--help"},
-         "check: the kind of --help is told by its extension: .map, .oob, .par, .scn or .btl"},
+         "check: the kind of --help is told by its extension: .map, .oob, .par, .ai, .scn or .btl"},
         {{"--home=/no/such/folder", "check", "a.map"}, "--home /no/such/folder: no such folder"},
         {{"--home", ".", "--home", "/no/such/folder", "check", "a.map"}, "--home /no/such/folder: no such folder"},
         {{"check", "a.map", "--home", "/no/such/folder", "--bogus"}, "unknown option --bogus"},

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -72,6 +74,45 @@ TEST_F(BundledBattle, EveryPlainHexShowsItsTerrainCell)
         }
     }
     EXPECT_GT(probed, 400);
+}
+
+// The road cell that shows at the centre of an open hex: the highest class on top, each class
+// drawn in the shape of its own sides and those of the class above it.
+DiagnosticCode TopRoadCell(const Map& map, int x, int y)
+{
+    const auto bits = [&](HexsideLayer layer) { return map.Hexsides(x, y, layer).Bits(); };
+    const int path = bits(HexsideLayer::Path), road = bits(HexsideLayer::Road), pike = bits(HexsideLayer::Pike);
+    const std::pair<AtlasKind, int> classes[] = {
+        {AtlasKind::Pikes2D, pike != 0 ? pike : 0},
+        {AtlasKind::Roads2D, road != 0 ? road | pike : 0},
+        {AtlasKind::Paths2D, path != 0 ? path | road : 0},
+    };
+    for (const auto& [kind, shape] : classes) {
+        if (shape != 0 && RoadShapeIndex(shape) >= 0) {
+            return Code(kind, AtlasScale::Full, RoadShapeIndex(shape));
+        }
+    }
+    return {-1, 0, 0, 0};
+}
+
+TEST_F(BundledBattle, RoadHexesShowTheirRoadShape)
+{
+    const HomeFolder pictures(DiagnosticHome());
+    TestView view(battle);
+    view.SetCurrentHexQuietly(-1, -1);
+    const QImage image = RenderMap(view);
+    std::set<int> shapes;
+    for (int x = 0; x < battle.Width(); ++x) {
+        for (int y = 0; y < battle.Height(); ++y) {
+            const DiagnosticCode expected = TopRoadCell(battle, x, y);
+            if (expected.sheet < 0 || battle.Terrain(x, y) != TerrainType::Clear) {
+                continue;  // no road, or a feature drawn over it
+            }
+            shapes.insert(expected.sheet * 100 + expected.cell);
+            ASSERT_EQ(CodeAt(image, view.HexCentreX(x, y), view.HexCentreY(x, y)), expected) << x << " " << y;
+        }
+    }
+    EXPECT_GE(shapes.size(), 6u) << "the battle's roads take few shapes";
 }
 
 TEST_F(BundledBattle, BattleViewTakesTheBattlesSeasonAndSnapshotsIt)

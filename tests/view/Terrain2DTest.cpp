@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,15 @@ TEST(TileVariant, SameHexSameChoice)
     }
     RandomSC dice(1);
     EXPECT_EQ(MapDraw::TileVariant(1, 0, 1000), static_cast<int>(1000 * dice.Next()));
+    // Asked in any order, row y takes the (y + 1)-th draw of the column's generator.
+    RandomSC column(7);
+    std::vector<int> draws;
+    for (int y = 0; y < 40; ++y) {
+        draws.push_back(static_cast<int>(1000 * column.Next()));
+    }
+    for (int y : {39, 0, 20, 21, 3}) {
+        EXPECT_EQ(MapDraw::TileVariant(7, y, 1000), draws[static_cast<std::size_t>(y)]) << y;
+    }
 }
 
 TEST_F(Terrain2D, GroundCellByVariantAndElevationAtEachScale)
@@ -169,10 +179,6 @@ TEST_F(Terrain2D, FordJoinsPathAndRoadAndNoPathPieceOnWater)
     map.SetHexside(2, 3, Direction::Down, HexsideLayer::Road);  // no path: no ford, the road as on land
     TestView view(map);
     EXPECT_EQ(At(view, 4, 3), Code(AtlasKind::Roads2D, AtlasScale::Full, RoadShapeIndex(Direction::Down)));
-    const QImage fords = RenderStep(view, [&](QPainter& p) {
-        view.DrawHexRange2D(p, {4, 3, 1, 1});
-    });
-    (void)fords;
     // With the road pass left out the ford of Path and Road shows at the centre.
     map.ClearHexside(4, 3, Direction::Down, HexsideLayer::Road);
     map.SetHexside(4, 3, Direction::Down, HexsideLayer::Path);

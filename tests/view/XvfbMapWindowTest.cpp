@@ -1,7 +1,7 @@
-// The map window on a real X server: the test runs itself again under xvfb-run on Qt's X11
+// The map window on a real X server: each test runs itself again under xvfb-run on Qt's X11
 // platform; that run opens the window of the play command on the bundled battle, scrolls it
-// by line and by page, and reads the window's pixels back from the
-// server to compare them with the same area drawn off the screen.
+// by line, by page and by moving the server's pointer to the screen's edges, and reads the
+// window's pixels back from the server to compare them with the same area drawn off the screen.
 #include "ViewTestSupport.h"
 
 #include "BattleView.h"
@@ -10,8 +10,10 @@
 #include "Undo.h"
 
 #include <QElapsedTimer>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -19,13 +21,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 namespace {
 
 const char* const ChildMarker = "VELLMOOR_VIEW_XVFB_CHILD";
-const char* const TestName = "XvfbMapWindow.ShowsScrollsAndMatchesTheOffscreenDrawing";
 
 QImage Grab(const BattleView& view)
 {
@@ -64,17 +67,31 @@ bool ServerShows(const BattleView& view, QImage& grabbed)
     return false;
 }
 
-void CheckOnTheServer()
+// The bundled battle read from the game's data and its view, drawn from the game's pictures.
+class BundledBattleView {
+public:
+    BundledBattleView() : _data(SourcePath("data"))
+    {
+        ViewTestApplication();
+        std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
+        EXPECT_TRUE(_battle.ReadScenario(in, "Scenarios/main.scn")) << _battle.ReadError();
+        _pictures.emplace(PictureHome());
+        _view = std::make_unique<BattleView>(_battle);
+    }
+    BattleView& View() { return *_view; }
+
+private:
+    HomeFolder _data;
+    Undo _battle;
+    std::optional<HomeFolder> _pictures;
+    std::unique_ptr<BattleView> _view;
+};
+
+// Shows the view at its geometry and waits until the server has exposed it; the current hex
+// does not blink, so the server's pixels stay those of the back buffer.
+void ShowStill(BattleView& view, const QRect& geometry)
 {
-    ViewTestApplication();
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    HomeFolder data(SourcePath("data"));
-    Undo battle;
-    std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-    ASSERT_TRUE(battle.ReadScenario(in, "Scenarios/main.scn")) << battle.ReadError();
-    HomeFolder pictures(PictureHome());
-    BattleView view(battle);
-    view.resize(640, 480);
+    view.setGeometry(geometry);
     view.show();
     QElapsedTimer waited;
     waited.start();
@@ -83,9 +100,19 @@ void CheckOnTheServer()
     }
     ASSERT_TRUE(view.windowHandle()->isExposed());
     view.Reset();
-    view.ToggleBlink();  // no blink while comparing
+    if (view.Blinking()) {
+        view.ToggleBlink();
+    }
     view.SetCurrentHexQuietly(-1, -1);
     view.RedrawAll();
+}
+
+void CheckLineAndPageOnTheServer()
+{
+    BundledBattleView shown;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    BattleView& view = shown.View();
+    ShowStill(view, QRect(0, 0, 640, 480));
 
     QImage grabbed;
     ASSERT_TRUE(ServerShows(view, grabbed));
@@ -111,10 +138,109 @@ void CheckOnTheServer()
     EXPECT_EQ(grabbed, DrawnOffscreen(view));
 }
 
-TEST(XvfbMapWindow, ShowsScrollsAndMatchesTheOffscreenDrawing)
+QPoint Position(const BattleView& view)
+{
+    return {view.PosX(), view.PosY()};
+}
+
+// Moves the server's pointer to a screen point and runs the events for that many ticks of
+// edge scrolling, or until the view has scrolled when asked to wait for it.
+void PointerAt(BattleView& view, QPoint at, int ticks, bool untilScrolled = false)
+{
+    const QPoint before = Position(view);
+    QCursor::setPos(view.screen(), at);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ticks * XCScroller::EdgeScrollMilliseconds ||
+           (untilScrolled && Position(view) == before && waited.elapsed() < 5000)) {
+        ProcessViewEvents();
+    }
+}
+
+// The sign of the change on each axis.
+QPoint Direction(QPoint before, QPoint after)
+{
+    const auto sign = [](int d) { return (d > 0) - (d < 0); };
+    return {sign(after.x() - before.x()), sign(after.y() - before.y())};
+}
+
+void CheckEdgeScrollingOnTheServer()
+{
+    BundledBattleView shown;
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    BattleView& view = shown.View();
+    const QRect screen = view.screen()->geometry();
+    const QPoint middle = screen.center();
+
+    // The edges are those of the screen: in a window smaller than the screen the pointer at
+    // the window's own right edge does not scroll, the pointer at the screen's does.
+    ShowStill(view, QRect(0, 0, 640, 480));
+    view.SetEdgeScroll(true);
+    ProcessViewEvents();
+    const QPoint windowEdge = view.viewport()->mapToGlobal(QPoint(view.viewport()->width() - 1, 100));
+    ASSERT_LT(windowEdge.x(), screen.right());
+    PointerAt(view, windowEdge, 5);
+    EXPECT_EQ(Position(view), QPoint(0, 0));
+    PointerAt(view, {screen.right(), windowEdge.y()}, 0, true);
+    PointerAt(view, middle, 1);
+    EXPECT_GT(view.PosX(), 0);
+
+    // Over the whole screen, as the game's window is, every edge of the view is one of the screen's.
+    view.SetEdgeScroll(false);
+    ShowStill(view, screen);
+    view.SetEdgeScroll(true);
+    ProcessViewEvents();
+    ASSERT_FALSE(view.horizontalScrollBar()->isVisible());
+    ASSERT_FALSE(view.verticalScrollBar()->isVisible());
+    ASSERT_GT(view.MaxX(), 4);
+    ASSERT_GT(view.MaxY(), 4);
+    PointerAt(view, middle, 4);
+    ASSERT_EQ(QCursor::pos(view.screen()), middle) << "the server did not move its pointer";
+    const QPoint start = Position(view);
+    EXPECT_EQ(start, QPoint(0, 0));
+
+    // The first two stay longer at their edge, so that the later ones have room to scroll back.
+    struct Step {
+        QPoint at;
+        int ticks;
+        QPoint direction;
+    } const steps[] = {
+        {{screen.right(), middle.y()}, 6, {1, 0}},
+        {{middle.x(), screen.bottom()}, 6, {0, 1}},
+        {screen.bottomRight(), 0, {1, 0}},  // right before down
+        {screen.topLeft(), 0, {-1, 0}},     // left before up
+        {{middle.x(), screen.top()}, 0, {0, -1}},
+        {{screen.left(), middle.y()}, 0, {-1, 0}},
+    };
+    for (const Step& step : steps) {
+        const QPoint before = Position(view);
+        PointerAt(view, step.at, step.ticks, true);
+        PointerAt(view, middle, 1);  // off the edges again
+        const QPoint after = Position(view);
+        EXPECT_EQ(Direction(before, after), step.direction)
+            << "pointer at " << step.at.x() << "," << step.at.y() << ": from " << before.x() << "," << before.y()
+            << " to " << after.x() << "," << after.y();
+        PointerAt(view, middle, 4);
+        EXPECT_EQ(Position(view), after) << "scrolled with the pointer off the edges";
+    }
+    QImage grabbed;
+    ASSERT_TRUE(ServerShows(view, grabbed));
+    EXPECT_EQ(grabbed, DrawnOffscreen(view));
+
+    // Paused (the game is not the active application), the pointer at an edge does nothing.
+    view.SetPaused(true);
+    const QPoint paused = Position(view);
+    PointerAt(view, {screen.right(), middle.y()}, 5);
+    EXPECT_EQ(Position(view), paused);
+    view.SetPaused(false);
+    PointerAt(view, middle, 1);
+}
+
+// Runs the named test again under xvfb-run; inside that run the check itself.
+void OnTheServer(const char* name, void (*check)())
 {
     if (std::getenv(ChildMarker) != nullptr) {
-        CheckOnTheServer();
+        check();
         return;
     }
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0) {
@@ -126,8 +252,18 @@ TEST(XvfbMapWindow, ShowsScrollsAndMatchesTheOffscreenDrawing)
     const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb " + std::string(ChildMarker) +
                                 "=1 LSAN_OPTIONS=suppressions=" + suppressions +
                                 " xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' '" + self +
-                                "' --gtest_filter=" + TestName;
+                                "' --gtest_filter=XvfbMapWindow." + name;
     EXPECT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed (its output is above)";
+}
+
+TEST(XvfbMapWindow, ShowsScrollsAndMatchesTheOffscreenDrawing)
+{
+    OnTheServer("ShowsScrollsAndMatchesTheOffscreenDrawing", CheckLineAndPageOnTheServer);
+}
+
+TEST(XvfbMapWindow, PointerAtTheScreenEdgesScrollsTheView)
+{
+    OnTheServer("PointerAtTheScreenEdgesScrollsTheView", CheckEdgeScrollingOnTheServer);
 }
 
 } // namespace

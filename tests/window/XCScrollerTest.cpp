@@ -6,6 +6,7 @@
 #include "TestApplication.h"
 
 #include <QPaintEvent>
+#include <QRegion>
 #include <QWheelEvent>
 #include <QScrollBar>
 
@@ -25,6 +26,7 @@ public:
     RecordingScroller() { SetScrollCallback(new ClassCallbackk<RecordingScroller>(this, &RecordingScroller::Scrolled)); }
 
     Log log;
+    std::vector<QRegion> painted;
     QRgb stripColour = qRgb(255, 0, 0);
 
 protected:
@@ -46,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         log.push_back("paint");
+        painted.push_back(event->region());
         XCScroller::paintEvent(event);
     }
 
@@ -302,6 +305,51 @@ TEST_F(ScrollerTest, EdgeScrollingRepaintsEachStepAtOnce)
     scroller.SetEdgeScroll(true);
     clock->Advance(XCScroller::EdgeScrollMilliseconds);
     EXPECT_EQ(scroller.log, (Log{"MoveBufferX 16", "DrawExposedX 16", "callback", "paint"}));
+}
+
+TEST(ScrollerPointer, MeasuredOnTheScreenItIsOn)
+{
+    // A window on the right-hand screen; the pointer may be on either.
+    const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024);
+    struct Case {
+        QPoint global;
+        QPoint position;
+        QSize screen;
+    } const cases[] = {
+        {{500, 500}, {500, 500}, {1920, 1080}},     // the middle of the other screen: no edge
+        {{1919, 500}, {1919, 500}, {1920, 1080}},   // that screen's right edge
+        {{1920, 300}, {0, 300}, {1280, 1024}},      // the left edge of the window's screen
+        {{3199, 1023}, {1279, 1023}, {1280, 1024}}, // its bottom-right corner
+        {{2500, 1050}, {580, 1050}, {1280, 1024}},  // on no screen: measured on the window's
+    };
+    for (const Case& c : cases) {
+        const XCScroller::PointerOnScreen on = XCScroller::PointerOn(c.global, {left, right}, right);
+        EXPECT_EQ(on.position, c.position) << c.global.x() << "," << c.global.y();
+        EXPECT_EQ(on.screen, c.screen) << c.global.x() << "," << c.global.y();
+    }
+}
+
+TEST_F(ScrollerTest, LineStepPaintsOnlyTheUncoveredStrip)
+{
+    const int w = scroller.viewport()->width(), h = scroller.viewport()->height();
+    struct Case {
+        void (XCScroller::*step)();
+        int start;
+        QRect strip;  // none when the step cannot move
+    } const cases[] = {
+        {&XCScroller::ScrollRight, 4, QRect(w - 16, 0, 16, h)}, {&XCScroller::ScrollLeft, 4, QRect(0, 0, 16, h)},
+        {&XCScroller::ScrollDown, 4, QRect(0, h - 16, w, 16)},  {&XCScroller::ScrollUp, 4, QRect(0, 0, w, 16)},
+        {&XCScroller::ScrollRight, 10, QRect()},                {&XCScroller::ScrollUp, 0, QRect()},
+    };
+    for (const Case& c : cases) {
+        Scale(16, 10, c.start, c.start);
+        scroller.painted.clear();
+        (scroller.*c.step)();
+        const std::vector<QRegion> expected =
+            c.strip.isEmpty() ? std::vector<QRegion>{} : std::vector<QRegion>{QRegion(c.strip)};
+        EXPECT_EQ(scroller.painted, expected) << c.strip.x() << "," << c.strip.y() << " " << c.strip.width() << "x"
+                                              << c.strip.height();
+    }
 }
 
 TEST_F(ScrollerTest, PausedOrOffEdgeScrollingDoesNothing)

@@ -46,6 +46,8 @@ public:
     // Starts over with another block size (for a graph of another size): nothing of the
     // earlier size or searches is kept.
     void Resize(std::size_t blockSize);
+    // Measures the budgets on another clock from the next search on.
+    void SetClock(Clock clock) { _clock = std::move(clock); }
 
     const NodeStore& Store() const { return *_store; }
     // The route cache, null when the solver keeps none.

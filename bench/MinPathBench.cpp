@@ -1,0 +1,192 @@
+// The path-finder's queries on the large generated battle: fast paths of side 0's stacks
+// across the map and over a few hexes (each after a reset, as the player's path moves),
+// series of short paths sharing the solver (as the computer opponent's planning), and the
+// reachable hexes of single units. Each run reports the median and 95th percentile of one
+// query and the nodes the solver expanded per query.
+#include "GeneratedBattle.h"
+#include "HexGeometry.h"
+#include "MinPath.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+namespace {
+
+MinPath* LoadedEngine() { return LoadedBattleEngine<MinPath>(); }
+
+struct Query {
+    HexPos from, to;
+};
+
+bool OpenGround(const MinPath& engine, int x, int y)
+{
+    const TerrainType terrain = engine.Terrain(x, y);
+    return terrain != TerrainType::Water && terrain != TerrainType::Blocked && engine.HexUnits(x, y).Count() == 0;
+}
+
+// Starts on side 0's stacks; long goals at least 150 hexes away on open, empty ground, short
+// ones 5 to 10 hexes away.
+std::vector<Query> MakeQueries(const MinPath& engine, bool longQueries, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<HexPos> stacks;
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            if (engine.SideOfHex(x, y) == 0 && engine.CountUnits(x, y) > 0)
+                stacks.push_back(HexPos(x, y));
+    std::shuffle(stacks.begin(), stacks.end(), random);
+    std::vector<Query> queries;
+    for (const HexPos& from : stacks) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const int reach = longQueries ? engine.Width() : 21;
+            const int x = longQueries ? static_cast<int>(random() % engine.Width())
+                                      : from.x - 10 + static_cast<int>(random() % reach);
+            const int y = longQueries ? static_cast<int>(random() % engine.Height())
+                                      : from.y - 10 + static_cast<int>(random() % reach);
+            if (!engine.IsOnMap(x, y) || !OpenGround(engine, x, y))
+                continue;
+            const int distance = HexDistance(from.x, from.y, x, y);
+            if (longQueries ? distance >= 150 : distance >= 5 && distance <= 10) {
+                queries.push_back({from, HexPos(x, y)});
+                break;
+            }
+        }
+        if (queries.size() == 64)
+            break;
+    }
+    return queries;
+}
+
+double Percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0.0;
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
+
+struct Tally {
+    std::vector<double> micros;
+    std::vector<double> foundMicros;
+    double expanded = 0;
+    double found = 0;
+
+    void Report(benchmark::State& state) const
+    {
+        const auto count = static_cast<double>(std::max<std::size_t>(1, micros.size()));
+        state.counters["median_us"] = Percentile(micros, 0.5);
+        state.counters["p95_us"] = Percentile(micros, 0.95);
+        state.counters["expanded"] = expanded / count;
+        state.counters["found"] = found / count;
+        state.counters["found_median_us"] = Percentile(foundMicros, 0.5);
+        state.counters["found_p95_us"] = Percentile(foundMicros, 0.95);
+    }
+};
+
+template <typename Run> void Measure(benchmark::State& state, const std::vector<Query>& queries, Run run)
+{
+    Tally tally;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Query& query = queries[next];
+        const auto began = std::chrono::steady_clock::now();
+        const int answer = run(query, next == 0);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        benchmark::DoNotOptimize(answer);
+        tally.micros.push_back(took.count() * 1e6);
+        tally.expanded += static_cast<double>(LoadedEngine()->Solver().ExpandedNodes());
+        tally.found += answer > 0 ? 1 : 0;
+        if (answer > 0)
+            tally.foundMicros.push_back(took.count() * 1e6);
+        next = (next + 1) % queries.size();
+    }
+    tally.Report(state);
+}
+
+// Arguments: long (1) or short (0) queries, FAST (0) or SLOW (1), budget in ms.
+void BM_SelectionPath(benchmark::State& state)
+{
+    MinPath* engine = LoadedEngine();
+    if (!engine) {
+        state.SkipWithError("the generated battle cannot be read");
+        return;
+    }
+    const bool longQueries = state.range(0) != 0;
+    const bool slow = state.range(1) != 0;
+    const int budgetMs = static_cast<int>(state.range(2));
+    const std::vector<Query> queries = MakeQueries(*engine, longQueries, 250u);
+    Measure(state, queries, [&](const Query& q, bool) {
+        int positions[128];
+        int count = 0;
+        engine->SelectStack(q.from.x, q.from.y, positions, count, false);
+        XCList<HexPos> list;
+        return slow ? engine->SlowPath(q.from.x, q.from.y, q.to.x, q.to.y, positions, count, list, true, budgetMs)
+                    : engine->FastPath(q.from.x, q.from.y, q.to.x, q.to.y, positions, count, list, true, budgetMs);
+    });
+    state.SetLabel(std::string(longQueries ? "long" : "short") + (slow ? " SLOW" : " FAST") +
+                   (budgetMs > 0 ? " budget" : ""));
+}
+// The long runs take each of their 64 queries once.
+BENCHMARK(BM_SelectionPath)->Args({1, 0, 0})->Args({1, 0, 250})->Args({1, 1, 0})->Iterations(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionPath)->Args({0, 0, 0})->Args({0, 1, 0})->Unit(benchmark::kMicrosecond);
+
+// Arguments: long (1) or short (0) queries, shared solver (1) or a reset before each (0).
+void BM_ShortPath(benchmark::State& state)
+{
+    MinPath* engine = LoadedEngine();
+    if (!engine) {
+        state.SkipWithError("the generated battle cannot be read");
+        return;
+    }
+    const bool longQueries = state.range(0) != 0;
+    const bool shared = state.range(1) != 0;
+    const std::vector<Query> queries = MakeQueries(*engine, longQueries, 77u);
+    engine->SetResetSolver(true);
+    Measure(state, queries, [&](const Query& q, bool first) {
+        engine->SetResetSolver(!shared || first);
+        XCList<HexPos> list;
+        int cost = 0;
+        return engine->ShortPath(q.from.x, q.from.y, q.to.x, q.to.y, list, cost, true, Move::OrderColumn, PathPlain, 0);
+    });
+    engine->SetResetSolver(true);
+    state.SetLabel(std::string(longQueries ? "long" : "short") + (shared ? " shared" : " reset-each"));
+}
+BENCHMARK(BM_ShortPath)->Args({1, 0})->Iterations(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortPath)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_FindReachable(benchmark::State& state)
+{
+    MinPath* engine = LoadedEngine();
+    if (!engine) {
+        state.SkipWithError("the generated battle cannot be read");
+        return;
+    }
+    const std::vector<Query> queries = MakeQueries(*engine, false, 5u);
+    PathNodes nodes;
+    std::vector<double> micros;
+    double reached = 0;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const HexPos hex = queries[next].from;
+        const UnitState& unit = engine->HexUnits(hex.x, hex.y).First()->_item;
+        const auto began = std::chrono::steady_clock::now();
+        engine->FindReachable(hex.x, hex.y, unit, nodes);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        micros.push_back(took.count() * 1e6);
+        reached += static_cast<double>(nodes.size());
+        next = (next + 1) % queries.size();
+    }
+    state.counters["median_us"] = Percentile(micros, 0.5);
+    state.counters["p95_us"] = Percentile(micros, 0.95);
+    state.counters["hexes"] = reached / static_cast<double>(std::max<std::size_t>(1, micros.size()));
+}
+BENCHMARK(BM_FindReachable)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,108 @@
+// The Sight layer: visibility, the choice of the line walker, the test of one hex on the
+// line and the line-of-sight command.
+#include "Sight.h"
+
+#include "HexGeometry.h"
+
+Sight::Sight() : _spottingPass(false), _throughSkirmishers(false), _report(false), _blockingHex(-1, -1) {}
+
+int Sight::CurrentVisibility() const
+{
+    int visibility = DayVisibility;
+    if (IsDawn() || IsDusk())
+        visibility = _parameters._twilightVisibility;
+    else if (IsNight())
+        visibility = NightVisibility;
+    const int weather = _parameters.WeatherVisibility(_weather);
+    if (weather != 0 && weather < visibility)
+        visibility = weather;
+    return visibility;
+}
+
+bool Sight::HasLineOfSight(int x1, int y1, int x2, int y2) const
+{
+    const bool seen = LineOfSight(x1, y1, x2, y2, false);
+    if (!seen)
+        _blockingHex = HexPos(-1, -1);
+    return seen;
+}
+
+bool Sight::LineOfSight(int x1, int y1, int x2, int y2, bool report) const
+{
+    _report = report;
+    _blockingHex = HexPos(-1, -1);
+    _throughSkirmishers = false;
+    const int distance = HexDistance(x1, y1, x2, y2);
+    if (distance > CurrentVisibility())
+        return Fails("Range exceeds maximum visibility");
+    if (!IsOnMap(x1, y1) || !IsOnMap(x2, y2))
+        return Fails("Failure of general LOS algorithm");
+    const Line line{x1, y1, x2, y2, distance, HeightDifference(x1, y1, x2, y2)};
+    if (x1 == x2)
+        return WalkColumn(line);
+    Direction first;
+    Direction second;
+    DirectionsTowards(x1, y1, x2, y2, first, second);
+    if (first == second)
+        return WalkGeneral(line, first);
+    switch (first.Value()) {
+        case Direction::UpRight: return WalkRow(line, 1);    // Up-Right and Down-Right
+        case Direction::DownLeft: return WalkRow(line, -1);  // Down-Left and Up-Left
+        case Direction::DownRight:                           // Down-Right and Down
+        case Direction::Down: return WalkArc(line, true);    // Down and Down-Left
+        default: return WalkArc(line, false);                // Up and Up-Right, Up-Left and Up
+    }
+}
+
+bool Sight::HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const
+{
+    if (!IsOnMap(x, y) || !IsOnMap(x1, y1))
+        return true;
+    // The line's height at (x, y) is b h / d; both sides are multiplied by d.
+    const double line = static_cast<double>(HexDistance(x1, y1, x, y)) * heightDelta;
+    const double rise = HeightDifference(x1, y1, x, y);
+    const int terrain = static_cast<int>(Terrain(x, y));
+    const int terrainHeight =
+        terrain >= 0 && terrain < TerrainTypeCount ? _parameters._terrainHeight[static_cast<std::size_t>(terrain)] : 0;
+    if ((terrainHeight * FeetPerMetre + rise) * distance > line)
+        return Blocks(x, y, "Line-Of-Sight is blocked by terrain");
+    if (!(_spottingPass || UnitsShown(x, y)) || HexCounterPoints(x, y) == 0)
+        return true;
+    if (!((_parameters._manHeight * FeetPerMetre + rise) * distance > line))
+        return true;
+    if (!OnlySkirmishers(x, y))
+        return Blocks(x, y, "Line-Of-Sight is blocked by units");
+    _throughSkirmishers = true;
+    return true;
+}
+
+XCString Sight::LookFrom(int x, int y, int toX, int toY) const
+{
+    if (!HexUnits(x, y).First())
+        return "No units in hex to look from";
+    if (SideOfHex(x, y) != _side)
+        return "Cannot look using units from other side";
+    if (LineOfSight(x, y, toX, toY, true))
+        return "";
+    return _text;
+}
+
+int Sight::HeightDifference(int x1, int y1, int x2, int y2) const
+{
+    return (Elevation(x2, y2) - Elevation(x1, y1)) * ContourInterval();
+}
+
+bool Sight::Blocks(int x, int y, const char* reason) const
+{
+    _blockingHex = HexPos(x, y);
+    if (_report)
+        _text = reason + AtHexText(x, y);
+    return false;
+}
+
+bool Sight::Fails(const char* reason) const
+{
+    if (_report)
+        _text = reason;
+    return false;
+}

@@ -1,0 +1,104 @@
+// The Spotted layer's recompute: both maps rebuilt for the side to move, spotting both ways
+// between each of its hexes and the hexes of the enemy (and its own abandoned guns), and the
+// listing of the hexes whose level changed.
+//
+// Every effect of a pair of hexes only raises a level or sets a mark, so pairs are taken in
+// any order, and a pair whose effects have all happened already needs no line of sight.
+#include "Spotted.h"
+
+#include "HexGeometry.h"
+#include "Sides.h"
+
+#include <algorithm>
+
+void Spotted::RecomputeAll()
+{
+    const int side = _side;
+    if (side != 0 && side != 1)
+        return;
+    const int enemy = OtherSide(side);
+    ClearSpotted();
+    const bool spotting = _spottingPass;
+    _spottingPass = true;
+    std::vector<HexPos> own;
+    std::vector<Watched> watched;
+    for (int x = 0; x < Width(); ++x)
+        for (int y = 0; y < Height(); ++y) {
+            const int hexSide = SideOfHex(x, y);
+            const bool abandonedGuns = OnlyUncrewedGuns(x, y);
+            if (hexSide == enemy && !abandonedGuns)
+                _spotted[enemy][x][y] = Seen;
+            if (hexSide == enemy || (hexSide == side && abandonedGuns))
+                watched.push_back({HexPos(x, y), hexSide == enemy, HexHasSpotter(x, y, false), HexHasSpotter(x, y, true)});
+            if (hexSide == side)
+                own.emplace_back(x, y);
+        }
+    const int radius = std::max(RecomputeRadius, CurrentVisibility());
+    for (const HexPos& hex : own)
+        RecomputeHex(hex.x, hex.y, side, watched, radius);
+    _spottingPass = spotting;
+}
+
+void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius)
+{
+    const int enemy = OtherSide(side);
+    const bool spot = HexHasSpotter(x, y, false);
+    const bool weak = HexHasSpotter(x, y, true);
+    if (!OnlyUncrewedGuns(x, y))
+        _spotted[side][x][y] = Seen;
+    std::int32_t& seenByEnemy = _spotted[enemy][x][y];
+    bool unmarkedFixed = HasUnmarkedFixedUnit(x, y);
+    const auto markFixed = [&] {
+        MarkFixedUntilSpotted(x, y);
+        unmarkedFixed = false;
+    };
+    for (const Watched& w : watched) {
+        const HexPos h = w.hex;
+        const int distance = HexDistance(x, y, h.x, h.y);
+        if (distance > radius)
+            continue;
+        const bool enemyHex = w.enemy;
+        const bool fixedToMark = enemyHex && unmarkedFixed;
+        const bool hSpots = w.spotter;
+        const bool hWeak = w.weakSpotter;
+        std::int32_t& seenBySide = _spotted[side][h.x][h.y];
+        const bool enemyLearns = hSpots ? seenByEnemy != Seen || (fixedToMark && distance <= FixedSeenRange)
+                                        : hWeak && distance <= CloseSpotRange && seenByEnemy == NotSeen;
+        const bool sideLearns = spot ? seenBySide != Seen : weak && distance <= CloseSpotRange && seenBySide == NotSeen;
+        const bool markedOutOfSight = fixedToMark && distance <= FixedNearRange;
+        if (!enemyLearns && !sideLearns && !markedOutOfSight)
+            continue;
+        if (!LineOfSight(x, y, h.x, h.y, false)) {
+            if (markedOutOfSight)
+                markFixed();
+            _blockingHex = HexPos(-1, -1);
+            continue;
+        }
+        if (hSpots) {
+            seenByEnemy = Seen;
+            if (enemyHex && distance <= FixedSeenRange)
+                markFixed();
+        } else if (hWeak && distance <= CloseSpotRange && seenByEnemy == NotSeen) {
+            seenByEnemy = Contact;
+        }
+        if (spot)
+            seenBySide = Seen;
+        else if (weak && distance <= CloseSpotRange && seenBySide == NotSeen)
+            seenBySide = Contact;
+    }
+}
+
+void Spotted::RecomputeAndListChanges(XCList<HexPos>& list)
+{
+    FitSpotMaps();
+    for (int side = 0; side < 2; ++side)
+        _previous[side] = _spotted[side];
+    RecomputeAll();
+    for (int x = 0; x < Width(); ++x)
+        for (int y = 0; y < Height(); ++y) {
+            const bool changed = _spotted[0][x][y] != _previous[0][x][y] || _spotted[1][x][y] != _previous[1][x][y];
+            if (changed || _changed[x][y])
+                list.Append(HexPos(x, y));
+            _changed[x][y] = 0;
+        }
+}

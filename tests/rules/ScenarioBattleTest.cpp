@@ -1,0 +1,297 @@
+// Tests of the phase processing: the order of the steps' reports on the small battle, and the
+// bundled battle opened from its scenario and played phase after phase, with the reports of
+// its first turns pinned and the whole run repeated exactly.
+#include "RulesBattle.h"
+
+#include "Auxiliary.h"
+#include "GameClock.h"
+#include "HexGeometry.h"
+#include "OptionalRule.h"
+#include "RandomGlobals.h"
+#include "Scenario.h"
+#include "SourceTree.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Fixed dice, clock and home folder for the whole test; the earlier ones come back after.
+class FixedWorld {
+public:
+    FixedWorld()
+    {
+        savedSeed = _randomSC.Seed();
+        savedHome = _GameHomeDirectory;
+        _randomSC.SetSeed(4711);
+        _GameHomeDirectory = SourcePath("data");
+        GameClock::SetSource([] { return GameClock::TimePoint(std::chrono::seconds(1781870400)); });
+    }
+    ~FixedWorld()
+    {
+        _randomSC.SetSeed(savedSeed);
+        _GameHomeDirectory = savedHome;
+        GameClock::SetSource(nullptr);
+    }
+
+private:
+    int savedSeed;
+    std::string savedHome;
+};
+
+class PhaseProcessing : public rulesbattle::RulesBattle<Scenario> {
+protected:
+    // The report of entering the current phase.
+    std::string Entered()
+    {
+        XCString report;
+        XCList<HexPos> changed;
+        XCList<HexPos> second;
+        Scenario::TurnNumbers numbers;
+        return engine.EnterPhase(report, changed, second, numbers).Text();
+    }
+
+    FixedWorld world;
+};
+
+std::size_t Where(const std::string& text, const char* piece)
+{
+    const std::size_t at = text.find(piece);
+    EXPECT_NE(at, std::string::npos) << "no \"" << piece << "\" in\n" << text;
+    return at;
+}
+
+TEST_F(PhaseProcessing, TheMovementPhaseRunsItsStepsInOrder)
+{
+    engine._side = 0;
+    engine._phase = MovementPhase;
+    engine._parameters._breastworksChance = 100;
+    Put("1er Ligne", 1, 1, UnitFlag::Routed);
+    Put("2e Ligne", 3, 3, UnitFlag::MakingBreastworks, Direction::Up);
+    Put("3e Ligne", 5, 5, UnitFlag::RepairingBridge, Direction::Up);
+    Put("4e Ligne", 0, 0).fatigue = 10;
+    engine._parameters._dayRecovery = 100;
+    engine.SetBridge(5, 4, Bridge{DirectionSet(Direction::Up | Direction::Down), 100});
+    Put("Batterie a pied", 5, 6, UnitFlag::Uncrewed);
+    Put("Foot Regiment", 0, 6);
+
+    const std::string text = Entered();
+
+    const std::size_t rally = Where(text, " units rallied out of ");
+    const std::size_t fatigue = Where(text, " units recovered all fatigue out of ");
+    const std::size_t breastworks = Where(text, Scenario::BreastworksHeader);
+    const std::size_t bridges = Where(text, Scenario::BridgesHeader);
+    const std::size_t recrew = Where(text, " batteries recrewed out of ");
+    EXPECT_LT(rally, fatigue);
+    EXPECT_LT(fatigue, breastworks);
+    EXPECT_LT(breastworks, bridges);
+    EXPECT_LT(bridges, recrew);
+    // The spotting of the side to move is recomputed last.
+    EXPECT_EQ(engine._spotted[0][3][3], 1);
+}
+
+TEST_F(PhaseProcessing, OtherPhasesRunOnlyTheirSteps)
+{
+    engine._side = 0;
+    engine._parameters._breastworksChance = 100;
+    Put("2e Ligne", 3, 3, UnitFlag::MakingBreastworks | UnitFlag::MoraleCheck, Direction::Up);
+    Put("Batterie a pied", 3, 4, UnitFlag::Uncrewed);
+    for (int phase : {DefensiveFirePhase, OffensiveFirePhase, MeleePhase}) {
+        SCOPED_TRACE(phase);
+        engine._phase = phase;
+        engine.ClearSpotted();
+        const std::string text = Entered();
+        EXPECT_EQ(text.find(Scenario::BreastworksHeader), std::string::npos);
+        EXPECT_EQ(text.find("recrewed"), std::string::npos);
+        // Spotting is recomputed on entering the Defensive Fire phase only of these.
+        EXPECT_EQ(engine._spotted[0][3][3], phase == DefensiveFirePhase ? 1 : 0);
+        if (phase == OffensiveFirePhase)
+            Where(text, " units disordered out of ");
+    }
+    EXPECT_TRUE(engine.Breastworks(3, 3).IsEmpty());
+}
+
+// The bundled battle opened from its scenario, then played by phase advances only.
+class BundledBattlePlay : public ::testing::Test {
+protected:
+    // Opens the battle and enters the given number of phases; one report per phase.
+    std::vector<std::string> Play(Scenario& engine, int phases, std::string& startReport)
+    {
+        std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
+        EXPECT_TRUE(in);
+        XCString report;
+        XCList<HexPos> changed;
+        Scenario::TurnNumbers numbers;
+        EXPECT_TRUE(engine.StartBattle(in, report, numbers, changed)) << engine._readError;
+        startReport = report.Text();
+        MarkSomeUnits(engine);
+        std::vector<std::string> reports;
+        for (int n = 0; n < phases && engine.AdvancePhase(); ++n) {
+            XCList<HexPos> second;
+            Scenario::TurnNumbers turn;
+            XCString status;
+            engine.EnterPhase(report, changed, second, turn);
+            reports.push_back(std::string(engine.StatusText(status).Text()) + "\n" + report.Text());
+        }
+        return reports;
+    }
+
+    // A few units of each side with what the processing acts on: routed, tired, marked for
+    // a morale check, uncrewed.
+    static void MarkSomeUnits(Scenario& engine)
+    {
+        int marked[2] = {};
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y)
+                for (auto* node = engine._hexUnits[x][y].First(); node; node = node->_next) {
+                    UnitState& unit = node->_item;
+                    const int side = engine.SideOfHex(x, y);
+                    if (side < 0 || !unit.item || unit.item->Kind() != KindUnit || marked[side] >= 4)
+                        continue;
+                    const unsigned marks[] = {UnitFlag::Routed, UnitFlag::MoraleCheck, 0, UnitFlag::Routed};
+                    unit.flags |= marks[marked[side]];
+                    unit.fatigue = 150 * (marked[side] + 1);
+                    ++marked[side];
+                }
+    }
+
+    std::string Written(Scenario& engine)
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(engine.Write(out));
+        return out.str();
+    }
+};
+
+TEST_F(BundledBattlePlay, OpensWithItsWeatherSpottingAndOwnUnitsSeen)
+{
+    FixedWorld world;
+    Scenario engine;
+    std::string start;
+    Play(engine, 0, start);
+    EXPECT_EQ(engine._weather, 1);
+    int own = 0;
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            if (engine.SideOfHex(x, y) == engine._side && !engine.OnlyUncrewedGuns(x, y)) {
+                ++own;
+                EXPECT_EQ(engine._spotted[engine._side][x][y], 1);
+            }
+    EXPECT_GT(own, 0);
+}
+
+TEST_F(BundledBattlePlay, ThePhaseReportsOfTheFirstTurnsArePinnedAndRepeat)
+{
+    std::string firstStart;
+    std::string secondStart;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    std::string firstBattle;
+    std::string secondBattle;
+    {
+        FixedWorld world;
+        Scenario engine;
+        first = Play(engine, 12, firstStart);
+        firstBattle = Written(engine);
+    }
+    {
+        FixedWorld world;
+        Scenario engine;
+        second = Play(engine, 12, secondStart);
+        secondBattle = Written(engine);
+    }
+    ASSERT_EQ(first.size(), 12u);
+    const char* const pinned[] = {
+        " 8:00AM June 12 1813, Allies Defensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:00AM June 12 1813, French Offensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
+            "***** 0 units disordered out of 1 units checked *****\n",
+        " 8:00AM June 12 1813, French Melee Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:00AM June 12 1813, Allies Movement Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
+            "***** 1 units rallied out of 2 units checked *****\n"
+            "***** 0 units recovered all fatigue out of 3 units checked *****\n"
+            "***** 0 units routed out of 1 units checked *****\n"
+            "Random bridge damage at (29, 18) - 18 Points\n",
+        " 8:00AM June 12 1813, French Defensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:00AM June 12 1813, Allies Offensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:00AM June 12 1813, Allies Melee Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:20AM June 12 1813, French Movement Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
+            "***** 1 units rallied out of 2 units checked *****\n"
+            "***** 0 units recovered all fatigue out of 3 units checked *****\n"
+            "Random bridge damage at (29, 32) - 19 Points\n",
+        " 8:20AM June 12 1813, Allies Defensive Fire Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:20AM June 12 1813, French Offensive Fire Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:20AM June 12 1813, French Melee Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:20AM June 12 1813, Allies Movement Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
+            "***** 2 units undisordered out of 2 units checked *****\n"
+            "***** 0 units rallied out of 1 units checked *****\n"
+            "***** 0 units recovered all fatigue out of 3 units checked *****\n"
+            "Random bridge damage at (29, 32) - 18 Points\n",
+
+    };
+    for (std::size_t n = 0; n < first.size(); ++n)
+        EXPECT_EQ(first[n], pinned[n]) << "phase entry " << n + 1;
+    EXPECT_EQ(firstStart, secondStart);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(firstBattle, secondBattle);
+}
+
+// Scripted moves of the side to move: the first stacks of its hexes, in scan order, each one
+// step toward the middle of the map; one line per command with its answer.
+std::string ScriptedMoves(Scenario& engine, int stacks)
+{
+    std::string log;
+    const HexPos middle(engine.Width() / 2, engine.Height() / 2);
+    std::vector<HexPos> hexes;
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            if (engine.SideOfHex(x, y) == engine._side && static_cast<int>(hexes.size()) < stacks)
+                hexes.emplace_back(x, y);
+    for (const HexPos& from : hexes) {
+        Direction toward;
+        Direction other;
+        DirectionsTowards(from.x, from.y, middle.x, middle.y, toward, other);
+        HexPos to;
+        if (!engine.Neighbour(toward, from.x, from.y, to))
+            continue;
+        int positions[128];
+        int count = 0;
+        engine.SelectStack(from.x, from.y, positions, count, false);
+        XCString answer;
+        XCString report;
+        engine.TryMove(answer, from.x, from.y, to.x, to.y, positions, count, report);
+        log += std::string(answer.Text()) + report.Text() + "\n";
+    }
+    return log;
+}
+
+TEST_F(BundledBattlePlay, AWholeBattleOfScriptedMovesEndsInTheSameBattleFile)
+{
+    std::string runs[2];
+    for (std::string& run : runs) {
+        FixedWorld world;
+        Scenario engine;
+        std::string start;
+        Play(engine, 0, start);
+        run = start;
+        int phases = 0;
+        do {
+            if (engine._phase == MovementPhase)
+                run += ScriptedMoves(engine, 6);
+            XCString report;
+            XCList<HexPos> changed;
+            XCList<HexPos> second;
+            Scenario::TurnNumbers numbers;
+            run += engine.EnterPhase(report, changed, second, numbers).Text();
+            ++phases;
+        } while (engine.AdvancePhase() && phases < 1000);
+        EXPECT_LT(phases, 1000) << "the battle never ends";
+        EXPECT_EQ(engine.Phase::Turn(), engine.LastTurn());
+        run += Written(engine);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+} // namespace

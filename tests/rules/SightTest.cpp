@@ -1,0 +1,310 @@
+// Tests of line of sight: hand-checked lines on a small map (along a column, along the row line,
+// along each of the four 30-degree lines, general lines) over terrain, elevation, units and the
+// time of day, and the line-of-sight command.
+#include "RulesBattle.h"
+
+#include "Date.h"
+#include "Sight.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// An engine whose units can be hidden hex by hex, as fog of war hides them.
+class SightEngine : public Sight {
+public:
+    bool UnitsShown(int x, int y) const override { return Sight::UnitsShown(x, y) && !hidden.count({x, y}); }
+
+    std::set<std::pair<int, int>> hidden;
+};
+
+class SightTest : public rulesbattle::RulesBattle<SightEngine> {
+protected:
+    void SetUp() override
+    {
+        Build(9, 9);
+        SetTime(12, 0);
+        engine._parameters._terrainHeight[static_cast<int>(TerrainType::Forest)] = 10;
+        engine._parameters._manHeight = 2;
+        engine._parameters._twilightVisibility = 5;
+        engine._side = 0;
+    }
+
+    void SetTime(int hour, int minute) { static_cast<Date&>(engine) = Date(1809, 5, 21, hour, minute); }
+
+    void Forests(const std::vector<HexPos>& hexes)
+    {
+        for (const HexPos& hex : hexes)
+            engine.SetTerrain(hex.x, hex.y, TerrainType::Forest);
+    }
+
+    void AddWeather(int visibility)
+    {
+        ParameterData::WeatherEntry entry;
+        entry.visibility = visibility;
+        entry.name = "Fog";
+        engine._parameters.Weather().Append(entry);
+        engine._weather = 1;
+    }
+};
+
+struct LineCase {
+    const char* what;
+    HexPos from;
+    HexPos to;
+    std::vector<HexPos> forests;
+    bool seen;
+    HexPos blocking; // when not seen
+};
+
+const LineCase kLines[] = {
+    {"column, forest beside it", {4, 1}, {4, 5}, {{3, 3}, {5, 3}}, true, {}},
+    {"column, forest on it", {4, 1}, {4, 5}, {{4, 3}}, false, {4, 3}},
+    {"column upward, the nearest forest", {4, 7}, {4, 2}, {{4, 3}, {4, 6}}, false, {4, 6}},
+    {"column, forest on the target", {4, 1}, {4, 5}, {{4, 5}, {4, 1}}, true, {}},
+    {"adjacent through nothing", {4, 4}, {5, 4}, {{4, 4}, {5, 4}}, true, {}},
+
+    {"row right, forest on a centre hex", {0, 4}, {4, 4}, {{2, 4}}, false, {2, 4}},
+    {"row right, one hex beside the line", {0, 4}, {4, 4}, {{1, 4}}, true, {}},
+    {"row right, the other hex beside it", {0, 4}, {4, 4}, {{3, 5}}, true, {}},
+    {"row right, both hexes beside it", {0, 4}, {4, 4}, {{1, 4}, {1, 5}}, false, {1, 5}},
+    {"row right, the last pair", {0, 4}, {4, 4}, {{3, 4}, {3, 5}}, false, {3, 5}},
+    {"row right, a pair that is not across the line", {0, 4}, {4, 4}, {{1, 3}, {1, 4}, {3, 3}}, true, {}},
+    {"row left from an odd column, pair above", {5, 4}, {1, 4}, {{4, 4}, {4, 3}}, false, {4, 3}},
+    {"row left from an odd column, not across", {5, 4}, {1, 4}, {{4, 4}, {4, 5}, {2, 5}}, true, {}},
+    {"row left, forest on a centre hex", {5, 4}, {1, 4}, {{3, 4}}, false, {3, 4}},
+    {"row line along the top edge", {0, 0}, {4, 0}, {{1, 0}, {3, 0}}, true, {}},
+
+    {"down-right, hex on the line", {2, 1}, {4, 4}, {{3, 3}}, false, {3, 3}},
+    {"down-right, one hex of the first pair", {2, 1}, {4, 4}, {{2, 2}}, true, {}},
+    {"down-right, the first pair", {2, 1}, {4, 4}, {{2, 2}, {3, 2}}, false, {3, 2}},
+    {"down-right, the second pair", {2, 1}, {4, 4}, {{3, 4}, {4, 3}}, false, {4, 3}},
+    {"down-right, hexes of two pairs", {2, 1}, {4, 4}, {{2, 2}, {4, 3}}, true, {}},
+    {"up-left, hex on the line", {4, 6}, {2, 3}, {{3, 5}}, false, {3, 5}},
+    {"up-left, the first pair", {4, 6}, {2, 3}, {{4, 5}, {3, 6}}, false, {3, 6}},
+    {"up-left, the second pair", {4, 6}, {2, 3}, {{3, 4}, {2, 4}}, false, {2, 4}},
+    {"up-left, one hex", {4, 6}, {2, 3}, {{4, 5}}, true, {}},
+    {"up-right from an odd column, hex on the line", {1, 6}, {3, 3}, {{2, 4}}, false, {2, 4}},
+    {"up-right, the first pair", {1, 6}, {3, 3}, {{1, 5}, {2, 5}}, false, {2, 5}},
+    {"up-right, the second pair", {1, 6}, {3, 3}, {{2, 3}, {3, 4}}, false, {3, 4}},
+    {"up-right, one hex", {1, 6}, {3, 3}, {{2, 3}}, true, {}},
+    {"down-left from an odd column, hex on the line", {5, 0}, {3, 3}, {{4, 1}}, false, {4, 1}},
+    {"down-left, the first pair", {5, 0}, {3, 3}, {{5, 1}, {4, 0}}, false, {4, 0}},
+    {"down-left, the second pair", {5, 0}, {3, 3}, {{4, 2}, {3, 2}}, false, {3, 2}},
+    {"down-left, one hex", {5, 0}, {3, 3}, {{4, 2}}, true, {}},
+
+    {"general, forest crossed", {6, 0}, {2, 2}, {{4, 1}}, false, {4, 1}},
+    {"general, forest beside the line", {6, 0}, {2, 2}, {{4, 2}, {5, 0}, {3, 1}}, true, {}},
+    {"general, long line, crossed late", {1, 7}, {6, 3}, {{5, 4}}, false, {5, 4}},
+    {"general, long line, forests beside it", {1, 7}, {6, 3}, {{3, 4}, {4, 6}, {2, 7}}, true, {}},
+    {"general, same row an odd number of columns", {0, 4}, {3, 4}, {{2, 4}}, false, {2, 4}},
+    {"general, same row, forest beside", {0, 4}, {3, 4}, {{1, 5}, {2, 3}}, true, {}},
+    {"general, nearly vertical, zigzag hex", {0, 0}, {1, 7}, {{1, 3}}, false, {1, 3}},
+    {"general, nearly vertical, hex beside", {0, 0}, {1, 7}, {{1, 2}, {0, 6}}, true, {}},
+    {"general, toward the left", {8, 5}, {3, 3}, {{6, 4}}, false, {6, 4}},
+};
+
+TEST_F(SightTest, HandCheckedLinesOverForest)
+{
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.what);
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y)
+                engine.SetTerrain(x, y, TerrainType::Clear);
+        Forests(c.forests);
+
+        EXPECT_EQ(engine.LineOfSight(c.from.x, c.from.y, c.to.x, c.to.y, true), c.seen);
+        EXPECT_EQ(engine._blockingHex, c.seen ? HexPos(-1, -1) : c.blocking);
+        if (!c.seen) {
+            EXPECT_EQ(std::string(engine._text.Text()),
+                      "Line-Of-Sight is blocked by terrain" + std::string(AtHexText(c.blocking.x, c.blocking.y).Text()));
+        }
+        // Line of sight is the same both ways over flat ground.
+        EXPECT_EQ(engine.LineOfSight(c.to.x, c.to.y, c.from.x, c.from.y, false), c.seen);
+    }
+}
+
+struct HeightCase {
+    const char* what;
+    int viewer;
+    int middle;
+    int target;
+    TerrainType terrain;
+    bool seen;
+};
+
+TEST_F(SightTest, ElevationAgainstTheLinesHeight)
+{
+    // Contour 10 feet; a forest stands 32.8 feet; the middle hex is halfway along the line.
+    const HeightCase cases[] = {
+        {"forest on flat ground", 0, 0, 0, TerrainType::Forest, false},
+        {"a viewer 70 feet up sees over it", 7, 0, 0, TerrainType::Forest, true},
+        {"60 feet up is not enough", 6, 0, 0, TerrainType::Forest, false},
+        {"a ridge between flat ends", 0, 2, 0, TerrainType::Clear, false},
+        {"a target on a higher hill", 0, 2, 5, TerrainType::Clear, true},
+        {"the ridge exactly on the line does not block", 0, 2, 4, TerrainType::Clear, true},
+        {"the ridge just above the line", 0, 2, 3, TerrainType::Clear, false},
+        {"a target in a valley behind a slope", 3, 2, 0, TerrainType::Clear, false},
+        {"looking down a steady slope", 4, 2, 0, TerrainType::Clear, true},
+    };
+    engine.SetContourInterval(10);
+    for (const HeightCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.SetElevation(4, 1, c.viewer);
+        engine.SetElevation(4, 2, c.middle);
+        engine.SetElevation(4, 3, c.target);
+        engine.SetTerrain(4, 2, c.terrain);
+        EXPECT_EQ(engine.LineOfSight(4, 1, 4, 3, true), c.seen);
+        EXPECT_EQ(engine._blockingHex, c.seen ? HexPos(-1, -1) : HexPos(4, 2));
+    }
+}
+
+TEST_F(SightTest, UnitsBlockWhenShownAndSkirmishersOnlyMarkTheLine)
+{
+    struct Case {
+        const char* what;
+        const char* unit; // in the middle hex (4, 2); null none
+        unsigned flags;
+        bool hidden;
+        bool spotting;
+        int viewerLevel;
+        bool seen;
+        bool throughSkirmishers;
+    };
+    const Case cases[] = {
+        {"no units", nullptr, 0, false, false, 0, true, false},
+        {"a shown battalion", "1er Ligne", 0, false, false, 0, false, false},
+        {"skirmishers only", "Voltigeurs", UnitFlag::Skirmishers, false, false, 0, true, true},
+        {"a leader alone has no counter", "Col. Premier", 0, false, false, 0, true, false},
+        {"a hidden battalion", "1er Ligne", 0, true, false, 0, true, false},
+        {"a hidden battalion while spotting", "1er Ligne", 0, true, true, 0, false, false},
+        {"hidden skirmishers while spotting", "Voltigeurs", UnitFlag::Skirmishers, true, true, 0, true, true},
+        {"10 feet up does not see over men", "1er Ligne", 0, false, false, 1, false, false},
+        {"20 feet up sees over men", "1er Ligne", 0, false, false, 2, true, false},
+        {"20 feet up is not marked by skirmishers", "Voltigeurs", UnitFlag::Skirmishers, false, false, 2, true, false},
+    };
+    engine.SetContourInterval(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stack(4, 2).Clear();
+        if (c.unit)
+            Put(c.unit, 4, 2, c.flags);
+        engine.hidden.clear();
+        if (c.hidden)
+            engine.hidden.insert({4, 2});
+        engine._spottingPass = c.spotting;
+        engine.SetElevation(4, 1, c.viewerLevel);
+
+        EXPECT_EQ(engine.LineOfSight(4, 1, 4, 3, true), c.seen);
+        EXPECT_EQ(engine._throughSkirmishers, c.throughSkirmishers);
+        if (!c.seen) {
+            EXPECT_STREQ(engine._text.Text(), "Line-Of-Sight is blocked by units at (4, 2)");
+        }
+    }
+    engine._spottingPass = false;
+}
+
+TEST_F(SightTest, UnitsBesideTheRowLineBlockOnlyInPairs)
+{
+    Put("1er Ligne", 1, 4);
+    EXPECT_TRUE(engine.LineOfSight(0, 4, 4, 4, true));
+    Put("Foot Regiment", 1, 5);
+    EXPECT_FALSE(engine.LineOfSight(0, 4, 4, 4, true));
+    EXPECT_STREQ(engine._text.Text(), "Line-Of-Sight is blocked by units at (1, 5)");
+}
+
+TEST_F(SightTest, VisibilityByTimeOfDayAndWeather)
+{
+    struct Case {
+        const char* what;
+        int hour;
+        int minute;
+        int weather; // -1 no weather entry
+        int visibility;
+    };
+    const Case cases[] = {
+        {"full day", 12, 0, -1, 180},
+        {"dawn", 6, 30, -1, 5},
+        {"dusk", 17, 30, -1, 5},
+        {"night", 23, 0, -1, 1},
+        {"a weather visibility of 0 sets no limit", 12, 0, 0, 180},
+        {"fog by day", 12, 0, 4, 4},
+        {"fog at dawn lowers twilight", 6, 30, 3, 3},
+        {"thin fog at dawn leaves twilight", 6, 30, 7, 5},
+        {"fog at night leaves night", 23, 0, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine._parameters.Weather().Clear();
+        engine._weather = 0;
+        if (c.weather >= 0)
+            AddWeather(c.weather);
+        SetTime(c.hour, c.minute);
+        EXPECT_EQ(engine.CurrentVisibility(), c.visibility);
+        if (c.visibility < 8) {
+            EXPECT_TRUE(engine.LineOfSight(4, 0, 4, c.visibility, true));
+            EXPECT_FALSE(engine.LineOfSight(4, 0, 4, c.visibility + 1, true));
+            EXPECT_STREQ(engine._text.Text(), "Range exceeds maximum visibility");
+            EXPECT_EQ(engine._blockingHex, HexPos(-1, -1));
+        }
+    }
+}
+
+TEST_F(SightTest, AFailedSlotTestLeavesNoBlockingHexAndNoText)
+{
+    Forests({{4, 3}});
+    engine._text = "earlier";
+    EXPECT_FALSE(engine.HasLineOfSight(4, 1, 4, 5));
+    EXPECT_EQ(engine._blockingHex, HexPos(-1, -1));
+    EXPECT_STREQ(engine._text.Text(), "earlier");
+    EXPECT_FALSE(engine.LineOfSight(4, 1, 4, 5, false));
+    EXPECT_EQ(engine._blockingHex, HexPos(4, 3));
+    EXPECT_STREQ(engine._text.Text(), "earlier");
+    EXPECT_TRUE(engine.HasLineOfSight(4, 1, 2, 2));
+    EXPECT_EQ(engine._blockingHex, HexPos(-1, -1));
+}
+
+TEST_F(SightTest, ANearlyVerticalLongLineIsWalkedToItsEnd)
+{
+    // Between two columns the line zigzags across their boundary: far more hexes than its
+    // distance, and still a clear line.
+    Build(3, 40);
+    EXPECT_TRUE(engine.LineOfSight(0, 0, 1, 37, true));
+    EXPECT_TRUE(engine.LineOfSight(1, 37, 0, 0, true));
+    engine.SetTerrain(1, 20, TerrainType::Forest);
+    EXPECT_FALSE(engine.LineOfSight(0, 0, 1, 37, true));
+    EXPECT_EQ(engine._blockingHex, HexPos(1, 20));
+}
+
+TEST_F(SightTest, EveryLineOverOpenGroundIsClear)
+{
+    // Lines through hex corners test the crossing arithmetic at its edge; none may lose its way.
+    Build(12, 12);
+    for (int x1 = 0; x1 < 12; ++x1)
+        for (int y1 = 0; y1 < 12; ++y1)
+            for (int x2 = 0; x2 < 12; ++x2)
+                for (int y2 = 0; y2 < 12; ++y2)
+                    ASSERT_TRUE(engine.LineOfSight(x1, y1, x2, y2, true))
+                        << x1 << "," << y1 << " to " << x2 << "," << y2 << ": " << engine._text.Text();
+}
+
+TEST_F(SightTest, LookFromRefusesInOrderThenGivesTheReason)
+{
+    EXPECT_STREQ(engine.LookFrom(0, 0, 0, 8).Text(), "No units in hex to look from");
+    SetTime(23, 0);
+    EXPECT_STREQ(engine.LookFrom(0, 0, 0, 8).Text(), "No units in hex to look from");
+    Put("Foot Regiment", 0, 0);
+    EXPECT_STREQ(engine.LookFrom(0, 0, 0, 8).Text(), "Cannot look using units from other side");
+    Put("1er Ligne", 4, 1);
+    EXPECT_STREQ(engine.LookFrom(4, 1, 4, 5).Text(), "Range exceeds maximum visibility");
+    SetTime(12, 0);
+    EXPECT_STREQ(engine.LookFrom(4, 1, 4, 5).Text(), "");
+    Forests({{4, 3}});
+    EXPECT_STREQ(engine.LookFrom(4, 1, 4, 5).Text(), "Line-Of-Sight is blocked by terrain at (4, 3)");
+    EXPECT_EQ(engine._blockingHex, HexPos(4, 3));
+}
+
+} // namespace
