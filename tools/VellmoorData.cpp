@@ -353,11 +353,10 @@ bool AddWeaponNamesSummary(WeaponNameList& names, std::string& summary, std::str
     return true;
 }
 
-// The tuning text's summary: how many values it gives and how many of them differ from
-// the defaults.
-std::string TuningSummary(const std::string& text, const AITuning& tuning)
+// The tuning file's summary: how many values it gives (the words of words) and how many of
+// them differ from the defaults.
+std::string TuningSummary(std::istream& words, const AITuning& tuning)
 {
-    std::istringstream words(text);
     int given = 0;
     for (std::string word; words >> word;)
         ++given;
@@ -372,14 +371,18 @@ std::string TuningSummary(const std::string& text, const AITuning& tuning)
 // Reads the tuning file at path; messages name it as name.
 bool ReadTuning(const std::string& path, const std::string& name, std::string& summary, std::string& report)
 {
-    std::string text;
-    if (!ReadWholeFile(path, "computer-opponent tuning file", text, report))
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "computer-opponent tuning file", report);
+    if (!in)
         return false;
-    std::istringstream in(text);
+    in->imbue(std::locale::classic());
     AITuning tuning{AITuning::DefaultsOnly{}};
-    if (!tuning.Read(in, name, report))
+    if (!tuning.Read(*in, name, report))
         return false;
-    summary = TuningSummary(text, tuning);
+    // The values are counted on a second pass over the file, read as a stream again.
+    const std::unique_ptr<std::istream> words = OpenDataFile(path, "computer-opponent tuning file", report);
+    if (!words)
+        return false;
+    summary = TuningSummary(*words, tuning);
     return true;
 }
 
