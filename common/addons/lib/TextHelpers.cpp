@@ -14,7 +14,11 @@ std::string Printable(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + Printable(text) + "\"";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + a string.
+    std::string quoted(1, '"');
+    quoted += Printable(text);
+    quoted += '"';
+    return quoted;
 }
 
 std::string CharText(char c)
