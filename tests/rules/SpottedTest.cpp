@@ -449,8 +449,7 @@ TEST(SpottedBundledBattle, LoadSizesTheMapsAndTheFirstRecomputeSeesOwnUnits)
     std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
     ASSERT_TRUE(in);
     Spotted engine;
-    engine._readSource = "Scenarios/main.scn";
-    const bool read = engine.Read(in, true);
+    const bool read = engine.Read(in, true, "Scenarios/main.scn");
     _GameHomeDirectory = earlierHome;
     ASSERT_TRUE(read) << engine._readError;
     EXPECT_EQ(engine._changed.Width(), engine.Width());
