@@ -2,82 +2,33 @@
 // generated battles of 100², 250², 500² and 1000² hexes, the engine's load (scenario, map
 // and order of battle) and write are timed side by side with a baseline that reads the same
 // files and parses every number in them with std::from_chars, or formats the same integers
-// with std::to_chars. The counters give both times and their ratio.
+// with std::to_chars. The counters give the fastest round of each (in this thread's processor
+// time) and their ratio.
 #include "Forces.h"
-#include "LargeBattle.h"
-#include "Startup.h"
+#include "GeneratedBattle.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <map>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-// One generated battle in a temporary folder of its own, removed at exit.
-class GeneratedBattle {
-public:
-    explicit GeneratedBattle(int side)
-    {
-        _home = fs::temp_directory_path() /
-                ("vellmoor-speed-" + std::to_string(getpid()) + "-" + std::to_string(side));
-        fs::create_directories(_home);
-        std::string report;
-        if (!MakeLargeBattle(_home.string(), SquareLargeBattle(side), report)) {
-            std::cerr << "cannot generate the battle: " << report << '\n';
-            std::exit(1);
-        }
-        std::cerr << report << '\n';
-        _files = {_home / "Scenarios" / LargeBattleScenario, _home / "Maps" / LargeBattleMap,
-                  _home / "OOBs" / LargeBattleOrderOfBattle};
-    }
-    ~GeneratedBattle()
-    {
-        std::error_code ignored;
-        fs::remove_all(_home, ignored);
-    }
-    GeneratedBattle(const GeneratedBattle&) = delete;
-    GeneratedBattle& operator=(const GeneratedBattle&) = delete;
-
-    const fs::path& Home() const { return _home; }
-    const std::vector<fs::path>& Files() const { return _files; }
-    std::string Scenario() const { return _files.front().string(); }
-
-private:
-    fs::path _home;
-    std::vector<fs::path> _files;
-};
-
-const GeneratedBattle& Battle(int side)
+// The processor time of this thread: the machine may be shared, and the time that others
+// take from it would blur both sides of each ratio.
+double ThreadSeconds()
 {
-    static std::map<int, std::unique_ptr<GeneratedBattle>> battles;
-    auto& battle = battles[side];
-    if (!battle)
-        battle = std::make_unique<GeneratedBattle>(side);
-    InitStartupValues(battle->Home().string());
-    return *battle;
-}
-
-bool LoadBattle(const GeneratedBattle& battle, Forces& forces)
-{
-    std::ifstream in(battle.Scenario(), std::ios::binary);
-    forces.SetReadSource(battle.Scenario());
-    return forces.Read(in, true);
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The baseline load: every file read whole, every token that starts like a number parsed.
@@ -137,44 +88,58 @@ std::size_t BaselineWrite(const std::vector<long long>& numbers, std::string& bu
     return static_cast<std::size_t>(at - buffer.data());
 }
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+// The fastest round of each side: the rounds that others' work on the machine slowed down
+// say nothing about either.
+struct Fastest {
+    double project = 1e300;
+    double baseline = 1e300;
 
-void SetCounters(benchmark::State& state, double project, double baseline)
+    void Take(double projectSeconds, double baselineSeconds)
+    {
+        project = std::min(project, projectSeconds);
+        baseline = std::min(baseline, baselineSeconds);
+    }
+};
+
+void SetCounters(benchmark::State& state, const Fastest& fastest)
 {
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["project_ms"] = project * 1000 / runs;
-    state.counters["baseline_ms"] = baseline * 1000 / runs;
-    state.counters["ratio"] = baseline > 0 ? project / baseline : 0;
+    state.counters["project_ms"] = fastest.project * 1000;
+    state.counters["baseline_ms"] = fastest.baseline * 1000;
+    state.counters["ratio"] = fastest.baseline > 0 ? fastest.project / fastest.baseline : 0;
 }
 
 void LoadSpeed(benchmark::State& state)
 {
-    const GeneratedBattle& battle = Battle(static_cast<int>(state.range(0)));
+    const GeneratedBattle& battle = SquareBattle(static_cast<int>(state.range(0)));
     Forces forces;
-    double project = 0;
-    double baseline = 0;
+    // One round of each first, so that neither side pays for the first touch of its memory.
+    if (!ReadBattle(battle, forces)) {
+        state.SkipWithError(forces._readError.c_str());
+        return;
+    }
+    benchmark::DoNotOptimize(BaselineLoad(battle.Files()));
+    Fastest fastest;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        if (!LoadBattle(battle, forces)) {
+        const double start = ThreadSeconds();
+        if (!ReadBattle(battle, forces)) {
             state.SkipWithError(forces._readError.c_str());
             return;
         }
-        const Clock::time_point loaded = Clock::now();
+        const double loaded = ThreadSeconds();
         benchmark::DoNotOptimize(BaselineLoad(battle.Files()));
-        const Clock::time_point parsed = Clock::now();
-        project += Seconds(start, loaded);
-        baseline += Seconds(loaded, parsed);
-        state.SetIterationTime(Seconds(start, loaded));
+        const double parsed = ThreadSeconds();
+        fastest.Take(loaded - start, parsed - loaded);
+        state.SetIterationTime(loaded - start);
     }
-    SetCounters(state, project, baseline);
+    SetCounters(state, fastest);
 }
-BENCHMARK(LoadSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void WriteSpeed(benchmark::State& state)
 {
-    const GeneratedBattle& battle = Battle(static_cast<int>(state.range(0)));
+    const GeneratedBattle& battle = SquareBattle(static_cast<int>(state.range(0)));
     Forces forces;
-    if (!LoadBattle(battle, forces)) {
+    if (!ReadBattle(battle, forces)) {
         state.SkipWithError(forces._readError.c_str());
         return;
     }
@@ -182,23 +147,22 @@ void WriteSpeed(benchmark::State& state)
     forces.Write(first);
     const std::vector<long long> numbers = NumbersOf(first.str());
     std::string buffer;
-    double project = 0;
-    double baseline = 0;
+    benchmark::DoNotOptimize(BaselineWrite(numbers, buffer));
+    Fastest fastest;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = ThreadSeconds();
         std::ostringstream out;
         forces.Write(out);
         benchmark::DoNotOptimize(out);
-        const Clock::time_point written = Clock::now();
+        const double written = ThreadSeconds();
         benchmark::DoNotOptimize(BaselineWrite(numbers, buffer));
-        const Clock::time_point formatted = Clock::now();
-        project += Seconds(start, written);
-        baseline += Seconds(written, formatted);
-        state.SetIterationTime(Seconds(start, written));
+        const double formatted = ThreadSeconds();
+        fastest.Take(written - start, formatted - written);
+        state.SetIterationTime(written - start);
     }
-    SetCounters(state, project, baseline);
+    SetCounters(state, fastest);
 }
-BENCHMARK(WriteSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,8 +20,7 @@ Target* LoadedEngine()
     static const bool loaded = [] {
         _GameHomeDirectory = VELLMOOR_DATA_HOME;
         std::ifstream in(std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn", std::ios::binary);
-        engine._readSource = "Scenarios/main.scn";
-        if (!in || !engine.Read(in, true))
+        if (!in || !engine.Read(in, true, "Scenarios/main.scn"))
             return false;
         engine._side = 0;
         engine._phase = OffensiveFirePhase;

@@ -1,8 +1,7 @@
-// The large generated battle of the benchmarks.
+// The generated battles of the benchmarks.
 #include "GeneratedBattle.h"
 
 #include "Forces.h"
-#include "LargeBattle.h"
 #include "Startup.h"
 
 #include <benchmark/benchmark.h>
@@ -10,21 +9,26 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
-GeneratedBattle::GeneratedBattle()
+GeneratedBattle::GeneratedBattle(const LargeBattleSize& size)
 {
-    _home = std::filesystem::temp_directory_path() / ("vellmoor-bench-" + std::to_string(getpid()));
+    _home = std::filesystem::temp_directory_path() /
+            ("vellmoor-bench-" + std::to_string(getpid()) + "-" + std::to_string(size.width) + "x" +
+             std::to_string(size.height) + "-" + std::to_string(size.units));
     std::filesystem::create_directories(_home);
-    InitStartupValues(_home.string());
+    MakeHome();
     std::string report;
-    if (!MakeLargeBattle(_home.string(), LargeBattleSize{}, report)) {
+    if (!MakeLargeBattle(_home.string(), size, report)) {
         std::cerr << "cannot generate the large battle: " << report << '\n';
         std::exit(1);
     }
     std::cerr << report << '\n';
     _scenario = (_home / "Scenarios" / LargeBattleScenario).string();
+    _files = {_scenario, _home / "Maps" / LargeBattleMap, _home / "OOBs" / LargeBattleOrderOfBattle};
 }
 
 GeneratedBattle::~GeneratedBattle()
@@ -33,18 +37,31 @@ GeneratedBattle::~GeneratedBattle()
     std::filesystem::remove_all(_home, ignored);
 }
 
+void GeneratedBattle::MakeHome() const { InitStartupValues(_home.string()); }
+
 const GeneratedBattle& Battle()
 {
     static const GeneratedBattle battle;
     return battle;
 }
 
-bool ReadBattle(Forces& forces)
+const GeneratedBattle& SquareBattle(int side)
 {
-    std::ifstream in(Battle().Scenario(), std::ios::binary);
-    forces.SetReadSource(Battle().Scenario());
-    return forces.Read(in, true);
+    static std::map<int, std::unique_ptr<GeneratedBattle>> battles;
+    auto& battle = battles[side];
+    if (!battle)
+        battle = std::make_unique<GeneratedBattle>(SquareLargeBattle(side));
+    battle->MakeHome();
+    return *battle;
 }
+
+bool ReadBattle(const GeneratedBattle& battle, Forces& forces)
+{
+    std::ifstream in(battle.Scenario(), std::ios::binary);
+    return forces.Read(in, true, battle.Scenario());
+}
+
+bool ReadBattle(Forces& forces) { return ReadBattle(Battle(), forces); }
 
 int RunBenchmarks(int argc, char** argv, void (*prepare)())
 {

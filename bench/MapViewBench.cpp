@@ -45,8 +45,7 @@ public:
         Application();
         InitStartupValues(home.string());
         std::ifstream in(home / "Scenarios" / scenario, std::ios::binary);
-        _battle.SetReadSource("Scenarios/" + scenario);
-        if (!_battle.ReadScenario(in)) {
+        if (!_battle.ReadScenario(in, "Scenarios/" + scenario)) {
             std::cerr << "cannot read " << scenario << ": " << _battle.ReadError() << '\n';
             std::exit(1);
         }

@@ -1,12 +1,15 @@
 // The rule checks on the large generated battle: every one-hex move of every unit of one
 // side, the zone-of-control test of every hex, and the stack sums of every hex; then the
 // turn-start rules of one side (resupply, the chain of command with the undisorder rolls,
-// the isolation flood with its report), which change the battle and so run last.
+// the isolation flood with its report), which change the battle and so run last; and the
+// opportunity-fire check made after each move.
 #include "GeneratedBattle.h"
 #include "Isolation.h"
+#include "OptionalRule.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -84,6 +87,34 @@ void StackSums(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * engine.Width() * engine.Height());
 }
 BENCHMARK(StackSums)->Unit(benchmark::kMillisecond);
+
+// The opportunity-fire check after a move, at every hex of side 0's units in turn; each
+// fire drawn is dropped, so the battle does not change.
+void TripFireCheck(benchmark::State& state)
+{
+    if (!Loaded(state))
+        return;
+    Isolation& engine = *LoadedEngine();
+    std::vector<HexPos> hexes;
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            if (engine.SideOfHex(x, y) == 0)
+                hexes.emplace_back(x, y);
+    // Opportunity fire belongs to turn-based play.
+    const std::uint32_t rules = engine._rules;
+    engine._rules &= ~OptionalRule::ManualDefensiveFire;
+    std::size_t next = 0;
+    int drawn = 0;
+    for (auto _ : state) {
+        const HexPos hex = hexes[next++ % hexes.size()];
+        engine._tripCount = 1;
+        drawn += engine.CheckTripFire(hex.x, hex.y);
+        engine._firer = HexPos();
+    }
+    engine._rules = rules;
+    state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(std::max<std::size_t>(1, next));
+}
+BENCHMARK(TripFireCheck)->Unit(benchmark::kMillisecond);
 
 // One turn-start step of side 0, every unit of the side first marked with the bits
 // outside the timing.

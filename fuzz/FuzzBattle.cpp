@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "battle", InputText(data, size),
         [](Forces& forces, const std::string& text, std::string& error) {
             std::istringstream in(text);
-            forces.SetReadSource("Scenarios/fuzz.scn");
-            const bool read = forces.Read(in, true);
+            const bool read = forces.Read(in, true, "Scenarios/fuzz.scn");
             error = forces.ReadError();
             return read;
         },

@@ -51,8 +51,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Undo battle;
-    battle.SetReadSource(path);
-    if (!battle.ReadScenario(*in)) {
+    if (!battle.ReadScenario(*in, path)) {
         std::fprintf(stderr, "Vellmoor: %s\n", battle.ReadError().c_str());
         return 1;
     }

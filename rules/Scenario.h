@@ -98,6 +98,8 @@ public:
     HexPos NextUnit(bool unmovedOnly);
     HexPos PreviousUnit(bool unmovedOnly);
     bool HexCanMove(int x, int y);
+    // A unit of the hex can fire at a shown enemy within its weapon's range.
+    bool HexCanFire(int x, int y);
     // A melee could be begun from the hex; a melee in preparation is kept.
     bool HexCanMelee(int x, int y);
 

@@ -3,6 +3,7 @@
 #include "Scenario.h"
 
 #include "RecordTraits.h"
+#include "Sides.h"
 
 #include <utility>
 #include <vector>
@@ -55,9 +56,24 @@ bool Scenario::HexCanAct(int x, int y, bool unmovedOnly)
         return HexCanMove(x, y);
     if (_phase == MeleePhase)
         return HexCanMelee(x, y);
-    // The fire phases (and the Movement phase without the flag) look for a unit that can
-    // fire at a target, which the fire checks answer; until they stand, no hex qualifies.
-    return false;
+    return HexCanFire(x, y);
+}
+
+bool Scenario::HexCanFire(int x, int y)
+{
+    const int enemy = OtherSide(_side);
+    bool can = false;
+    for (auto* node = _hexUnits[x][y].First(); node && !can; node = node->_next) {
+        const UnitState& unit = node->_item;
+        if (!unit.item || !CanUnitFire(unit))
+            continue;
+        int x0, x1, y0, y1;
+        ClampRange(x, y, MaxWeaponRange(unit.item->Weapon()) + 1, x0, x1, y0, y1);
+        for (int tx = x0; tx <= x1 && !can; ++tx)
+            for (int ty = y0; ty <= y1 && !can; ++ty)
+                can = SideOfHex(tx, ty) == enemy && UnitsShown(tx, ty) && CanFireAt(unit, x, y, tx, ty, false);
+    }
+    return can;
 }
 
 bool Scenario::HexCanMove(int x, int y)

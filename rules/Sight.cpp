@@ -76,6 +76,38 @@ bool Sight::HexBlocksSight(int x1, int y1, int x, int y, int distance, int heigh
     return true;
 }
 
+Sight::Segment Sight::SegmentBetween(int x1, int y1, int x2, int y2) const
+{
+    Segment line{x1, y1, x2, y2, HexCentreX(x1, y1), HexCentreY(x1, y1), 0.0, 0.0, 0.0, HexDistance(x1, y1, x2, y2), 0};
+    line.dx = HexCentreX(x2, y2) - line.ax;
+    line.dy = HexCentreY(x2, y2) - line.ay;
+    line.lengthSquared = line.dx * line.dx + line.dy * line.dy;
+    if (IsOnMap(x1, y1) && IsOnMap(x2, y2))
+        line.heightDelta = HeightDifference(x1, y1, x2, y2);
+    return line;
+}
+
+bool Sight::BlockedWithin(const Segment& line, HexPos z) const
+{
+    // The circle of radius 1/2 lies within the hex's sides; a line that passes 0.49 or less
+    // from the centre crosses the hex far beyond any rounding of the walkers' crossing tests.
+    constexpr double WellInside = 0.49;
+    const double px = HexCentreX(z.x, z.y) - line.ax;
+    const double py = HexCentreY(z.x, z.y) - line.ay;
+    const double along = px * line.dx + py * line.dy;
+    if (!(along > 0.0 && along < line.lengthSquared))
+        return false;
+    const double t = along / line.lengthSquared;
+    const double ox = t * line.dx - px;
+    const double oy = t * line.dy - py;
+    if (ox * ox + oy * oy > WellInside * WellInside)
+        return false;
+    if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2) || !IsOnMap(z.x, z.y) ||
+        !IsOnMap(line.x1, line.y1) || !IsOnMap(line.x2, line.y2) || line.distance > CurrentVisibility())
+        return false;
+    return !HexBlocksSight(line.x1, line.y1, z.x, z.y, line.distance, line.heightDelta);
+}
+
 XCString Sight::LookFrom(int x, int y, int toX, int toY) const
 {
     if (!HexUnits(x, y).First())

@@ -31,6 +31,21 @@ public:
     // distance hexes away and heightDelta feet higher pass (the answer is "clear", despite
     // the name); false when it blocks, with the hex kept as the blocking one.
     bool HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const;
+    // A line between two hex centres, as BlockedWithin tests it against many hexes.
+    struct Segment {
+        int x1, y1, x2, y2;
+        double ax, ay; // the first centre
+        double dx, dy; // to the second centre
+        double lengthSquared;
+        int distance;
+        int heightDelta;
+    };
+    Segment SegmentBetween(int x1, int y1, int x2, int y2) const;
+    // True when the line passes well inside hex z (through the circle within its sides) and
+    // z blocks it. Every walker visits such a hex or fails before, so LineOfSight would
+    // answer false; this costs one hex test instead of a walk, for a caller that keeps the
+    // hexes that blocked earlier lines from the same hex.
+    bool BlockedWithin(const Segment& line, HexPos z) const;
     // The line-of-sight command: its refusal, "" when the side to move's units in (x, y)
     // see (toX, toY).
     XCString LookFrom(int x, int y, int toX, int toY) const;

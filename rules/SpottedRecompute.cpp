@@ -11,6 +11,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// How many blocking hexes of earlier lines a hex keeps while it is recomputed.
+constexpr std::size_t KeptBlockers = 48;
+
+} // namespace
+
 void Spotted::RecomputeAll()
 {
     const int side = _side;
@@ -48,6 +55,29 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& w
         _spotted[side][x][y] = Seen;
     std::int32_t& seenByEnemy = _spotted[enemy][x][y];
     bool unmarkedFixed = HasUnmarkedFixedUnit(x, y);
+    // Hexes that blocked earlier lines from (x, y), the latest first: most lines that end
+    // unseen pass one of them, which answers without a walk.
+    std::vector<HexPos> blockers;
+    const int visibility = CurrentVisibility();
+    const auto inSight = [&](HexPos h) {
+        const Segment line = SegmentBetween(x, y, h.x, h.y);
+        if (line.distance > visibility)
+            return false;
+        for (auto z = blockers.begin(); z != blockers.end(); ++z)
+            if (BlockedWithin(line, *z)) {
+                std::rotate(blockers.begin(), z, z + 1);
+                return false;
+            }
+        if (LineOfSight(x, y, h.x, h.y, false))
+            return true;
+        const HexPos z = _blockingHex;
+        if (!(z == HexPos(-1, -1)) && std::find(blockers.begin(), blockers.end(), z) == blockers.end()) {
+            if (blockers.size() == KeptBlockers)
+                blockers.pop_back();
+            blockers.insert(blockers.begin(), z);
+        }
+        return false;
+    };
     const auto markFixed = [&] {
         MarkFixedUntilSpotted(x, y);
         unmarkedFixed = false;
@@ -68,7 +98,7 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& w
         const bool markedOutOfSight = fixedToMark && distance <= FixedNearRange;
         if (!enemyLearns && !sideLearns && !markedOutOfSight)
             continue;
-        if (!LineOfSight(x, y, h.x, h.y, false)) {
+        if (!inSight(h)) {
             if (markedOutOfSight)
                 markFixed();
             _blockingHex = HexPos(-1, -1);

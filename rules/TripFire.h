@@ -6,10 +6,13 @@
 
 #include "HexPos.h"
 #include "Melee.h"
+#include "XCString.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class Callbackk;
 
 class TripFire : public Melee {
 public:
@@ -37,6 +40,43 @@ public:
     // A fire is pending.
     bool HasTripFire() const { return !(_firer == HexPos()); }
 
+    // ---- The fire of an action (TripFireChain.cpp) ----
+
+    // Draws a firer and a target for the action at (x, y): true when a fire is pending, with
+    // firer, target, firing unit, target unit and the fire record set. Any fire left pending
+    // before is dropped.
+    bool CheckTripFire(int x, int y);
+    // The fire the window orders from the firer hex at the target hex: true when it is pending.
+    bool SetTripFire(int firerX, int firerY, int targetX, int targetY);
+    // The firer hex is the target's enemy, sees it, and holds a unit that can fire at it.
+    bool HexCanTripFire(int firerX, int firerY, int targetX, int targetY);
+    // The record (of the firer hex) makes opportunity fire at the target hex.
+    bool CanTripFire(const UnitState& record, int firerX, int firerY, int targetX, int targetY);
+    // Chooses the firing unit among those of the firer hex that can fire, then prepares the fire.
+    bool PickFiringUnit();
+    // Chooses the target unit, makes both hexes seen, turns a firing skirmisher toward the
+    // target and fills the fire record.
+    bool PrepareTripFire();
+    // The number of the target unit among the target hex's records that are neither leaders
+    // nor wagons (0 none), a copy of it in out: charging or committed units first, then
+    // units in good order, then any.
+    int PickTarget(const UnitState& firing, UnitState& out);
+    // The passes of the target choice.
+    enum TargetPass {
+        ChargingOrCommitted, // charging or committed units that are not skirmishers
+        InGoodOrder,         // units neither routed nor disordered
+        AnyTarget,           // every unit
+    };
+    int PickTargetUnit(const UnitState& firing, UnitState& out, TargetPass pass);
+    // Carries the pending fire out: out gets the report ("" when no fire was pending or it
+    // can no longer go off), detail the ammunition lines. No fire is pending afterwards.
+    const XCString& ExecuteTripFire(XCString& out, XCString& detail);
+    // The units of the hex marked for a morale check take it, in stacking order.
+    void CheckTargetMorale(int x, int y);
+    // The whole chain of fires of the action at (x, y): shown through the window's callback
+    // when one is installed, otherwise carried out here, report getting their texts.
+    const XCString& TripFireChain(int x, int y, XCString& report);
+
     // ---- Members ----
 
     // The hex whose unit fires; (-1, -1) when no fire is pending.
@@ -56,8 +96,20 @@ public:
     // uniform shuffle seeded from the platform's entropy source, so that no player can
     // foresee which unit fires. Tests put a known order in its place.
     std::function<void(std::vector<HexPos>&)> _orderCandidates;
+    // The window's display of opportunity fire, which carries the chain out; owned by the
+    // window, null without one (headless play, tests).
+    Callbackk* _tripFireCallback = nullptr;
 
 private:
+    // The record at the firing unit's position of the firer hex; null when there is none.
+    UnitState* FiringRecord(HexPos firer);
+    // The loss the firer's fire would inflict on the target, predicted.
+    int ExpectedLoss(const UnitState& firer, const UnitState& target, int distance, int firerX, int firerY,
+        int targetX, int targetY) const;
+    static bool PassAllows(const UnitState& record, TargetPass pass);
+    // The target hex's side sees the firer hex at level 1, and the other way round.
+    void MarkSeen(HexPos hex, int side);
+    int NonLeaderNonWagonCount(int x, int y) const;
     // The hexes within TripFireRadius of (x, y), columns outer and rows inner.
     std::vector<HexPos> HexesWithin(int x, int y) const;
 };

@@ -6,6 +6,7 @@
 #include "DataFileOpener.h"
 #include "Forces.h"
 #include "Item.h"
+#include "LineCountingBuffer.h"
 #include "ItemList.h"
 #include "Map.h"
 #include "MapFile.h"
@@ -146,21 +147,6 @@ std::string OrderOfBattleSummary(const OrderOfBattle& oob, std::size_t indent = 
     return text;
 }
 
-bool ReadWholeFile(const std::string& path, const char* what, std::string& text, std::string& report)
-{
-    const std::unique_ptr<std::istream> in = OpenDataFile(path, what, report);
-    if (!in)
-        return false;
-    std::ostringstream contents;
-    contents << in->rdbuf();
-    if (!*in || in->bad()) {
-        report = path + ": the file cannot be read";
-        return false;
-    }
-    text = contents.str();
-    return true;
-}
-
 std::string ParametersSummary(const ParameterData& table)
 {
     const std::string title = table._title.Text();
@@ -169,45 +155,50 @@ std::string ParametersSummary(const ParameterData& table)
            ", " + Counted(table.Weather().Count(), "weather entry", "weather entries");
 }
 
-// Reads the file at path; messages name it as name.
+// Reads the file at path as a stream, as the game does; messages name it as name.
 bool ReadParameters(const std::string& path, const std::string& name, int nationSlots, ParameterData& table,
                     std::string& report)
 {
-    std::string text;
-    if (!ReadWholeFile(path, "parameter data file", text, report))
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "parameter data file", report);
+    if (!in)
         return false;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
+    in->imbue(std::locale::classic());
     table.Reset(nationSlots);
-    return table.Read(in, name, report);
+    return table.Read(*in, name, report);
 }
 
-// The line of text at offset, counted from 1.
-int LineAt(const std::string& text, std::size_t offset)
-{
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-}
-
-// Reads the battle file at path into forces as the game opens it (its map and order of
-// battle loaded); after, the line of the first text after the scripts, 0 when none.
+// Reads the battle file at path into forces as the game opens it, as a stream (its map and
+// order of battle loaded); after, the line of the first text after the scripts, 0 when none.
 bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trailingLine, std::string& report)
 {
-    std::string text;
-    if (!ReadWholeFile(path, "battle file", text, report))
+    const std::unique_ptr<std::istream> file = OpenDataFile(path, "battle file", report);
+    if (!file)
         return false;
-    std::istringstream in(text);
+    LineCountingBuffer counted(file->rdbuf());
+    std::istream in(&counted);
     in.imbue(std::locale::classic());
-    forces.SetReadSource(path);
-    if (!forces.Read(in, upgrade)) {
+    if (!forces.Read(in, upgrade, path)) {
         report = forces.ReadError().empty() ? path + ": the battle cannot be read" : forces.ReadError();
         return false;
     }
-    const auto stop = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
-    const std::size_t end = stop < 0 ? text.size() : static_cast<std::size_t>(stop);
-    const std::size_t next = text.find_first_not_of(" \t\r\n", end);
-    trailingLine = next == std::string::npos ? 0 : LineAt(text, next);
+    using Traits = std::char_traits<char>;
+    for (int c = counted.sgetc(); c != Traits::eof(); c = counted.snextc()) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            trailingLine = counted.Line();
+            return true;
+        }
+    }
+    trailingLine = 0;
     return true;
+}
+
+// The records that the load of a battle left out or took for another item, one a line.
+std::string DroppedText(const Forces& forces)
+{
+    std::string text;
+    for (const std::string& record : forces.DroppedRecords())
+        text += "\n    " + Printable(record);
+    return text;
 }
 
 std::string BattleSummary(const Forces& forces)
@@ -243,13 +234,12 @@ std::string BattleSummary(const Forces& forces)
 // in silence: a letter without a name, a letter named twice.
 bool CheckWeaponNames(const std::string& path, const std::string& name, WeaponNameList& names, std::string& report)
 {
-    std::string text;
-    if (!ReadWholeFile(path, "weapon names file", text, report))
+    const std::unique_ptr<std::istream> lines = OpenDataFile(path, "weapon names file", report);
+    if (!lines)
         return false;
-    std::istringstream lines(text);
     std::string line;
     std::set<int> named;
-    for (int number = 1; std::getline(lines, line); ++number) {
+    for (int number = 1; std::getline(*lines, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const std::size_t at = line.find_first_not_of(" \t\v\f");
@@ -265,8 +255,14 @@ bool CheckWeaponNames(const std::string& path, const std::string& name, WeaponNa
             return false;
         }
     }
-    std::istringstream in(text);
-    ReadWeaponNames(in, names);
+    if (lines->bad()) {
+        report = path + ": the file cannot be read";
+        return false;
+    }
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "weapon names file", report);
+    if (!in)
+        return false;
+    ReadWeaponNames(*in, names);
     report = Counted(static_cast<int>(named.size()), "weapon letter") + " named";
     return true;
 }
@@ -357,11 +353,10 @@ bool AddWeaponNamesSummary(WeaponNameList& names, std::string& summary, std::str
     return true;
 }
 
-// The tuning text's summary: how many values it gives and how many of them differ from
-// the defaults.
-std::string TuningSummary(const std::string& text, const AITuning& tuning)
+// The tuning file's summary: how many values it gives (the words of words) and how many of
+// them differ from the defaults.
+std::string TuningSummary(std::istream& words, const AITuning& tuning)
 {
-    std::istringstream words(text);
     int given = 0;
     for (std::string word; words >> word;)
         ++given;
@@ -376,14 +371,18 @@ std::string TuningSummary(const std::string& text, const AITuning& tuning)
 // Reads the tuning file at path; messages name it as name.
 bool ReadTuning(const std::string& path, const std::string& name, std::string& summary, std::string& report)
 {
-    std::string text;
-    if (!ReadWholeFile(path, "computer-opponent tuning file", text, report))
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "computer-opponent tuning file", report);
+    if (!in)
         return false;
-    std::istringstream in(text);
+    in->imbue(std::locale::classic());
     AITuning tuning{AITuning::DefaultsOnly{}};
-    if (!tuning.Read(in, name, report))
+    if (!tuning.Read(*in, name, report))
         return false;
-    summary = TuningSummary(text, tuning);
+    // The values are counted on a second pass over the file, read as a stream again.
+    const std::unique_ptr<std::istream> words = OpenDataFile(path, "computer-opponent tuning file", report);
+    if (!words)
+        return false;
+    summary = TuningSummary(*words, tuning);
     return true;
 }
 
@@ -514,11 +513,20 @@ bool CheckBattle(const std::string& path, std::string& report)
     if (trailingLine > 0)
         summary += "\n  note: the sections from line " + std::to_string(trailingLine) +
                    " on (after the computer-opponent scripts) are not checked";
+    if (!forces->DroppedRecords().empty())
+        summary += "\n  note: a load drops or changes " +
+                   Counted(static_cast<int>(forces->DroppedRecords().size()), "record") + ":" + DroppedText(*forces);
     report = summary;
     return true;
 }
 
-bool RewriteBattle(const std::string& inPath, const std::string& outPath, std::string& report)
+bool IsSameFile(const std::string& left, const std::string& right)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(left, right, error);
+}
+
+bool RewriteBattle(const std::string& inPath, const std::string& outPath, bool allowDrop, std::string& report)
 {
     auto forces = std::make_unique<Forces>();
     int trailingLine = 0;
@@ -530,9 +538,19 @@ bool RewriteBattle(const std::string& inPath, const std::string& outPath, std::s
                  "so the battle is not rewritten";
         return false;
     }
+    const std::size_t dropped = forces->DroppedRecords().size();
+    if (dropped > 0 && !allowDrop && IsSameFile(inPath, outPath)) {
+        report = inPath + ": a load drops or changes " + Counted(static_cast<int>(dropped), "record") +
+                 ", so the battle is not rewritten in place (give --drop to rewrite it all the same):" +
+                 DroppedText(*forces);
+        return false;
+    }
     if (!forces->SaveBattle(outPath, report))
         return false;
     report = outPath + ": battle version " + std::to_string(forces->BattleVersion()) + " (from " + inPath + ", version " +
              std::to_string(forces->LoadedVersion()) + ")";
+    if (dropped > 0)
+        report += "\n  the load dropped or changed " + Counted(static_cast<int>(dropped), "record") + ":" +
+                  DroppedText(*forces);
     return true;
 }

@@ -42,5 +42,6 @@ bool CheckDataFile(const std::string& path, std::string& report);
 // Reads the battle at inPath with its map and order of battle and writes it in the
 // current version to outPath (which may be inPath), replacing outPath only once the new
 // file is complete. A battle that holds sections after the computer-opponent scripts is
-// refused, since they would be lost.
-bool RewriteBattle(const std::string& inPath, const std::string& outPath, std::string& report);
+// refused, since they would be lost; so is a rewrite in place of a battle whose load drops
+// or changes records, unless allowDrop is set. The report lists such records.
+bool RewriteBattle(const std::string& inPath, const std::string& outPath, bool allowDrop, std::string& report);

@@ -16,7 +16,13 @@
 namespace {
 
 using Arguments = std::vector<std::string>;
-using Operation = std::function<bool(const Arguments&, std::string&)>;
+
+// The options that change what a command does.
+struct Options {
+    bool drop = false;
+};
+
+using Operation = std::function<bool(const Arguments&, const Options&, std::string&)>;
 // Why the operands do not suit the command, "" when they do.
 using OperandCheck = std::function<std::string(const Arguments&)>;
 
@@ -48,20 +54,23 @@ const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
         {"map-encode", "IN OUT", "writes the map IN as a version-3 (scrambled) map OUT", 2, 2,
-         [](const Arguments& a, std::string& report) { return ConvertMap(a[0], a[1], Map::ScrambledVersion, report); }},
+         [](const Arguments& a, const Options&, std::string& report) { return ConvertMap(a[0], a[1], Map::ScrambledVersion, report); }},
         {"map-decode", "IN OUT", "writes the map IN as a version-2 (plain) map OUT", 2, 2,
-         [](const Arguments& a, std::string& report) { return ConvertMap(a[0], a[1], Map::PlainVersion, report); }},
+         [](const Arguments& a, const Options&, std::string& report) { return ConvertMap(a[0], a[1], Map::PlainVersion, report); }},
         {"check", "FILE",
          "checks a map (.map), order of battle (.oob), parameter data\n"
          "                      (.par), computer-opponent tuning (.ai), scenario (.scn) or\n"
          "                      saved battle (.btl), with every file it names; prints a\n"
-         "                      summary or the first error", 1, 1,
-         [](const Arguments& a, std::string& report) { return CheckDataFile(a[0], report); }, KnownKind},
+         "                      summary or the first error, and every record that a load\n"
+         "                      would drop", 1, 1,
+         [](const Arguments& a, const Options&, std::string& report) { return CheckDataFile(a[0], report); },
+         KnownKind},
         {"rewrite", "FILE [OUT]",
          "reads a scenario or saved battle and writes it in the current\n"
-         "                      version to OUT (default: FILE itself)", 1, 2,
-         [](const Arguments& a, std::string& report) {
-             return RewriteBattle(a[0], a.size() > 1 ? a[1] : a[0], report);
+         "                      version to OUT (default: FILE itself); in place, only with\n"
+         "                      --drop when a load drops records", 1, 2,
+         [](const Arguments& a, const Options& options, std::string& report) {
+             return RewriteBattle(a[0], a.size() > 1 ? a[1] : a[0], options.drop, report);
          },
          BattleKind},
     };
@@ -99,6 +108,7 @@ bool SetHome(const std::string& folder, std::string& error)
 struct CommandLine {
     std::string home = ".";
     bool help = false;
+    Options options;
     Arguments words;
 };
 
@@ -110,6 +120,7 @@ bool ParseCommandLine(const Arguments& arguments, CommandLine& line, std::string
     app.set_help_flag();
     app.allow_extras();
     app.add_flag("-h,--help", line.help);
+    app.add_flag("--drop", line.options.drop);
     app.add_option("--home", line.home)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("words", line.words);
     // The parser takes the arguments last first.
@@ -167,6 +178,7 @@ std::string DataToolUsage()
     text += "\noptions:\n"
             "  --home DIR          the game's home folder, whose \"Maps\", \"OOBs\" and \"Data\" hold\n"
             "                      the files that other files name (default: the current folder)\n"
+            "  --drop              lets rewrite replace a file whose load drops records\n"
             "  --help              shows this text\n"
             "\nexit codes: 0 done, 1 a file was refused or not written, 2 a wrong command line\n";
     return text;
@@ -186,13 +198,15 @@ int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, st
     Arguments operands;
     if (!FindOperation(line.words, command, operands, error) || !SetHome(line.home, error))
         return UsageError(err, error);
+    if (line.options.drop && std::string(command->name) != "rewrite")
+        return UsageError(err, "--drop goes with rewrite only");
 
     _secondSideName = "Allies";
     // The engine's log lines are of no use here; the tool reports every error itself.
     for (LogFile file : {LogFile::Error, LogFile::Engine, LogFile::AI, LogFile::Path})
         SetLogFilePath(file, "/dev/null");
     std::string report;
-    if (!command->run(operands, report)) {
+    if (!command->run(operands, line.options, report)) {
         err << "vellmoor-data: " << report << "\n";
         return DataToolFileError;
     }

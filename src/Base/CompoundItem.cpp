@@ -28,7 +28,11 @@ char CompoundItem::CodeLetter(int level)
     return level >= 0 && level <= LastFormationKind ? letters[level] : '?';
 }
 
-void CompoundItem::Append(std::unique_ptr<Item> child) { _children.push_back(std::move(child)); }
+void CompoundItem::Append(std::unique_ptr<Item> child)
+{
+    child->SetPosition(static_cast<int>(_children.size()) + 1);
+    _children.push_back(std::move(child));
+}
 
 bool CompoundItem::Read(ItemReader& in)
 {

@@ -1,5 +1,6 @@
 // The game calendar value: stepping, comparison, texts and the battle-file form.
 #include "Date.h"
+#include "TextHelpers.h"
 
 #include <array>
 #include <charconv>
@@ -19,8 +20,6 @@ constexpr std::array<int, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 3
 constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
-
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // Days of the month (no leap years); 0 outside 1 to 12.
 int MonthLength(int month) { return InRange(month, 1, 12) ? kMonthLengths[month - 1] : 0; }

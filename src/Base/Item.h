@@ -89,6 +89,11 @@ public:
     void SetNumber(int number) { _number = number; }
     // The item was read from a file of version below 2.
     bool OldFormat() const { return _oldFormat; }
+    // The 1-based place of the item among its siblings (or the top-level items), which the
+    // owner gives when it takes the item over; 0 while no one holds it. The trees only
+    // grow at their ends, so the place stays.
+    int Position() const { return _position; }
+    void SetPosition(int position) { _position = position; }
 
 protected:
     int _nationCode;
@@ -97,6 +102,7 @@ protected:
     CompoundItem* _parent;
     int _number;
     bool _oldFormat;
+    int _position = 0;
 };
 
 // Writes n tab characters.

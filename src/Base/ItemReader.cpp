@@ -7,7 +7,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Tabs indent lines; every other control character marks a damaged file.
 bool IsControl(char c)
@@ -66,14 +65,14 @@ bool ItemReader::CheckLine()
 
 void ItemReader::SkipBlanks()
 {
-    while (!AtLineEnd() && IsBlank(_line[_position]))
+    while (!AtLineEnd() && IsBlankOrTab(_line[_position]))
         ++_position;
 }
 
 std::string ItemReader::NextToken()
 {
     const std::size_t start = _position;
-    while (!AtLineEnd() && !IsBlank(_line[_position]))
+    while (!AtLineEnd() && !IsBlankOrTab(_line[_position]))
         ++_position;
     return _line.substr(start, _position - start);
 }

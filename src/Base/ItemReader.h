@@ -4,6 +4,7 @@
 // and why.
 #pragma once
 
+#include "LineReader.h"
 #include "XCString.h"
 
 #include <istream>
@@ -11,8 +12,8 @@
 
 class ItemReader {
 public:
-    // Longest line accepted, as the program's line read takes it.
-    static constexpr int MaxLineLength = 10239;
+    // Longest line accepted, the limit of every reader of the game's files.
+    static constexpr int MaxLineLength = LineReader::MaxLineLength;
     // Longest word accepted.
     static constexpr int MaxWordLength = 255;
 

@@ -11,7 +11,9 @@
 #include "XCList.h"
 #include "XCString.h"
 
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ class LineReader;
 
 class Map {
 public:
+    // The value that each character of a grid stands for, -1 where it stands for none.
+    using GridCharValues = std::array<std::int16_t, 256>;
     // Largest width and height a map may have; larger sizes are refused.
     static constexpr int MaxSide = 1000;
     // The version of a map made by the program: its grid characters are scrambled.
@@ -161,8 +165,8 @@ public:
     // take it over only on success: on failure this map is unchanged and error names the
     // file and line. fileName names the stream in messages and is the including file when
     // a sub-map include is checked against itself.
-    bool ReadMapFile(std::istream& in, const std::string& fileName, std::string& error);
-    bool LoadMapFile(const std::string& path, std::string& error);
+    [[nodiscard]] bool ReadMapFile(std::istream& in, const std::string& fileName, std::string& error);
+    [[nodiscard]] bool LoadMapFile(const std::string& path, std::string& error);
     // The writers refuse, writing nothing, a map that the reader could not read back (a
     // level above 39, say), and answer false when the stream or the file fails. The file
     // is written beside its final name and renamed into place only when complete.
@@ -187,9 +191,10 @@ private:
     void InsertLabelSorted(const MapLabel& label);
 
     // One grid of height lines, each character through the map scrambler from version 3 on;
-    // decode(char, MapHex&) and encode(const MapHex&, char&) answer whether the character fits.
-    template <typename Decode>
-    bool ReadGrid(LineReader& in, const std::string& what, Decode decode);
+    // store(MapHex&, value) takes the value of each character, and encode(const MapHex&,
+    // char&) answers whether a hex has a character.
+    template <typename Store>
+    bool ReadGrid(LineReader& in, const std::string& what, const GridCharValues& values, Store store);
     template <typename Encode>
     bool WriteGrid(std::ostream& out, Encode encode) const;
     // The whole file into this (fresh) map; a sub-map may not include another map.

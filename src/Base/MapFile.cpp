@@ -41,8 +41,6 @@ private:
     std::locale _previous;
 };
 
-bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
-
 // A line of the file quoted for a message: at most 40 characters, unprintable ones as "?".
 std::string QuotedExcerpt(const std::string& text)
 {
@@ -55,14 +53,7 @@ std::string QuotedExcerpt(const std::string& text)
     return "\"" + shown + "\"";
 }
 
-std::string CharText(char c)
-{
-    if (IsPrintable(c))
-        return std::string("'") + c + "'";
-    return "of code " + std::to_string(static_cast<unsigned char>(c));
-}
-
-std::string HexText(int x, int y) { return "hex (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string HexText(int x, int y) { return "hex " + ::HexText(x, y); }
 
 // Reads exactly the given whole numbers from a line, with nothing else on it.
 bool ParseInts(const std::string& line, std::initializer_list<int*> values)
@@ -140,8 +131,6 @@ bool IsSameFile(const std::string& left, const std::string& right)
     return !error && a == b;
 }
 
-bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
-
 std::string RangeText(long long low, long long high)
 {
     std::string text = "(";
@@ -208,8 +197,52 @@ void SkipLine(std::istream& in)
 
 // --- grids ---
 
+// The table of a grid's characters: decode(char, int&) gives the value of one character.
 template <typename Decode>
-bool Map::ReadGrid(LineReader& in, const std::string& what, Decode decode)
+Map::GridCharValues CharValuesOf(Decode decode)
+{
+    Map::GridCharValues values;
+    values.fill(-1);
+    for (int c = 0; c < static_cast<int>(values.size()); ++c) {
+        int value = 0;
+        if (decode(static_cast<char>(c), value))
+            values[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(value);
+    }
+    return values;
+}
+
+const Map::GridCharValues& TerrainValues()
+{
+    static const Map::GridCharValues values = CharValuesOf([](char c, int& value) {
+        TerrainType terrain = TerrainType::Clear;
+        if (!TerrainFromChar(c, terrain))
+            return false;
+        value = static_cast<int>(terrain);
+        return true;
+    });
+    return values;
+}
+
+const Map::GridCharValues& ElevationValues()
+{
+    static const Map::GridCharValues values = CharValuesOf(ElevationFromChar);
+    return values;
+}
+
+const Map::GridCharValues& HexsideValues()
+{
+    static const Map::GridCharValues values = CharValuesOf([](char c, int& value) {
+        DirectionSet sides;
+        if (!sides.AssignChar(c))
+            return false;
+        value = sides.Bits();
+        return true;
+    });
+    return values;
+}
+
+template <typename Store>
+bool Map::ReadGrid(LineReader& in, const std::string& what, const GridCharValues& values, Store store)
 {
     const bool scrambled = _version > PlainVersion;
     std::string line;
@@ -224,8 +257,10 @@ bool Map::ReadGrid(LineReader& in, const std::string& what, Decode decode)
             _mapScrambler.ScrambleInPlace(line.data(), static_cast<std::size_t>(good));
         }
         for (int x = 0; x < good; ++x) {
-            if (!decode(line[x], HexAt(x, y)))
+            const int value = values[static_cast<unsigned char>(line[x])];
+            if (value < 0)
                 return in.Fail("unknown " + what + " character " + CharText(line[x]) + " at " + HexText(x, y));
+            store(HexAt(x, y), value);
         }
         if (good < _width)
             return in.Fail("a damaged " + what + " character " + CharText(line[good]) + " at " + HexText(good, y));
@@ -255,17 +290,25 @@ bool Map::WriteGrid(std::ostream& out, Encode encode) const
     return true;
 }
 
-bool Map::ReadTerrain(LineReader& in) { return ReadGrid(in, "terrain", ReadTerrainChar); }
+bool Map::ReadTerrain(LineReader& in)
+{
+    return ReadGrid(in, "terrain", TerrainValues(),
+                    [](MapHex& hex, int value) { hex.terrain = static_cast<TerrainType>(value); });
+}
 
 bool Map::WriteTerrain(std::ostream& out) const { return WriteGrid(out, WriteTerrainChar); }
 
-bool Map::ReadElevations(LineReader& in) { return ReadGrid(in, "elevation", ReadElevationChar); }
+bool Map::ReadElevations(LineReader& in)
+{
+    return ReadGrid(in, "elevation", ElevationValues(), [](MapHex& hex, int value) { hex.level = value; });
+}
 
 bool Map::WriteElevations(std::ostream& out) const { return WriteGrid(out, WriteElevationChar); }
 
 bool Map::ReadHexsideLayer(LineReader& in, HexsideLayer layer)
 {
-    return ReadGrid(in, LayerWhat(layer), [layer](char c, MapHex& hex) { return hex.Sides(layer).AssignChar(c); });
+    return ReadGrid(in, LayerWhat(layer), HexsideValues(),
+                    [layer](MapHex& hex, int value) { hex.Sides(layer) = DirectionSet(value); });
 }
 
 bool Map::WriteHexsideLayer(std::ostream& out, HexsideLayer layer) const

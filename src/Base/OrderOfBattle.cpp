@@ -7,6 +7,8 @@
 #include "Item.h"
 #include "ItemReader.h"
 #include "PathStack.h"
+#include "CompoundItem.h"
+#include "TextHelpers.h"
 #include "SupplyType.h"
 
 #include <algorithm>
@@ -158,13 +160,37 @@ Item* OrderOfBattle::FindByPath(const char* path) const
 
 XCString OrderOfBattle::PathOf(const Item* item) const
 {
-    PathStack stack;
-    if (!item || !ListFindPath(_items, item, stack))
-        return "0";
-    std::string path = std::to_string(stack.Pop());
-    while (!stack.IsEmpty())
-        path += "." + std::to_string(stack.Pop());
+    std::string path;
+    AppendPath(path, item);
     return path.c_str();
+}
+
+void OrderOfBattle::AppendPath(std::string& text, const Item* item) const
+{
+    const std::size_t start = text.size();
+    if (item && AppendPathInTree(text, *item))
+        return;
+    text.resize(start);
+    text += '0';
+}
+
+bool OrderOfBattle::AppendPathInTree(std::string& text, const Item& item) const
+{
+    const CompoundItem* parent = item.Parent();
+    const OwnedItems& siblings = parent ? parent->Children() : _items;
+    const int position = item.Position();
+    // The item must be where its place says: an item of another tree, or one not yet
+    // taken over, has no path here.
+    if (position < 1 || static_cast<std::size_t>(position) > siblings.size() ||
+        siblings[static_cast<std::size_t>(position) - 1].get() != &item)
+        return false;
+    if (parent) {
+        if (!AppendPathInTree(text, *parent))
+            return false;
+        text += '.';
+    }
+    AppendDecimal(text, position);
+    return true;
 }
 
 void OrderOfBattle::AppendTopLevel(std::unique_ptr<Item> item)
@@ -172,6 +198,7 @@ void OrderOfBattle::AppendTopLevel(std::unique_ptr<Item> item)
     const int slot = item->NationSlot();
     if (item->Kind() == KindSupply && slot >= 0 && slot < NationSlotCount && !_supply[slot])
         _supply[slot] = static_cast<SupplyType*>(item.get());
+    item->SetPosition(static_cast<int>(_items.size()) + 1);
     _items.push_back(std::move(item));
 }
 

@@ -56,6 +56,9 @@ public:
     Item* FindByPath(const char* path) const;
     // The dotted path of an item, "0" when it is not in the tree.
     XCString PathOf(const Item* item) const;
+    // Appends the dotted path of an item to text, "0" when it is not in the tree. It walks
+    // up from the item, so its cost is the depth of the item alone.
+    void AppendPath(std::string& text, const Item* item) const;
 
     // Takes a top-level item over; a supply item becomes its slot's own supply item
     // when the slot has none yet.
@@ -64,7 +67,7 @@ public:
     // Reads a whole order-of-battle file. On success the contents are replaced and
     // _nationVariant is set; on failure nothing changes and error holds the source name,
     // the line and what was wrong.
-    bool Read(std::istream& in, const std::string& sourceName, std::string& error);
+    [[nodiscard]] bool Read(std::istream& in, const std::string& sourceName, std::string& error);
     // Writes the whole file; true when the stream took every line.
     bool Write(std::ostream& out) const;
 
@@ -81,6 +84,8 @@ private:
     bool ReadVersion(ItemReader& in);
     bool ReadTopLevelItem(ItemReader& in, const XCString& nationWord, int& variant);
     void WriteDefaultSupply(std::ostream& out, int slot) const;
+    // Appends the path of an item and answers true when the item is in this tree.
+    bool AppendPathInTree(std::string& text, const Item& item) const;
 
     int _version;
     int _slotCount;

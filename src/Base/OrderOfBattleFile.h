@@ -12,9 +12,9 @@ inline constexpr const char* OrderOfBattleFolder = "OOBs";
 // Reads the file that a battle file names: name is taken below "OOBs" and refused when
 // it is absolute or leaves the game folder. On failure oob is unchanged and error names
 // the file, the line and what was wrong.
-bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, std::string& error);
+[[nodiscard]] bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, std::string& error);
 // Reads the file at path as it is given (a file a designer names on the command line).
-bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, std::string& error);
+[[nodiscard]] bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, std::string& error);
 // Writes oob to path through a temporary file that replaces path only when every line
 // was written; a failure leaves an earlier file at path as it was.
 bool WriteOrderOfBattlePath(const std::string& path, const OrderOfBattle& oob, std::string& error);

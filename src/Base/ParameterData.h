@@ -48,7 +48,7 @@ public:
     // Fills the table from a parameter data file over the defaults of the current nation
     // count. On failure the table is unchanged and error holds the source name, the line,
     // the field and what was wrong.
-    bool Read(std::istream& in, const std::string& sourceName, std::string& error);
+    [[nodiscard]] bool Read(std::istream& in, const std::string& sourceName, std::string& error);
     // Read with the error kept for ReadError.
     bool Read(std::istream& in);
     const std::string& ReadError() const { return _readError; }

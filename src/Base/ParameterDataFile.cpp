@@ -5,6 +5,7 @@
 #include "LineReader.h"
 #include "ParameterData.h"
 #include "ParameterFileFields.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -84,7 +85,7 @@ bool Reader::NextLine(std::string& line)
         if ((byte < 0x20 && c != '\t') || byte == 0x7F)
             return _lines.Fail("the line holds a control character (code " + std::to_string(byte) + ")");
     }
-    std::string_view text = Trimmed(line);
+    std::string_view text = ParameterFileFields::Trimmed(line);
     if (!text.empty() && text.front() == '#')
         text = {};
     line = std::string(text);
@@ -101,10 +102,10 @@ bool Reader::ReadHeader()
                                            : _lines.Fail("the file is empty; it must begin with " + Quoted(header) +
                                                          " and its version");
         if (_lines.LineNumber() == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) // a byte order mark some editors write
-            line = std::string(Trimmed(std::string_view(line).substr(3)));
+            line = std::string(ParameterFileFields::Trimmed(std::string_view(line).substr(3)));
     } while (line.empty());
     const bool headed = line.size() > header.size() && line.compare(0, header.size(), header) == 0 &&
-                        IsBlank(line[header.size()]);
+                        IsBlankOrTab(line[header.size()]);
     const std::vector<std::string_view> tokens = Tokens(std::string_view(line).substr(std::min(line.size(), header.size())));
     if (!headed || tokens.size() != 1)
         return _lines.Fail("the file does not begin with " + Quoted(std::string(header) + " " +
@@ -134,8 +135,8 @@ bool Reader::HandleLine(std::string_view line)
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos)
         return StartSection(line);
-    const std::string_view label = Trimmed(line.substr(0, colon));
-    const std::string_view value = Trimmed(line.substr(colon + 1));
+    const std::string_view label = ParameterFileFields::Trimmed(line.substr(0, colon));
+    const std::string_view value = ParameterFileFields::Trimmed(line.substr(colon + 1));
     const auto oneLine = std::find_if(_sections.begin(), _sections.end(), [label](const Section& s) {
         return s.block == Block::OneLine && s.heading == label;
     });

@@ -18,7 +18,7 @@ public:
     // Fills table, which holds the defaults of the battle's nation count, from the file.
     // False at the first problem, with error naming the source, the line, the field and
     // what was wrong; table is then partly filled and must not be used.
-    static bool Read(std::istream& in, const std::string& sourceName, ParameterData& table,
+    [[nodiscard]] static bool Read(std::istream& in, const std::string& sourceName, ParameterData& table,
                      std::string& error);
     // Writes every field of the table; true when the stream took every line.
     static bool Write(std::ostream& out, const ParameterData& table);

@@ -426,13 +426,12 @@ const Field* FindField(const std::vector<Field>& fields, std::string_view label)
     return found == fields.end() ? nullptr : &*found;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trimmed(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && IsBlankOrTab(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
+    while (!text.empty() && IsBlankOrTab(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -442,18 +441,16 @@ std::vector<std::string_view> Tokens(std::string_view text)
     std::vector<std::string_view> tokens;
     std::size_t at = 0;
     while (at < text.size()) {
-        while (at < text.size() && IsBlank(text[at]))
+        while (at < text.size() && IsBlankOrTab(text[at]))
             ++at;
         const std::size_t start = at;
-        while (at < text.size() && !IsBlank(text[at]))
+        while (at < text.size() && !IsBlankOrTab(text[at]))
             ++at;
         if (at > start)
             tokens.push_back(text.substr(start, at - start));
     }
     return tokens;
 }
-
-std::string Quoted(std::string_view text) { return "\"" + Printable(text) + "\""; }
 
 // "" when token is a whole number from min to max (stored in value), else the problem.
 std::string ParseInt(std::string_view token, double min, double max, int& value)

@@ -114,9 +114,7 @@ void WriteValues(std::ostream& out, const Field& field);
 // A row of values the writer leaves out, being all zero.
 bool IsEmptyRow(const Field& field);
 
-bool IsBlank(char c);
 std::string_view Trimmed(std::string_view text);
 std::vector<std::string_view> Tokens(std::string_view text);
-std::string Quoted(std::string_view text);
 
 } // namespace ParameterFileFields

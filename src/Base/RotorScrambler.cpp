@@ -98,17 +98,22 @@ char RotorScrambler::Scramble(char c)
 }
 
 // The rotors' positions are kept as places in locals while a text passes, and handed back
-// to the rotors where the slow path needs them and at the end.
+// to the rotors where the slow path needs them and at the end. The tables are reached through
+// local pointers: a store into the text may alias anything, and would otherwise make every
+// character load the tables' addresses anew.
 template <std::size_t Count>
 void RotorScrambler::ScrambleWithMaps(char* text, std::size_t size)
 {
     constexpr int Last = Rotor::CharCount - 1;
     std::array<int, Count> at{};
     std::array<int, Count> turnover{};
+    std::array<const RotorMaps*, Count> maps{};
     for (std::size_t r = 0; r < Count; ++r) {
         at[r] = _rotors[r].Position() - Rotor::FirstChar;
         turnover[r] = _rotors[r].Turnover() - Rotor::FirstChar;
+        maps[r] = &_maps[r];
     }
+    const unsigned char* const reflector = _reflectorMap.data();
     const auto handBack = [&] {
         for (std::size_t r = 0; r < Count; ++r)
             _rotors[r].TurnTo(at[r] + Rotor::FirstChar);
@@ -125,10 +130,10 @@ void RotorScrambler::ScrambleWithMaps(char* text, std::size_t size)
         }
         int place = byte - Rotor::FirstChar;
         for (std::size_t r = 0; r < Count; ++r)
-            place = _maps[r].forward[at[r]][place];
-        place = _reflectorMap[place];
+            place = maps[r]->forward[static_cast<std::size_t>(at[r])][static_cast<std::size_t>(place)];
+        place = reflector[place];
         for (std::size_t r = Count; r-- > 0;)
-            place = _maps[r].backward[at[r]][place];
+            place = maps[r]->backward[static_cast<std::size_t>(at[r])][static_cast<std::size_t>(place)];
         text[i] = static_cast<char>(place + Rotor::FirstChar);
     }
     handBack();

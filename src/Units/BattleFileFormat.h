@@ -5,6 +5,7 @@
 
 #include "Forces.h"
 #include "HexPos.h"
+#include "TextHelpers.h"
 
 #include <limits>
 #include <string>
@@ -75,8 +76,6 @@ inline constexpr int OldFatigueUnit = 100;
 
 inline constexpr auto WholeLine = std::numeric_limits<std::streamsize>::max();
 
-inline bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
-
-inline std::string HexText(const HexPos& hex) { return "(" + std::to_string(hex.x) + ", " + std::to_string(hex.y) + ")"; }
+inline std::string HexText(const HexPos& hex) { return ::HexText(hex.x, hex.y); }
 
 } // namespace BattleFileFormat

@@ -7,9 +7,11 @@
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
+#include "LineReader.h"
 #include "Logging.h"
 #include "OrderOfBattleFile.h"
 #include "RecordTexts.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,8 +23,8 @@ using namespace BattleFileFormat;
 
 namespace {
 
-// The longest title line read, with its line end.
-constexpr std::streamsize TitleLineLimit = 10240;
+// The longest title line read, with its line end: the limit of every reader's lines.
+constexpr std::streamsize TitleLineLimit = LineReader::MaxLineLength + 1;
 
 // The path a battle holds for a path line: "\" counts as "/", a line whose first component
 // is not the folder ("x.map", "oldMaps/x.map") is taken inside the folder; the result must
@@ -102,8 +104,32 @@ bool ReadSpottedText(Forces& forces, std::istream& in, std::string& why)
     return true;
 }
 
+// What a path read from a file comes to, "" when it names its item as the writer would:
+// a path that names nothing, or that goes on past a leaf, or names the item another way.
+std::string PathChange(const OrderOfBattle& oob, const XCString& path, const Item* found)
+{
+    if (!found)
+        return "the path " + Quoted(path.Text()) + " names no item of the order of battle; it is dropped";
+    const std::string written = oob.PathOf(found).Text();
+    if (written == path.Text())
+        return {};
+    if (std::string(path.Text()).rfind(written + ".", 0) == 0)
+        return "the path " + Quoted(path.Text()) + " goes on past the leaf " + Quoted(written) +
+               "; it is taken for that leaf";
+    return "the path " + Quoted(path.Text()) + " names the item " + Quoted(written) + "; it is kept as that";
+}
+
+void NoteEntryPath(const OrderOfBattle& oob, const std::string& which, const XCString& path, const Item* found,
+                   const BattleFileReader::DropNote& dropped)
+{
+    const std::string change = PathChange(oob, path, found);
+    if (!change.empty())
+        dropped("an entry of " + which + ": " + change);
+}
+
 // One script: its entry line with the name, then its entries.
-bool ReadScript(const Forces& forces, std::istream& in, int index, AIScript& script, std::string& why)
+bool ReadScript(const Forces& forces, std::istream& in, int index, AIScript& script, std::string& why,
+                const BattleFileReader::DropNote& dropped)
 {
     const std::string which = "script " + std::to_string(index + 1);
     int count = 0;
@@ -159,6 +185,8 @@ bool ReadScript(const Forces& forces, std::istream& in, int index, AIScript& scr
         in.ignore(WholeLine, '\n');
         // An entry whose path names no item ("0" among them) is dropped.
         entry.organisation = forces._oob.FindByPath(path.Text());
+        if (dropped)
+            NoteEntryPath(forces._oob, which, path, entry.organisation, dropped);
         if (!entry.organisation)
             continue;
         entry.number = ++number;
@@ -181,7 +209,7 @@ bool BattleFileReader::ReadSpottedRecord(Forces& forces, std::istream& in, std::
     return false;
 }
 
-bool BattleFileReader::ReadScriptsText(Forces& forces, std::istream& in, std::string& why)
+bool BattleFileReader::ReadScriptsText(Forces& forces, std::istream& in, std::string& why, const DropNote& dropped)
 {
     int count = 0;
     int selected = 0;
@@ -204,7 +232,7 @@ bool BattleFileReader::ReadScriptsText(Forces& forces, std::istream& in, std::st
     }
     std::vector<AIScript> scripts(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index)
-        if (!ReadScript(forces, in, index, scripts[static_cast<std::size_t>(index)], why))
+        if (!ReadScript(forces, in, index, scripts[static_cast<std::size_t>(index)], why, dropped))
             return false;
     forces._aiScripts.swap(scripts);
     forces._selectedAIScript = selected;
@@ -394,6 +422,7 @@ bool BattleFileReader::ReadRecords()
             return Fail("unknown record kind " + std::to_string(kind) +
                         "; the kinds are 1 to 17, and 0 closes the records");
         std::string why;
+        _recordKind = kind;
         if (!ReadRecord(kind, why))
             return FailRecord(kind, why.empty() ? "a value is missing or damaged" : why);
     }
@@ -402,9 +431,26 @@ bool BattleFileReader::ReadRecords()
 bool BattleFileReader::ReadScripts()
 {
     std::string why;
-    if (!ReadScriptsText(_forces, _in, why))
+    // An entry's line has been read whole when its path is looked up.
+    const auto dropped = [this](const std::string& what) {
+        _dropped.push_back(_source + ", line " + std::to_string(_buffer.Line() - 1) + ": " + what);
+    };
+    if (!ReadScriptsText(_forces, _in, why, dropped))
         return Fail(why);
     return true;
+}
+
+void BattleFileReader::NoteDropped(int line, const std::string& what)
+{
+    _dropped.push_back(_source + ", line " + std::to_string(line) + ": " + RecordNames[_recordKind] + " record: " +
+                       what);
+}
+
+void BattleFileReader::NoteUnitPath(const UnitState& unit, const XCString& path)
+{
+    const std::string change = PathChange(_forces._oob, path, unit.item);
+    if (!change.empty())
+        NoteDropped(_recordLine, change);
 }
 
 // ---- Records ----
@@ -468,8 +514,10 @@ bool BattleFileReader::ReadUnit(std::string& why)
 {
     UnitState unit;
     HexPos hex;
-    if (!RecordText::ReadUnitLine(_in, _forces._oob, Version(), unit, why) || !ReadHex(hex, why))
+    XCString path;
+    if (!RecordText::ReadUnitLine(_in, _forces._oob, Version(), unit, why, &path) || !ReadHex(hex, why))
         return false;
+    NoteUnitPath(unit, path);
     // A record whose item is gone from the order of battle is dropped.
     if (!unit.item)
         return true;
@@ -624,8 +672,10 @@ bool BattleFileReader::ReadFortification(std::string& why)
 bool BattleFileReader::ReadListedUnit(std::string& why, XCList<UnitState>& list)
 {
     UnitState unit;
-    if (!RecordText::ReadUnitLine(_in, _forces._oob, Version(), unit, why))
+    XCString path;
+    if (!RecordText::ReadUnitLine(_in, _forces._oob, Version(), unit, why, &path))
         return false;
+    NoteUnitPath(unit, path);
     // As in a hex, a record whose item is gone is dropped.
     if (unit.item)
         list.Append(unit);
@@ -642,14 +692,21 @@ bool BattleFileReader::ReadStoredUnit()
         if (!_in.eof()) {
             _in.clear();
             _in.ignore(WholeLine, '\n');
+            NoteDropped(_recordLine, "the line is too long; it is skipped");
         }
         return true;
     }
     std::istringstream text(line.Text());
     text.imbue(std::locale::classic());
     UnitState unit;
-    std::string ignored;
-    if (!RecordText::ReadUnitLine(text, _forces._oob, Version(), unit, ignored) || !unit.item)
+    std::string why;
+    XCString path;
+    if (!RecordText::ReadUnitLine(text, _forces._oob, Version(), unit, why, &path)) {
+        NoteDropped(_recordLine, why + "; the line is skipped");
+        return true;
+    }
+    NoteUnitPath(unit, path);
+    if (!unit.item)
         return true;
     XCList<UnitState>& stored = _forces._storedUnits;
     XCList<UnitState>::Iterator walk(stored);

@@ -9,8 +9,10 @@
 #include "XCList.h"
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
+#include <vector>
 
 class Forces;
 
@@ -20,12 +22,17 @@ public:
     // The parts that the Forces layer also reads on their own, outside a whole file.
     // The spotted record, with the trace of its failure in the engine log.
     static bool ReadSpottedRecord(Forces& forces, std::istream& in, std::string& why);
-    // The computer-opponent scripts; the earlier ones stay unless all are good.
-    static bool ReadScriptsText(Forces& forces, std::istream& in, std::string& why);
+    // The computer-opponent scripts; the earlier ones stay unless all are good. dropped, when
+    // given, hears of each entry left out or taken for another item.
+    using DropNote = std::function<void(const std::string& what)>;
+    [[nodiscard]] static bool ReadScriptsText(Forces& forces, std::istream& in, std::string& why,
+                                              const DropNote& dropped = {});
 
     BattleFileReader(Forces& forces, std::istream& in, std::string source);
-    bool Read();
+    [[nodiscard]] bool Read();
     const std::string& Error() const { return _error; }
+    // The records that the read left out or took for another item, with file and line.
+    const std::vector<std::string>& Dropped() const { return _dropped; }
     std::ios::iostate State() const { return _in.rdstate(); }
 
 private:
@@ -74,10 +81,17 @@ private:
     // The one tolerant kind: a line that cannot be used is skipped.
     bool ReadStoredUnit();
 
+    // Notes a record of the current kind at line that the read leaves out or changes.
+    void NoteDropped(int line, const std::string& what);
+    // Notes a unit line whose path names no item (dropped) or names an item by another path.
+    void NoteUnitPath(const UnitState& unit, const XCString& path);
+
     Forces& _forces;
     LineCountingBuffer _buffer;
     std::istream _in;
     std::string _source;
     std::string _error;
+    std::vector<std::string> _dropped;
     int _recordLine = 1;
+    int _recordKind = 0;
 };

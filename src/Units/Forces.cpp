@@ -104,6 +104,13 @@ void Forces::FreeGrids()
 
 void Forces::Reset()
 {
+    ResetState();
+    // The grids match the map, so allocating them again gives every cell its initial value.
+    AllocateGrids();
+}
+
+void Forces::ResetState()
+{
     _version = CurrentVersion;
     _loadedVersion = CurrentVersion;
     _newFormat = true;
@@ -113,9 +120,6 @@ void Forces::Reset()
 
     _losses = {};
     _lossValues = {};
-
-    // The grids match the map, so allocating them again gives every cell its initial value.
-    AllocateGrids();
 
     _schedule.Clear();
     for (XCList<UnitGroup>& arrivals : _arrivals)
@@ -143,8 +147,9 @@ void Forces::Reset()
 
 bool Forces::Load()
 {
-    FreeGrids();
     // The order of battle is replaced or cleared below; nothing may keep pointing into it.
+    // The grids keep their memory: AllocateGrids sizes them once for the new map.
+    _hexUnits.Clear();
     DropItemReferences();
     if (!LoadMapPart() || !LoadOrderOfBattlePart())
         return FailLoad(_loadError);

@@ -162,10 +162,11 @@ public:
     const XCString& ParameterPath() const { return _parameterFile; }
     void SetFilePaths(const XCString& map, const XCString& orderOfBattle, const XCString& parameters);
     const OrderOfBattle& Oob() const { return _oob; }
-    // The name of the file about to be read, which read errors begin with.
-    void SetReadSource(const std::string& source) { _readSource = source; }
     // Why the last Read failed (the file, the line and what was wrong); "" after a success.
     const std::string& ReadError() const { return _readError; }
+    // The records that the last Read left out or took for another item, each with its file
+    // and line ("a unit path naming no item", "a path past a leaf").
+    const std::vector<std::string>& DroppedRecords() const { return _droppedRecords; }
     // The units and leaders of the hex, top first; an empty list off the map.
     const XCList<UnitState>& HexUnits(int x, int y) const;
     void SetWeather(int weather) { _weather = weather; }
@@ -296,8 +297,9 @@ public:
 
     // ---- Battle file (ForcesBattleFile.cpp, BattleFileReader) ----
 
-    bool Read(std::istream& in, bool upgrade);
-    bool ReadScenario(std::istream& in);
+    // Reads a whole battle file; read errors begin with source, the file's name.
+    [[nodiscard]] bool Read(std::istream& in, bool upgrade, const std::string& source = "battle file");
+    [[nodiscard]] bool ReadScenario(std::istream& in, const std::string& source = "battle file");
     bool Write(std::ostream& out) const;
     void WriteHeader(std::ostream& out) const;
     bool ReadLosses(std::istream& in);
@@ -414,8 +416,7 @@ public:
     XCList<UnitState> _eliminated;
     // Unit records carried in the battle file, at most one per item; written back only.
     XCList<UnitState> _storedUnits;
-    // The name of the file being read, which read errors begin with; set by the caller.
-    std::string _readSource;
+    std::vector<std::string> _droppedRecords;
     // Why the last Read failed (the file, the line and what was wrong); "" after a success.
     // A failed Read leaves nothing of the file in use: the battle state is reset, the map
     // is 1 x 1, the order of battle empty and the three paths are those before the read.
@@ -429,6 +430,8 @@ private:
     bool LoadMapPart();
     bool LoadOrderOfBattlePart();
     void ResetAIScripts();
+    // Reset without the grids, for a read that sizes them once the map is known.
+    void ResetState();
 
     const XCList<UnitState>* UnitsAt(int x, int y) const;
     XCList<UnitState>::Node* NodeOf(int x, int y, const UnitState* record);

@@ -13,8 +13,11 @@
 #include "OrderOfBattleFile.h"
 #include "RecordTexts.h"
 #include "SafeFileWrite.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 #include <string>
 
 using namespace BattleFileFormat;
@@ -46,53 +49,111 @@ std::string WrittenPath(const XCString& held, const char* folder)
 
 // ---- Writing ----
 
-void WriteRecordHead(std::ostream& out, int kind, const HexPos& hex)
-{
-    WriteInt(out, kind);
-    out << ' ';
-    hex.Write(out);
-}
+// The records' lines, gathered in memory and handed to the stream in large pieces.
+class RecordLines {
+public:
+    explicit RecordLines(std::ostream& out) : _out(out) { _text.reserve(ChunkSize + 256); }
+    RecordLines(const RecordLines&) = delete;
+    RecordLines& operator=(const RecordLines&) = delete;
 
-// "kind x y values" and the line end.
-void WriteHexRecord(std::ostream& out, int kind, const HexPos& hex, std::initializer_list<int> values)
-{
-    WriteRecordHead(out, kind, hex);
-    for (const int value : values) {
-        out << ' ';
-        WriteInt(out, value);
+    std::string& Text() { return _text; }
+    RecordLines& Number(long long value)
+    {
+        AppendDecimal(_text, value);
+        return *this;
     }
-    out << '\n';
-}
+    RecordLines& Blank()
+    {
+        _text += ' ';
+        return *this;
+    }
+    // "kind x y".
+    RecordLines& Head(int kind, int x, int y) { return Number(kind).Blank().Number(x).Blank().Number(y); }
+    void EndLine()
+    {
+        _text += '\n';
+        if (_text.size() >= ChunkSize)
+            Flush();
+    }
+    void Flush()
+    {
+        _out.write(_text.data(), static_cast<std::streamsize>(_text.size()));
+        _text.clear();
+    }
 
-template <typename Visit>
-void ForEachHex(const Forces& forces, Visit visit)
+private:
+    static constexpr std::size_t ChunkSize = 1 << 16;
+
+    std::ostream& _out;
+    std::string _text;
+};
+
+// The first cell at or after from for which marked(cell) holds, cells.size() for none. Most
+// cells of a grid are empty: they are tested in blocks, with no branch inside a block.
+template <typename T, typename Marked>
+std::size_t NextMarked(std::span<const T> cells, std::size_t from, Marked marked)
 {
-    for (int x = 0; x < forces.Width(); ++x)
-        for (int y = 0; y < forces.Height(); ++y)
-            visit(HexPos(x, y));
+    constexpr std::size_t Block = 16;
+    while (from + Block <= cells.size()) {
+        bool any = false;
+        for (std::size_t i = from; i < from + Block; ++i)
+            any |= marked(cells[i]);
+        if (any)
+            break;
+        from += Block;
+    }
+    while (from < cells.size() && !marked(cells[from]))
+        ++from;
+    return from;
 }
 
-void WriteUnitRecords(std::ostream& out, const Forces& forces)
+// Calls visit(x, y, cell) for every marked cell of the grid, column by column as the file
+// lists hexes.
+template <typename T, typename Marked, typename Visit>
+void ForEachMarkedCell(const HexGrid<T>& grid, Marked marked, Visit visit)
 {
-    ForEachHex(forces, [&](const HexPos& hex) {
-        for (const auto* node = forces._hexUnits.At(hex.x, hex.y).First(); node; node = node->_next) {
-            WriteInt(out, RecordUnit);
-            out << ' ';
-            node->_item.Write(out, forces._oob);
-            out << ' ';
-            hex.Write(out);
-            out << '\n';
-        }
-    });
+    const std::span<const T> cells = grid.Cells();
+    const auto height = static_cast<std::size_t>(grid.Height());
+    for (std::size_t at = NextMarked(cells, 0, marked); at < cells.size(); at = NextMarked(cells, at + 1, marked))
+        visit(static_cast<int>(at / height), static_cast<int>(at % height), cells[at]);
 }
 
-void WriteListedUnits(std::ostream& out, const Forces& forces, int kind, const XCList<UnitState>& list)
+// "kind x y value" for every cell of the grid that differs from empty.
+template <typename T>
+void WriteValueRecords(RecordLines& lines, int kind, const HexGrid<T>& grid, T empty)
+{
+    ForEachMarkedCell(
+        grid, [empty](T value) { return value != empty; },
+        [&](int x, int y, T value) {
+            lines.Head(kind, x, y).Blank().Number(value);
+            lines.EndLine();
+        });
+}
+
+void WriteUnitLine(RecordLines& lines, const Forces& forces, int kind, const UnitState& unit)
+{
+    lines.Number(kind).Blank();
+    unit.AppendTo(lines.Text(), forces._oob);
+}
+
+void WriteUnitRecords(RecordLines& lines, const Forces& forces)
+{
+    ForEachMarkedCell(
+        forces._hexUnits, [](const XCList<UnitState>& units) { return units.First() != nullptr; },
+        [&](int x, int y, const XCList<UnitState>& units) {
+            for (const auto* node = units.First(); node; node = node->_next) {
+                WriteUnitLine(lines, forces, RecordUnit, node->_item);
+                lines.Blank().Number(x).Blank().Number(y);
+                lines.EndLine();
+            }
+        });
+}
+
+void WriteListedUnits(RecordLines& lines, const Forces& forces, int kind, const XCList<UnitState>& list)
 {
     for (const auto* node = list.First(); node; node = node->_next) {
-        WriteInt(out, kind);
-        out << ' ';
-        node->_item.Write(out, forces._oob);
-        out << '\n';
+        WriteUnitLine(lines, forces, kind, node->_item);
+        lines.EndLine();
     }
 }
 
@@ -123,61 +184,91 @@ void WriteSchedules(std::ostream& out, const Forces& forces)
     }
 }
 
-void WriteHexRecords(std::ostream& out, const Forces& forces)
+// Calls visit(at) for every cell index at which any of the grids holds a value other than 0,
+// in order; each grid is scanned once.
+template <typename Visit>
+void ForEachCellOfAny(const std::vector<std::span<const std::int32_t>>& grids, Visit visit)
 {
-    ForEachHex(forces, [&](const HexPos& hex) {
-        if (const int state = forces._hexState.At(hex.x, hex.y))
-            WriteHexRecord(out, RecordHexState, hex, {state});
-    });
-    ForEachHex(forces, [&](const HexPos& hex) {
-        const ObjectiveHex& objective = forces._objectiveHexes.At(hex.x, hex.y);
-        if (objective.value != 0)
-            WriteHexRecord(out, RecordObjective, hex, {objective.value, objective.holder});
-    });
-    ForEachHex(forces, [&](const HexPos& hex) {
-        for (int side = 0; side < 2; ++side)
-            if (const int level = forces._spotted[side].At(hex.x, hex.y))
-                WriteHexRecord(out, RecordSpotted, hex, {side, level});
-    });
-    ForEachHex(forces, [&](const HexPos& hex) {
-        if (!forces.HasLosses(hex.x, hex.y))
+    const auto marked = [](std::int32_t value) { return value != 0; };
+    std::vector<std::size_t> next;
+    for (const auto& cells : grids)
+        next.push_back(NextMarked(cells, 0, marked));
+    for (;;) {
+        const std::size_t at = *std::min_element(next.begin(), next.end());
+        if (at >= grids.front().size())
             return;
-        WriteRecordHead(out, RecordLosses, hex);
-        for (int grid = 0; grid < forces.LossGridCount(); ++grid) {
-            out << ' ';
-            WriteInt(out, forces._lossGrids[grid].At(hex.x, hex.y));
-        }
-        out << '\n';
-    });
-    ForEachHex(forces, [&](const HexPos& hex) {
-        if (const int bits = forces._breastworks.At(hex.x, hex.y).Bits())
-            WriteHexRecord(out, RecordBreastworks, hex, {bits});
-    });
-    ForEachHex(forces, [&](const HexPos& hex) {
-        const Bridge& bridge = forces._bridges.At(hex.x, hex.y);
-        if (bridge.hexsides.Bits() != Direction::None)
-            WriteHexRecord(out, RecordBridge, hex, {bridge.hexsides.Bits(), bridge.capacity});
+        visit(at);
+        for (std::size_t grid = 0; grid < grids.size(); ++grid)
+            if (next[grid] == at)
+                next[grid] = NextMarked(grids[grid], at + 1, marked);
+    }
+}
+
+void WriteSpottedRecords(RecordLines& lines, const Forces& forces)
+{
+    const std::vector<std::span<const std::int32_t>> sides = {forces._spotted[0].Cells(), forces._spotted[1].Cells()};
+    const auto height = static_cast<std::size_t>(forces._spotted[0].Height());
+    ForEachCellOfAny(sides, [&](std::size_t at) {
+        for (int side = 0; side < 2; ++side)
+            if (const std::int32_t level = sides[static_cast<std::size_t>(side)][at]) {
+                lines.Head(RecordSpotted, static_cast<int>(at / height), static_cast<int>(at % height));
+                lines.Blank().Number(side).Blank().Number(level);
+                lines.EndLine();
+            }
     });
 }
 
-void WriteLastRecords(std::ostream& out, const Forces& forces)
+// A losses record for every hex where any loss grid holds a value.
+void WriteLossRecords(RecordLines& lines, const Forces& forces)
 {
-    WriteListedUnits(out, forces, RecordExited, forces._exited);
-    WriteListedUnits(out, forces, RecordEliminated, forces._eliminated);
-    WriteListedUnits(out, forces, RecordStoredUnit, forces._storedUnits);
-    ForEachHex(forces, [&](const HexPos& hex) {
-        const int side = forces._supplySources.At(hex.x, hex.y);
-        if (side != -1)
-            WriteHexRecord(out, RecordSupplySource, hex, {side});
+    std::vector<std::span<const std::int32_t>> grids;
+    for (int grid = 0; grid < forces.LossGridCount(); ++grid)
+        grids.push_back(forces._lossGrids[static_cast<std::size_t>(grid)].Cells());
+    const auto height = static_cast<std::size_t>(forces._lossGrids[0].Height());
+    ForEachCellOfAny(grids, [&](std::size_t at) {
+        lines.Head(RecordLosses, static_cast<int>(at / height), static_cast<int>(at % height));
+        for (const auto& cells : grids)
+            lines.Blank().Number(cells[at]);
+        lines.EndLine();
     });
-    ForEachHex(forces, [&](const HexPos& hex) {
-        if (const std::uint32_t bits = forces._fortifications.At(hex.x, hex.y)) {
-            WriteRecordHead(out, RecordFortification, hex);
-            out << ' ';
-            RecordText::WriteUnsigned(out, bits);
-            out << '\n';
-        }
-    });
+}
+
+void WriteHexRecords(RecordLines& lines, const Forces& forces)
+{
+    WriteValueRecords(lines, RecordHexState, forces._hexState, 0);
+    ForEachMarkedCell(
+        forces._objectiveHexes, [](const ObjectiveHex& objective) { return objective.value != 0; },
+        [&](int x, int y, const ObjectiveHex& objective) {
+            lines.Head(RecordObjective, x, y).Blank().Number(objective.value).Blank().Number(objective.holder);
+            lines.EndLine();
+        });
+    WriteSpottedRecords(lines, forces);
+    WriteLossRecords(lines, forces);
+    ForEachMarkedCell(
+        forces._breastworks, [](DirectionSet sides) { return sides.Bits() != 0; },
+        [&](int x, int y, DirectionSet sides) {
+            lines.Head(RecordBreastworks, x, y).Blank().Number(sides.Bits());
+            lines.EndLine();
+        });
+    ForEachMarkedCell(
+        forces._bridges, [](const Bridge& bridge) { return bridge.hexsides.Bits() != Direction::None; },
+        [&](int x, int y, const Bridge& bridge) {
+            lines.Head(RecordBridge, x, y).Blank().Number(bridge.hexsides.Bits()).Blank().Number(bridge.capacity);
+            lines.EndLine();
+        });
+}
+
+void WriteLastRecords(RecordLines& lines, const Forces& forces)
+{
+    WriteListedUnits(lines, forces, RecordExited, forces._exited);
+    WriteListedUnits(lines, forces, RecordEliminated, forces._eliminated);
+    WriteListedUnits(lines, forces, RecordStoredUnit, forces._storedUnits);
+    WriteValueRecords(lines, RecordSupplySource, forces._supplySources, -1);
+    WriteValueRecords(lines, RecordFortification, forces._fortifications, 0u);
+}
+
+void WriteWithdrawals(std::ostream& out, const Forces& forces)
+{
     for (const auto* node = forces._withdrawals.First(); node; node = node->_next) {
         WriteInt(out, RecordWithdrawal);
         out << ' ';
@@ -186,18 +277,29 @@ void WriteLastRecords(std::ostream& out, const Forces& forces)
     }
 }
 
+template <typename Visit>
+void ForEachHex(const Forces& forces, Visit visit)
+{
+    for (int x = 0; x < forces.Width(); ++x)
+        for (int y = 0; y < forces.Height(); ++y)
+            visit(HexPos(x, y));
+}
+
 } // namespace
 
-bool Forces::Read(std::istream& in, bool upgrade)
+bool Forces::Read(std::istream& in, bool upgrade, const std::string& source)
 {
     const XCString earlierPaths[] = {_mapFile, _oobFile, _parameterFile};
-    Reset();
+    // The grids are sized once, when the battle's map is loaded.
+    ResetState();
     _readError.clear();
+    _droppedRecords.clear();
     SkipByteOrderMark(in);
-    BattleFileReader reader(*this, in, _readSource.empty() ? std::string("battle file") : _readSource);
+    BattleFileReader reader(*this, in, source);
     const bool read = reader.Read();
     in.setstate(reader.State() & (std::ios::eofbit | std::ios::failbit | std::ios::badbit));
     if (read) {
+        _droppedRecords = reader.Dropped();
         if (upgrade)
             _version = CurrentVersion;
         return true;
@@ -221,9 +323,9 @@ void Forces::DiscardBattle()
     AllocateGrids();
 }
 
-bool Forces::ReadScenario(std::istream& in)
+bool Forces::ReadScenario(std::istream& in, const std::string& source)
 {
-    const bool read = Read(in, true);
+    const bool read = Read(in, true, source);
     _exited.Clear();
     _eliminated.Clear();
     const int count = AIScriptCount();
@@ -237,10 +339,14 @@ bool Forces::ReadScenario(std::istream& in)
 bool Forces::Write(std::ostream& out) const
 {
     WriteHeader(out);
-    WriteUnitRecords(out, *this);
+    RecordLines lines(out);
+    WriteUnitRecords(lines, *this);
+    lines.Flush();
     WriteSchedules(out, *this);
-    WriteHexRecords(out, *this);
-    WriteLastRecords(out, *this);
+    WriteHexRecords(lines, *this);
+    WriteLastRecords(lines, *this);
+    lines.Flush();
+    WriteWithdrawals(out, *this);
     out << "0\n";
     WriteAIScripts(out);
     return static_cast<bool>(out);

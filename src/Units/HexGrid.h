@@ -21,6 +21,14 @@ public:
         _height = height;
     }
 
+    // Drops every cell but keeps the memory for the next Allocate; no hex until then.
+    void Clear()
+    {
+        _cells.clear();
+        _width = 0;
+        _height = 0;
+    }
+
     // Drops every cell; the grid has no hex until the next Allocate.
     void Free()
     {
@@ -51,6 +59,9 @@ public:
         assert(x >= 0 && x < _width);
         return std::span<const T>(_cells.data() + Offset(x, 0), static_cast<std::size_t>(_height));
     }
+
+    // Every cell, column by column: cell (x, y) at x * Height() + y.
+    std::span<const T> Cells() const { return _cells; }
 
     T& At(int x, int y)
     {

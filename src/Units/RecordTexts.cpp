@@ -1,6 +1,7 @@
 // The texts of unit groups, reinforcements, leader casualties, releases and withdrawals
 // in battle files and messages: their writers and their checked readers.
 #include "RecordTexts.h"
+#include "TextHelpers.h"
 
 #include "GameMath.h"
 #include "Item.h"
@@ -27,8 +28,6 @@ bool Failed(std::istream& in, std::string& why, const char* what)
                    : std::string(what) + " holds a missing or damaged value";
     return true;
 }
-
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 bool ReadCount(std::istream& in, int limit, const char* what, int& count, std::string& why)
 {
@@ -195,10 +194,11 @@ void WriteInts(std::ostream& out, std::initializer_list<int> values)
     }
 }
 
-bool ReadUnitLine(std::istream& in, const OrderOfBattle& oob, int version, UnitState& unit, std::string& why)
+bool ReadUnitLine(std::istream& in, const OrderOfBattle& oob, int version, UnitState& unit, std::string& why,
+                  XCString* pathRead)
 {
     UnitState read;
-    if (!read.Read(in, oob, version >= SecondFlagWordVersion)) {
+    if (!read.Read(in, oob, version >= SecondFlagWordVersion, pathRead)) {
         if (in.eof())
             why = "the text ends inside a unit line";
         else if (in.fail())

@@ -45,7 +45,9 @@ void WriteInts(std::ostream& out, std::initializer_list<int> values);
 
 // A unit line of the file's version. A path that names no item gives a record without
 // item (the caller decides); false, with why, for a line that cannot be read.
-bool ReadUnitLine(std::istream& in, const OrderOfBattle& oob, int version, UnitState& unit, std::string& why);
+// pathRead, when given, receives the path as the line gave it.
+[[nodiscard]] bool ReadUnitLine(std::istream& in, const OrderOfBattle& oob, int version, UnitState& unit,
+                                std::string& why, XCString* pathRead = nullptr);
 // The flag word of a record read from a file: leaders, supply wagons and skirmisher
 // detachments are always in travel formation.
 void AddTravelFlag(UnitState& unit);

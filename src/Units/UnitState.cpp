@@ -6,6 +6,7 @@
 #include "CompoundItem.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
+#include "TextHelpers.h"
 
 #include <charconv>
 #include <string>
@@ -38,13 +39,6 @@ std::istream& ReadUnsigned(std::istream& in, unsigned& target)
     }
     target = value;
     return in;
-}
-
-void WriteUnsigned(std::ostream& out, unsigned value)
-{
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.write(digits, result.ptr - digits);
 }
 
 // A direction read from a line: None stands for Up; anything else but the six
@@ -180,22 +174,25 @@ bool UnitState::IsSuperiorOf(const Item* other) const
 
 std::ostream& UnitState::Write(std::ostream& out, const OrderOfBattle& oob) const
 {
-    XCString path = oob.PathOf(item);
-    if (path.Length() == 0)
-        path = "0";
-    path.Write(out);
-    for (const int value : {facing.Value(), position.Value(), strength, fatigue, movementUsed}) {
-        out << ' ';
-        WriteInt(out, value);
-    }
-    out << ' ';
-    WriteUnsigned(out, flags & ~static_cast<unsigned>(UnitFlag::Committed));
-    out << ' ';
-    WriteUnsigned(out, flags2);
-    return out;
+    std::string text;
+    AppendTo(text, oob);
+    return out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord)
+void UnitState::AppendTo(std::string& text, const OrderOfBattle& oob) const
+{
+    oob.AppendPath(text, item);
+    for (const int value : {facing.Value(), position.Value(), strength, fatigue, movementUsed}) {
+        text += ' ';
+        AppendDecimal(text, value);
+    }
+    text += ' ';
+    AppendDecimal(text, flags & ~static_cast<unsigned>(UnitFlag::Committed));
+    text += ' ';
+    AppendDecimal(text, flags2);
+}
+
+bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord, XCString* pathRead)
 {
     XCString path;
     path.Read(in);
@@ -203,6 +200,8 @@ bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecond
         in.setstate(std::ios::failbit);
         return false;
     }
+    if (pathRead)
+        *pathRead = path;
     Item* found = oob.FindByPath(path.Text());
     if (found && found->Kind() <= LastFormationKind)
         return false;

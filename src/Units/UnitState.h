@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 
 class Item;
 class OrderOfBattle;
@@ -100,10 +101,14 @@ struct UnitState {
     // path facing position strength fatigue movementUsed flags flags2, without the
     // committed bit and without a line end.
     std::ostream& Write(std::ostream& out, const OrderOfBattle& oob) const;
+    // Appends the form of Write to text.
+    void AppendTo(std::string& text, const OrderOfBattle& oob) const;
     // Reads the form of Write (the second flag word only when readSecondWord is set).
     // False for a failed stream, an over-long path, a path naming a formation, or a
-    // facing or position that is no direction.
-    bool Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord);
+    // facing or position that is no direction. pathRead, when given, receives the path as
+    // the line gave it.
+    [[nodiscard]] bool Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord,
+                            XCString* pathRead = nullptr);
 
     Item* item;
     Direction facing;

@@ -21,8 +21,7 @@ protected:
         _GameHomeDirectory = SourcePath("data");
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
         ASSERT_TRUE(in) << "data/Scenarios/main.scn is missing";
-        engine._readSource = "Scenarios/main.scn";
-        ASSERT_TRUE(engine.Read(in, true)) << engine._readError << engine.ParameterLoadError();
+        ASSERT_TRUE(engine.Read(in, true, "Scenarios/main.scn")) << engine._readError << engine.ParameterLoadError();
         engine._side = 0;
         engine._phase = MovementPhase;
     }

@@ -92,8 +92,7 @@ inline ::testing::AssertionResult ReadBundledBattle(Forces& engine)
     std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
     if (!in)
         return ::testing::AssertionFailure() << "data/Scenarios/main.scn is missing";
-    engine._readSource = "Scenarios/main.scn";
-    if (!engine.Read(in, true))
+    if (!engine.Read(in, true, "Scenarios/main.scn"))
         return ::testing::AssertionFailure() << engine._readError;
     return ::testing::AssertionSuccess();
 }

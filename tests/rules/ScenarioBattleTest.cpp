@@ -122,7 +122,6 @@ protected:
     {
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
         EXPECT_TRUE(in);
-        engine._readSource = "Scenarios/main.scn";
         XCString report;
         XCList<HexPos> changed;
         Scenario::TurnNumbers numbers;

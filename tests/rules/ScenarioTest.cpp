@@ -1,6 +1,7 @@
 // Tests of the Scenario layer on the small battle: the status line, weather, victory points,
 // breastworks, bridge repair and damage, recrewing, the cavalry split, the unit cursor and the
 // organisation boxes.
+#include "FireBattle.h"
 #include "RulesBattle.h"
 
 #include "Date.h"
@@ -372,6 +373,22 @@ TEST_F(ScenarioTest, CursorStepsColumnByColumnToUnitsThatCanMove)
     EXPECT_EQ(engine._cursor, HexPos(0, 2));
     engine.AdvancePhase();
     EXPECT_EQ(engine._cursor, HexPos(-1, -1));
+}
+
+TEST_F(ScenarioTest, FireCursorStopsAtUnitsWithATargetInReach)
+{
+    rulesbattle::SetFireBattle(engine);
+    engine._phase = OffensiveFirePhase;
+    Put("1er Ligne", 1, 4);                   // muskets reach 3 hexes: the regiment is 2 ahead
+    Put("3e Ligne", 1, 5, UnitFlag::Fired);   // has fired
+    Put("2e Ligne", 5, 0);                    // nobody in reach ahead
+    Put("Batterie a pied", 6, 6);             // guns reach far
+    Put("Foot Regiment", 1, 2);
+    Put("Fusiliers", 6, 3);
+    EXPECT_EQ(engine.NextUnit(false), HexPos(1, 4));
+    EXPECT_EQ(engine.NextUnit(false), HexPos(6, 6));
+    EXPECT_EQ(engine.NextUnit(false), HexPos(-1, -1));
+    EXPECT_EQ(engine._blockingHex, HexPos(-1, -1));
 }
 
 TEST_F(ScenarioTest, MeleeCursorKeepsTheMeleeInPreparation)

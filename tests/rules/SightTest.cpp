@@ -6,6 +6,7 @@
 #include "Date.h"
 #include "Sight.h"
 
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -289,6 +290,39 @@ TEST_F(SightTest, EveryLineOverOpenGroundIsClear)
                 for (int y2 = 0; y2 < 12; ++y2)
                     ASSERT_TRUE(engine.LineOfSight(x1, y1, x2, y2, true))
                         << x1 << "," << y1 << " to " << x2 << "," << y2 << ": " << engine._text.Text();
+}
+
+TEST_F(SightTest, AHexWellInsideALineThatBlocksItMeansTheLineIsBlocked)
+{
+    // Woods, hills and units at random: whenever one hex well inside a line blocks it, the
+    // walk of that line answers false too.
+    Build(12, 12);
+    engine.SetContourInterval(10);
+    std::mt19937 draw(7);
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y) {
+            engine.SetTerrain(x, y, draw() % 6 == 0 ? TerrainType::Forest : TerrainType::Clear);
+            engine.SetElevation(x, y, static_cast<int>(draw() % 3));
+            if (draw() % 9 == 0)
+                Put("1er Ligne", x, y);
+        }
+    int blockedWithin = 0;
+    for (int x1 = 0; x1 < 12; ++x1)
+        for (int y1 = 0; y1 < 12; ++y1)
+            for (int x2 = 0; x2 < 12; ++x2)
+                for (int y2 = 0; y2 < 12; ++y2) {
+                    const Sight::Segment line = engine.SegmentBetween(x1, y1, x2, y2);
+                    bool within = false;
+                    for (int x = 0; x < 12 && !within; ++x)
+                        for (int y = 0; y < 12 && !within; ++y)
+                            within = engine.BlockedWithin(line, HexPos(x, y));
+                    blockedWithin += within;
+                    if (within) {
+                        ASSERT_FALSE(engine.LineOfSight(x1, y1, x2, y2, false))
+                            << x1 << "," << y1 << " to " << x2 << "," << y2;
+                    }
+                }
+    EXPECT_GT(blockedWithin, 1000);
 }
 
 TEST_F(SightTest, LookFromRefusesInOrderThenGivesTheReason)

@@ -11,6 +11,7 @@
 #include "Spotted.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <string>
@@ -385,14 +386,20 @@ TEST_F(SpottedTest, RecomputeLeavesOutOnlyLinesThatChangeNothing)
     std::mt19937 draw(20260515);
     int contacts = 0;
     int marks = 0;
-    for (int battle = 0; battle < 6; ++battle) {
+    for (int battle = 0; battle < 10; ++battle) {
         SCOPED_TRACE(battle);
         Build(16, 16);
         engine.SetContourInterval(10);
+        // Woods and a bumpy plain, or rolling hills where only the ground blocks, as on
+        // maps whose parameters give no heights.
+        const bool hills = battle >= 6;
+        engine._parameters._terrainHeight[static_cast<int>(TerrainType::Forest)] = hills ? 0 : 10;
+        engine._parameters._manHeight = hills ? 0 : 2;
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y) {
                 engine.SetTerrain(x, y, draw() % 5 == 0 ? TerrainType::Forest : TerrainType::Clear);
-                engine.SetElevation(x, y, static_cast<int>(draw() % 3));
+                const int level = hills ? static_cast<int>(4 + 3 * std::sin(x / 3.0) * std::cos(y / 4.0)) : 0;
+                engine.SetElevation(x, y, level + static_cast<int>(draw() % (hills ? 2 : 3)));
             }
         for (int n = 0; n < 40; ++n)
             Put(names[draw() % std::size(names)], static_cast<int>(draw() % 16), static_cast<int>(draw() % 16),
@@ -442,8 +449,7 @@ TEST(SpottedBundledBattle, LoadSizesTheMapsAndTheFirstRecomputeSeesOwnUnits)
     std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
     ASSERT_TRUE(in);
     Spotted engine;
-    engine._readSource = "Scenarios/main.scn";
-    const bool read = engine.Read(in, true);
+    const bool read = engine.Read(in, true, "Scenarios/main.scn");
     _GameHomeDirectory = earlierHome;
     ASSERT_TRUE(read) << engine._readError;
     EXPECT_EQ(engine._changed.Width(), engine.Width());

@@ -429,6 +429,55 @@ TEST_F(VellmoorDataBattleTest, ABattleThatCannotBeRewrittenWhollyIsLeftAsItIs)
     }
 }
 
+// SmallBattle(14) with records that a load drops or takes for another item: a unit path past
+// a leaf, unit and exited-unit paths naming no item, and a script entry naming none.
+std::string BattleWithDroppedRecords()
+{
+    std::string battle = Replaced(SmallBattle(14), "1 2 2 2 40 0 0 0 0 2 0\n",
+                                  "1 2.4 2 2 40 0 0 0 0 2 0\n1 9.9 2 2 40 0 0 0 0 1 1\n12 7.1 1 1 50 0 0 0 0\n");
+    return Replaced(battle, "1 Plan A\n1.1 1805 4 10 9 0 2 1 3\n",
+                    "2 Plan A\n1.1 1805 4 10 9 0 2 1 3\n9 1805 4 10 9 0 2 1 3\n");
+}
+
+TEST_F(VellmoorDataBattleTest, RecordsThatALoadDropsAreListedAndKeepTheFileFromARewriteInPlace)
+{
+    const std::string path = home.WriteFile("Saves/dropped.btl", BattleWithDroppedRecords());
+    const std::string list =
+        "\n    " + path + ", line 16: unit record: the path \"2.4\" goes on past the leaf \"2\"; it is taken for "
+        "that leaf"
+        "\n    " + path + ", line 17: unit record: the path \"9.9\" names no item of the order of battle; it is "
+        "dropped"
+        "\n    " + path + ", line 18: exited unit record: the path \"7.1\" names no item of the order of battle; it is "
+        "dropped"
+        "\n    " + path + ", line 24: an entry of script 1: the path \"9\" names no item of the order of battle; it "
+        "is dropped";
+    ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
+    EXPECT_NE(out.str().find("\n  note: a load drops or changes 4 records:" + list + "\n"), std::string::npos)
+        << out.str();
+
+    // In place, the file stays as it is unless the drop is asked for.
+    EXPECT_EQ(Run({"rewrite", path}), DataToolFileError);
+    EXPECT_EQ(err.str(), "vellmoor-data: " + path +
+                             ": a load drops or changes 4 records, so the battle is not rewritten in place (give "
+                             "--drop to rewrite it all the same):" + list + "\n");
+    EXPECT_EQ(TempHome::ReadFile(path), BattleWithDroppedRecords());
+
+    const std::string copy = home / "Saves/copy.btl";
+    ASSERT_EQ(Run({"rewrite", path, copy}), DataToolSuccess) << err.str();
+    EXPECT_NE(out.str().find("\n  the load dropped or changed 4 records:" + list + "\n"), std::string::npos)
+        << out.str();
+    ASSERT_EQ(Run({"rewrite", "--drop", path}), DataToolSuccess) << err.str();
+    const std::string rewritten = TempHome::ReadFile(path);
+    EXPECT_EQ(rewritten, TempHome::ReadFile(copy));
+    EXPECT_NE(rewritten.find("\n1 2 2 2 40 0 0 0 0 2 0\n7 2 1 10 -1\n0\n"), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("\n1 Plan A\n1.1 1805 4 10 9 0 2 1 3\n"), std::string::npos) << rewritten;
+
+    // What was dropped is gone: the rewritten battle checks without a note.
+    ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
+    EXPECT_EQ(out.str().find("note: a load drops"), std::string::npos) << out.str();
+    EXPECT_EQ(Run({"check", "--drop", path}), DataToolUsageError);
+}
+
 TEST_F(VellmoorDataBattleTest, AByteOrderMarkAtTheStartOfEachFileKindIsSkipped)
 {
     const std::string path = home.WriteFile("Scenarios/small.scn", SmallBattle(14));

@@ -22,8 +22,7 @@ protected:
     BundledBattle() : home(SourcePath("data"))
     {
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        battle.SetReadSource("Scenarios/main.scn");
-        EXPECT_TRUE(battle.ReadScenario(in)) << battle.ReadError();
+        EXPECT_TRUE(battle.ReadScenario(in, "Scenarios/main.scn")) << battle.ReadError();
     }
 
     HomeFolder home;

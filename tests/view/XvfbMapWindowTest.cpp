@@ -74,8 +74,7 @@ public:
     {
         ViewTestApplication();
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        _battle.SetReadSource("Scenarios/main.scn");
-        EXPECT_TRUE(_battle.ReadScenario(in)) << _battle.ReadError();
+        EXPECT_TRUE(_battle.ReadScenario(in, "Scenarios/main.scn")) << _battle.ReadError();
         _pictures.emplace(PictureHome());
         _view = std::make_unique<BattleView>(_battle);
     }

@@ -85,8 +85,7 @@ int main(int argc, char** argv)
     const std::string path = std::string(request.saved ? "Saves/" : "Scenarios/") + request.scenario;
     std::ifstream in(path, std::ios::binary);
     Undo battle;
-    battle.SetReadSource(path);
-    if (!in || !battle.ReadScenario(in)) {
+    if (!in || !battle.ReadScenario(in, path)) {
         std::fprintf(stderr, "vellmoor-snapshot: %s\n", in ? battle.ReadError().c_str() : ("cannot open " + path).c_str());
         return 1;
     }

@@ -2,6 +2,7 @@
 // and module names. A log file that cannot be written never ends the program: the
 // problem is told once on standard error and the game goes on.
 #include "Logging.h"
+#include "TextHelpers.h"
 
 #include "GameClock.h"
 #include "MessageBox.h"
@@ -215,7 +216,8 @@ int logit(int destination, bool showBox, int severity, int id, const char* sourc
 int logit_text(int destination, bool showBox, int severity, int id, const char* sourceFile, int line,
                const char* function, const std::string& text)
 {
-    return LogMessage(destination, showBox, severity, id, sourceFile, line, function, text);
+    // The text may hold what a file said: its control characters must not reach a terminal.
+    return LogMessage(destination, showBox, severity, id, sourceFile, line, function, Printable(text));
 }
 
 void logit_fatal(int destination, bool showBox, int severity, int id, const char* sourceFile, int line,

@@ -192,10 +192,12 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
     if (!error.empty())
         return false;
 
+    // What a failure leaves: the earlier file, or no file at all.
+    const std::string kept = exists ? "; the earlier file is kept" : "; nothing was written";
     std::ostringstream text;
     text.imbue(std::locale::classic());
     if (!write(text) || text.fail()) {
-        error = path + ": the file could not be written completely; the earlier file is kept";
+        error = path + ": the file could not be written completely" + kept;
         return false;
     }
 
@@ -205,14 +207,15 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
     if (out.Get() < 0) {
         const int code = errno;
         const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-        error = path + ": no file can be made in the folder " + folder + " (" + SystemText(code) +
-                "); the earlier file is kept";
+        const bool readOnly = code == EACCES || code == EPERM || code == EROFS;
+        error = path + ": no file can be made in the folder " + folder +
+                (readOnly ? ", which is read-only" : "") + " (" + SystemText(code) + ")" + kept;
         return false;
     }
     const auto fail = [&](const std::string& what) {
         const int code = errno;
         ::unlink(temporary.c_str());
-        error = path + ": " + what + " (" + SystemText(code) + "); the earlier file is kept";
+        error = path + ": " + what + " (" + SystemText(code) + ")" + kept;
         return false;
     };
     // The saved file keeps the permissions of the one it replaces (a private save stays private).

@@ -1,4 +1,4 @@
-// The shared text helpers: the printable form, quoting and trimming.
+// The shared text helpers: the printable form, quoting, trimming and the texts of characters and hexes.
 #include "TextHelpers.h"
 
 std::string Printable(std::string_view text)
@@ -14,7 +14,28 @@ std::string Printable(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + Printable(text) + "\"";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + a string.
+    std::string quoted(1, '"');
+    quoted += Printable(text);
+    quoted += '"';
+    return quoted;
+}
+
+std::string CharText(char c)
+{
+    if (IsPrintable(c))
+        return std::string("'") + c + "'";
+    return "of code " + std::to_string(static_cast<unsigned char>(c));
+}
+
+std::string HexText(long long x, long long y)
+{
+    std::string text = "(";
+    AppendDecimal(text, x);
+    text += ", ";
+    AppendDecimal(text, y);
+    text += ')';
+    return text;
 }
 
 std::string Trimmed(std::string_view text)
@@ -24,3 +45,4 @@ std::string Trimmed(std::string_view text)
         return {};
     return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
 }
+

@@ -1,6 +1,7 @@
 // Small text helpers the file readers, their messages and the programs' output share.
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,22 @@ std::string Quoted(std::string_view text);
 
 // text without the blanks, tabs and carriage returns at either end.
 std::string Trimmed(std::string_view text);
+
+// value lies in low..high.
+inline bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
+// c is a blank or a tab, the separators of the files' fields.
+inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// c is a printable ASCII character, a blank to "~".
+inline bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
+// A character for a message: "'c'" when printable, else "of code N".
+std::string CharText(char c);
+// A hex for a message: "(x, y)".
+std::string HexText(long long x, long long y);
+
+// Appends value in decimal, the same whatever the locale (inline: writers call it per value).
+inline void AppendDecimal(std::string& text, long long value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, static_cast<std::size_t>(result.ptr - digits));
+}

@@ -92,8 +92,8 @@ std::ostream& AIOrder::Write(std::ostream& out, const OrderOfBattle& oob) const
     out << ' ';
     RecordText::WriteInts(out, {direction, leaderHex.x, leaderHex.y});
     out << ' ';
-    const auto carried = static_cast<std::uint32_t>(std::clamp(sequence, 0, MaxSequence));
-    RecordText::WriteUnsigned(out, (flags & AIOrderFlag::Known) | (carried << SequenceShift));
+    // The sequence number is not part of the line: a side's list is written in sequence order.
+    RecordText::WriteUnsigned(out, flags & AIOrderFlag::Known);
     return out;
 }
 
@@ -130,11 +130,9 @@ bool AIOrder::Read(std::istream& in, const OrderOfBattle& oob, bool withSecondFl
         !CheckRange(read.direction, 0, LastDirection, "the direction", problem) ||
         !CheckHex(read.leaderHex, "the leader hex", map, problem))
         return Refuse(in, why, problem);
-    const std::uint32_t ownBits = flagWord & ((1u << SequenceShift) - 1);
-    if (ownBits & ~AIOrderFlag::Known)
+    if (flagWord & ~AIOrderFlag::Known)
         return Refuse(in, why, "the order's flags " + std::to_string(flagWord) + " hold an unknown bit");
-    read.flags = ownBits;
-    read.sequence = static_cast<int>(flagWord >> SequenceShift);
+    read.flags = flagWord;
     *this = read;
     return true;
 }

@@ -28,10 +28,6 @@ struct AIOrderFlag {
 struct AIOrder {
     // Directions run from 0 to this.
     static constexpr int LastDirection = 7;
-    // The sequence number travels in the text's flag word above this many bits.
-    static constexpr int SequenceShift = 8;
-    // Largest sequence number the text can carry.
-    static constexpr int MaxSequence = (1 << (32 - SequenceShift)) - 1;
     // Longest item path an order line may carry.
     static constexpr int MaxPathLength = 255;
 

@@ -250,8 +250,9 @@ TEST_F(MinPathTest, ACostCapBelowTheCheapestPathFindsNothing)
         const int steps = engine.ShortPath(1, 1, 8, 9, list, cost, true, Move::OrderLine, PathPlain, 0);
         EXPECT_EQ(steps > 0 ? 1 : steps, c.steps) << c.cap;
         EXPECT_EQ(list.Count() > 0, c.steps > 0) << c.cap;
-        if (c.steps > 0)
+        if (c.steps > 0) {
             EXPECT_EQ(cost, c.cost) << c.cap;
+        }
     }
 }
 

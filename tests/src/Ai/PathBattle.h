@@ -88,7 +88,7 @@ public:
             if (n < 4)
                 Put("Foot Regiment", x, y);
             else
-                Put(friends[random() % std::size(friends)], x, y, chance(50) ? UnitFlag::Travel : 0);
+                Put(friends[random() % std::size(friends)], x, y, chance(50) ? static_cast<unsigned>(UnitFlag::Travel) : 0u);
         }
     }
 

@@ -563,3 +563,68 @@ TEST_F(BattleFileTest, SavingWritesThroughATemporaryFileAndKeepsTheOldFileOnFail
 }
 
 } // namespace
+
+// The writer finds the marked hexes of each grid however they lie: at the first and last
+// hex, on both sides of a column's end, next to each other and far apart.
+TEST(BattleFileWriter, EveryMarkedHexOfEachGridIsWrittenInColumnOrder)
+{
+    Forces forces;
+    ASSERT_TRUE(forces.SetSize(37, 23));
+    forces.AllocateGrids();
+    const HexPos hexes[] = {{0, 0}, {0, 15}, {0, 16}, {0, 22}, {1, 0}, {17, 5}, {36, 22}};
+    int n = 0;
+    for (const HexPos& hex : hexes) {
+        ++n;
+        forces._hexState.At(hex.x, hex.y) = n;
+        forces._objectiveHexes.At(hex.x, hex.y) = ObjectiveHex{n * 10, n % 2};
+        forces._spotted[n % 3 == 0 ? 1 : 0].At(hex.x, hex.y) = 1;
+        if (n == 4)
+            forces._spotted[1].At(hex.x, hex.y) = 2;
+        // Only the second loss grid holds the losses of some hexes.
+        forces._lossGrids[n % 2].At(hex.x, hex.y) = n;
+        forces._breastworks.At(hex.x, hex.y) = DirectionSet(n);
+        forces._bridges.At(hex.x, hex.y) = Bridge{DirectionSet(n), n * 100};
+        forces._supplySources.At(hex.x, hex.y) = n % 2;
+        forces._fortifications.At(hex.x, hex.y) = n % 3 + 1;
+    }
+    // The empty value of each grid is never written, wherever it stands.
+    forces._supplySources.At(18, 0) = -1;
+    forces._bridges.At(18, 0) = Bridge{};
+
+    std::ostringstream out;
+    ASSERT_TRUE(forces.Write(out));
+    const std::string text = out.str();
+    const std::string records = text.substr(text.find("\n6 "));
+    const std::string expected =
+        "\n6 0 0 1\n6 0 15 2\n6 0 16 3\n6 0 22 4\n6 1 0 5\n6 17 5 6\n6 36 22 7\n"
+        "7 0 0 10 1\n7 0 15 20 0\n7 0 16 30 1\n7 0 22 40 0\n7 1 0 50 1\n7 17 5 60 0\n7 36 22 70 1\n"
+        "8 0 0 0 1\n8 0 15 0 1\n8 0 16 1 1\n8 0 22 0 1\n8 0 22 1 2\n8 1 0 0 1\n8 17 5 1 1\n8 36 22 0 1\n"
+        "9 0 0 0 1 0\n9 0 15 2 0 0\n9 0 16 0 3 0\n9 0 22 4 0 0\n9 1 0 0 5 0\n9 17 5 6 0 0\n9 36 22 0 7 0\n"
+        "10 0 0 1\n10 0 15 2\n10 0 16 3\n10 0 22 4\n10 1 0 5\n10 17 5 6\n10 36 22 7\n"
+        "11 0 0 1 100\n11 0 15 2 200\n11 0 16 3 300\n11 0 22 4 400\n11 1 0 5 500\n11 17 5 6 600\n"
+        "11 36 22 7 700\n"
+        "15 0 0 1\n15 0 15 0\n15 0 16 1\n15 0 22 0\n15 1 0 1\n15 17 5 0\n15 36 22 1\n"
+        "14 0 0 2\n14 0 15 3\n14 0 16 1\n14 0 22 2\n14 1 0 3\n14 17 5 1\n14 36 22 2\n"
+        "0\n";
+    EXPECT_EQ(records.substr(0, expected.size()), expected);
+}
+
+// The grids of a read are sized once for the battle's map: nothing of the battle before,
+// larger or not, stays in them.
+TEST_F(BattleFileTest, ABattleReadOverAnotherKeepsNothingOfItsGrids)
+{
+    ASSERT_TRUE(forces.SetSize(37, 23));
+    forces.AllocateGrids();
+    forces._hexState.At(2, 1) = 5;
+    forces._hexState.At(36, 22) = 5;
+    forces._fortifications.At(3, 3) = 1;
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError;
+    EXPECT_EQ(forces._hexState.Width(), 6);
+    EXPECT_EQ(forces._hexState.Height(), 4);
+    EXPECT_EQ(forces._hexUnits.Width(), 6);
+    EXPECT_EQ(forces._hexUnits.Height(), 4);
+    EXPECT_EQ(Written(forces), FixtureText("v14.btl"));
+    // Read again into the same engine: the same battle, the same bytes.
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError;
+    EXPECT_EQ(Written(forces), FixtureText("v14.btl"));
+}

@@ -37,8 +37,7 @@ inline void NameFieldFiles(Forces& forces)
 inline bool ReadText(Forces& forces, const std::string& text, bool upgrade = true)
 {
     std::istringstream in(text);
-    forces._readSource = "test.btl";
-    return forces.Read(in, upgrade);
+    return forces.Read(in, upgrade, "test.btl");
 }
 
 inline std::string Written(const Forces& forces)

@@ -44,8 +44,7 @@ protected:
     void LoadScenario(Forces& forces) const
     {
         std::istringstream in(shipped);
-        forces._readSource = "Scenarios/main.scn";
-        ASSERT_TRUE(forces.Read(in, true)) << forces._readError;
+        ASSERT_TRUE(forces.Read(in, true, "Scenarios/main.scn")) << forces._readError;
     }
 
     // Every record on the map with its hex.

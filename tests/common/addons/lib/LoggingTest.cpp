@@ -43,6 +43,13 @@ TEST_F(Logging, FormatsItsArgumentsButNeverAReadyText)
                                       }));
 }
 
+TEST_F(Logging, AReadyTextShowsItsControlCharactersAsQuestionMarks)
+{
+    // A title read from a file, with a terminal's clear-screen sequence, a bell and a line end.
+    logit_text(LogEngine, false, SeverityWarning, 0, "x.cpp", 1, "f", "title \x1b[2J\a\r\nnext\x7f");
+    EXPECT_EQ(Contents(LogFile::Engine), "2024-03-05 14:07:09 vellmoor: [WARNING ID 0] title ?[2J???next?\n");
+}
+
 TEST_F(Logging, DestinationsReachTheirFiles)
 {
     logit(LogErrorAndEngine, false, SeverityError, 200, "x.cpp", 5, "f", "both");

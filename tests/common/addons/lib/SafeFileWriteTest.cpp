@@ -123,8 +123,11 @@ TEST_F(SafeFileWrite, RefusesWhatIsNoWritableFileAndKeepsIt)
     EXPECT_EQ(error, folder + " is a folder, not a file; nothing was written");
     EXPECT_TRUE(fs::is_directory(folder));
 
-    EXPECT_FALSE(Save(home / "Saves/none/x.btl", "new battle\n", error));
-    EXPECT_NE(error.find("no file can be made in the folder"), std::string::npos) << error;
+    // With no earlier file, the message says that nothing was written.
+    const std::string missing = home / "Saves/none/x.btl";
+    EXPECT_FALSE(Save(missing, "new battle\n", error));
+    EXPECT_EQ(error, missing + ": no file can be made in the folder " + home / "Saves/none" +
+                         " (No such file or directory); nothing was written");
 }
 
 TEST_F(SafeFileWrite, AReadOnlyFolderIsReportedAndTheFileKept)
@@ -135,7 +138,8 @@ TEST_F(SafeFileWrite, AReadOnlyFolderIsReportedAndTheFileKept)
     fs::permissions(home / "Saves", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(Save(target, "new battle\n", error));
     fs::permissions(home / "Saves", fs::perms::owner_all);
-    EXPECT_NE(error.find("no file can be made in the folder"), std::string::npos) << error;
+    EXPECT_EQ(error, target + ": no file can be made in the folder " + home / "Saves" +
+                         ", which is read-only (Permission denied); the earlier file is kept");
     EXPECT_EQ(TempHome::ReadFile(target), "old battle\n");
 }
 

@@ -120,9 +120,9 @@ TEST_F(OrderText, IsOneLineOfTwentyValuesThatReadsBackWhole)
 {
     const AIOrder order = Sample();
     const std::string text = Written(order, oob);
-    // The flag word carries the sequence number above its own bits: 7 << 8 | 3.
+    // The sequence number is not part of the line.
     EXPECT_EQ(text, oob.PathOf(Named("Brigade One")).Text() + std::string(" 3 17 3 4 9 2 7 ") +
-                        oob.PathOf(Named("Col. One")).Text() + " 1 1 2 120 0 67371008 4 5 6 5 1795");
+                        oob.PathOf(Named("Col. One")).Text() + " 1 1 2 120 0 67371008 4 5 6 5 3");
 
     AIOrder read;
     std::string why;
@@ -138,16 +138,15 @@ TEST_F(OrderText, IsOneLineOfTwentyValuesThatReadsBackWhole)
     EXPECT_EQ(read.direction, order.direction);
     EXPECT_EQ(read.leaderHex, order.leaderHex);
     EXPECT_EQ(read.flags, order.flags);
-    EXPECT_EQ(read.sequence, 7);
+    EXPECT_EQ(read.sequence, 0);
     EXPECT_EQ(Written(read, oob), text);
 }
 
-TEST_F(OrderText, ReadsLinesWithoutASequenceAndOlderLeaderRecords)
+TEST_F(OrderText, ReadsLinesOfOlderLeaderRecords)
 {
     const std::string brigade = oob.PathOf(Named("Brigade Two")).Text();
     AIOrder read;
     std::string why;
-    // A line whose flag word holds only the flag bits: no sequence.
     ASSERT_TRUE(ReadText(brigade + " 1 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 1", read, why)) << why;
     EXPECT_EQ(read.item, Named("Brigade Two"));
     EXPECT_EQ(read.leader.item, nullptr);

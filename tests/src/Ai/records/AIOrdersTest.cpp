@@ -223,7 +223,7 @@ TEST_F(Orders, SortingPutsNumberedOrdersFirstAndKeepsTheOthersInOrder)
     EXPECT_EQ(NamesOf(0), (Names{"Gen. Alpha", "Brigade One"}));
 }
 
-TEST_F(Orders, ASidesListWrittenAndReadBackIsWorkedInTheSameOrderWithItsNumbers)
+TEST_F(Orders, ASidesListWrittenAndReadBackIsWorkedInTheSameOrder)
 {
     orders.Append(OrderOf("Brigade One"), 0);
     orders.Append(OrderOf("Division Alpha", 4), 0);
@@ -243,8 +243,10 @@ TEST_F(Orders, ASidesListWrittenAndReadBackIsWorkedInTheSameOrderWithItsNumbers)
     ASSERT_TRUE(read.ReadSide(in, 1, oob, true, map, why)) << why;
     std::swap(orders, read);
     EXPECT_EQ(NamesOf(0), (Names{"Brigade Two", "Division Alpha", "Brigade One"}));
-    EXPECT_EQ(Sequences(0), (std::vector<int>{2, 4, 0}));
-    EXPECT_EQ(Sequences(1), (std::vector<int>{1}));
+    // Sequence numbers are not saved: the file's order is the working order.
+    EXPECT_EQ(Sequences(0), (std::vector<int>{0, 0, 0}));
+    orders.SortSide(0);
+    EXPECT_EQ(NamesOf(0), (Names{"Brigade Two", "Division Alpha", "Brigade One"}));
     // What was read writes the same text again.
     std::ostringstream again;
     orders.WriteSide(again, 0, oob);
