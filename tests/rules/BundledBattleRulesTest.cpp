@@ -3,6 +3,7 @@
 // the written battle it began with.
 #include "Auxiliary.h"
 #include "Move.h"
+#include "RulesBattle.h"
 #include "SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,10 @@ class BundledBattleRules : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        earlierHome = _GameHomeDirectory;
-        _GameHomeDirectory = SourcePath("data");
-        std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        ASSERT_TRUE(in) << "data/Scenarios/main.scn is missing";
-        ASSERT_TRUE(engine.Read(in, true, "Scenarios/main.scn")) << engine._readError << engine.ParameterLoadError();
+        ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)) << engine.ParameterLoadError();
         engine._side = 0;
         engine._phase = MovementPhase;
     }
-    void TearDown() override { _GameHomeDirectory = earlierHome; }
 
     std::string Written()
     {
@@ -51,7 +47,6 @@ protected:
                     }
     }
 
-    std::string earlierHome;
     Move engine;
 };
 

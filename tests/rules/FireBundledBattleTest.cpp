@@ -16,11 +16,7 @@ class FireBundledBattle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        earlierHome = _GameHomeDirectory;
-        _GameHomeDirectory = SourcePath("data");
-        std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        ASSERT_TRUE(in) << "data/Scenarios/main.scn is missing";
-        ASSERT_TRUE(engine.Read(in, true, "Scenarios/main.scn")) << engine._readError << engine.ParameterLoadError();
+        ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)) << engine.ParameterLoadError();
         engine._side = 0;
         engine._phase = OffensiveFirePhase;
         rulesbattle::FixWeekOfYear();
@@ -30,7 +26,6 @@ protected:
         int top[] = {1};
         engine.RemoveUnits(30, 17, top, 1);
     }
-    void TearDown() override { _GameHomeDirectory = earlierHome; }
 
     // The fire of the top unit of the firer hex at the top non-leader of the target hex.
     std::string FireTop(int x, int y, int tx, int ty)
@@ -44,7 +39,6 @@ protected:
         return report.Text();
     }
 
-    std::string earlierHome;
     Target engine;
     UnitState jaeger;
     XCString ammunition;

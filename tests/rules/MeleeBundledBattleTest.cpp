@@ -5,6 +5,7 @@
 #include "GameClock.h"
 #include "Melee.h"
 #include "RecordTraits.h"
+#include "RulesBattle.h"
 #include "SourceTree.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,10 @@ protected:
     void SetUp() override
     {
         GameClock::SetSource([] { return GameClock::TimePoint(std::chrono::seconds(1736337600)); });
-        earlierHome = _GameHomeDirectory;
-        _GameHomeDirectory = SourcePath("data");
-        std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        ASSERT_TRUE(in) << "data/Scenarios/main.scn is missing";
-        ASSERT_TRUE(engine.Read(in, true, "Scenarios/main.scn")) << engine._readError << engine.ParameterLoadError();
+        ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)) << engine.ParameterLoadError();
         engine._side = 0;
         engine._phase = MeleePhase;
     }
-    void TearDown() override { _GameHomeDirectory = earlierHome; }
 
     // The first allied hex (columns outer) with a unit item, and its first neighbour that
     // is empty, on the map and of Clear or Field terrain.
@@ -67,7 +63,6 @@ protected:
         return UnitState();
     }
 
-    std::string earlierHome;
     Melee engine;
 };
 
