@@ -1,0 +1,117 @@
+// The AIMove layer of the engine object: the computer opponent's movement phase, one action
+// per call. The layer's state, reports and battle-file line (AIMove.cpp); facing and
+// march-formation choices (AIMoveFacing.cpp); the tests that keep units in place
+// (AIMoveHolding.cpp); moving selections: step, march, follow, withdraw
+// (AIMoveSelections.cpp); skirmishers (AIMoveSkirmishers.cpp); cavalry charges
+// (AIMoveCharges.cpp); the order handlers, march and advance (AIMoveOrders.cpp); the actions
+// of single units (AIMoveUnits.cpp); the map-wide pass (AIMoveMapPass.cpp); and the movement
+// step that calls them (AIMoveStep.cpp).
+//
+// Every action returns true when it was carried out (and has then written the report and the
+// path-hex list), false when nothing was done.
+#pragma once
+
+#include "AIFire.h"
+
+class AIMove : public AIFire {
+public:
+    AIMove() = default;
+    ~AIMove() override = default;
+
+    // ==== State, reports, battle file (AIMove.cpp) ====
+    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes);
+    const XCString& EnterPhase(
+        XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
+    bool ReadBattle(std::istream& battle, bool upgrade);
+    bool WriteBattle(std::ostream& out) const;
+    void ResetStepState();
+    void ReportUnits(const char* label, int x, int y, const int positions[], int count, const XCString& commandText);
+    void ReportMoveStart(int x, int y, const int positions[], int count);
+    void ReportMoveEnd(int x, int y, bool eliminated);
+    void CheckFireInPlace(int x, int y, int positions[], int& count);
+    void ReportFormationChange(int x, int y, const int positions[], int count, const XCString& commandText);
+    void ReportExtendedLine(int x, int y, const int positions[], int count, const XCString& commandText);
+    void ReportSquare(int x, int y, const int positions[], int count, const XCString& commandText, bool into);
+    void ReportUnlimber(int x, int y, const int positions[], int count, const XCString& commandText);
+    void ReportStackOrder(int x, int y, const int positions[], int count, const XCString& commandText, bool toFront);
+
+    // ==== Facing and march formation (AIMoveFacing.cpp) ====
+    bool IsFacingSafe(int x, int y, int facing) const;
+    int ChooseFacing(int x, int y, int facing) const;
+    int PickSide(int x, int y, int first, int second) const;
+    HexPos EnemyCentreNear(int x, int y) const;
+    bool TurnTo(int x, int y, const int positions[], int count, int from, int to);
+    bool TurnUnitsFacing(const int positions[], int count, int x, int y, int facing);
+    bool FaceEnemy(int x, int y, const int positions[], int count);
+    bool FaceWithLeader(int x, int y, const int positions[], int count, const AIOrder& order);
+    bool CanTurn(const UnitState& unit) const;
+    bool MayChangeFormation(const UnitState& unit, int x, int y) const;
+    bool LeavesLineBehind(int x, int y, const int positions[], int count) const;
+    bool LeavesColumnBehind(int x, int y, const int positions[], int count) const;
+    bool FormFormationColumn(int x, int y, const int positions[], int count);
+    bool FormSelectionColumn(int x, int y, const int positions[], int count, bool markLeaders);
+    bool StopBreastworks(int x, int y, const int positions[], int count);
+
+    // ==== Holding tests (AIMoveHolding.cpp) ====
+    bool IsFreeUnit(const Item* formation, const UnitState& unit, bool unmovedOnly) const;
+    bool HoldsObjective(const AIOrder& order, int minKind) const;
+    bool HoldsPosition(const UnitState& unit, int x, int y) const;
+    int FireReach(const UnitState& unit) const;
+    int LeaderRadius(const UnitState& leader) const;
+
+    // ==== Moving selections (AIMoveSelections.cpp) ====
+    bool Step(int fromX, int fromY, int toX, int toY, int positions[], int& count);
+    bool March(int fromX, int fromY, HexPos& destination, int positions[], int count, bool stopWhenSpent,
+               int stopDistance, XCList<HexPos>& pathHexes);
+    bool Follow(int fromX, int fromY, HexPos& destination, int positions[], int count, int stopDistance,
+                XCList<HexPos>& pathHexes);
+    bool Withdraw(int x, int y, int positions[], int count, int distance, bool faceEnemy, XCList<HexPos>& pathHexes);
+    HexPos WithdrawStep(int x, int y, const int positions[], int count);
+    bool MoveLeader(const UnitState& leader, int x, int y, int toX, int toY, XCList<HexPos>& pathHexes);
+    void ShortenDestination(int baseX, int baseY, HexPos& destination, int limit) const;
+    void NearestRoadHex(HexPos& hex, int radius) const;
+    HexPos AvoidChateau(int fromX, int fromY, HexPos destination, const int positions[], int count) const;
+    bool ExitAtExitHex(int x, int y, int positions[], int count);
+    bool IsBadCavalryStep(int fromX, int fromY, int toX, int toY, const int positions[], int count, bool roadOnly) const;
+    bool IsNearCrossing(int x, int y, bool withStreams) const;
+    bool AddLeaders(int x, int y, const Item* formation, int positions[], int& count, bool withSubordinates,
+                    bool keepMarch, bool allowMoved) const;
+
+    // ==== Skirmishers (AIMoveSkirmishers.cpp) ====
+    bool ScreenScan(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool RecallSkirmishers(int x, int y, XCList<HexPos>& pathHexes, bool onlyAfterParent);
+
+    // ==== Cavalry charges (AIMoveCharges.cpp) ====
+    bool ChargeScan(AIOrder& order, XCList<HexPos>& pathHexes);
+
+    // ==== Order handlers, march and advance (AIMoveOrders.cpp) ====
+    bool HandleOrder(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool DeployThreatened(int x, int y, XCList<HexPos>& pathHexes, bool& allLost);
+
+    // ==== Actions of single units (AIMoveUnits.cpp) ====
+    bool ActWithUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHexes);
+    bool WithdrawRouted(UnitState& unit, XCList<HexPos>& pathHexes);
+
+    // ==== Map-wide pass (AIMoveMapPass.cpp) ====
+    bool MapPass(XCList<HexPos>& pathHexes);
+
+    // ==== The movement step (AIMoveStep.cpp) ====
+    // The report of the action carried out, "" when the side has none left in this phase.
+    XCString NextMove(XCList<HexPos>& pathHexes);
+
+    // ==== Members ====
+    XCString _moveReport;
+    bool _arrivalsPending = true;
+    bool _screenScanPending = true;
+    bool _chargeScanPending = true;
+    bool _areaRefreshPending = true;
+    HexPos _marchHex{-1, -1};
+    HexPos _screenHex{-1, -1};
+    HexPos _objectiveHex{-1, -1};
+    HexPos _infantryLineHex{-1, -1};
+    HexPos _cavalryLineHex{-1, -1};
+    HexPos _artilleryLineHex{-1, -1};
+    int _lineSide = 0;
+    HexPos _lineHex{-1, -1};
+};
