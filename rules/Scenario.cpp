@@ -7,12 +7,13 @@
 
 #include <string>
 
-bool Scenario::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes)
+bool Scenario::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
+                          const std::string& source)
 {
     _cursor = HexPos(-1, -1);
     ClearMelee();
     report = "";
-    if (!ReadScenario(scenario))
+    if (!ReadScenario(scenario, source))
         return false;
     SplitOversizedCavalry();
     SplitReinforcementCavalry();
@@ -28,11 +29,11 @@ bool Scenario::StartBattle(std::istream& scenario, XCString& report, TurnNumbers
     return true;
 }
 
-bool Scenario::ReadBattle(std::istream& battle, bool upgrade)
+bool Scenario::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
 {
     _cursor = HexPos(-1, -1);
     ClearMelee();
-    if (!Read(battle, upgrade))
+    if (!Read(battle, upgrade, source))
         return false;
     SplitOversizedCavalry();
     SplitReinforcementCavalry();

@@ -16,6 +16,7 @@
 #include "XCString.h"
 
 #include <istream>
+#include <string>
 
 class Item;
 
@@ -54,9 +55,10 @@ public:
     // Opens the battle of a scenario file: the file read, cavalry split, weather, command,
     // the arrivals' ammunition reserved, the first arrivals, releases and withdrawals (their
     // lines in report) and the spotting. False when the file fails.
-    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes);
+    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
+                     const std::string& source = "scenario file");
     // Reads a saved battle and splits its oversized cavalry.
-    bool ReadBattle(std::istream& battle, bool upgrade);
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
     void ResetTurnState();
     // Steps to the next phase; false when the battle is over.
     bool AdvancePhase();

@@ -22,9 +22,10 @@ int AI::AIArtilleryDistance(int x, int y) const { return Column::AIArtilleryDist
 int AI::AIFormedDistance(int x, int y) const { return Column::AIFormedDistance(x, y); }
 bool AI::OpponentUsesFogOfWar(int side) const { return _fog[(side + 1) & 1]; }
 
-bool AI::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes)
+bool AI::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
+                     const std::string& source)
 {
-    return Scenario::StartBattle(scenario, report, numbers, changedHexes);
+    return Scenario::StartBattle(scenario, report, numbers, changedHexes, source);
 }
 
 const XCString& AI::EnterPhase(
@@ -33,7 +34,10 @@ const XCString& AI::EnterPhase(
     return Scenario::EnterPhase(report, changedHexes, secondHexes, numbers);
 }
 
-bool AI::ReadBattle(std::istream& battle, bool upgrade) { return Scenario::ReadBattle(battle, upgrade); }
+bool AI::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
+{
+    return Scenario::ReadBattle(battle, upgrade, source);
+}
 bool AI::WriteBattle(std::ostream& out) const { return Write(out); }
 
 void AI::ClearAttackClaims() {}

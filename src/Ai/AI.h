@@ -45,10 +45,11 @@ public:
     bool OpponentUsesFogOfWar(int side) const override;
 
     // ---- Battle, phase and battle file ----
-    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes);
+    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
+                     const std::string& source = "scenario file");
     const XCString& EnterPhase(
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
-    bool ReadBattle(std::istream& battle, bool upgrade);
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
     bool WriteBattle(std::ostream& out) const;
 
     // ---- Orders and their areas ----

@@ -1,10 +1,11 @@
 // The AIMove layer's state, its reports and its line of the battle file.
 #include "AIMove.h"
 
-bool AIMove::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes)
+bool AIMove::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
+                         const std::string& source)
 {
     ResetStepState();
-    return AI::StartBattle(scenario, report, numbers, changedHexes);
+    return AI::StartBattle(scenario, report, numbers, changedHexes, source);
 }
 
 const XCString& AIMove::EnterPhase(
@@ -14,7 +15,10 @@ const XCString& AIMove::EnterPhase(
     return AI::EnterPhase(report, changedHexes, secondHexes, numbers);
 }
 
-bool AIMove::ReadBattle(std::istream& battle, bool upgrade) { return AI::ReadBattle(battle, upgrade); }
+bool AIMove::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
+{
+    return AI::ReadBattle(battle, upgrade, source);
+}
 bool AIMove::WriteBattle(std::ostream& out) const { return AI::WriteBattle(out); }
 void AIMove::ResetStepState() {}
 void AIMove::ReportUnits(const char*, int, int, const int[], int, const XCString&) {}

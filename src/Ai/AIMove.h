@@ -19,10 +19,11 @@ public:
     ~AIMove() override = default;
 
     // ==== State, reports, battle file (AIMove.cpp) ====
-    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes);
+    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
+                     const std::string& source = "scenario file");
     const XCString& EnterPhase(
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
-    bool ReadBattle(std::istream& battle, bool upgrade);
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
     bool WriteBattle(std::ostream& out) const;
     void ResetStepState();
     void ReportUnits(const char* label, int x, int y, const int positions[], int count, const XCString& commandText);

@@ -13,13 +13,13 @@ void Control::SetAutomaticWithFog(int side) { SetAutomatic(side, true); }
 void Control::SetFogOfWar(int side, bool fog) { _fog[side & 1] = fog; }
 
 bool Control::StartBattle(std::istream& scenario, const int modes[2], const bool fog[2], XCString& report,
-                          TurnNumbers& numbers, XCList<HexPos>& changedHexes)
+                          TurnNumbers& numbers, XCList<HexPos>& changedHexes, const std::string& source)
 {
     for (int side = 0; side < 2; ++side) {
         _modes[side] = modes[side];
         _fog[side] = fog[side];
     }
-    return AIMove::StartBattle(scenario, report, numbers, changedHexes);
+    return AIMove::StartBattle(scenario, report, numbers, changedHexes, source);
 }
 
 const XCString& Control::EnterPhase(
@@ -29,5 +29,8 @@ const XCString& Control::EnterPhase(
 }
 
 void Control::Reset() { ResetTurnState(); }
-bool Control::ReadBattle(std::istream& battle, bool upgrade) { return AIMove::ReadBattle(battle, upgrade); }
+bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
+{
+    return AIMove::ReadBattle(battle, upgrade, source);
+}
 bool Control::WriteBattle(std::ostream& out) const { return AIMove::WriteBattle(out); }

@@ -26,11 +26,11 @@ public:
 
     // ---- Chains ----
     bool StartBattle(std::istream& scenario, const int modes[2], const bool fog[2], XCString& report,
-                     TurnNumbers& numbers, XCList<HexPos>& changedHexes);
+                     TurnNumbers& numbers, XCList<HexPos>& changedHexes, const std::string& source = "scenario file");
     const XCString& EnterPhase(
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
     void Reset();
-    bool ReadBattle(std::istream& battle, bool upgrade);
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
     bool WriteBattle(std::ostream& out) const;
 
     // ---- Planning (ControlPlanning.cpp) ----

@@ -9,9 +9,12 @@
 #include "OptionalRule.h"
 #include "RandomGlobals.h"
 #include "Scenario.h"
+#include "Sides.h"
 #include "SourceTree.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -114,7 +117,8 @@ TEST_F(PhaseProcessing, OtherPhasesRunOnlyTheirSteps)
     EXPECT_TRUE(engine.Breastworks(3, 3).IsEmpty());
 }
 
-// The bundled battle opened from its scenario, then played by phase advances only.
+// The bundled battle opened from its scenario, then played by phase advances and scripted
+// commands.
 class BundledBattlePlay : public ::testing::Test {
 protected:
     // Opens the battle and enters the given number of phases; one report per phase.
@@ -238,36 +242,143 @@ TEST_F(BundledBattlePlay, ThePhaseReportsOfTheFirstTurnsArePinnedAndRepeat)
     EXPECT_EQ(firstBattle, secondBattle);
 }
 
-// Scripted moves of the side to move: the first stacks of its hexes, in scan order, each one
-// step toward the middle of the map; one line per command with its answer.
-std::string ScriptedMoves(Scenario& engine, int stacks)
+// The enemy hex nearest to the hex, the first in scan order among equals.
+HexPos NearestEnemy(Scenario& engine, HexPos from)
 {
-    std::string log;
-    const HexPos middle(engine.Width() / 2, engine.Height() / 2);
-    std::vector<HexPos> hexes;
+    HexPos nearest(-1, -1);
+    int best = INT_MAX;
     for (int x = 0; x < engine.Width(); ++x)
         for (int y = 0; y < engine.Height(); ++y)
-            if (engine.SideOfHex(x, y) == engine._side && static_cast<int>(hexes.size()) < stacks)
-                hexes.emplace_back(x, y);
-    for (const HexPos& from : hexes) {
-        Direction toward;
-        Direction other;
-        DirectionsTowards(from.x, from.y, middle.x, middle.y, toward, other);
+            if (engine.SideOfHex(x, y) == OtherSide(engine._side) && HexDistance(from.x, from.y, x, y) < best) {
+                best = HexDistance(from.x, from.y, x, y);
+                nearest = HexPos(x, y);
+            }
+    return nearest;
+}
+
+// One scripted move of the stack: into the neighbour nearest to the enemy that the rules
+// accept, trying the neighbours from the nearest; the hex it reached.
+HexPos ScriptedStep(Scenario& engine, HexPos from, std::string& log)
+{
+    const HexPos enemy = NearestEnemy(engine, from);
+    if (enemy.x < 0)
+        return from;
+    std::vector<std::pair<int, HexPos>> steps;
+    for (int n = 0; n < 6; ++n) {
+        const Direction d = Direction::FromIndex(n);
         HexPos to;
-        if (!engine.Neighbour(toward, from.x, from.y, to))
-            continue;
+        if (engine.Neighbour(d, from.x, from.y, to) && engine.SideOfHex(to.x, to.y) != OtherSide(engine._side))
+            steps.emplace_back(HexDistance(to.x, to.y, enemy.x, enemy.y), to);
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, to] : steps) {
+        if (distance >= HexDistance(from.x, from.y, enemy.x, enemy.y))
+            break;
         int positions[128];
         int count = 0;
         engine.SelectStack(from.x, from.y, positions, count, false);
         XCString answer;
         XCString report;
         engine.TryMove(answer, from.x, from.y, to.x, to.y, positions, count, report);
+        if (answer.Length() == 0) {
+            log += std::string(report.Text()) + "\n";
+            return to;
+        }
+    }
+    return from;
+}
+
+// Scripted moves of the side to move: its stacks nearest to the enemy (the first in scan
+// order among equals), each up to three steps toward the nearest enemy; one line per move made.
+std::string ScriptedMoves(Scenario& engine, int stacks)
+{
+    std::string log;
+    std::vector<std::pair<int, HexPos>> hexes;
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            if (engine.SideOfHex(x, y) == engine._side) {
+                const HexPos enemy = NearestEnemy(engine, HexPos(x, y));
+                if (enemy.x >= 0)
+                    hexes.emplace_back(HexDistance(x, y, enemy.x, enemy.y), HexPos(x, y));
+            }
+    std::stable_sort(hexes.begin(), hexes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    hexes.resize(std::min<std::size_t>(hexes.size(), static_cast<std::size_t>(stacks)));
+    for (auto [distance, at] : hexes)
+        for (int step = 0; step < 3; ++step)
+            at = ScriptedStep(engine, at, log);
+    return log;
+}
+
+// The hexes of the side to move, in scan order, with an enemy hex within reach; each with
+// the first such enemy hex.
+std::vector<std::pair<HexPos, HexPos>> EnemiesWithin(Scenario& engine, int reach, int stacks)
+{
+    std::vector<std::pair<HexPos, HexPos>> pairs;
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y) {
+            if (engine.SideOfHex(x, y) != engine._side || static_cast<int>(pairs.size()) >= stacks)
+                continue;
+            int x0, x1, y0, y1;
+            engine.ClampRange(x, y, reach, x0, x1, y0, y1);
+            bool found = false;
+            for (int tx = x0; tx <= x1 && !found; ++tx)
+                for (int ty = y0; ty <= y1 && !found; ++ty)
+                    if (HexDistance(x, y, tx, ty) <= reach && engine.SideOfHex(tx, ty) == OtherSide(engine._side)) {
+                        pairs.emplace_back(HexPos(x, y), HexPos(tx, ty));
+                        found = true;
+                    }
+        }
+    return pairs;
+}
+
+// Scripted fires of the side to move: each of its first stacks with an enemy within 3 hexes
+// fires at the first of them; one line per command with its answer and report.
+std::string ScriptedFires(Scenario& engine, int stacks)
+{
+    std::string log;
+    for (const auto& [from, at] : EnemiesWithin(engine, 3, stacks)) {
+        int positions[128];
+        int count = 0;
+        engine.SelectStack(from.x, from.y, positions, count, false);
+        XCString answer;
+        engine.TryFireSelection(answer, from.x, from.y, at.x, at.y, positions, count);
+        log += answer.Text();
+        XCString report;
+        XCString ammunition;
+        if (answer.Length() == 0 && engine.Fire(report, from.x, from.y, at.x, at.y, positions, count, 1, ammunition))
+            log += std::string(report.Text()) + ammunition.Text();
+        log += "\n";
+    }
+    return log;
+}
+
+// Scripted melees of the side to move: each of its first stacks next to an enemy attacks it.
+std::string ScriptedMelees(Scenario& engine, int stacks)
+{
+    std::string log;
+    for (const auto& [from, at] : EnemiesWithin(engine, 1, stacks)) {
+        if (engine.SideOfHex(from.x, from.y) != engine._side || engine.SideOfHex(at.x, at.y) != OtherSide(engine._side))
+            continue; // an earlier melee of the script changed the hexes
+        XCString answer;
+        engine.TryBeginMelee(answer, at.x, at.y);
+        int positions[128];
+        int count = 0;
+        engine.SelectStack(from.x, from.y, positions, count, false);
+        if (answer.Length() == 0)
+            engine.TryAddToMelee(answer, from.x, from.y, positions, count);
+        if (answer.Length() == 0)
+            engine.ResolveRefusal(answer);
+        XCString report;
+        if (answer.Length() == 0)
+            engine.Resolve(report);
+        else
+            engine.ClearMelee();
         log += std::string(answer.Text()) + report.Text() + "\n";
     }
     return log;
 }
 
-TEST_F(BundledBattlePlay, AWholeBattleOfScriptedMovesEndsInTheSameBattleFile)
+TEST_F(BundledBattlePlay, AWholeBattleOfScriptedCommandsEndsInTheSameBattleFile)
 {
     std::string runs[2];
     for (std::string& run : runs) {
@@ -279,7 +390,11 @@ TEST_F(BundledBattlePlay, AWholeBattleOfScriptedMovesEndsInTheSameBattleFile)
         int phases = 0;
         do {
             if (engine._phase == MovementPhase)
-                run += ScriptedMoves(engine, 6);
+                run += ScriptedMoves(engine, 12);
+            else if (engine._phase == MeleePhase)
+                run += ScriptedMelees(engine, 4);
+            else
+                run += ScriptedFires(engine, 4);
             XCString report;
             XCList<HexPos> changed;
             XCList<HexPos> second;
@@ -291,7 +406,22 @@ TEST_F(BundledBattlePlay, AWholeBattleOfScriptedMovesEndsInTheSameBattleFile)
         EXPECT_EQ(engine.Phase::Turn(), engine.LastTurn());
         run += Written(engine);
     }
+    // The script made fires and melees, not only refused commands.
+    EXPECT_NE(runs[0].find("Fire = "), std::string::npos);
+    EXPECT_NE(runs[0].find("Effective attacking force"), std::string::npos);
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(BundledBattlePlay, AScenarioThatCannotBeReadIsRefusedUnderItsOwnName)
+{
+    FixedWorld world;
+    Scenario engine;
+    std::istringstream in("not a battle\n");
+    XCString report;
+    XCList<HexPos> changed;
+    Scenario::TurnNumbers numbers;
+    EXPECT_FALSE(engine.StartBattle(in, report, numbers, changed, "Scenarios/broken.scn"));
+    EXPECT_EQ(engine._readError.rfind("Scenarios/broken.scn", 0), 0u) << engine._readError;
 }
 
 } // namespace
