@@ -75,8 +75,33 @@ public:
     bool ExitAtExitHex(int x, int y, int positions[], int count);
     bool IsBadCavalryStep(int fromX, int fromY, int toX, int toY, const int positions[], int count, bool roadOnly) const;
     bool IsNearCrossing(int x, int y, bool withStreams) const;
+    // Appends leaders of the hex to the selection (positions must have room for the hex's records).
     bool AddLeaders(int x, int y, const Item* formation, int positions[], int& count, bool withSubordinates,
-                    bool keepMarch, bool allowMoved) const;
+                    bool keepMarch, bool allowMoved);
+    // Some selected unit's formation has an order that crosses water on its way (flag C).
+    bool SelectionCrosses(int x, int y, const int positions[], int count) const;
+    // Under the mixed-organisation rule: a selected record would mix with another formation in (toX, toY).
+    bool WouldMixOrganizations(const int positions[], int count, int fromX, int fromY, int toX, int toY) const;
+    // Some selected unit in good order, not fixed nor in square, has used two thirds of its allowance.
+    bool HasSpentTwoThirds(int x, int y, const int positions[], int count) const;
+    // The selected units carry the moving mark: the later tests of the step skip them.
+    void MarkHandled(int x, int y, const int positions[], int count);
+    // How long the movers' search for a route may take.
+    static constexpr int MoverPathBudgetMs = 250;
+    // The destination limit of a march or follow move, from its start.
+    static constexpr int MarchLimit = 80;
+    // The radius of the road search after a destination was pulled back.
+    static constexpr int RoadSearchRadius = 10;
+    // A route for the selection: the fast path, else the cautious slow one; -1 when none.
+    int MoverPath(HexPos from, HexPos to, const int positions[], int count, XCList<HexPos>& pathHexes);
+    // The opportunity fire that entering (x, y) may draw; false when no selected unit is left.
+    bool SurvivesFireAt(int x, int y, int positions[], int& count);
+    // Carries out the fire that is pending: through the window's display when it has one.
+    void RunPendingFire();
+    // The selected records remaining after the walk keep the hexes reached: the order areas learn it.
+    void RecordMovedUnits(HexPos hex);
+    // The 1-based position of the record of that item in the hex; 0 when it is not there.
+    int PositionOf(int x, int y, const Item* item) const;
 
     // ==== Skirmishers (AIMoveSkirmishers.cpp) ====
     bool ScreenScan(AIOrder& order, XCList<HexPos>& pathHexes);
