@@ -410,4 +410,171 @@ TEST_F(AIMeleeStep, DefenderStrengthCountsMenAndCrewedGuns)
     EXPECT_EQ(engine.DefenderStrength(front.x, front.y), sum);
 }
 
+TEST_F(AIMeleeStep, MeleesOfSkirmishersAloneAreDroppedOverAnEighthOfTheStacking)
+{
+    // The battery at home cannot melee; the skirmishers around the target may.
+    const HexPos left = Next(front, Direction::DownLeft);
+    const HexPos right = Next(front, Direction::DownRight);
+    struct Case {
+        int leftMen;
+        int rightMen;
+        unsigned rightFlags;
+        bool melee;
+    };
+    // Max Stacking 2000: an eighth is 250.
+    const Case cases[] = {
+        {150, 0, 0, true},
+        {150, 100, UnitFlag::Skirmishers, true},
+        {150, 101, UnitFlag::Skirmishers, false},
+        {150, 200, 0, true},
+    };
+    for (const Case& c : cases) {
+        for (HexPos hex : {home, front, left, right})
+            Stack(hex.x, hex.y).Clear();
+        Put("Batterie a pied", home.x, home.y);
+        Put("1er Ligne", left.x, left.y, UnitFlag::Skirmishers, Direction::UpRight).strength = c.leftMen;
+        if (c.rightMen)
+            Put("2e Ligne", right.x, right.y, c.rightFlags, Direction::UpLeft).strength = c.rightMen;
+        Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 50;
+        EXPECT_EQ(StepAt(home) != "", c.melee) << c.rightMen << " " << c.rightFlags;
+        if (!c.melee) {
+            EXPECT_TRUE(NoMeleeRemains());
+        }
+    }
+}
+
+TEST_F(AIMeleeStep, AStackWithGunsTakesNoPartInAMelee)
+{
+    Put("1er Ligne", home.x, home.y);
+    Put("2e Ligne", home.x, home.y);
+    Put("Batterie a cheval", home.x, home.y, UnitFlag::Travel);
+    Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 100;
+    EXPECT_EQ(StepAt(home), "");
+    EXPECT_TRUE(NoMeleeRemains());
+}
+
+TEST_F(AIMeleeStep, ASkirmisherTargetTakesNoMoreHexesOnceOverwhelmed)
+{
+    // The hex above the target comes first around it, home (below it) fourth. Toward a hex
+    // of skirmishers alone the stack goes with horse at hand.
+    const HexPos above = Next(front, Direction::Up);
+    struct Case {
+        int defenders;
+        const char* report;
+    };
+    const Case cases[] = {
+        {130, "Melee attack by\n    2e Ligne\nagainst defenders at (3, 2)"},
+        {140, "Melee attack by\n    2e Ligne\n    1er Ligne\n    1er Cuirassiers\nagainst defenders at (3, 2)"},
+    };
+    for (const Case& c : cases) {
+        for (HexPos hex : {home, front, above})
+            Stack(hex.x, hex.y).Clear();
+        Put("1er Ligne", home.x, home.y);
+        Put("1er Cuirassiers", home.x, home.y);
+        Put("2e Ligne", above.x, above.y, 0, Direction::Down);
+        Put("Foot Regiment", front.x, front.y, UnitFlag::Skirmishers, Direction::Down).strength = c.defenders;
+        ASSERT_EQ(engine.HexStackStrength(front.x, front.y), c.defenders);
+        EXPECT_EQ(StepAt(home), c.report) << c.defenders;
+    }
+}
+
+TEST_F(AIMeleeStep, AStackThatCanFireHoldsBackFromHesitantMelees)
+{
+    const HexPos away = Next(home, Direction::Down);
+    const HexPos beside = Next(home, Direction::UpRight);
+    struct Case {
+        const char* what;
+        // A friendly stack: none, away from the target, or beside both.
+        HexPos friendAt;
+        bool breastworks;
+        bool hedge;
+        bool melee;
+    };
+    const Case cases[] = {
+        {"alone", HexPos(-1, -1), false, false, true},
+        {"friends near but none at the target", away, false, false, false},
+        {"a friend also touches the target", beside, false, false, true},
+        {"over its own breastworks", HexPos(-1, -1), true, false, false},
+        {"across a hedge", HexPos(-1, -1), false, true, false},
+    };
+    for (bool outOfAmmunition : {false, true})
+        for (const Case& c : cases) {
+            for (HexPos hex : {home, front, away, beside})
+                Stack(hex.x, hex.y).Clear();
+            engine.SetBreastworks(home.x, home.y, DirectionSet(c.breastworks ? Direction::Up : 0));
+            engine.ClearHexside(home.x, home.y, Direction::Up, HexsideLayer::Hedge);
+            if (c.hedge)
+                engine.SetHexside(home.x, home.y, Direction::Up, HexsideLayer::Hedge);
+            const unsigned flags = outOfAmmunition ? unsigned{UnitFlag::OutOfAmmunition} : 0u;
+            Put("1er Ligne", home.x, home.y, flags);
+            Put("2e Ligne", home.x, home.y, flags);
+            if (c.friendAt != HexPos(-1, -1))
+                Put("3e Ligne", c.friendAt.x, c.friendAt.y);
+            Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 100;
+            // A stack that cannot fire melees whatever holds it back.
+            EXPECT_EQ(StepAt(home) != "", c.melee || outOfAmmunition) << c.what << " " << outOfAmmunition;
+        }
+}
+
+TEST_F(AIMeleeStep, TheOddsDecideUnlessNothingDefends)
+{
+    struct Case {
+        const char* what;
+        const char* attacker;
+        int men;
+        unsigned flags;
+        const char* defender;
+        unsigned defenderFlags;
+        bool melee;
+    };
+    const Case cases[] = {
+        {"a line against a stronger one", "2e Ligne", 400, 0, "Foot Regiment", 0, false},
+        {"a line against an uncrewed battery", "2e Ligne", 400, 0, "Foot Battery", UnitFlag::Uncrewed, true},
+        // The predicted losses are a slight advantage of the defender.
+        {"a stack that can fire asks for an even fight", "1er Ligne", 600, 0, "Foot Regiment", 0, false},
+        {"one that cannot fire, and fought already, takes a slight disadvantage", "1er Ligne", 700,
+            UnitFlag::OutOfAmmunition | UnitFlag::FoughtThisTurn, "Foot Regiment", 0, true},
+        {"one that cannot fire and has not fought does not", "1er Ligne", 700, UnitFlag::OutOfAmmunition,
+            "Foot Regiment", 0, false},
+    };
+    for (const Case& c : cases) {
+        Stack(home.x, home.y).Clear();
+        Stack(front.x, front.y).Clear();
+        Put(c.attacker, home.x, home.y, c.flags).strength = c.men;
+        Put(c.defender, front.x, front.y, c.defenderFlags, Direction::Down);
+        EXPECT_EQ(StepAt(home) != "", c.melee) << c.what;
+        if (!c.melee) {
+            EXPECT_TRUE(NoMeleeRemains()) << c.what;
+        }
+    }
+}
+
+TEST_F(AIMeleeStep, SkirmishersBesideASquareNeedAStrongAdvantage)
+{
+    struct Case {
+        int defenders;
+        bool melee;
+    };
+    const Case cases[] = {{40, true}, {100, false}};
+    for (const Case& c : cases) {
+        Stack(home.x, home.y).Clear();
+        Stack(front.x, front.y).Clear();
+        Put("1er Ligne", home.x, home.y, UnitFlag::Square);
+        Put("2e Ligne", home.x, home.y, UnitFlag::Skirmishers).strength = 200;
+        Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = c.defenders;
+        EXPECT_EQ(StepAt(home), c.melee ? "Melee attack by\n    2e Ligne\nagainst defenders at (3, 2)" : "")
+            << c.defenders;
+    }
+}
+
+TEST_F(AIMeleeStep, AMeleeTheRulesWouldNotResolveIsNotSetUp)
+{
+    // The hex has seen a melee this phase; an uncrewed battery is all that is left there.
+    Put("1er Ligne", home.x, home.y);
+    Put("Foot Battery", front.x, front.y, UnitFlag::Uncrewed, Direction::Down);
+    engine.MarkMeleed(front.x, front.y);
+    EXPECT_EQ(StepAt(home), "");
+    EXPECT_TRUE(NoMeleeRemains());
+}
+
 } // namespace
