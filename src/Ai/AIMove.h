@@ -100,8 +100,16 @@ public:
     void RunPendingFire();
     // The selected records remaining after the walk keep the hexes reached: the order areas learn it.
     void RecordMovedUnits(HexPos hex);
-    // The 1-based position of the record of that item in the hex; 0 when it is not there.
-    int PositionOf(int x, int y, const Item* item) const;
+    // The 1-based position of the record in the hex (that record, else the one of its
+    // item); 0 when it is not there.
+    int PositionOf(int x, int y, const UnitState& record) const;
+    // Walks the selection along the route in pathHexes (whose first hex is the start) one hex
+    // at a time, with the opportunity-fire check after each hex: stopsBefore (cur, next) ends
+    // the walk before a step, entered (cur, next) follows each step taken. The hexes not
+    // entered leave the list; the answer is the last hex reached.
+    HexPos WalkRoute(XCList<HexPos>& pathHexes, int positions[], int& count,
+                     const std::function<bool(HexPos, HexPos)>& stopsBefore,
+                     const std::function<void(HexPos, HexPos)>& entered);
 
     // ==== Skirmishers (AIMoveSkirmishers.cpp) ====
     bool ScreenScan(AIOrder& order, XCList<HexPos>& pathHexes);
