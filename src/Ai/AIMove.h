@@ -108,6 +108,8 @@ public:
     // The parent search and the weakness test from a given hex of the detachment.
     bool FindParentHexFrom(int x, int y, UnitState& unit, HexPos& hex, int range);
     bool ParentTooWeakFrom(int x, int y, UnitState& unit);
+    // The extended-line value of the record's line type: two ranks or more.
+    int LineValue(const UnitState& record) const;
     // The men a detachment of the record's item takes out: none while no fraction is set.
     int DetachmentSize(const UnitState& record) const;
     // The fire the action draws at (x, y) where the selection stands: the window's display

@@ -134,10 +134,7 @@ bool AIMove::RecallSkirmishers(int x, int y, XCList<HexPos>& pathHexes, bool onl
         ++position;
         if (!Record::IsSkirmisher(*detachment))
             continue;
-        const int limit = detachment->item && detachment->item->IsTwoRankLine()
-            ? _parameters._extendedLineValue[ExtendedTwoRankLine]
-            : _parameters._extendedLineValue[ExtendedThreeRankLine];
-        UnitState* parent = FindParentRecord(*detachment, x, y, limit);
+        UnitState* parent = FindParentRecord(*detachment, x, y, LineValue(*detachment));
         if (!parent || Record::IsDisordered(*parent) ||
             (onlyAfterParent && parent->movementUsed < detachment->movementUsed) || !MayRecall(x, y, *parent))
             continue;
@@ -155,6 +152,12 @@ bool AIMove::RecallSkirmishers(int x, int y, XCList<HexPos>& pathHexes, bool onl
 
 // ---- The tests of weakness and recall ----
 
+int AIMove::LineValue(const UnitState& record) const
+{
+    const bool twoRanks = record.item && record.item->IsTwoRankLine();
+    return _parameters._extendedLineValue[twoRanks ? ExtendedTwoRankLine : ExtendedThreeRankLine];
+}
+
 int AIMove::DetachmentSize(const UnitState& record) const
 {
     const int fraction = _parameters._skirmisherFraction;
@@ -169,9 +172,7 @@ bool AIMove::IsTooWeakToSkirmish(const UnitState& record, bool asParent) const
     const bool parent = Record::HasFlags(record, UnitFlag::DetachmentParent);
     if (parent != asParent || (Record::IsSkirmisher(record) && !parent) || !record.item)
         return false;
-    const int lineValue = record.item->IsTwoRankLine() ? _parameters._extendedLineValue[ExtendedTwoRankLine]
-                                                        : _parameters._extendedLineValue[ExtendedThreeRankLine];
-    const long long c = std::min(lineValue, record.item->Strength());
+    const long long c = std::min(LineValue(record), record.item->Strength());
     const long long limit = record.item->IsLight() ? 2 * c / 3 : 3 * c / 4;
     const long long strength = asParent ? static_cast<long long>(record.strength) + DetachmentSize(record)
                                         : record.strength;
@@ -186,11 +187,8 @@ bool AIMove::ParentTooWeakFrom(int x, int y, UnitState& unit)
     if (!FindParentHexFrom(x, y, unit, hex, _tuning[AITuning::MaxDistance]))
         return false;
     const UnitState* parent = Record::HasFlags(unit, UnitFlag::DetachmentParent) ? &unit : nullptr;
-    if (!parent) {
-        const int limit = unit.item->IsTwoRankLine() ? _parameters._extendedLineValue[ExtendedTwoRankLine]
-                                                     : _parameters._extendedLineValue[ExtendedThreeRankLine];
-        parent = FindParentRecord(unit, hex.x, hex.y, limit);
-    }
+    if (!parent)
+        parent = FindParentRecord(unit, hex.x, hex.y, LineValue(unit));
     return parent && IsTooWeakToSkirmish(*parent, true);
 }
 
@@ -218,8 +216,7 @@ bool AIMove::FindParentHexFrom(int x, int y, UnitState& unit, HexPos& hex, int r
         hex = HexPos(x, y);
         return true;
     }
-    const int limit = unit.item->IsTwoRankLine() ? _parameters._extendedLineValue[ExtendedTwoRankLine]
-                                                 : _parameters._extendedLineValue[ExtendedThreeRankLine];
+    const int limit = LineValue(unit);
     int x0, x1, y0, y1;
     ClampRange(x, y, range, x0, x1, y0, y1);
     for (int hx = x0; hx <= x1; ++hx)
