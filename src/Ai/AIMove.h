@@ -75,8 +75,33 @@ public:
     bool ExitAtExitHex(int x, int y, int positions[], int count);
     bool IsBadCavalryStep(int fromX, int fromY, int toX, int toY, const int positions[], int count, bool roadOnly) const;
     bool IsNearCrossing(int x, int y, bool withStreams) const;
+    // Appends leaders of the hex to the selection (positions must have room for the hex's records).
     bool AddLeaders(int x, int y, const Item* formation, int positions[], int& count, bool withSubordinates,
-                    bool keepMarch, bool allowMoved) const;
+                    bool keepMarch, bool allowMoved);
+    // Some selected unit's formation has an order that crosses water on its way (flag C).
+    bool SelectionCrosses(int x, int y, const int positions[], int count) const;
+    // Under the mixed-organisation rule: a selected record would mix with another formation in (toX, toY).
+    bool WouldMixOrganizations(const int positions[], int count, int fromX, int fromY, int toX, int toY) const;
+    // Some selected unit in good order, not fixed nor in square, has used two thirds of its allowance.
+    bool HasSpentTwoThirds(int x, int y, const int positions[], int count) const;
+    // The selected units carry the moving mark: the later tests of the step skip them.
+    void MarkHandled(int x, int y, const int positions[], int count);
+    // How long the movers' search for a route may take.
+    static constexpr int MoverPathBudgetMs = 250;
+    // The destination limit of a march or follow move, from its start.
+    static constexpr int MarchLimit = 80;
+    // The radius of the road search after a destination was pulled back.
+    static constexpr int RoadSearchRadius = 10;
+    // A route for the selection: the fast path, else the cautious slow one; -1 when none.
+    int MoverPath(HexPos from, HexPos to, const int positions[], int count, XCList<HexPos>& pathHexes);
+    // The opportunity fire that entering (x, y) may draw; false when no selected unit is left.
+    bool SurvivesFireAt(int x, int y, int positions[], int& count);
+    // Carries out the fire that is pending: through the window's display when it has one.
+    void RunPendingFire();
+    // The selected records remaining after the walk keep the hexes reached: the order areas learn it.
+    void RecordMovedUnits(HexPos hex);
+    // The 1-based position of the record of that item in the hex; 0 when it is not there.
+    int PositionOf(int x, int y, const Item* item) const;
 
     // ==== Skirmishers (AIMoveSkirmishers.cpp) ====
     // The screen scan walks the order's area from the cursor hex and acts in the first hex
@@ -163,6 +188,47 @@ public:
     // ==== Order handlers, march and advance (AIMoveOrders.cpp) ====
     bool HandleOrder(AIOrder& order, XCList<HexPos>& pathHexes);
     bool DeployThreatened(int x, int y, XCList<HexPos>& pathHexes, bool& allLost);
+    // The short path from one hex to the other, within range, crosses water or a creek by road.
+    bool CheckCrossing(int fromX, int fromY, int toX, int toY, const AIOrder& order, int range);
+    bool RouteCrosses(const XCList<HexPos>& path, int n) const;
+    bool MarchOrder(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool MarchLeaderGroup(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool MarchFromExit(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool MarchNearestUnit(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool NoLeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool LeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes);
+    // The unit of the order's formation nearest the hex by path cost; hex gets where it stands.
+    UnitState* FindLeadUnit(const AIOrder& order, int toX, int toY, HexPos& hex, bool byArm);
+    int MarchReach(const UnitState& unit) const;
+    bool MarchesInColumn(const AIOrder& order) const;
+    bool IsEngaged(const AIOrder& order) const;
+    bool AreaSeen(const AIOrder& order) const;
+    bool AdvanceOrder(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool AdvanceInHex(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool AdvanceUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHexes);
+    bool AdvanceGroup(int x, int y, int positions[], int& count, int minDistance, int maxDistance, AIOrder& order,
+                      bool inColumn, XCList<HexPos>& pathHexes);
+    HexPos LineHexFrom(int x, int y, const UnitState& unit);
+    HexPos FirstGoodNeighbour(int x, int y, Direction d1, Direction d2, Direction d3, const UnitState& unit) const;
+    bool SuitsLine(int x, int y, const UnitState& unit) const;
+    void DistanceBand(int x, int y, int& lo, int& hi) const;
+    bool MayLead(const UnitState& unit, int x, int y, const AIOrder& order) const;
+    bool NeedsSquare(int x, int y);
+    // The arms of the order's formation in its area.
+    struct Arms {
+        bool infantry = false;
+        bool artillery = false;
+        bool cavalry = false;
+        int Count() const { return int(infantry) + int(artillery) + int(cavalry); }
+    };
+    Arms ArmsInArea(const AIOrder& order) const;
+    bool IsDefendedObstacle(int x, int y, int toX, int toY, const int positions[], int count,
+                            const AIOrder& order) const;
+    // The skirmishers of the order's formation in the hex that can keep up go to the front
+    // of the selection.
+    void AddSkirmishersFront(int x, int y, int positions[], int& count, const AIOrder& order) const;
+    // The most hexes a route may run (a marching group stops within its allowance anyway).
+    static constexpr int ObjectiveLimit = 80;
 
     // ==== Actions of single units (AIMoveUnits.cpp) ====
     bool ActWithUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHexes);
@@ -170,10 +236,46 @@ public:
 
     // ==== Map-wide pass (AIMoveMapPass.cpp) ====
     bool MapPass(XCList<HexPos>& pathHexes);
+    bool SquareAction(int x, int y, XCList<HexPos>& pathHexes);
+    bool UnlimberInHex(int x, int y, XCList<HexPos>& pathHexes);
+    bool InfantryToBottom(int x, int y, XCList<HexPos>& pathHexes);
+    bool SkirmishersToTop(int x, int y, XCList<HexPos>& pathHexes);
+    bool LeadersInHex(int x, int y, XCList<HexPos>& pathHexes);
+    bool ChangeSquare(int x, int y, XCList<HexPos>& pathHexes, bool into);
+    bool RecallExtendedLine(int x, int y, XCList<HexPos>& pathHexes);
+    bool UnlimberGun(const UnitState& unit, int x, int y, XCList<HexPos>& pathHexes);
+    // Some formed unit (neither leader, wagon nor skirmisher) stands above the position.
+    bool IsAheadOfFormed(int x, int y, int position) const;
 
     // ==== The movement step (AIMoveStep.cpp) ====
     // The report of the action carried out, "" when the side has none left in this phase.
     XCString NextMove(XCList<HexPos>& pathHexes);
+    bool PlaceArrivals(XCList<HexPos>& pathHexes);
+    bool PlaceArrival(XCList<UnitGroup>::Node* group, XCList<HexPos>& pathHexes);
+    void ReportArrival(const UnitGroup& group);
+    bool WalkOrderArea(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool ActInHex(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool IsOrderActive(const AIOrder& order) const;
+    // The cursor moves to the next order, whose step state starts afresh.
+    void NextOrder();
+    // The guard against a livelock: the most actions one side makes in one phase.
+    static constexpr int MaxPhaseActions = 20000;
+    // The side has made MaxPhaseActions in this phase (logged once).
+    bool ActionCapReached();
+    // Counts the action carried out and answers its report.
+    XCString Acted();
+    // The phase the action count belongs to, and the count.
+    struct PhaseKey {
+        int turn = -1;
+        int side = -1;
+        int phase = -1;
+        int minutes = -1;
+        friend bool operator==(const PhaseKey&, const PhaseKey&) = default;
+    };
+    PhaseKey CurrentPhaseKey() const;
+    PhaseKey _actionPhase;
+    int _phaseActions = 0;
+    bool _capLogged = false;
 
     // ==== Members ====
     XCString _moveReport;

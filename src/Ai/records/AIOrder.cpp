@@ -13,17 +13,14 @@
 
 namespace {
 
-std::string HexText(const HexPos& hex)
-{
-    return "(" + std::to_string(hex.x) + ", " + std::to_string(hex.y) + ")";
-}
-
 bool CheckHex(const HexPos& hex, const char* what, const Map& map, std::string& why)
 {
     if (hex == HexPos() || map.IsOnMap(hex.x, hex.y))
         return true;
-    why = std::string(what) + " " + HexText(hex) + " is off the " + std::to_string(map.Width()) + " x " +
-          std::to_string(map.Height()) + " map";
+    // Appended piece by piece: "text" + std::string&& trips a false overlap warning of GCC 12.
+    why = what;
+    why.append(" ").append(HexText(hex.x, hex.y)).append(" is off the ");
+    why.append(std::to_string(map.Width())).append(" x ").append(std::to_string(map.Height())).append(" map");
     return false;
 }
 
