@@ -235,7 +235,26 @@ public:
     // The skirmishers of the order's formation in the hex that can keep up go to the front
     // of the selection.
     void AddSkirmishersFront(int x, int y, int positions[], int& count, const AIOrder& order) const;
-    // The most hexes a route may run (a marching group stops within its allowance anyway).
+    // The movement the selected records have left, the least of them; 0 for none.
+    int LowestAllowance(int x, int y, const int positions[], int count) const;
+    // Opportunity fire at the group in the hex; false when no unit of it is left.
+    bool FireOnGroup(int x, int y, int positions[], int& count);
+    // The least path cost for the enemy's mounted cavalry within radius to reach the hex;
+    // INT_MAX when none can.
+    int CavalryPathCost(int x, int y, int radius);
+    // test (x, y) for the hexes of the order's area that the side to move holds, columns
+    // outer, until it answers true.
+    template <typename Test> bool AnyOwnAreaHex(const AIOrder& order, Test test) const
+    {
+        if (order.area.IsEmpty())
+            return false;
+        for (int x = order.area.minX; x <= order.area.maxX; ++x)
+            for (int y = order.area.minY; y <= order.area.maxY; ++y)
+                if (SideOfHex(x, y) == _side && test(x, y))
+                    return true;
+        return false;
+    }
+    // How far from the order's base its objective may lie.
     static constexpr int ObjectiveLimit = 80;
 
     // ==== Actions of single units (AIMoveUnits.cpp) ====
