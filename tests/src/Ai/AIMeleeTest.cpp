@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,8 @@ public:
         // 8 January 2025: week 2, so that the melee's seeded rolls repeat.
         GameClock::SetSource([] { return GameClock::TimePoint(std::chrono::seconds(1736337600)); });
         _savedSeed = _randomSC.Seed();
+        // The draws that need not repeat in play (retreats, risk rolls) repeat here.
+        SeedRandom(20260615, false);
         Build(7, 7, MeleeOrderOfBattle().c_str());
         rulesbattle::SetMovementBattle(engine);
         rulesbattle::SetWeapon(engine._parameters, 'M', {0.1, 0.05, 0.02});
@@ -179,6 +183,38 @@ TEST_F(AIMeleeStep, ResolvingGivesTheMeleeReportAndTheStepGoesOnToTheEnd)
     EXPECT_TRUE(NoMeleeRemains());
 }
 
+TEST_F(AIMeleeStep, AfterTheMeleeTheOrdersAreasFollowTheUnits)
+{
+    Put("1er Ligne", home.x, home.y);
+    Put("2e Ligne", home.x, home.y);
+    Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 100;
+    HexBox britishArea;
+    britishArea.SetHex(front.x, front.y);
+    engine._orders.Append(
+        AIOrder(ItemNamed("Line Brigade"), AIOrderKind::Defend, -1, -1, britishArea, UnitState(), -1, -1, 0), 1);
+    Order(AIOrderKind::Attack, home);
+    ASSERT_EQ(NextMelee(), "Melee attack by\n    1er Ligne\n    2e Ligne\nagainst defenders at (3, 2)");
+
+    XCString report;
+    HexPos resolved(-1, -1);
+    engine.ResolveMelee(report, resolved);
+    EXPECT_EQ(resolved, front);
+    EXPECT_EQ(std::string(report.Text()),
+        "Loss of 37 to defender and 12 to attacker\nDefender loser\n"
+        "Effective attacking force of 1200 (actual 1000)\nEffective defending force of 100 (actual 100)\n");
+    // The winners took the hex; the beaten regiment fell back beyond it.
+    EXPECT_EQ(Names(front.x, front.y), (std::vector<std::string>{"1er Ligne", "2e Ligne"}));
+    EXPECT_EQ(Names(2, 1), std::vector<std::string>{"Foot Regiment"});
+    const AIOrder* french = engine._orders.FindOrder(brigade);
+    const AIOrder* british = engine._orders.FindOrder(ItemNamed("Line Brigade"));
+    ASSERT_TRUE(french && british);
+    std::ostringstream areas;
+    french->area.Write(areas);
+    areas << " / ";
+    british->area.Write(areas);
+    EXPECT_EQ(areas.str(), "3 3 2 3 / 2 3 1 2");
+}
+
 // ---- Choosing the direction ----
 
 TEST_F(AIMeleeStep, FrontsAreTriedGunsFirstAndSupportHexesOnlyWithHorseOrRoom)
@@ -204,6 +240,7 @@ TEST_F(AIMeleeStep, FrontsAreTriedGunsFirstAndSupportHexesOnlyWithHorseOrRoom)
         {"a wagon on the right with formed enemy near is left alone", false, nullptr, "Supply Wagon", true,
             HexPos(-1, -1)},
         {"cavalry takes the wagon all the same", true, "Supply Wagon", nullptr, true, front},
+        {"a wagon in front with no formed enemy near is taken", false, "Supply Wagon", nullptr, false, front},
     };
     for (const Case& c : cases) {
         for (HexPos hex : {home, front, right, behind})
@@ -234,33 +271,43 @@ TEST_F(AIMeleeStep, FrontsAreTriedGunsFirstAndSupportHexesOnlyWithHorseOrRoom)
 
 TEST_F(AIMeleeStep, OrdersThatDoNotAttackHoldChateausSkirmisherStacksAndObjectives)
 {
+    constexpr unsigned Mounted = UnitFlag::Travel;
+    constexpr unsigned Charging = UnitFlag::Travel | UnitFlag::Charging;
     struct Case {
         const char* what;
         int kind;
         TerrainType terrain;
         int objective;
         unsigned flags;
-        bool cavalry;
+        // The flags of a cavalry regiment in the stack; 0 for none.
+        unsigned cavalry;
         bool melee;
     };
     const Case cases[] = {
-        {"a line in the open", AIOrderKind::Defend, TerrainType::Clear, 0, 0, false, true},
-        {"a chateau is held", AIOrderKind::Defend, TerrainType::Chateau, 0, 0, false, false},
-        {"skirmishers stay", AIOrderKind::NoOrder, TerrainType::Clear, 0, UnitFlag::Skirmishers, false, false},
-        {"an objective is held", AIOrderKind::Defend, TerrainType::Clear, 5, 0, false, false},
-        {"an objective with horse at hand", AIOrderKind::Defend, TerrainType::Clear, 5, 0, true, true},
+        {"a line in the open", AIOrderKind::Defend, TerrainType::Clear, 0, 0, 0, true},
+        {"a chateau is held", AIOrderKind::Defend, TerrainType::Chateau, 0, 0, 0, false},
+        {"skirmishers stay", AIOrderKind::NoOrder, TerrainType::Clear, 0, UnitFlag::Skirmishers, 0, false},
+        {"an objective is held", AIOrderKind::Defend, TerrainType::Clear, 5, 0, 0, false},
+        // The horse may charge from it; a defence commits nobody from its objective to a melee.
+        {"an objective with horse at hand", AIOrderKind::Defend, TerrainType::Clear, 5, 0, Mounted, false},
+        {"an objective with charging horse", AIOrderKind::DefendExtreme, TerrainType::Clear, 5, 0, Charging, true},
+        {"an objective with horse and no order", AIOrderKind::NoOrder, TerrainType::Clear, 5, 0, Mounted, true},
+        {"an attack leaves a chateau", AIOrderKind::Attack, TerrainType::Chateau, 0, 0, 0, true},
+        {"skirmishers attack", AIOrderKind::AttackExtreme, TerrainType::Clear, 0, UnitFlag::Skirmishers, 0, true},
+        {"an attack leaves an objective", AIOrderKind::Attack, TerrainType::Clear, 5, 0, 0, true},
     };
     for (const Case& c : cases) {
         Stack(home.x, home.y).Clear();
         Stack(front.x, front.y).Clear();
         engine.SetTerrain(home.x, home.y, c.terrain);
         engine.SetObjective(home.x, home.y, ObjectiveHex{c.objective, rulesbattle::FrenchSlot, false});
-        Put("1er Ligne", home.x, home.y, c.flags);
-        Put("2e Ligne", home.x, home.y, c.flags);
+        // Skirmishers of 100 men each stay within an eighth of the stacking.
+        const int men = c.flags & UnitFlag::Skirmishers ? 100 : 500;
+        Put("1er Ligne", home.x, home.y, c.flags).strength = men;
+        Put("2e Ligne", home.x, home.y, c.flags).strength = men;
         if (c.cavalry)
-            Put("1er Cuirassiers", home.x, home.y, UnitFlag::Travel);
-        UnitState& defender = Put("Foot Regiment", front.x, front.y, 0, Direction::Down);
-        defender.strength = 100;
+            PutExactly("1er Cuirassiers", home.x, home.y, c.cavalry);
+        Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 40;
         EXPECT_EQ(StepAt(home, c.kind) != "", c.melee) << c.what;
         if (!c.melee) {
             EXPECT_TRUE(NoMeleeRemains()) << c.what;
@@ -489,6 +536,7 @@ TEST_F(AIMeleeStep, AStackThatCanFireHoldsBackFromHesitantMelees)
         bool breastworks;
         bool hedge;
         bool melee;
+        bool fort = false;
     };
     const Case cases[] = {
         {"alone", HexPos(-1, -1), false, false, true},
@@ -496,15 +544,19 @@ TEST_F(AIMeleeStep, AStackThatCanFireHoldsBackFromHesitantMelees)
         {"a friend also touches the target", beside, false, false, true},
         {"over its own breastworks", HexPos(-1, -1), true, false, false},
         {"across a hedge", HexPos(-1, -1), false, true, false},
+        {"behind its own fort", HexPos(-1, -1), false, false, false, true},
     };
     for (bool outOfAmmunition : {false, true})
         for (const Case& c : cases) {
             for (HexPos hex : {home, front, away, beside})
                 Stack(hex.x, hex.y).Clear();
             engine.SetBreastworks(home.x, home.y, DirectionSet(c.breastworks ? Direction::Up : 0));
-            engine.ClearHexside(home.x, home.y, Direction::Up, HexsideLayer::Hedge);
+            for (HexsideLayer layer : {HexsideLayer::Hedge, HexsideLayer::Fort})
+                engine.ClearHexside(home.x, home.y, Direction::Up, layer);
             if (c.hedge)
                 engine.SetHexside(home.x, home.y, Direction::Up, HexsideLayer::Hedge);
+            if (c.fort)
+                engine.SetHexside(home.x, home.y, Direction::Up, HexsideLayer::Fort);
             const unsigned flags = outOfAmmunition ? unsigned{UnitFlag::OutOfAmmunition} : 0u;
             Put("1er Ligne", home.x, home.y, flags);
             Put("2e Ligne", home.x, home.y, flags);
