@@ -183,6 +183,40 @@ TEST_F(AIMeleeStep, ResolvingGivesTheMeleeReportAndTheStepGoesOnToTheEnd)
     EXPECT_TRUE(NoMeleeRemains());
 }
 
+TEST_F(AIMeleeStep, TheStepWalksEachOrdersAreaAndThenTheNextOrder)
+{
+    Put("1er Ligne", 1, 3);
+    Put("2e Ligne", 3, 3);
+    Put("Foot Regiment", 3, 2, 0, Direction::Down).strength = 100;
+    Put("3e Ligne", 5, 5);
+    Put("Fusiliers", 5, 4, 0, Direction::Down).strength = 100;
+    HexBox first;
+    first.SetHex(1, 3);
+    first.Extend(3, 3);
+    HexBox second;
+    second.SetHex(5, 5);
+    engine._orders.Append(AIOrder(brigade, AIOrderKind::Attack, 2, 0, first, UnitState(), -1, -1, 0), 0);
+    engine._orders.Append(AIOrder(ItemNamed("2e Brigade"), AIOrderKind::Attack, 5, 0, second, UnitState(), -1, -1, 0), 0);
+    engine.RebuildAIMaps();
+    engine._cursorOrder = engine._orders.Orders(0).First();
+    engine.StartCursor();
+
+    const std::vector<std::string> expected = {
+        "Melee attack by\n    2e Ligne\nagainst defenders at (3, 2)",
+        "Melee attack by\n    3e Ligne\nagainst defenders at (5, 4)",
+    };
+    for (const std::string& report : expected) {
+        EXPECT_EQ(NextMelee(), report);
+        XCString resolution;
+        HexPos resolved(-1, -1);
+        engine.ResolveMelee(resolution, resolved);
+        EXPECT_EQ(resolved, target);
+    }
+    EXPECT_EQ(NextMelee(), "");
+    EXPECT_EQ(engine._cursorOrder, nullptr);
+    EXPECT_TRUE(NoMeleeRemains());
+}
+
 TEST_F(AIMeleeStep, AfterTheMeleeTheOrdersAreasFollowTheUnits)
 {
     Put("1er Ligne", home.x, home.y);
@@ -616,6 +650,28 @@ TEST_F(AIMeleeStep, SkirmishersBesideASquareNeedAStrongAdvantage)
         Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = c.defenders;
         EXPECT_EQ(StepAt(home), c.melee ? "Melee attack by\n    2e Ligne\nagainst defenders at (3, 2)" : "")
             << c.defenders;
+    }
+}
+
+TEST_F(AIMeleeStep, ADefenceGoesForSkirmishersOnlyAtAClearAdvantage)
+{
+    // 1er Ligne against 300 skirmishers has a slight advantage, against 250 a clear one.
+    struct Case {
+        int kind;
+        int skirmishers;
+        bool melee;
+    };
+    const Case cases[] = {
+        {AIOrderKind::NoOrder, 300, true},
+        {AIOrderKind::Defend, 300, false},
+        {AIOrderKind::Defend, 250, true},
+    };
+    for (const Case& c : cases) {
+        Stack(home.x, home.y).Clear();
+        Stack(front.x, front.y).Clear();
+        Put("1er Ligne", home.x, home.y);
+        Put("Foot Regiment", front.x, front.y, UnitFlag::Skirmishers, Direction::Down).strength = c.skirmishers;
+        EXPECT_EQ(StepAt(home, c.kind) != "", c.melee) << c.kind << " " << c.skirmishers;
     }
 }
 
