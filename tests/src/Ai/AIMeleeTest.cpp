@@ -119,7 +119,7 @@ public:
     Item* brigade = nullptr;
     HexPos target{-1, -1};
     const HexPos home{3, 3};
-    // The hex in front of home and the next one clockwise (home's units face Up).
+    // The hex in front of home (its units face Up).
     const HexPos front{3, 2};
 
 private:
