@@ -114,7 +114,6 @@ template <typename HexTest> bool AIFire::WalkOrders(HexTest tryHex)
             NextAreaHex();
         }
         NextCursorOrder();
-        StartCursor();
     }
     return false;
 }
@@ -133,8 +132,7 @@ bool AIFire::OffensiveStep(bool beforeMovement)
         }))
         return true;
     // The step that follows in the same turn walks the orders from the first one again.
-    _cursorOrder = _orders.Orders(_side).First();
-    StartCursor();
+    FirstCursorOrder();
     return false;
 }
 
