@@ -384,4 +384,247 @@ TEST_F(AIFireStep, BeforeMovementOnlyGunsWithoutANumberedOrderFire)
     }
 }
 
+
+// ---- The walk over the orders ----
+
+TEST_F(AIFireStep, TheStepWalksTheAreaAndEndsOnTheFirstOrderOnlyInOffensiveFire)
+{
+    struct Case {
+        int phase;
+        bool endsOnFirstOrder;
+    };
+    const Case cases[] = {
+        {OffensiveFirePhase, true},
+        {DefensiveFirePhase, false},
+    };
+    for (const Case& c : cases) {
+        ClearMap();
+        engine._phase = c.phase;
+        engine._autoFireRange[AutoFireOther][0] = 2;
+        // The area's first hex holds nothing that can fire; its last the firer.
+        Put("Col. Premier", 2, 6);
+        Put("1er Ligne", home.x, home.y);
+        Put("Foot Regiment", 4, 4, 0, Direction::Down);
+        Order({HexPos(2, 6), home});
+        EXPECT_EQ(NextFire(), "Firing unit at (4, 6)\n    1er Ligne\nTarget unit at (4, 4)\n    Foot Regiment")
+            << c.phase;
+        EXPECT_EQ(engine._cursorHex, home);
+        ResolveFire();
+        EXPECT_EQ(NextFire(), "") << c.phase;
+        if (c.endsOnFirstOrder) {
+            EXPECT_EQ(engine._cursorOrder, engine._orders.Orders(0).First());
+            EXPECT_EQ(engine._cursorHex, HexPos(2, 6)) << "the area's first corner";
+        } else {
+            EXPECT_EQ(engine._cursorOrder, nullptr);
+            EXPECT_EQ(engine._cursorHex, HexPos(-1, -1));
+        }
+    }
+}
+
+// ---- Target units ----
+
+TEST_F(AIFireStep, TheExpectedLossOfAGunThatCannotSeeTheHexIsOnlyForEnemyObjectives)
+{
+    rulesbattle::SetWeapon(engine._parameters, 'C', {1.0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, true);
+    const HexPos enemy(4, 2);
+    struct Case {
+        const char* what;
+        int objectiveValue;
+        int holderSlot;
+        bool spotter;
+        bool forest;
+        int expected;
+    };
+    const Case cases[] = {
+        {"an unseen enemy objective", 5, rulesbattle::BritishSlot, false, true, 1},
+        {"an unseen hex that is no objective", 0, -1, false, true, 0},
+        {"an unseen objective the firer's side holds", 5, rulesbattle::FrenchSlot, false, true, 0},
+        {"a hex own units see", 0, -1, true, true, 40},
+        {"a hex in sight", 0, -1, false, false, 40},
+    };
+    for (const Case& c : cases) {
+        ClearMap();
+        Put("Batterie a pied", home.x, home.y);
+        Put("Foot Regiment", enemy.x, enemy.y, 0, Direction::Down);
+        if (c.forest)
+            engine.SetTerrain(4, 4, TerrainType::Forest);
+        if (c.spotter)
+            Put("Voltigeurs", 4, 1);
+        engine.SetObjective(enemy.x, enemy.y, ObjectiveHex{c.objectiveValue, c.holderSlot, false});
+        EXPECT_EQ(engine.ExpectedFire(At(home.x, home.y, 1), home, enemy, 4), c.expected) << c.what;
+    }
+    ClearMap();
+    Put("Batterie a pied", home.x, home.y);
+    Put("1er Ligne", enemy.x, enemy.y);
+    EXPECT_EQ(engine.ExpectedFire(At(home.x, home.y, 1), home, enemy, 4), 0) << "own units are no target";
+}
+
+TEST_F(AIFireStep, WhichUnitsAreTargets)
+{
+    struct Case {
+        const char* what;
+        const char* firer;
+        const char* target;
+        unsigned targetFlags;
+        int range;
+        int artillerySetting;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a line at long range", "1er Ligne", "Foot Regiment", 0, 3, 0, true},
+        {"an uncrewed gun", "Batterie a pied", "Foot Battery", UnitFlag::Uncrewed, 1, 2, false},
+        {"a wagon under setting 1", "Batterie a pied", "Supply Wagon", 0, 2, 1, false},
+        {"a wagon under setting 2", "Batterie a pied", "Supply Wagon", 0, 2, 2, true},
+        {"skirmishers two hexes from a gun", "Batterie a pied", "Foot Regiment", UnitFlag::Skirmishers, 2, 0, true},
+        {"skirmishers three hexes from a gun", "Batterie a pied", "Foot Regiment", UnitFlag::Skirmishers, 3, 0,
+            false},
+        {"skirmishers adjacent to muskets", "1er Ligne", "Foot Regiment", UnitFlag::Skirmishers, 1, 0, true},
+        {"skirmishers two hexes from muskets", "1er Ligne", "Foot Regiment", UnitFlag::Skirmishers, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        ClearMap();
+        engine._autoFireRange[AutoFireArtillery][0] = c.artillerySetting;
+        // The setting of the target's side does not count.
+        engine._autoFireRange[AutoFireArtillery][1] = 2 - c.artillerySetting;
+        const UnitState& firerUnit = Put(c.firer, 1, 1);
+        const UnitState& targetUnit = Put(c.target, 2, 2, c.targetFlags);
+        EXPECT_EQ(engine.CanTargetUnit(firerUnit, targetUnit, c.range), c.expected) << c.what;
+    }
+}
+
+TEST_F(AIFireStep, TheUnitsOfTheFirersFormationOrOfItsKindFireTogether)
+{
+    struct Case {
+        const char* what;
+        const char* first;
+        unsigned firstFlags;
+        const char* second;
+        unsigned secondFlags;
+        std::vector<int> positions;
+    };
+    const Case cases[] = {
+        {"the same formation", "1er Ligne", 0, "2e Ligne", 0, {1, 2}},
+        {"another formation", "1er Ligne", 0, "3e Ligne", 0, {1}},
+        {"skirmishers of two formations", "Voltigeurs", UnitFlag::Skirmishers, "3e Ligne", UnitFlag::Skirmishers,
+            {1, 2}},
+        {"squadrons of two formations", "1er Cuirassiers", UnitFlag::Squadron, "3e Ligne", UnitFlag::Squadron,
+            {1, 2}},
+        {"a squadron and a line of another formation", "1er Cuirassiers", UnitFlag::Squadron, "3e Ligne", 0, {1}},
+    };
+    for (const Case& c : cases) {
+        ClearMap();
+        Put(c.first, home.x, home.y, c.firstFlags);
+        Put(c.second, home.x, home.y, c.secondFlags);
+        Put("Foot Regiment", 4, 5, 0, Direction::Down);
+        std::vector<int> positions;
+        EXPECT_EQ(engine.CollectFirers(home, HexPos(4, 5), 1, positions), static_cast<int>(c.positions.size()))
+            << c.what;
+        EXPECT_EQ(positions, c.positions) << c.what;
+    }
+}
+
+// ---- The player's automatic fire ----
+
+TEST_F(AIFireStep, AutomaticFireTakesTheNearestUnitAndAmongEqualOnesTheSeedDecides)
+{
+    const HexPos targetHex(4, 2);
+    Put("Foot Regiment", targetHex.x, targetHex.y, 0, Direction::Down);
+    // Three units two hexes away, in the order of the scan.
+    const std::vector<HexPos> equals = {HexPos(3, 4), HexPos(4, 4), HexPos(5, 4)};
+    const char* const names[] = {"1er Ligne", "2e Ligne", "3e Ligne"};
+    for (std::size_t i = 0; i < equals.size(); ++i) {
+        ASSERT_EQ(HexDistance(equals[i].x, equals[i].y, targetHex.x, targetHex.y), 2);
+        Direction facing = Direction::Up;
+        while (!IsInArc(equals[i].x, equals[i].y, facing, targetHex.x, targetHex.y))
+            facing = facing.Next();
+        const UnitState& unit = Put(names[i], equals[i].x, equals[i].y, 0, facing);
+        ASSERT_TRUE(engine.CanFireAt(unit, equals[i].x, equals[i].y, targetHex.x, targetHex.y, false)) << names[i];
+    }
+    // Fired already: never chosen.
+    Put("Voltigeurs", 4, 3, UnitFlag::Fired);
+    std::set<std::size_t> chosen;
+    for (int minute = 0; minute < 60; ++minute) {
+        static_cast<Date&>(engine) = Date(1809, 5, 21, 12, minute);
+        // The k-th equal candidate is taken when 1 / k is above the seeded draw.
+        const double draw = RandomMTW(engine.FireSeed()).Next();
+        std::size_t expected = 0;
+        for (std::size_t k = 1; k <= equals.size(); ++k)
+            if (1.0 / static_cast<double>(k) > draw)
+                expected = k - 1;
+        XCString report;
+        HexPos autoFirer;
+        int autoUnit = 0;
+        engine.ChooseAutoFire(report, autoFirer, autoUnit, targetHex.x, targetHex.y);
+        EXPECT_EQ(autoFirer, equals[expected]) << minute;
+        EXPECT_EQ(autoUnit, 1);
+        EXPECT_EQ(std::string(report.Text()), "Auto-fire from " + std::string(names[expected]) + " at (" +
+                std::to_string(equals[expected].x) + ", " + std::to_string(equals[expected].y) + ")\n");
+        chosen.insert(expected);
+    }
+    EXPECT_EQ(chosen.size(), equals.size()) << "the seeds chose each of the units";
+
+    // A nearer unit wins whatever the seed; under fog of war the report names no unit.
+    Put("Gardes Nationaux", 4, 3);
+    engine._fog[0] = true;
+    XCString report;
+    HexPos autoFirer;
+    int autoUnit = 0;
+    engine.ChooseAutoFire(report, autoFirer, autoUnit, targetHex.x, targetHex.y);
+    EXPECT_EQ(autoFirer, HexPos(4, 3));
+    EXPECT_EQ(autoUnit, 2);
+    EXPECT_STREQ(report.Text(), "Auto-fire from  at (4, 3)\n");
+
+    engine.ChooseAutoFire(report, autoFirer, autoUnit, 0, 12);
+    EXPECT_STREQ(report.Text(), "") << "no unit reaches";
+    EXPECT_EQ(autoFirer, HexPos(-1, -1));
+    EXPECT_EQ(autoUnit, 0);
+}
+
+}  // namespace
+namespace {
+
+// ---- The bundled battle ----
+
+TEST(AIFireBundled, AJaegerBattalionBroughtBesideTheFrenchCavalryFiresAtTheHussars)
+{
+    rulesbattle::FixWeekOfYear();
+    SeedRandom(4711, false);
+    Control engine;
+    ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine));
+    const HexPos from(30, 17);
+    const HexPos jaeger(19, 27);
+    ASSERT_STREQ(engine._hexUnits[from.x][from.y].First()->_item.DisplayName().Text(), "Jaeger-Bataillon Saldrin");
+    const UnitState moved = engine._hexUnits[from.x][from.y].First()->_item;
+    const int top[1] = {1};
+    engine.RemoveUnits(from.x, from.y, top, 1);
+    engine.PlaceUnit(moved, jaeger.x, jaeger.y, false);
+
+    engine._side = 1;
+    engine._phase = OffensiveFirePhase;
+    engine._modes[1] = AI::Automatic;
+    HexBox area;
+    area.SetHex(jaeger.x, jaeger.y);
+    engine._orders.Append(AIOrder(moved.Formation(), AIOrderKind::NoOrder, -1, -1, area, UnitState(), -1, -1, 0), 1);
+    engine.FirstCursorOrder();
+    ASSERT_EQ(engine._cursorHex, jaeger);
+
+    XCString report;
+    HexPos firer;
+    HexPos target;
+    int unitNumber = 0;
+    engine.NextFire(report, firer, target, unitNumber, false);
+    EXPECT_STREQ(report.Text(), "Firing unit at (19, 27)\n    Jaeger-Bataillon Saldrin\nTarget unit at (18, 26)\n    7e Hussards");
+    EXPECT_EQ(firer, jaeger);
+    EXPECT_EQ(target, HexPos(18, 26));
+    EXPECT_EQ(unitNumber, 1);
+
+    XCString detail;
+    engine.ResolveFire(report, firer, target, detail);
+    EXPECT_STREQ(report.Text(), "Loss of 8 to 7e Hussards\nRange = 1\nFire =  378\n");
+    EXPECT_STREQ(detail.Text(), "");
+
+    engine.NextFire(report, firer, target, unitNumber, false);
+    EXPECT_STREQ(report.Text(), "");
+}
+
 }  // namespace
