@@ -30,6 +30,11 @@ template <typename Visit> void ForEachPosition(const XCList<UnitState>& stack, V
 XCString& AIFire::NextFire(XCString& report, HexPos& firer, HexPos& target, int& unitNumber, bool beforeMovement)
 {
     _firePending = false;
+    const std::array<int, 3> now{_turn, _phase, _side};
+    if (now != _refusedDuring) {
+        _refusedFirers.clear();
+        _refusedDuring = now;
+    }
     const bool found = _phase == DefensiveFirePhase ? DefensiveStep() : OffensiveStep(beforeMovement);
     if (!found) {
         _refusedFirers.clear();

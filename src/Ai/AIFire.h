@@ -7,6 +7,7 @@
 #include "AIMelee.h"
 #include "HexBox.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,8 @@ public:
     // Units whose set-up fire the fire checks refused, each with its hex: they are passed over
     // until the step has walked all the orders, so that a refused fire is not offered forever.
     std::vector<std::pair<HexPos, const Item*>> _refusedFirers;
+    // The turn, phase and side of those refusals: another one forgets them.
+    std::array<int, 3> _refusedDuring{};
 
 private:
     // Calls visit(target, number, value) for each unit of the target hex that the unit may

@@ -163,6 +163,13 @@ TEST_F(AIFireStep, ARefusedFireIsNotOfferedAgainUntilTheOrdersAreWalked)
     EXPECT_EQ(NextFire(), "") << "the refused fire is not set up again";
     engine.SetTerrain(4, 5, TerrainType::Clear);
     EXPECT_NE(NextFire(), "") << "the next walk over the orders offers the unit again";
+
+    // A refusal is forgotten in the next phase even when its walk was not finished.
+    engine.SetTerrain(4, 5, TerrainType::Forest);
+    EXPECT_EQ(ResolveFire(), "");
+    engine.SetTerrain(4, 5, TerrainType::Clear);
+    engine._turn += 1;
+    EXPECT_NE(NextFire(), "");
 }
 
 // ---- Choosing the target hex ----
