@@ -69,7 +69,9 @@ XCString& AIFire::ResolveFire(XCString& report, HexPos& firer, HexPos& target, X
     _firePending = false;
     std::vector<int> positions;
     const int count = CollectFirers(_firer, _fireTarget, _unitNumber, positions);
-    if (!Fire(report, _firer.x, _firer.y, _fireTarget.x, _fireTarget.y, positions.data(), count, _targetIndex,
+    // The firer may have gone from its place since the fire was set up.
+    if (count == 0 ||
+        !Fire(report, _firer.x, _firer.y, _fireTarget.x, _fireTarget.y, positions.data(), count, _targetIndex,
             detail))
         _refusedFirers.emplace_back(_firer, _firerRecord.item);
     return report;
