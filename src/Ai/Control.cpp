@@ -162,8 +162,11 @@ bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& 
         return false;
     const int side = Side();
     if (_modes[side] != Manual) {
+        // The group summaries are not saved: they are rebuilt, but the orders keep what the
+        // file says of them, so that the battle goes on as it would have without the save.
         RebuildAIMaps();
-        RefreshGroups();
+        CollectGroups();
+        _orders.RollUpGroups();
         RateObjectives(side);
     }
     return true;

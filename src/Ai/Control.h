@@ -102,6 +102,9 @@ private:
     void BeginPlanning(int side);
 
     // ---- Planning helpers (ControlPlanning.cpp) ----
+    // The group summaries of the side to move's pieces on the map and waiting to arrive,
+    // without their roll-up.
+    void CollectGroups();
     int SideBalance(int side, int x, int y) const;
     int DefenderReinforcement(int side, const HexPos& hex) const;
     ObjectiveEntry* NearestObjective(int holderSide, int fromSide);
