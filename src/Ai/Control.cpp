@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr const char* ModeNames[] = {"Manual", "Command Control", "Automatic"};
-
-bool IsSide(int side) { return side == 0 || side == 1; }
+bool IsSideNumber(int side) { return side == 0 || side == 1; }
 
 // The stream failed: the file ends, or the value is no number.
 std::string Damaged(const std::istream& in, const std::string& what)
@@ -24,6 +22,12 @@ std::string Damaged(const std::istream& in, const std::string& what)
 
 } // namespace
 
+const char* Control::ModeName(int mode)
+{
+    static constexpr const char* Names[] = {"Manual", "Command Control", "Automatic"};
+    return mode >= Manual && mode <= Automatic ? Names[mode] : "Unknown";
+}
+
 Control::Control()
 {
     SetMode(0, Manual, false);
@@ -32,7 +36,7 @@ Control::Control()
 
 bool Control::IsComputerSide(int side) const
 {
-    return IsSide(side) && _modes[side] != Manual && _leaders[side].Count() == 0;
+    return IsSideNumber(side) && _modes[side] != Manual && _leaders[side].Count() == 0;
 }
 
 const XCString& Control::StatusText(XCString& out) const
@@ -61,13 +65,13 @@ void Control::BeginPlanning(int side)
 
 void Control::SetManual(int side)
 {
-    if (IsSide(side))
+    if (IsSideNumber(side))
         SetMode(side, Manual, false);
 }
 
 void Control::SetCommandControl(int side, const XCList<Item*>& leaders)
 {
-    if (!IsSide(side))
+    if (!IsSideNumber(side))
         return;
     SetMode(side, CommandControl, false);
     // Only leaders can be kept under command control; an empty entry would never match one.
@@ -79,7 +83,7 @@ void Control::SetCommandControl(int side, const XCList<Item*>& leaders)
 
 void Control::SetAutomatic(int side, bool fog)
 {
-    if (!IsSide(side))
+    if (!IsSideNumber(side))
         return;
     SetMode(side, Automatic, fog);
     BeginPlanning(side);
@@ -89,7 +93,7 @@ void Control::SetAutomaticWithFog(int side) { SetAutomatic(side, true); }
 
 void Control::SetFogOfWar(int side, bool fog)
 {
-    if (IsSide(side))
+    if (IsSideNumber(side))
         _fog[side] = fog;
 }
 
@@ -141,8 +145,11 @@ void Control::Reset()
 
 bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
 {
-    for (auto& leaders : _leaders)
-        leaders.Clear();
+    for (int side = 0; side < 2; ++side) {
+        _modes[side] = Manual;
+        _fog[side] = false;
+        _leaders[side].Clear();
+    }
     _need.Clear();
     _objectives.Clear();
     // The whole file is read through a counting view, so that a refusal of this section
@@ -151,7 +158,7 @@ bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& 
     std::istream in(&counted);
     in.imbue(battle.getloc());
     bool read = AIMove::ReadBattle(in, upgrade, source);
-    if (read) {
+    if (read && HasAISections()) {
         std::string why;
         read = ReadSection(in, why);
         if (!read)
@@ -209,7 +216,7 @@ bool Control::ReadSide(std::istream& in, int side, std::string& why)
     }
     if (count > 0 && mode != CommandControl) {
         why = "side " + std::to_string(side) + " lists command-control leaders, but its mode is " +
-              std::to_string(mode) + " (" + ModeNames[mode] + ")";
+              std::to_string(mode) + " (" + ModeName(mode) + ")";
         return false;
     }
     _modes[side] = mode;

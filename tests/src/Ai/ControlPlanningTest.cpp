@@ -702,8 +702,25 @@ TEST_F(ControlPlanning, AWeakenedGroupIsTheOneWhoseEffectiveShareFallsBelowItsAr
     EXPECT_FALSE(engine.IsWeakened(AIGroup(ItemNamed("1re Brigade")), AIOrderKind::Defend));
 }
 
+TEST_F(ControlPlanning, AWeakenedGroupCloseToTheEnemyWithdrawsAndAnIdleOneDefends)
+{
+    Put("Foot Regiment", 20, 20);
+    Put("Col. Un", 20, 22);
+    Put("1er Ligne", 20, 22).fatigue = 600;
+    engine.RebuildAIMaps();
+    ASSERT_EQ(engine.AIEnemyDistance(20, 22), 2);
+    engine.RefreshGroups();
+    engine._orders.Append(engine.OrderFor(ItemNamed("1re Brigade")), 0);
+    engine.RefreshGroups();
+    engine.WithdrawWeakGroups();
+    const AIOrder* order = Stored("1re Brigade");
+    EXPECT_EQ(order->kind, AIOrderKind::Defend);
+    EXPECT_EQ(engine.AIEnemyDistance(order->objective.x, order->objective.y), 5);
+}
+
 TEST_F(ControlPlanning, AnIdleBrigadeCounterattacksAnObjectiveTheEnemyIsTaking)
 {
+    engine.SetAIPosture(FrenchSlot, AIOrderKind::NoOrder);
     engine.SetAIPosture(FrenchSlot, AIOrderKind::NoOrder);
     engine._objectives.Append(Entry(20, 20, FrenchSlot, 0.0, true, -10));
     PutBrigade("1re Brigade", 10, 10);

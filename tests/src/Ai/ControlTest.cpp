@@ -96,6 +96,27 @@ TEST_F(ControlModes, ASideIsTheComputersUnlessItIsManualOrKeepsLeadersUnderComma
     }
 }
 
+TEST_F(ControlModes, EveryModeChangeDropsTheSidesOrdersButTheFogFlagAlone)
+{
+    const std::function<void(Control&)> setters[] = {
+        [](Control& c) { c.SetManual(1); },
+        [](Control& c) { c.SetCommandControl(1, {}); },
+        [](Control& c) { c.SetAutomatic(1, true); },
+    };
+    for (const auto& set : setters) {
+        GiveOrder(0);
+        GiveOrder(1);
+        set(engine);
+        EXPECT_EQ(engine._orders.Orders(1).Count(), 0);
+        EXPECT_EQ(engine._orders.Orders(0).Count(), 1);
+        engine._orders.Clear();
+    }
+    GiveOrder(1);
+    engine.SetFogOfWar(1, true);
+    EXPECT_TRUE(engine.HasFogOfWar(1));
+    EXPECT_EQ(engine._orders.Orders(1).Count(), 1);
+}
+
 TEST_F(ControlModes, OnlyLeadersAreKeptUnderCommandControl)
 {
     XCList<Item*> given = Leaders({"Col. Test", "Foot Regiment"});
@@ -132,6 +153,21 @@ TEST_F(ControlModes, TheStatusTextOfASideToMoveUnderTheComputerSaysSo)
     EXPECT_EQ(std::string(engine.StatusText(computer).Text()), std::string(manual.Text()) + " (A/I Control)");
 }
 
+TEST_F(ControlModes, ResetGivesBothSidesBackToThePlayer)
+{
+    engine.SetCommandControl(0, Leaders({"Gen. Corps"}));
+    engine.SetAutomaticWithFog(1);
+    GiveOrder(1);
+    engine.Reset();
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(engine.AIMode(side), AI::Manual);
+        EXPECT_FALSE(engine.HasFogOfWar(side));
+        EXPECT_EQ(engine._leaders[side].Count(), 0);
+        EXPECT_EQ(engine._orders.Orders(side).Count(), 0);
+    }
+    EXPECT_EQ(engine._need.Count(), 0);
+}
+
 class ControlPhases : public ControlModes {
 public:
     std::string Enter(int phase)
@@ -143,6 +179,16 @@ public:
         return engine.EnterPhase(report, changed, second, numbers).Text();
     }
 };
+
+TEST_F(ControlPhases, AManualSideToMoveLosesItsOrdersOnEnteringAPhase)
+{
+    GiveOrder(0);
+    GiveOrder(1);
+    Enter(MovementPhase);
+    EXPECT_EQ(engine._orders.Orders(0).Count(), 0);
+    EXPECT_EQ(engine._orders.Orders(1).Count(), 1);
+    EXPECT_EQ(engine._need.Count(), 0);
+}
 
 TEST_F(ControlPhases, AComputerSideWithOrdersOnlyRefreshesItsGroupsInTheFireAndMeleePhases)
 {
