@@ -742,3 +742,64 @@ TEST_F(ControlPlanning, AnIdleBrigadeCounterattacksAnObjectiveTheEnemyIsTaking)
 }
 
 } // namespace
+
+// ---- A whole planning pass over the battle the game ships ----
+
+class ControlBundledPlanning : public ::testing::Test {
+public:
+    void SetUp() override { ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)); }
+
+    // Both sides' stored orders, one line each, as the battle file holds them.
+    std::string Orders()
+    {
+        std::ostringstream out;
+        engine._orders.WriteSide(out, 0, engine._oob);
+        engine._orders.WriteSide(out, 1, engine._oob);
+        return out.str();
+    }
+
+    // Hands the side to move to the computer and plans until the queue is empty.
+    std::string PlanWholePass()
+    {
+        SeedRandom(4711, false);
+        engine.SetAutomatic(engine.Side(), false);
+        AIOrder order;
+        XCList<AIOrder> subOrders;
+        for (int guard = 0; guard < 1000; ++guard)
+            if (!engine.PlanNext(order, subOrders))
+                return Orders();
+        ADD_FAILURE() << "the planning pass does not end";
+        return Orders();
+    }
+
+    Control engine;
+};
+
+TEST_F(ControlBundledPlanning, APassGivesTheFormationsOfTheSideToMoveTheirOrders)
+{
+    const std::string french = PlanWholePass();
+    EXPECT_EQ(engine._need.Count(), 0);
+    // The scripted orders come first; the second division, still to arrive, gets none.
+    EXPECT_EQ(french, "7\n"
+                      "1.2 3 29 18 20 24 17 18 1.2.1 2 2 3 0 0 262144 0 7 20 18 0\n"
+                      "1.4 2 22 28 16 18 26 27 1.4.1 2 2 3 0 0 262144 0 7 17 26 0\n"
+                      "1.5 3 33 17 21 24 19 20 1.5.1 2 2 2 0 0 262144 0 5 21 19 0\n"
+                      "1.2.2 3 29 18 22 25 16 19 1.2.2.1 2 2 2 0 0 262144 0 7 22 17 0\n"
+                      "1.2.3 3 29 18 14 22 20 23 1.2.3.1 2 2 2 0 0 262144 0 5 20 22 0\n"
+                      "1 3 33 17 15 15 19 19 1.1 2 2 4 0 0 262144 0 5 15 19 0\n"
+                      "2 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
+                      "0\n");
+
+    engine._orders.Clear();
+    engine._side = 1;
+    EXPECT_EQ(PlanWholePass(), "0\n"
+                               "8\n"
+                               "3.2 1 33 17 34 34 17 19 3.2.1 16 16 3 0 0 262144 0 4 34 17 0\n"
+                               "3.4 0 41 20 41 41 18 20 3.4.1 16 16 2 0 0 262144 0 2 41 20 0\n"
+                               "3.2.2 1 33 17 30 33 16 18 3.2.2.1 16 16 2 0 0 262144 0 5 33 17 0\n"
+                               "3.2.3 1 30 20 32 37 21 30 3.2.3.1 16 16 2 0 0 262144 0 0 36 22 0\n"
+                               "3 1 29 18 42 42 17 17 3.1 16 16 4 0 0 262144 0 6 42 17 0\n"
+                               "4 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
+                               "5 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
+                               "6 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n");
+}

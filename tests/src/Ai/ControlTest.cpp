@@ -267,6 +267,12 @@ TEST_F(ControlBattleFile, AWrittenBattleReadsBackWithModesFogLeadersAndTheQueue)
     AIOrder idle;
     idle.item = engine._oob.Items().back().get();
     engine._need.Append(idle);
+    // A stored order keeps what the file says of it, though its side is the computer's.
+    AIOrder crossing;
+    crossing.item = engine._oob.FindByPath("1.2");
+    crossing.SetTarget(AIOrderKind::Attack, 29, 18, 0);
+    crossing.flags = AIOrderFlag::Crossing;
+    engine._orders.Append(crossing, 0);
 
     const std::string text = Written(engine);
     std::ostringstream queueText;
@@ -286,6 +292,7 @@ TEST_F(ControlBattleFile, AWrittenBattleReadsBackWithModesFogLeadersAndTheQueue)
     EXPECT_EQ(read._need.First()->_item.kind, AIOrderKind::Attack);
     EXPECT_EQ(read._need.First()->_item.objective, HexPos(29, 18));
     EXPECT_EQ(read._need.First()->_item.sequence, 0);
+    EXPECT_EQ(read._orders.Orders(0).First()->_item.flags, AIOrderFlag::Crossing);
 }
 
 TEST_F(ControlBattleFile, ReadingABattleSetsEverythingOfTheSectionAfresh)
