@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsSideNumber(int side) { return side == 0 || side == 1; }
-
 // The stream failed: the file ends, or the value is no number.
 std::string Damaged(const std::istream& in, const std::string& what)
 {
@@ -36,7 +34,7 @@ Control::Control()
 
 bool Control::IsComputerSide(int side) const
 {
-    return IsSideNumber(side) && _modes[side] != Manual && _leaders[side].Count() == 0;
+    return IsSide(side) && _modes[side] != Manual && _leaders[side].Count() == 0;
 }
 
 const XCString& Control::StatusText(XCString& out) const
@@ -65,13 +63,13 @@ void Control::BeginPlanning(int side)
 
 void Control::SetManual(int side)
 {
-    if (IsSideNumber(side))
+    if (IsSide(side))
         SetMode(side, Manual, false);
 }
 
 void Control::SetCommandControl(int side, const XCList<Item*>& leaders)
 {
-    if (!IsSideNumber(side))
+    if (!IsSide(side))
         return;
     SetMode(side, CommandControl, false);
     // Only leaders can be kept under command control; an empty entry would never match one.
@@ -83,7 +81,7 @@ void Control::SetCommandControl(int side, const XCList<Item*>& leaders)
 
 void Control::SetAutomatic(int side, bool fog)
 {
-    if (!IsSideNumber(side))
+    if (!IsSide(side))
         return;
     SetMode(side, Automatic, fog);
     BeginPlanning(side);
@@ -93,7 +91,7 @@ void Control::SetAutomaticWithFog(int side) { SetAutomatic(side, true); }
 
 void Control::SetFogOfWar(int side, bool fog)
 {
-    if (IsSideNumber(side))
+    if (IsSide(side))
         _fog[side] = fog;
 }
 
