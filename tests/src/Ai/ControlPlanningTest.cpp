@@ -5,13 +5,16 @@
 #include "Control.h"
 #include "CompoundItem.h"
 #include "GameMath.h"
+#include "Logging.h"
 #include "OptionalRule.h"
 #include "RandomGlobals.h"
 #include "RulesBattle.h"
 #include "Sides.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -417,6 +420,45 @@ TEST_F(ControlQueue, TheQueueIsPlannedLastInFirstOutAndStopsForCommandControlLea
     for (const std::string& brigade : Brigades)
         EXPECT_NE(Stored(brigade), nullptr) << brigade;
     EXPECT_NE(Stored("Cavalerie"), nullptr);
+}
+
+TEST_F(ControlQueue, EveryPlanningStepIsLoggedInTheOrderItIsTaken)
+{
+    TempHome home;
+    const std::string path = (home.Path() / "ai.log").string();
+    const std::string before = LogFilePath(LogFile::AI);
+    SetLogFilePath(LogFile::AI, path);
+    _ai_loglevel = 1;
+    AIScriptEntry entry;
+    entry.organisation = ItemNamed("2e Brigade");
+    entry.date = Date(1815, 6, 18, 12, 0);
+    entry.objective = HexPos(20, 20);
+    entry.order = AIOrderKind::Defend;
+    entry.number = 1;
+    engine.AIScriptAt(0).entries.Append(entry);
+    engine.SetAIPosture(FrenchSlot, AIOrderKind::NoOrder);
+    engine.Prime();
+    AIOrder order;
+    XCList<AIOrder> subOrders;
+    EXPECT_FALSE(engine.PlanNext(order, subOrders));
+    _ai_loglevel = 0;
+    SetLogFilePath(LogFile::AI, before);
+
+    // The tag (cut to five letters) and the item's name of each line.
+    std::vector<std::string> steps;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto open = line.find('(');
+        const auto name = line.substr(open + 1, line.find(')') - open - 1);
+        steps.push_back(line.substr(6, line.find(':', 6) - 6) + " " + name.substr(0, name.find_last_not_of(' ') + 1));
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "Prime Ier Corps", "Need  Ier Corps", "Place 1re Division", "Place 2e Division",
+                         "Need  2e Division", "Place Cavalerie", "Place Artillerie", "Need  Artillerie",
+                         "Need  Cavalerie", "Need  1re Division", "Place 1re Brigade", "Place 2e Brigade",
+                         "Place 3e Brigade", "Place 4e Brigade", "Place 5e Brigade", "Need  5e Brigade",
+                         "Need  4e Brigade", "Need  3e Brigade", "Need  2e Brigade", "Scrip 2e Brigade",
+                         "Need  1re Brigade"}));
 }
 
 TEST_F(ControlQueue, AScriptEntryActsOnceWhenItsTimeHasCome)
