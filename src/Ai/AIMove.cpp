@@ -46,36 +46,47 @@ bool AIMove::ReadBattle(std::istream& battle, bool upgrade, const std::string& s
     ResetStepState();
     if (!AI::ReadBattle(battle, upgrade, source))
         return false;
+    // A battle saved without the computer opponent's sections starts its steps afresh.
+    if (!HasAISections())
+        return true;
     int values[7] = {};
     for (int& value : values)
-        if (!ReadInt(battle, &value))
-            return RefuseMoveLine(source, "the computer opponent's movement line is missing or incomplete");
-    const HexPos march(values[0], values[1]);
-    const HexPos screen(values[2], values[3]);
-    const HexPos line(values[4], values[5]);
-    const std::pair<const char*, HexPos> hexes[] = {{"march", march}, {"screen", screen}, {"line", line}};
+        ReadIntRef(battle, value);
+    if (battle.fail())
+        return RefuseMoveLine(battle, source,
+                              battle.eof() ? "the file ends before the computer opponent's movement line"
+                                           : "the computer opponent's movement line is damaged");
+    const std::pair<const char*, HexPos> hexes[] = {{"march", HexPos(values[0], values[1])},
+                                                    {"screen", HexPos(values[2], values[3])},
+                                                    {"line", HexPos(values[4], values[5])}};
     for (const auto& [name, hex] : hexes)
         if (!IsHexOrNone(hex))
-            return RefuseMoveLine(source, std::string("the computer opponent's ") + name + " hex (" +
-                                              std::to_string(hex.x) + ", " + std::to_string(hex.y) +
-                                              ") lies off the map");
+            return RefuseMoveLine(battle, source,
+                                  std::string("the computer opponent's ") + name + " hex (" + std::to_string(hex.x) +
+                                      ", " + std::to_string(hex.y) + ") is neither on the map nor (-1, -1)");
     if (values[6] < 0 || values[6] > 2)
-        return RefuseMoveLine(source, "the computer opponent's line side " + std::to_string(values[6]) +
-                                          " is not 0, 1 or 2");
-    _marchHex = march;
-    _screenHex = screen;
-    _lineHex = line;
+        return RefuseMoveLine(battle, source,
+                              "the computer opponent's line side is " + std::to_string(values[6]) +
+                                  "; it must be 0, 1 or 2");
+    _marchHex = hexes[0].second;
+    _screenHex = hexes[1].second;
+    _lineHex = hexes[2].second;
     _lineSide = values[6];
     return true;
 }
 
 bool AIMove::IsHexOrNone(HexPos hex) const { return hex == HexPos(-1, -1) || IsOnMap(hex.x, hex.y); }
 
-bool AIMove::RefuseMoveLine(const std::string& source, const std::string& why)
+bool AIMove::RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why)
 {
-    _readError = source + ": " + why;
+    _readError = BattleFileError(source, SectionLine(), why);
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AIMove::ReadBattle",
                "the battle file cannot be read: " + _readError);
+    battle.setstate(std::ios::failbit);
+    // No half-read battle stays behind.
+    ResetStepState();
+    ClearOrders();
+    DiscardBattle();
     return false;
 }
 

@@ -23,8 +23,8 @@ public:
                      const std::string& source = "scenario file");
     const XCString& EnterPhase(
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
-    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
-    bool WriteBattle(std::ostream& out) const;
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
+    bool WriteBattle(std::ostream& out) const override;
     void ResetStepState();
     void ReportUnits(const char* label, int x, int y, const int positions[], int count, const XCString& commandText);
     void ReportMoveStart(int x, int y, const int positions[], int count);
@@ -40,7 +40,7 @@ public:
     // A hex read from a file: on the map, or (-1, -1).
     bool IsHexOrNone(HexPos hex) const;
     // A load that fails on the movement line: the reason goes to the read error and the log.
-    bool RefuseMoveLine(const std::string& source, const std::string& why);
+    bool RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why);
     // The record at the 1-based position of the hex; null past the end.
     const UnitState* SelectedRecord(int x, int y, int position) const;
     // "    name\n" for each selected unit, in selection order; "" under fog of war.
