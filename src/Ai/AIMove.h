@@ -183,9 +183,6 @@ public:
     bool IsIsolatedTarget(int x, int y) const;
     bool MostlyDisordered(int x, int y, const int positions[], int count) const;
     void DropDisordered(int x, int y, int positions[], int& count) const;
-    // The hex from which the enemy hex is claimed; (-1, -1) none or off the map.
-    HexPos ClaimOf(int x, int y) const;
-    void SetClaim(int x, int y, HexPos from);
     // The defending force the hex would put up in a melee, the current melee left alone.
     int DefenderForceOf(int x, int y);
     // The mean attack casualty multiplier over the mean defence one.

@@ -14,23 +14,6 @@
 
 // ---- The attack-claim map ----
 
-HexPos AIMove::ClaimOf(int x, int y) const
-{
-    const std::size_t index = static_cast<std::size_t>(x) * static_cast<std::size_t>(Height()) +
-        static_cast<std::size_t>(y);
-    if (!IsOnMap(x, y) || index >= _claims.size())
-        return HexPos();
-    return _claims[index];
-}
-
-void AIMove::SetClaim(int x, int y, HexPos from)
-{
-    const std::size_t index = static_cast<std::size_t>(x) * static_cast<std::size_t>(Height()) +
-        static_cast<std::size_t>(y);
-    if (IsOnMap(x, y) && index < _claims.size())
-        _claims[index] = from;
-}
-
 int AIMove::ClaimsNear(int x, int y, int radius) const
 {
     int claims = 0;
@@ -38,7 +21,7 @@ int AIMove::ClaimsNear(int x, int y, int radius) const
     ClampRange(x, y, radius, x0, x1, y0, y1);
     for (int hx = x0; hx <= x1; ++hx)
         for (int hy = y0; hy <= y1; ++hy)
-            if (!(hx == x && hy == y) && HexDistance(x, y, hx, hy) <= radius && IsHex(ClaimOf(hx, hy)))
+            if (!(hx == x && hy == y) && HexDistance(x, y, hx, hy) <= radius && IsHex(Claim(hx, hy)))
                 ++claims;
     return claims;
 }
@@ -124,7 +107,7 @@ HexPos AIMove::ChooseChargeTarget(int x, int y, int strength, const UnitState& u
     const int radius = _tuning[AITuning::CavalryRadius];
     const double baseRatio = std::max(1.0, ChargeOddsRatio());
     const bool engaged = HasEngagedUnit(x, y, nullptr);
-    int positions[1] = {PositionOf(x, y, &unit)};
+    int positions[1] = {Changes::PositionOf(x, y, &unit)};
     if (positions[0] == 0)
         return HexPos();
     int best = INT_MAX;
@@ -135,7 +118,7 @@ HexPos AIMove::ChooseChargeTarget(int x, int y, int strength, const UnitState& u
         for (int hy = y0; hy <= y1; ++hy) {
             const int d = HexDistance(x, y, hx, hy);
             if (SideOfHex(hx, hy) != enemy || d <= 1 || d > radius || !IsInArc(x, y, front, hx, hy) ||
-                IsHex(ClaimOf(hx, hy)) || SpottedLevel(hx, hy) != 1 || OnlyUncrewedGuns(hx, hy))
+                IsHex(Claim(hx, hy)) || SpottedLevel(hx, hy) != 1 || OnlyUncrewedGuns(hx, hy))
                 continue;
             double attack = strength;
             double defence = DefenderForceOf(hx, hy);

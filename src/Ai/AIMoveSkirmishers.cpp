@@ -322,7 +322,7 @@ bool AIMove::ScreenMove(int position, int count, XCList<HexPos>& pathHexes)
 bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
 {
     const HexPos here = _cursorHex;
-    const int position = PositionOf(here.x, here.y, &unit);
+    const int position = Changes::PositionOf(here.x, here.y, &unit);
     if (position == 0 || !Record::IsSkirmisher(unit) || (unit.flags2 & UnitFlag2::Moving))
         return false;
     unit.flags2 |= UnitFlag2::Moving;

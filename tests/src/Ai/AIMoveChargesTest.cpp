@@ -228,7 +228,7 @@ TEST_F(Charges, ClaimsNearCountsOtherClaimedHexesWithinTheRadius)
     EXPECT_EQ(engine.ClaimsNear(5, 5, 3), 1);
     EXPECT_EQ(engine.ClaimsNear(5, 6, 3), 3);
     EXPECT_EQ(engine.ClaimsNear(0, 0, 3), 0);
-    EXPECT_EQ(engine.ClaimOf(-1, 3), HexPos());
+    EXPECT_EQ(engine.Claim(-1, 3), HexPos());
 }
 
 TEST_F(Charges, AClaimedTargetIsLeftToTheStackThatClaimedIt)
@@ -309,6 +309,6 @@ TEST_F(Charges, AChargeTheRulesRefuseIsNotRiddenNorClaimed)
     EXPECT_FALSE(engine.ExecuteCharge(positions, 1, 5, 2, 5, 4, path));
     EXPECT_TRUE(rulesbattle::HexesOf(path).empty());
     EXPECT_FALSE(Record::IsCharging(At(5, 2, 1)));
-    EXPECT_EQ(engine.ClaimOf(5, 4), HexPos());
+    EXPECT_EQ(engine.Claim(5, 4), HexPos());
     EXPECT_EQ(Stack(5, 2).Count(), 1);
 }
