@@ -119,9 +119,9 @@ public:
     void RunPendingFire();
     // The selected records remaining after the walk keep the hexes reached: the order areas learn it.
     void RecordMovedUnits(HexPos hex);
-    // The 1-based position of the record in the hex (that record, else the one of its
-    // item); 0 when it is not there.
-    int PositionOf(int x, int y, const UnitState& record) const;
+    // The 1-based position of the record in the hex, or of the record of its item (the
+    // record may be a copy); 0 when neither is there.
+    int PositionOfPiece(int x, int y, const UnitState& record) const;
     // Walks the selection along the route in pathHexes (whose first hex is the start) one hex
     // at a time, with the opportunity-fire check after each hex: stopsBefore (cur, next) ends
     // the walk before a step, entered (cur, next) follows each step taken. The hexes not
