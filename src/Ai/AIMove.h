@@ -137,10 +137,6 @@ public:
     int LineValue(const UnitState& record) const;
     // The men a detachment of the record's item takes out: none while no fraction is set.
     int DetachmentSize(const UnitState& record) const;
-    // The fire the action draws at (x, y) where the selection stands: the window's display
-    // carries it out (or the rules do without one), then the selection loses the units that
-    // are gone. True while some are left.
-    bool FireCheckAt(int x, int y, int positions[], int& count);
     // Stops a walk before the step from cur to next; true stops.
     using WalkStop = std::function<bool(HexPos cur, HexPos next, const int positions[], int count)>;
     // After each hex entered and its fire check; false stops the walk.

@@ -4,7 +4,6 @@
 #include "AIMove.h"
 
 #include "HexGeometry.h"
-#include "OptionalRule.h"
 #include "RecordTraits.h"
 #include "Sides.h"
 
@@ -124,7 +123,7 @@ HexPos AIMove::ChooseChargeTarget(int x, int y, int strength, const UnitState& u
     const int radius = _tuning[AITuning::CavalryRadius];
     const double baseRatio = std::max(1.0, ChargeOddsRatio());
     const bool engaged = HasEngagedUnit(x, y, nullptr);
-    int positions[1] = {PositionOf(x, y, &unit)};
+    int positions[1] = {Changes::PositionOf(x, y, &unit)};
     if (positions[0] == 0)
         return HexPos();
     int best = INT_MAX;
@@ -249,7 +248,7 @@ bool AIMove::ExecuteCharge(
             return false;
         }
         // From here on the hex has changed: whatever follows, the action is reported.
-        const bool left = FireCheckAt(x, y, selection.data(), selected) && !NoUnitsLeft(x, y, selection.data(), selected);
+        const bool left = SurvivesFireAt(x, y, selection.data(), selected) && !NoUnitsLeft(x, y, selection.data(), selected);
         if (!left || MostlyDisordered(x, y, selection.data(), selected)) {
             ReportMoveStart(x, y, selection.data(), selected);
             pathHexes.Clear();
