@@ -312,3 +312,18 @@ TEST_F(Charges, AChargeTheRulesRefuseIsNotRiddenNorClaimed)
     EXPECT_EQ(engine.ClaimOf(5, 4), HexPos());
     EXPECT_EQ(Stack(5, 2).Count(), 1);
 }
+
+TEST_F(Charges, TheRideEndsNextToTheTargetAndClaimsIt)
+{
+    Rider();
+    Put("Col. Premier", 5, 2);
+    Enemy("Foot Regiment", 5, 5);
+    int positions[] = {1};
+    ASSERT_TRUE(engine.ExecuteCharge(positions, 1, 5, 2, 5, 5, path));
+    EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 2}, {5, 3}, {5, 4}}));
+    EXPECT_EQ(engine.ClaimOf(5, 5), HexPos(5, 4));
+    // The brigade's leader rode with the charge.
+    EXPECT_EQ(Names(5, 4), (std::vector<std::string>{"1er Cuirassiers", "Col. Premier"}));
+    EXPECT_TRUE(Record::IsCharging(At(5, 4, 1)));
+    EXPECT_EQ(Stack(5, 2).Count(), 0);
+}
