@@ -100,8 +100,16 @@ public:
     void RunPendingFire();
     // The selected records remaining after the walk keep the hexes reached: the order areas learn it.
     void RecordMovedUnits(HexPos hex);
-    // The 1-based position of the record of that item in the hex; 0 when it is not there.
-    int PositionOf(int x, int y, const Item* item) const;
+    // The 1-based position of the record in the hex (that record, else the one of its
+    // item); 0 when it is not there.
+    int PositionOf(int x, int y, const UnitState& record) const;
+    // Walks the selection along the route in pathHexes (whose first hex is the start) one hex
+    // at a time, with the opportunity-fire check after each hex: stopsBefore (cur, next) ends
+    // the walk before a step, entered (cur, next) follows each step taken. The hexes not
+    // entered leave the list; the answer is the last hex reached.
+    HexPos WalkRoute(XCList<HexPos>& pathHexes, int positions[], int& count,
+                     const std::function<bool(HexPos, HexPos)>& stopsBefore,
+                     const std::function<void(HexPos, HexPos)>& entered);
 
     // ==== Skirmishers (AIMoveSkirmishers.cpp) ====
     // The screen scan walks the order's area from the cursor hex and acts in the first hex
@@ -223,12 +231,75 @@ public:
     // The skirmishers of the order's formation in the hex that can keep up go to the front
     // of the selection.
     void AddSkirmishersFront(int x, int y, int positions[], int& count, const AIOrder& order) const;
-    // The most hexes a route may run (a marching group stops within its allowance anyway).
+    // The movement the selected records have left, the least of them; 0 for none.
+    int LowestAllowance(int x, int y, const int positions[], int count) const;
+    // Opportunity fire at the group in the hex; false when no unit of it is left.
+    bool FireOnGroup(int x, int y, int positions[], int& count);
+    // The least path cost for the enemy's mounted cavalry within radius to reach the hex;
+    // INT_MAX when none can.
+    int CavalryPathCost(int x, int y, int radius);
+    // test (x, y) for the hexes of the order's area that the side to move holds, columns
+    // outer, until it answers true.
+    template <typename Test> bool AnyOwnAreaHex(const AIOrder& order, Test test) const
+    {
+        if (order.area.IsEmpty())
+            return false;
+        for (int x = order.area.minX; x <= order.area.maxX; ++x)
+            for (int y = order.area.minY; y <= order.area.maxY; ++y)
+                if (SideOfHex(x, y) == _side && test(x, y))
+                    return true;
+        return false;
+    }
+    // How far from the order's base its objective may lie.
     static constexpr int ObjectiveLimit = 80;
 
     // ==== Actions of single units (AIMoveUnits.cpp) ====
+    // The actions below act on the unit in the cursor hex.
     bool ActWithUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHexes);
     bool WithdrawRouted(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool LeaderAction(UnitState& leader, XCList<HexPos>& pathHexes);
+    bool LeaveAtExit(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool TakeObjective(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool CavalryPullBack(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool ArtilleryAction(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool GuardGuns(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool DeployWhenEngaged(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool FaceThreat(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool WagonAction(UnitState& wagon, XCList<HexPos>& pathHexes);
+    bool StopConstruction(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool StepOffRoad(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool ChangeFacing(const Item* formation, int x, int y, int facing);
+    // The nearest hex other than (x, y) with a commander whom the unit follows at that level:
+    // false, hex unchanged, when there is none.
+    bool NearestCommanderHex(int x, int y, const UnitState& unit, HexPos& hex, int level);
+    bool HasCommander(int x, int y, const UnitState& unit, int level) const;
+    bool LeaderMustMove(const UnitState& leader, int x, int y) const;
+    bool FormationAbsentNear(const UnitState& leader, int x, int y) const;
+    bool FormationInHex(const Item* formation, int x, int y) const;
+    bool FormationOrParentInHex(const Item* formation, int x, int y) const;
+    bool OnlyGunsAndSkirmishers(const Item* formation) const;
+    bool NearestFormationHex(const Item* formation, int x, int y, HexPos& hex) const;
+    bool IsUnguardedGuns(int x, int y) const;
+    bool NearestLowAmmo(int x, int y, HexPos& hex) const;
+    // How far a unit may go to find its commander's hex by path before plain distance counts.
+    static constexpr int CommanderPathBudgetMs = 100;
+    // Radius of the search for units short of ammunition, and of a gun's fallback centre.
+    static constexpr int LowAmmoRadius = 15;
+    static constexpr int GunCentreRadius = 15;
+    // Radius within which infantry or cavalry looks for unguarded guns to join.
+    static constexpr int GuardRadius = 3;
+    // Enemy distance within which units stop building breastworks.
+    static constexpr int ConstructionStopDistance = 2;
+    bool SideKeepsColumns() const;
+    // "    " and the unit's name and a line end, or "" under the side's fog of war.
+    XCString UnitLine(const UnitState& unit) const;
+    // The unit alone from the cursor hex steps into the neighbour: report, path and areas
+    // when it went; the report stays as it was when it did not.
+    bool StepUnitInto(const UnitState& unit, HexPos to, XCList<HexPos>& pathHexes);
+    // Among the hexes of the square of that radius around (x, y), other than (x, y), that pass,
+    // the one of the lowest cost; equal costs by the step's reproducible tie-break.
+    bool NearestHex(int x, int y, int radius, const std::function<bool(int, int)>& passes,
+                    const std::function<int(int, int)>& cost, HexPos& hex) const;
 
     // ==== Map-wide pass (AIMoveMapPass.cpp) ====
     bool MapPass(XCList<HexPos>& pathHexes);
