@@ -171,17 +171,17 @@ public:
     // the shortest route (that route in the path list); (-1, -1) none.
     HexPos ChooseChargeTarget(int x, int y, int strength, const UnitState& unit, const AIOrder& order,
                               XCList<HexPos>& pathHexes);
-    // Declares the charge, rides next to the target and claims it.
+    // Declares the charge, rides next to the target and claims it. Once declared the charge
+    // is reported even when it goes no farther.
     bool ExecuteCharge(int positions[], int count, int x, int y, int targetX, int targetY, XCList<HexPos>& pathHexes);
+    // A declared charge that is given up where it stands: its riders are handled, its hex listed.
+    bool GiveUpCharge(int x, int y, int positions[], int count, XCList<HexPos>& pathHexes);
     int ChargeStrength(int x, int y, Direction facing) const;
     int ClaimsNear(int x, int y, int radius) const;
     bool IsFlankCharge(int targetX, int targetY, int x, int y) const;
     bool IsIsolatedTarget(int x, int y) const;
     bool MostlyDisordered(int x, int y, const int positions[], int count) const;
     void DropDisordered(int x, int y, int positions[], int& count) const;
-    // The hex from which the enemy hex is claimed; (-1, -1) none or off the map.
-    HexPos ClaimOf(int x, int y) const;
-    void SetClaim(int x, int y, HexPos from);
     // The defending force the hex would put up in a melee, the current melee left alone.
     int DefenderForceOf(int x, int y);
     // The mean attack casualty multiplier over the mean defence one.

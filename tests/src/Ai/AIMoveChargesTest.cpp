@@ -231,7 +231,7 @@ TEST_F(Charges, ClaimsNearCountsOtherClaimedHexesWithinTheRadius)
     EXPECT_EQ(engine.ClaimsNear(5, 5, 3), 1);
     EXPECT_EQ(engine.ClaimsNear(5, 6, 3), 3);
     EXPECT_EQ(engine.ClaimsNear(0, 0, 3), 0);
-    EXPECT_EQ(engine.ClaimOf(-1, 3), HexPos());
+    EXPECT_EQ(engine.Claim(-1, 3), HexPos());
 }
 
 TEST_F(Charges, AClaimedTargetIsLeftToTheStackThatClaimedIt)
@@ -312,7 +312,7 @@ TEST_F(Charges, AChargeTheRulesRefuseIsNotRiddenNorClaimed)
     EXPECT_FALSE(engine.ExecuteCharge(positions, 1, 5, 2, 5, 4, path));
     EXPECT_TRUE(rulesbattle::HexesOf(path).empty());
     EXPECT_FALSE(Record::IsCharging(At(5, 2, 1)));
-    EXPECT_EQ(engine.ClaimOf(5, 4), HexPos());
+    EXPECT_EQ(engine.Claim(5, 4), HexPos());
     EXPECT_EQ(Stack(5, 2).Count(), 1);
 }
 
@@ -324,7 +324,7 @@ TEST_F(Charges, TheRideEndsNextToTheTargetAndClaimsIt)
     int positions[] = {1};
     ASSERT_TRUE(engine.ExecuteCharge(positions, 1, 5, 2, 5, 5, path));
     EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 2}, {5, 3}, {5, 4}}));
-    EXPECT_EQ(engine.ClaimOf(5, 5), HexPos(5, 4));
+    EXPECT_EQ(engine.Claim(5, 5), HexPos(5, 4));
     // The brigade's leader rode with the charge.
     EXPECT_EQ(Names(5, 4), (std::vector<std::string>{"1er Cuirassiers", "Col. Premier"}));
     EXPECT_TRUE(Record::IsCharging(At(5, 4, 1)));
@@ -385,15 +385,17 @@ TEST_F(Charges, OpportunityFireAtTheDeclarationStopsAMostlyDisorderedCharge)
         ASSERT_GE(display.calls, 1);
         if (!c.rides) {
             EXPECT_TRUE(Record::IsCharging(At(5, 2, 2)));
+            // Its riders are done for the phase: no later scan sends them off.
+            EXPECT_TRUE(At(5, 2, 2).flags2 & UnitFlag2::Moving);
             // Declared and shot at, then given up: the hex changed and is listed alone.
             EXPECT_EQ(rulesbattle::HexesOf(path), std::vector<HexPos>{HexPos(5, 2)});
             EXPECT_EQ(Stack(5, 2).Count(), 5);
-            EXPECT_EQ(engine.ClaimOf(5, 5), HexPos());
+            EXPECT_EQ(engine.Claim(5, 5), HexPos());
             continue;
         }
         // The disordered rider drops out after the first hex; the others ride on.
         EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 2}, {5, 3}, {5, 4}}));
         EXPECT_EQ(Names(5, 3), std::vector<std::string>{"1er Cuirassiers"});
-        EXPECT_EQ(engine.ClaimOf(5, 5), HexPos(5, 4));
+        EXPECT_EQ(engine.Claim(5, 5), HexPos(5, 4));
     }
 }

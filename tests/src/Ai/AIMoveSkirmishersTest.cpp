@@ -288,15 +288,30 @@ TEST_F(Skirmishers, NoDeploymentAcrossWaterOnWaterNearCavalryOrFromParentsAndLin
     }
 }
 
-TEST_F(Skirmishers, UnderFogOfWarTheDeploymentNamesNoUnit)
+TEST_F(Skirmishers, UnderFogOfWarReportsNameNoUnitAndHideHexesTheEnemyDoesNotSee)
 {
-    engine._fog[0] = true;
-    Put("1er Ligne", 5, 2);
-    Put("Foot Regiment", 5, 5);
-    Cursor(5, 2);
-    AIOrder order = Order(AIOrderKind::Attack, HexPos(5, 11));
-    ASSERT_TRUE(engine.ScreenInHex(order, path));
-    EXPECT_EQ(engine._moveReport.Text(), std::string("Deploying skirmishers at (5, 2)\n"));
+    struct Case {
+        bool seen;
+        const char* report;
+    };
+    const Case cases[] = {
+        {true, "Deploying skirmishers at (5, 2)\n"},
+        {false, "Movement at unknown location"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        Fresh();
+        engine._fog[0] = true;
+        Put("1er Ligne", 5, 2);
+        Put("Foot Regiment", 5, 5);
+        engine._spotted[1][5][2] = c.seen ? 1 : 0;
+        Cursor(5, 2);
+        AIOrder order = Order(AIOrderKind::Attack, HexPos(5, 11));
+        ASSERT_TRUE(engine.ScreenInHex(order, path));
+        EXPECT_EQ(engine._moveReport.Text(), std::string(c.report));
+        // The other player's screen is redrawn either way.
+        EXPECT_EQ(rulesbattle::HexesOf(path), std::vector<HexPos>{HexPos(5, 2)});
+    }
 }
 
 // ---- Recalling ----

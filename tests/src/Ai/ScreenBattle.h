@@ -131,7 +131,7 @@ public:
         rulesbattle::SetMovementBattle(engine);
         engine._parameters._allowance = {8, 12, 8, 4};
         engine._tuning.fields = AITuning::Defaults;
-        engine._claims.assign(static_cast<std::size_t>(engine.Width() * engine.Height()), HexPos());
+        engine.ClearAttackClaims();
         engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
         // No opportunity fire unless a test offers firers.
         engine._orderCandidates = [](std::vector<HexPos>& hexes) { hexes.clear(); };
