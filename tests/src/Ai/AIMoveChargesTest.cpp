@@ -125,6 +125,21 @@ TEST_F(Charges, TheEasingOfAnEngagedAttackerHoldsForEachHexAlone)
     EXPECT_EQ(Choose(rider, attack, AIOrderKind::Attack), HexPos());
 }
 
+TEST_F(Charges, WeighingTargetsLeavesTheCurrentMeleeAlone)
+{
+    UnitState& rider = Rider();
+    Enemy("Foot Regiment", 5, 4);
+    engine._melee.defendingHex = HexPos(1, 1);
+    engine._melee.defenderForce = 77;
+    engine._melee.attackerForce = 99;
+    engine._melee.defenderSeed = 5;
+    Choose(rider, 1000, AIOrderKind::Attack);
+    EXPECT_EQ(engine._melee.defendingHex, HexPos(1, 1));
+    EXPECT_EQ(engine._melee.defenderForce, 77);
+    EXPECT_EQ(engine._melee.attackerForce, 99);
+    EXPECT_EQ(engine._melee.defenderSeed, 5u);
+}
+
 TEST_F(Charges, SomeHexesAreNeverTargets)
 {
     struct Case {

@@ -157,6 +157,16 @@ public:
         return order;
     }
 
+    // The order becomes the side to move's only order and the cursor starts on its area.
+    AIOrder& Work(const AIOrder& order)
+    {
+        engine._orders.ClearSide(engine._side);
+        engine._orders.Append(order, engine._side);
+        engine._cursorOrder = engine._orders.Orders(engine._side).First();
+        engine.StartCursor();
+        return engine._cursorOrder->_item;
+    }
+
     void Cursor(int x, int y, int scanCode = 0)
     {
         engine._cursorHex = HexPos(x, y);
