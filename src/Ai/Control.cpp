@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* ModeNames[] = {"Manual", "Command Control", "Automatic"};
 
-bool IsSide(int side) { return side == 0 || side == 1; }
-
 // The stream failed: the file ends, or the value is no number.
 std::string Damaged(const std::istream& in, const std::string& what)
 {
