@@ -164,10 +164,6 @@ public:
     int LineValue(const UnitState& record) const;
     // The men a detachment of the record's item takes out: none while no fraction is set.
     int DetachmentSize(const UnitState& record) const;
-    // The fire the action draws at (x, y) where the selection stands: the window's display
-    // carries it out (or the rules do without one), then the selection loses the units that
-    // are gone. True while some are left.
-    bool FireCheckAt(int x, int y, int positions[], int& count);
     // Stops a walk before the step from cur to next; true stops.
     using WalkStop = std::function<bool(HexPos cur, HexPos next, const int positions[], int count)>;
     // After each hex entered and its fire check; false stops the walk.
@@ -194,8 +190,11 @@ public:
     // the shortest route (that route in the path list); (-1, -1) none.
     HexPos ChooseChargeTarget(int x, int y, int strength, const UnitState& unit, const AIOrder& order,
                               XCList<HexPos>& pathHexes);
-    // Declares the charge, rides next to the target and claims it.
+    // Declares the charge, rides next to the target and claims it. Once declared the charge
+    // is reported even when it goes no farther.
     bool ExecuteCharge(int positions[], int count, int x, int y, int targetX, int targetY, XCList<HexPos>& pathHexes);
+    // A declared charge that is given up where it stands: its riders are handled, its hex listed.
+    bool GiveUpCharge(int x, int y, int positions[], int count, XCList<HexPos>& pathHexes);
     int ChargeStrength(int x, int y, Direction facing) const;
     int ClaimsNear(int x, int y, int radius) const;
     bool IsFlankCharge(int targetX, int targetY, int x, int y) const;
