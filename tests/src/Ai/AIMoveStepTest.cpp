@@ -1,7 +1,6 @@
 // The computer opponent's movement step: arrivals placed one per call, the order walk, the
 // end of the side's actions and the cap on the actions of one phase.
-#include "Control.h"
-#include "RulesBattle.h"
+#include "AIMoveBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +11,8 @@ namespace {
 
 using rulesbattle::HexesOf;
 
-class AIMoveStep : public rulesbattle::RulesBattle<Control> {
+class AIMoveStep : public aimovebattle::AIMoveBattle {
 public:
-    void SetUp() override
-    {
-        Build(7, 7);
-        static_cast<Date&>(engine) = Date(1815, 6, 18, 12, 0);
-        engine._side = 0;
-        engine._phase = MovementPhase;
-        engine._orderCandidates = [](std::vector<HexPos>&) {};
-    }
-
     // An arrival group of the named units at the hex, at the end of the side's list.
     void Arrive(int side, HexPos hex, const std::vector<std::string>& names)
     {
@@ -32,13 +22,6 @@ public:
             group.units.Append(UnitState(ItemNamed(name)));
         engine.Arrivals(side).Append(group);
     }
-
-    std::string Next()
-    {
-        return engine.NextMove(path).Text();
-    }
-
-    XCList<HexPos> path;
 };
 
 TEST_F(AIMoveStep, ASideWithNothingToDoEndsAtOnce)
