@@ -20,8 +20,6 @@ namespace {
 
 bool IsValidHex(HexPos hex) { return hex.x != -1 && hex.y != -1; }
 
-bool HasMoved(const UnitState& unit) { return unit.movementUsed > 0; }
-
 // Room for a selection of a hex's units and the leaders and detachments that join it.
 std::vector<int> SelectionRoom(const XCList<UnitState>& units) { return std::vector<int>(units.Count() + 1, 0); }
 
@@ -373,16 +371,11 @@ bool AIMove::AdvanceInHex(AIOrder& order, XCList<HexPos>& pathHexes)
             return true;
     }
     const XCString deployment = _moveReport;
-    const int units = HexUnits(hex.x, hex.y).Count();
-    for (int position = 1; position <= units; ++position) {
-        auto* node = _hexUnits[hex.x][hex.y].Item(position);
-        if (!node)
-            break;
-        UnitState& unit = node->_item;
-        if (IsFreeUnit(order.item, unit, !deployed) && !HoldsPosition(unit, hex.x, hex.y) &&
-            AdvanceUnit(unit, order, pathHexes))
-            return true;
-    }
+    if (AnyUnitActs(hex.x, hex.y, [&](UnitState& unit) {
+            return IsFreeUnit(order.item, unit, !deployed) && !HoldsPosition(unit, hex.x, hex.y) &&
+                   AdvanceUnit(unit, order, pathHexes);
+        }))
+        return true;
     if (!deployed)
         return false;
     // The deployment is the step's action when no unit went on from it.

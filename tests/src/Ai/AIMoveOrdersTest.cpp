@@ -24,6 +24,15 @@ public:
             box.Extend(hex.x, hex.y);
         return box;
     }
+
+    // The name of the unit that leads the order toward the hex, "" none; leadHex gets its hex.
+    std::string Lead(const AIOrder& order, HexPos to, bool byArm)
+    {
+        const UnitState* lead = engine.FindLeadUnit(order, to.x, to.y, leadHex, byArm);
+        return lead ? lead->DisplayName().Text() : "";
+    }
+
+    HexPos leadHex;
 };
 
 struct LineCase {
@@ -144,19 +153,28 @@ TEST_F(AIMoveOrders, TheLeadUnitIsTheNearestByPathWithTheRoadBreakingTies)
     Put("1er Ligne", 2, 2);
     Put("2e Ligne", 2, 6);
     Put("Voltigeurs", 6, 4);
-    AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 8), Box({{2, 2}, {2, 6}, {6, 4}}));
-    HexPos hex;
-    const UnitState* lead = engine.FindLeadUnit(order, 4, 8, hex, false);
-    ASSERT_NE(lead, nullptr);
-    EXPECT_EQ(lead->DisplayName(), "2e Ligne");
-    EXPECT_EQ(hex, HexPos(2, 6));
+    const AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 8), Box({{2, 2}, {2, 6}, {6, 4}}));
+    EXPECT_EQ(Lead(order, HexPos(4, 8), false), "2e Ligne");
+    EXPECT_EQ(leadHex, HexPos(2, 6));
 
     // Units that have moved or carry the moving mark do not lead.
     At(2, 6, 1).movementUsed = 1;
     At(6, 4, 1).flags2 |= UnitFlag2::Moving;
-    lead = engine.FindLeadUnit(order, 4, 8, hex, false);
-    ASSERT_NE(lead, nullptr);
-    EXPECT_EQ(lead->DisplayName(), "1er Ligne");
+    EXPECT_EQ(Lead(order, HexPos(4, 8), false), "1er Ligne");
+
+    At(2, 2, 1).movementUsed = 1;
+    EXPECT_EQ(Lead(order, HexPos(4, 8), false), "");
+    EXPECT_EQ(leadHex, HexPos(-1, -1));
+}
+
+TEST_F(AIMoveOrders, OfTwoLeadUnitsAsNearTheOneOnARoadLeads)
+{
+    Put("1er Ligne", 2, 6);
+    Put("2e Ligne", 6, 6);
+    const AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 6), Box({{2, 6}, {6, 6}}));
+    EXPECT_EQ(Lead(order, HexPos(4, 6), false), "1er Ligne");
+    engine.SetHexside(6, 6, Direction::Up, HexsideLayer::Road);
+    EXPECT_EQ(Lead(order, HexPos(4, 6), false), "2e Ligne");
 }
 
 TEST_F(AIMoveOrders, ByArmTheInfantryLeadsBeforeNearerCavalryAndGuns)
@@ -164,14 +182,9 @@ TEST_F(AIMoveOrders, ByArmTheInfantryLeadsBeforeNearerCavalryAndGuns)
     Put("1er Ligne", 2, 1);
     Put("1er Cuirassiers", 4, 6);
     Put("Batterie a pied", 3, 7);
-    AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 8), Box({{2, 1}, {4, 6}, {3, 7}}));
-    HexPos hex;
-    const UnitState* lead = engine.FindLeadUnit(order, 4, 8, hex, true);
-    ASSERT_NE(lead, nullptr);
-    EXPECT_EQ(lead->DisplayName(), "1er Ligne");
-    lead = engine.FindLeadUnit(order, 4, 8, hex, false);
-    ASSERT_NE(lead, nullptr);
-    EXPECT_NE(lead->DisplayName(), "1er Ligne");
+    const AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 8), Box({{2, 1}, {4, 6}, {3, 7}}));
+    EXPECT_EQ(Lead(order, HexPos(4, 8), true), "1er Ligne");
+    EXPECT_NE(Lead(order, HexPos(4, 8), false), "1er Ligne");
 }
 
 TEST_F(AIMoveOrders, UnitsThatMustStayDoNotLead)
