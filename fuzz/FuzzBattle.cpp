@@ -1,10 +1,10 @@
-// Fuzz target of the battle file reader (scenarios and saved battles): any input is
-// refused with an error or read, its map, order of battle and parameter data found in the
-// target's home folder; a battle that was read and written reads back and writes again to
-// the same bytes.
+// Fuzz target of the battle file reader (scenarios and saved battles, with the computer
+// opponent's sections) through the whole engine object: any input is refused with an
+// error or read, its map, order of battle and parameter data found in the target's home
+// folder; a battle that was read and written reads back and writes again to the same bytes.
 #include "FuzzSupport.h"
 
-#include "Forces.h"
+#include "Control.h"
 
 #include <sstream>
 
@@ -17,17 +17,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CheckRoundTrip<Forces>(
+    CheckRoundTrip<Control>(
         "battle", InputText(data, size),
-        [](Forces& forces, const std::string& text, std::string& error) {
+        [](Control& engine, const std::string& text, std::string& error) {
             std::istringstream in(text);
-            const bool read = forces.Read(in, true, "Scenarios/fuzz.scn");
-            error = forces.ReadError();
+            const bool read = engine.ReadBattle(in, true, "Scenarios/fuzz.scn");
+            error = engine.ReadError();
             return read;
         },
-        [](const Forces& forces) -> std::optional<std::string> {
+        [](const Control& engine) -> std::optional<std::string> {
             std::ostringstream out;
-            if (!forces.Write(out))
+            if (!engine.WriteBattle(out))
                 RoundTripFailure("battle", "the writer failed on a string stream");
             return out.str();
         });

@@ -58,7 +58,7 @@ public:
     bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
                      const std::string& source = "scenario file");
     // Reads a saved battle and splits its oversized cavalry.
-    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
     void ResetTurnState();
     // Steps to the next phase; false when the battle is over.
     bool AdvancePhase();

@@ -100,16 +100,95 @@ public:
     void RunPendingFire();
     // The selected records remaining after the walk keep the hexes reached: the order areas learn it.
     void RecordMovedUnits(HexPos hex);
-    // The 1-based position of the record of that item in the hex; 0 when it is not there.
-    int PositionOf(int x, int y, const Item* item) const;
+    // The 1-based position of the record in the hex (that record, else the one of its
+    // item); 0 when it is not there.
+    int PositionOf(int x, int y, const UnitState& record) const;
+    // Walks the selection along the route in pathHexes (whose first hex is the start) one hex
+    // at a time, with the opportunity-fire check after each hex: stopsBefore (cur, next) ends
+    // the walk before a step, entered (cur, next) follows each step taken. The hexes not
+    // entered leave the list; the answer is the last hex reached.
+    HexPos WalkRoute(XCList<HexPos>& pathHexes, int positions[], int& count,
+                     const std::function<bool(HexPos, HexPos)>& stopsBefore,
+                     const std::function<void(HexPos, HexPos)>& entered);
 
     // ==== Skirmishers (AIMoveSkirmishers.cpp) ====
+    // The screen scan walks the order's area from the cursor hex and acts in the first hex
+    // where infantry deploys, a detachment screens or skirmishers are recalled; at the end of
+    // the area the cursor starts again and the scan is done for the order.
     bool ScreenScan(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool ScreenInHex(AIOrder& order, XCList<HexPos>& pathHexes);
+    // The per-unit action of a detachment of the cursor hex: falls back to its parent or to
+    // cover from cavalry, closes on a distant parent, or screens.
     bool SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes);
+    // Recalls the first detachment of the hex whose parent stands with it and may recall it;
+    // onlyAfterParent also asks that the parent has used at least the detachment's movement.
     bool RecallSkirmishers(int x, int y, XCList<HexPos>& pathHexes, bool onlyAfterParent);
+    // The unit at the 1-based position of the cursor hex sends out skirmishers.
+    bool DeploySkirmishers(int position, XCList<HexPos>& pathHexes);
+    // The detachment at the position of the cursor hex moves toward the screen hex.
+    bool ScreenMove(int position, int count, XCList<HexPos>& pathHexes);
+    bool MayRecall(int x, int y, UnitState& unit);
+    bool IsTooWeakToSkirmish(const UnitState& record, bool asParent) const;
+    bool ParentTooWeak(UnitState& unit);
+    // The first hex, columns outer, within range of the cursor hex that holds the parent
+    // record of the detachment (the cursor hex for a detachment that is its own parent).
+    bool FindParentHex(UnitState& unit, HexPos& hex, int range);
+    bool SuitsSkirmishers(int x, int y, const UnitState& unit) const;
+    bool LightFarFromLeader(const AIOrder& order, const UnitState& unit, int x, int y) const;
+    // The hex, or one of three neighbours chosen by the scan code, that suits the unit's
+    // skirmishers; the hex itself when none does. (-1, -1) stands for the cursor hex.
+    HexPos ScreenHexFrom(int x, int y, const UnitState& unit) const;
+    // The parent search and the weakness test from a given hex of the detachment.
+    bool FindParentHexFrom(int x, int y, UnitState& unit, HexPos& hex, int range);
+    bool ParentTooWeakFrom(int x, int y, UnitState& unit);
+    // The extended-line value of the record's line type: two ranks or more.
+    int LineValue(const UnitState& record) const;
+    // The men a detachment of the record's item takes out: none while no fraction is set.
+    int DetachmentSize(const UnitState& record) const;
+    // The fire the action draws at (x, y) where the selection stands: the window's display
+    // carries it out (or the rules do without one), then the selection loses the units that
+    // are gone. True while some are left.
+    bool FireCheckAt(int x, int y, int positions[], int& count);
+    // Stops a walk before the step from cur to next; true stops.
+    using WalkStop = std::function<bool(HexPos cur, HexPos next, const int positions[], int count)>;
+    // After each hex entered and its fire check; false stops the walk.
+    using WalkGoOn = std::function<bool(HexPos cur, int positions[], int& count)>;
+    // Carries the selection from the route's first hex along the route with Step, checking
+    // opportunity fire after each hex; the path list becomes the start hex and each hex
+    // entered. Answers the hex reached; count is what is left of the selection.
+    HexPos WalkRoute(const XCList<HexPos>& route, int positions[], int& count, XCList<HexPos>& pathHexes,
+                     const WalkStop& stop, const WalkGoOn& goOn);
+    // The end of a walk from start to reached: the moved units join the order areas and the
+    // report is closed; false (path list cleared) when nothing moved or was lost.
+    bool FinishWalk(HexPos start, HexPos reached, int count, XCList<HexPos>& pathHexes);
+    // The hex is not (-1, -1).
+    static bool IsHex(HexPos hex) { return !(hex == HexPos()); }
+    // "Deploying skirmishers" or "Recalling skirmishers" at the hex, with the unit's name.
+    void ReportSkirmishers(const char* label, int x, int y, const XCString& name);
 
     // ==== Cavalry charges (AIMoveCharges.cpp) ====
+    // The charge scan walks the order's area from the cursor hex for mounted cavalry near the
+    // enemy that can charge; at the end of the area the cursor starts again.
     bool ChargeScan(AIOrder& order, XCList<HexPos>& pathHexes);
+    bool ChargeFromHex(AIOrder& order, XCList<HexPos>& pathHexes);
+    // The enemy hex the cavalry of (x, y) with the strength charges with the best odds and
+    // the shortest route (that route in the path list); (-1, -1) none.
+    HexPos ChooseChargeTarget(int x, int y, int strength, const UnitState& unit, const AIOrder& order,
+                              XCList<HexPos>& pathHexes);
+    // Declares the charge, rides next to the target and claims it.
+    bool ExecuteCharge(int positions[], int count, int x, int y, int targetX, int targetY, XCList<HexPos>& pathHexes);
+    int ChargeStrength(int x, int y, Direction facing) const;
+    int ClaimsNear(int x, int y, int radius) const;
+    bool IsFlankCharge(int targetX, int targetY, int x, int y) const;
+    bool IsIsolatedTarget(int x, int y) const;
+    bool MostlyDisordered(int x, int y, const int positions[], int count) const;
+    void DropDisordered(int x, int y, int positions[], int& count) const;
+    // The defending force the hex would put up in a melee, the current melee left alone.
+    int DefenderForceOf(int x, int y);
+    // The mean attack casualty multiplier over the mean defence one.
+    double ChargeOddsRatio() const;
+    // The selection holds no unit item (nothing, or leaders only).
+    bool NoUnitsLeft(int x, int y, const int positions[], int count) const;
 
     // ==== Order handlers, march and advance (AIMoveOrders.cpp) ====
     bool HandleOrder(AIOrder& order, XCList<HexPos>& pathHexes);
@@ -176,8 +255,52 @@ public:
     static constexpr int ObjectiveLimit = 80;
 
     // ==== Actions of single units (AIMoveUnits.cpp) ====
+    // The actions below act on the unit in the cursor hex.
     bool ActWithUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHexes);
     bool WithdrawRouted(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool LeaderAction(UnitState& leader, XCList<HexPos>& pathHexes);
+    bool LeaveAtExit(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool TakeObjective(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool CavalryPullBack(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool ArtilleryAction(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool GuardGuns(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool DeployWhenEngaged(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool FaceThreat(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool WagonAction(UnitState& wagon, XCList<HexPos>& pathHexes);
+    bool StopConstruction(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool StepOffRoad(UnitState& unit, XCList<HexPos>& pathHexes);
+    bool ChangeFacing(const Item* formation, int x, int y, int facing);
+    // The nearest hex other than (x, y) with a commander whom the unit follows at that level:
+    // false, hex unchanged, when there is none.
+    bool NearestCommanderHex(int x, int y, const UnitState& unit, HexPos& hex, int level);
+    bool HasCommander(int x, int y, const UnitState& unit, int level) const;
+    bool LeaderMustMove(const UnitState& leader, int x, int y) const;
+    bool FormationAbsentNear(const UnitState& leader, int x, int y) const;
+    bool FormationInHex(const Item* formation, int x, int y) const;
+    bool FormationOrParentInHex(const Item* formation, int x, int y) const;
+    bool OnlyGunsAndSkirmishers(const Item* formation) const;
+    bool NearestFormationHex(const Item* formation, int x, int y, HexPos& hex) const;
+    bool IsUnguardedGuns(int x, int y) const;
+    bool NearestLowAmmo(int x, int y, HexPos& hex) const;
+    // How far a unit may go to find its commander's hex by path before plain distance counts.
+    static constexpr int CommanderPathBudgetMs = 100;
+    // Radius of the search for units short of ammunition, and of a gun's fallback centre.
+    static constexpr int LowAmmoRadius = 15;
+    static constexpr int GunCentreRadius = 15;
+    // Radius within which infantry or cavalry looks for unguarded guns to join.
+    static constexpr int GuardRadius = 3;
+    // Enemy distance within which units stop building breastworks.
+    static constexpr int ConstructionStopDistance = 2;
+    bool SideKeepsColumns() const;
+    // "    " and the unit's name and a line end, or "" under the side's fog of war.
+    XCString UnitLine(const UnitState& unit) const;
+    // The unit alone from the cursor hex steps into the neighbour: report, path and areas
+    // when it went; the report stays as it was when it did not.
+    bool StepUnitInto(const UnitState& unit, HexPos to, XCList<HexPos>& pathHexes);
+    // Among the hexes of the square of that radius around (x, y), other than (x, y), that pass,
+    // the one of the lowest cost; equal costs by the step's reproducible tie-break.
+    bool NearestHex(int x, int y, int radius, const std::function<bool(int, int)>& passes,
+                    const std::function<int(int, int)>& cost, HexPos& hex) const;
 
     // ==== Map-wide pass (AIMoveMapPass.cpp) ====
     bool MapPass(XCList<HexPos>& pathHexes);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -63,13 +64,37 @@ void AIMove::RecordMovedUnits(HexPos hex)
         RecordUnitsInAreas(hex.x, hex.y, SideOfHex(hex.x, hex.y));
 }
 
-int AIMove::PositionOf(int x, int y, const Item* item) const
+int AIMove::PositionOf(int x, int y, const UnitState& record) const
 {
     const auto records = HexRecords(x, y);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i]->item == item)
-            return static_cast<int>(i) + 1;
-    return 0;
+    const auto same = std::find(records.begin(), records.end(), &record);
+    if (same != records.end())
+        return static_cast<int>(same - records.begin()) + 1;
+    const auto ofItem = std::find_if(records.begin(), records.end(), [&](auto* r) { return r->item == record.item; });
+    return ofItem != records.end() && record.item ? static_cast<int>(ofItem - records.begin()) + 1 : 0;
+}
+
+HexPos AIMove::WalkRoute(XCList<HexPos>& pathHexes, int positions[], int& count,
+                         const std::function<bool(HexPos, HexPos)>& stopsBefore,
+                         const std::function<void(HexPos, HexPos)>& entered)
+{
+    if (!pathHexes.First())
+        return HexPos(-1, -1);
+    HexPos cur = pathHexes.First()->_item;
+    int reached = 1;
+    for (auto* node = pathHexes.First()->_next; node; node = node->_next) {
+        const HexPos next = node->_item;
+        if ((stopsBefore && stopsBefore(cur, next)) || !Step(cur.x, cur.y, next.x, next.y, positions, count))
+            break;
+        if (entered)
+            entered(cur, next);
+        cur = next;
+        ++reached;
+        if (!SurvivesFireAt(next.x, next.y, positions, count))
+            break;
+    }
+    KeepFirst(pathHexes, reached);
+    return cur;
 }
 
 // ---- The movers ----
@@ -118,33 +143,26 @@ bool AIMove::March(int fromX, int fromY, HexPos& destination, int positions[], i
     if (MoverPath(from, destination, positions, count, pathHexes) < 1)
         pathHexes.Clear();
 
-    HexPos cur = from;
-    int entered = pathHexes.First() ? 1 : 0;
-    for (auto* node = pathHexes.First() ? pathHexes.First()->_next : nullptr; node; node = node->_next) {
-        const HexPos n = node->_item;
+    bool stopsShort = false;
+    const auto stopsBefore = [&](HexPos cur, HexPos n) {
         const int hereDistance = AIEnemyDistance(cur.x, cur.y);
         if (!crossing && AIEnemyDistance(n.x, n.y) < hereDistance && hereDistance <= stopDistance)
-            break;
+            return true;
         const bool mixed = WouldMixOrganizations(positions, count, cur.x, cur.y, n.x, n.y);
-        if (n == _marchHex && mixed)
-            break;
-        if (MoveClashesWithHex(cur.x, cur.y, positions, count, n.x, n.y, _parameters._maxStacking) ||
+        if ((n == _marchHex && mixed) ||
+            MoveClashesWithHex(cur.x, cur.y, positions, count, n.x, n.y, _parameters._maxStacking) ||
             (stopWhenSpent && HasSpentTwoThirds(cur.x, cur.y, positions, count)) ||
             IsBadCavalryStep(cur.x, cur.y, n.x, n.y, positions, count, true))
-            break;
-        const bool obstructedStep = IsObstructedStep(cur.x, cur.y, n.x, n.y, true);
-        const bool creekByRoad = CreekRoadCrossing(cur.x, cur.y, Direction::FromAdjacent(cur.x, cur.y, n.x, n.y));
-        if (!Step(cur.x, cur.y, n.x, n.y, positions, count))
-            break;
-        const bool stopsShort = obstructedStep || IsObstructedHex(n.x, n.y, true) || mixed || HasBridge(n.x, n.y) ||
-            creekByRoad;
-        destination = stopsShort ? cur : n;
-        cur = n;
-        ++entered;
-        if (!SurvivesFireAt(n.x, n.y, positions, count))
-            break;
-    }
-    KeepFirst(pathHexes, entered);
+            return true;
+        // A group that crosses an obstacle, a bridge or a creek, or mixes with another
+        // formation, leaves the march hex behind it for the next group.
+        stopsShort = mixed || IsObstructedStep(cur.x, cur.y, n.x, n.y, true) || IsObstructedHex(n.x, n.y, true) ||
+            HasBridge(n.x, n.y) || CreekRoadCrossing(cur.x, cur.y, Direction::FromAdjacent(cur.x, cur.y, n.x, n.y));
+        return false;
+    };
+    const auto entered = [&](HexPos cur, HexPos n) { destination = stopsShort ? cur : n; };
+    const HexPos reached = WalkRoute(pathHexes, positions, count, stopsBefore, entered);
+    const HexPos cur = reached == HexPos(-1, -1) ? from : reached;
     RecordMovedUnits(cur);
     if (!changed && cur == from) {
         if (count > 0 && !crossing)
@@ -169,22 +187,13 @@ bool AIMove::Follow(int fromX, int fromY, HexPos& destination, int positions[], 
     if (MoverPath(from, destination, positions, count, pathHexes) < 1)
         pathHexes.Clear();
 
-    HexPos cur = from;
-    int entered = pathHexes.First() ? 1 : 0;
-    for (auto* node = pathHexes.First() ? pathHexes.First()->_next : nullptr; node; node = node->_next) {
-        const HexPos n = node->_item;
+    const auto stopsBefore = [&](HexPos cur, HexPos n) {
         const int hereDistance = AIEnemyDistance(cur.x, cur.y);
-        if (!(cur == from) && AIEnemyDistance(n.x, n.y) < hereDistance && hereDistance <= stopDistance)
-            break;
-        if (!Step(cur.x, cur.y, n.x, n.y, positions, count))
-            break;
-        destination = n;
-        cur = n;
-        ++entered;
-        if (!SurvivesFireAt(n.x, n.y, positions, count))
-            break;
-    }
-    KeepFirst(pathHexes, entered);
+        return !(cur == from) && AIEnemyDistance(n.x, n.y) < hereDistance && hereDistance <= stopDistance;
+    };
+    const HexPos reached =
+        WalkRoute(pathHexes, positions, count, stopsBefore, [&](HexPos, HexPos n) { destination = n; });
+    const HexPos cur = reached == HexPos(-1, -1) ? from : reached;
     RecordMovedUnits(cur);
     if (cur == from) {
         pathHexes.Clear();
@@ -248,7 +257,7 @@ HexPos AIMove::WithdrawStep(int x, int y, const int positions[], int count)
 
 bool AIMove::MoveLeader(const UnitState& leader, int x, int y, int toX, int toY, XCList<HexPos>& pathHexes)
 {
-    int positions[1] = {PositionOf(x, y, leader.item)};
+    int positions[1] = {PositionOf(x, y, leader)};
     int count = positions[0] > 0 ? 1 : 0;
     if (count == 0)
         return false;
@@ -265,18 +274,7 @@ bool AIMove::MoveLeader(const UnitState& leader, int x, int y, int toX, int toY,
     // leader who does not move leaves the report as it was.
     const XCString before = _moveReport;
     ReportMoveStart(x, y, positions, count);
-    HexPos cur(x, y);
-    int entered = 1;
-    for (auto* node = pathHexes.First()->_next; node; node = node->_next) {
-        const HexPos n = node->_item;
-        if (!Step(cur.x, cur.y, n.x, n.y, positions, count))
-            break;
-        cur = n;
-        ++entered;
-        if (!SurvivesFireAt(n.x, n.y, positions, count))
-            break;
-    }
-    KeepFirst(pathHexes, entered);
+    const HexPos cur = WalkRoute(pathHexes, positions, count, nullptr, nullptr);
     RecordMovedUnits(cur);
     if (cur == HexPos(x, y)) {
         _moveReport = before;

@@ -125,6 +125,12 @@ public:
     virtual bool Load();
     virtual int AICloseDistance() const;
     virtual int AIMaxDistance() const;
+    // The battle-file chain of the whole engine object: the most-derived layer's answer
+    // reads (writes) the battle file with every layer's section, each layer first calling
+    // its base's. Here: the Forces part alone (Read, Write). SaveBattle writes through it,
+    // so a battle saved by the engine carries every section.
+    virtual bool ReadBattle(std::istream& in, bool upgrade, const std::string& source = "battle file");
+    virtual bool WriteBattle(std::ostream& out) const;
 
     // ---- Data, allocation, reset ----
 
@@ -313,8 +319,9 @@ public:
     // empty order of battle and the grids allocated. The layers above call it when their
     // own section of a battle file is refused.
     void DiscardBattle();
-    // Writes the battle (Write) to path through a temporary file beside it that replaces
-    // path only when complete; false, with error set and an earlier file untouched, otherwise.
+    // Writes the battle (WriteBattle, with every layer's section) to path through a
+    // temporary file beside it that replaces path only when complete; false, with error set
+    // and an earlier file untouched, otherwise.
     bool SaveBattle(const std::string& path, std::string& error) const;
 
     // ---- Message texts (ForcesMessageTexts.cpp); each is read whole or not at all ----

@@ -354,8 +354,15 @@ bool Forces::Write(std::ostream& out) const
 
 bool Forces::SaveBattle(const std::string& path, std::string& error) const
 {
-    return WriteFileSafely(path, [this](std::ostream& out) { return Write(out); }, error);
+    return WriteFileSafely(path, [this](std::ostream& out) { return WriteBattle(out); }, error);
 }
+
+bool Forces::ReadBattle(std::istream& in, bool upgrade, const std::string& source)
+{
+    return Read(in, upgrade, source);
+}
+
+bool Forces::WriteBattle(std::ostream& out) const { return Write(out); }
 
 void Forces::WriteHeader(std::ostream& out) const
 {

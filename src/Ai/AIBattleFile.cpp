@@ -1,0 +1,142 @@
+// The AI layer's section of the battle file: each side's orders and the cursor line, read
+// after the lower layers' part with every value checked, written after it.
+#include "AI.h"
+
+#include "GameMath.h"
+#include "LineCountingBuffer.h"
+#include "Logging.h"
+
+#include <algorithm>
+#include <locale>
+#include <vector>
+
+namespace {
+
+// Skips white space; false when the stream's text ends there.
+bool HasMoreText(std::streambuf& buffer)
+{
+    using Traits = std::char_traits<char>;
+    for (int c = buffer.sgetc(); c != Traits::eof(); c = buffer.snextc())
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return true;
+    return false;
+}
+
+// The 1-based position of node in the order in which the side's list is written (numbered
+// orders first, AIOrders::WriteSide), 0 when it is not in the list.
+int WrittenPosition(const XCList<AIOrder>& list, const XCList<AIOrder>::Node* node)
+{
+    std::vector<const XCList<AIOrder>::Node*> nodes;
+    for (const auto* each = list.First(); each; each = each->_next)
+        nodes.push_back(each);
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const auto* a, const auto* b) { return AIOrders::SequenceLess(a->_item, b->_item); });
+    const auto found = std::find(nodes.begin(), nodes.end(), node);
+    return found == nodes.end() ? 0 : static_cast<int>(found - nodes.begin()) + 1;
+}
+
+} // namespace
+
+std::string AI::BattleFileError(const std::string& source, int line, const std::string& what)
+{
+    return source + ", line " + std::to_string(line) + ": " + what;
+}
+
+bool AI::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
+{
+    ClearOrders();
+    _aiSections = false;
+    _sectionLine = 1;
+    LineCountingBuffer counted(battle.rdbuf());
+    std::istream in(&counted);
+    in.imbue(std::locale::classic());
+    if (!battle.good())
+        in.setstate(std::ios::failbit);
+    const bool read = Scenario::ReadBattle(in, upgrade, source);
+    if (!read) {
+        battle.setstate(in.rdstate() | std::ios::failbit);
+        return false;
+    }
+    if (in.good() && HasMoreText(counted)) {
+        _aiSections = true;
+        if (!ReadSection(in, source)) {
+            battle.setstate(std::ios::failbit);
+            logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AI::ReadBattle",
+                       "the battle file cannot be read: " + _readError);
+            ClearOrders();
+            DiscardBattle();
+            return false;
+        }
+    }
+    _sectionLine = counted.Line();
+    battle.setstate(in.rdstate() & (std::ios::eofbit | std::ios::badbit));
+    MeasureAfterRead();
+    return true;
+}
+
+bool AI::ReadSection(std::istream& in, const std::string& source)
+{
+    auto& buffer = static_cast<LineCountingBuffer&>(*in.rdbuf());
+    const bool secondFlags = LoadedVersion() > 13;
+    for (int side = 0; side < 2; ++side) {
+        std::string why;
+        if (!_orders.ReadSide(in, side, Oob(), secondFlags, *this, why)) {
+            _readError = BattleFileError(source, buffer.Line(), why);
+            return false;
+        }
+        _orders.SortSide(side);
+    }
+    int number = 0;
+    HexPos hex;
+    ReadIntRef(in, number);
+    ReadIntRef(in, hex.x);
+    ReadIntRef(in, hex.y);
+    if (in.fail()) {
+        _readError = BattleFileError(source, buffer.Line(),
+                                     in.eof() ? "the file ends before the computer opponent's cursor line"
+                                              : "the computer opponent's cursor line is damaged");
+        return false;
+    }
+    const int count = _orders.Orders(_side).Count();
+    std::string why;
+    if (number < 0)
+        why = "the cursor order " + std::to_string(number) + " is negative";
+    else if (!(hex == HexPos(-1, -1)) && !IsOnMap(hex.x, hex.y))
+        why = "the cursor hex (" + std::to_string(hex.x) + ", " + std::to_string(hex.y) +
+              ") is neither on the map nor (-1, -1)";
+    if (!why.empty()) {
+        _readError = BattleFileError(source, buffer.Line(), why);
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    // A position past the list names no order.
+    _cursorOrder = number == 0 || number > count ? nullptr : _orders.Orders(_side).Item(number);
+    _cursorHex = hex;
+    _scanCode = _cursorOrder ? ScanCode(_cursorOrder->_item) : 0;
+    return true;
+}
+
+void AI::MeasureAfterRead()
+{
+    RebuildAIMaps();
+    _nearestEnemy = INT_MAX;
+    _farthestEnemy = INT_MIN;
+    if (_cursorOrder && _phase == MovementPhase)
+        MeasureEnemyRange(_cursorOrder->_item);
+}
+
+bool AI::WriteBattle(std::ostream& out) const
+{
+    if (!Column::WriteBattle(out))
+        return false;
+    _orders.WriteSide(out, 0, Oob());
+    _orders.WriteSide(out, 1, Oob());
+    const int position = _cursorOrder ? WrittenPosition(_orders.Orders(_side), _cursorOrder) : 0;
+    WriteInt(out, position);
+    out << ' ';
+    WriteInt(out, _cursorHex.x);
+    out << ' ';
+    WriteInt(out, _cursorHex.y);
+    out << '\n';
+    return true;
+}

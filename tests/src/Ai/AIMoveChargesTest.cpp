@@ -1,0 +1,314 @@
+// The computer opponent's cavalry charges: the odds a target needs, which hexes are never
+// targets, flanks and isolated targets, the claims, and the riders that drop out.
+#include "ScreenBattle.h"
+
+#include "HexGeometry.h"
+#include "RecordTraits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using screenbattle::ScreenBattle;
+
+namespace {
+
+class Charges : public ScreenBattle {
+public:
+    // French cavalry at (5, 2) facing down, the enemy hex at (5, 2 + distance) seen by the
+    // French.
+    UnitState& Rider(const std::string& name = "1er Cuirassiers", int x = 5, int y = 2)
+    {
+        return Put(name, x, y, 0, Direction::Down);
+    }
+    UnitState& Enemy(const std::string& name, int x, int y, unsigned flags = 0, Direction facing = Direction::Up)
+    {
+        UnitState& record = Put(name, x, y, flags, facing);
+        engine._spotted[0][x][y] = 1;
+        return record;
+    }
+    // The hex beside (x, y) in the direction.
+    static HexPos Beside(int x, int y, Direction d)
+    {
+        HexPos n;
+        EXPECT_TRUE(Neighbour(d, x, y, n));
+        return n;
+    }
+    HexPos Choose(const UnitState& rider, int strength, int kind, int x = 5, int y = 2)
+    {
+        const AIOrder order = Order(kind, HexPos(5, 11));
+        return engine.ChooseChargeTarget(x, y, strength, rider, order, path);
+    }
+};
+
+} // namespace
+
+// ---- The odds ----
+
+TEST_F(Charges, TheOddsRatioStartsAtTheMeanAttackOverTheMeanDefenceMultiplier)
+{
+    EXPECT_DOUBLE_EQ(engine.ChargeOddsRatio(), 100.0 / 60.0);
+    engine._parameters._defenseLow = engine._parameters._defenseHigh = 0.0;
+    EXPECT_DOUBLE_EQ(engine.ChargeOddsRatio(), 1.0);
+}
+
+TEST_F(Charges, ATargetNeedsTheGreaterOfTheOddsRatioAndTheOrdersNeed)
+{
+    // Mounted cavalry is no target of a charge's factor: the attack is the riders' strength.
+    struct Case {
+        const char* what;
+        int kind;
+        int distance;
+        bool engaged;
+        double need; // times the defence that the attack must pass
+    };
+    const Case cases[] = {
+        {"attack, 2 hexes", AIOrderKind::Attack, 2, false, 100.0 / 60.0},   // need 1.6 < ratio
+        {"attack, 3 hexes", AIOrderKind::Attack, 3, false, 1.7},            // 1.4 + 3 x 0.1
+        {"defend, 2 hexes", AIOrderKind::Defend, 2, false, 2.1},            // 1.7 + 2 x 0.2
+        {"attack, engaged, 2 hexes", AIOrderKind::Attack, 2, true, 100.0 / 60.0 - 0.3}, // need 1.3
+        {"defend, engaged, 4 hexes", AIOrderKind::Defend, 4, true, 2.2},    // 1.7 + 0.8 - 0.3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        UnitState& rider = Rider();
+        if (c.engaged)
+            Put("2e Cuirassiers", 5, 2, UnitFlag::FoughtThisTurn, Direction::Down);
+        Enemy("Horse Regiment", 5, 2 + c.distance);
+        // An unseen neighbour keeps the target from being isolated.
+        Put("Second Foot", 5, 3 + c.distance);
+        const int defence = engine.DefenderForceOf(5, 2 + c.distance);
+        ASSERT_GT(defence, 0);
+        const int refused = static_cast<int>(std::floor(c.need * defence + 1e-9));
+        EXPECT_EQ(Choose(rider, refused, c.kind), HexPos()) << "attack " << refused << " defence " << defence;
+        EXPECT_EQ(Choose(rider, refused + 1, c.kind), HexPos(5, 2 + c.distance))
+            << "attack " << refused + 1 << " defence " << defence;
+    }
+}
+
+TEST_F(Charges, ChargingCavalryMultipliesItsAttackAndHalvesAFlankedDefence)
+{
+    UnitState& rider = Rider();
+    // Infantry in line facing away: a flank charge at three times the riders' strength
+    // against half the defence.
+    Enemy("Foot Regiment", 5, 4, 0, Direction::Down);
+    Put("Second Foot", 5, 5);
+    const int half = engine.DefenderForceOf(5, 4) / 2;
+    const double need = 100.0 / 60.0;
+    const int refused = static_cast<int>(std::floor(need * half / 3 + 1e-9));
+    EXPECT_EQ(Choose(rider, refused, AIOrderKind::Attack), HexPos());
+    EXPECT_EQ(Choose(rider, refused + 1, AIOrderKind::Attack), HexPos(5, 4));
+}
+
+TEST_F(Charges, TheEasingOfAnEngagedAttackerHoldsForEachHexAlone)
+{
+    // Two targets two hexes away; the first one looked at (column 4) is far too strong. The
+    // second needs max(ratio - 0.3, 1.3) = 1.367 times its defence whether or not the first
+    // was looked at before it.
+    UnitState& rider = Rider();
+    Put("2e Cuirassiers", 5, 2, UnitFlag::FoughtThisTurn, Direction::Down);
+    UnitState& second = Enemy("Horse Regiment", 5, 4);
+    second.strength = 100;
+    Put("Second Foot", 5, 5);
+    const int defence = engine.DefenderForceOf(5, 4);
+    const int attack = static_cast<int>(std::floor((100.0 / 60.0 - 0.3) * defence + 1e-9));
+    ASSERT_GT(attack, 1.3 * defence);
+    EXPECT_EQ(Choose(rider, attack, AIOrderKind::Attack), HexPos());
+    ASSERT_TRUE(IsInArc(5, 2, Direction::Down, 4, 4));
+    ASSERT_EQ(HexDistance(5, 2, 4, 4), 3);
+    Enemy("Foot Regiment", 4, 4, 0, Direction::Up);
+    Put("Light Company", 4, 5);
+    EXPECT_EQ(Choose(rider, attack, AIOrderKind::Attack), HexPos());
+}
+
+TEST_F(Charges, SomeHexesAreNeverTargets)
+{
+    struct Case {
+        const char* what;
+        HexPos at;
+        int spotted;
+        unsigned flags;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"adjacent", HexPos(5, 3), 1, 0, false},
+        {"beyond the cavalry radius", HexPos(5, 7), 1, 0, false},
+        {"behind the riders' front", HexPos(5, 0), 1, 0, false},
+        {"not seen", HexPos(5, 4), 0, 0, false},
+        {"only in contact", HexPos(5, 4), 2, 0, false},
+        {"only uncrewed guns", HexPos(5, 4), 1, UnitFlag::Uncrewed, false},
+        {"claimed already", HexPos(5, 4), 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        UnitState& rider = Rider();
+        Put(c.flags ? "Foot Battery" : "Light Company", c.at.x, c.at.y, c.flags);
+        engine._spotted[0][c.at.x][c.at.y] = c.spotted;
+        if (c.claimed)
+            engine.SetClaim(c.at.x, c.at.y, HexPos(5, 3));
+        EXPECT_EQ(Choose(rider, 100000, AIOrderKind::Attack), HexPos());
+    }
+}
+
+TEST_F(Charges, SkirmishersTwoHexesAwayAreTakenUnderAttackOrdersWhateverTheOdds)
+{
+    UnitState& rider = Rider();
+    Enemy("Foot Regiment", 5, 4, UnitFlag::Skirmishers | UnitFlag::Travel);
+    Put("Second Foot", 5, 5);
+    EXPECT_EQ(Choose(rider, 1, AIOrderKind::Attack), HexPos(5, 4));
+    EXPECT_FALSE(rulesbattle::HexesOf(path).empty());
+    path.Clear();
+    EXPECT_EQ(Choose(rider, 1, AIOrderKind::Defend), HexPos());
+    // Not in a Chateau.
+    engine.SetTerrain(5, 4, TerrainType::Chateau);
+    EXPECT_EQ(Choose(rider, 1, AIOrderKind::Attack), HexPos());
+}
+
+TEST_F(Charges, TheShortestRouteWinsAndFillsThePath)
+{
+    UnitState& rider = Rider();
+    Enemy("Light Company", 5, 5);
+    Enemy("Foot Battery", 5, 4, 0, Direction::Down);
+    Put("Second Foot", 8, 8);
+    EXPECT_EQ(Choose(rider, 100000, AIOrderKind::Attack), HexPos(5, 4));
+    const auto hexes = rulesbattle::HexesOf(path);
+    ASSERT_FALSE(hexes.empty());
+    EXPECT_EQ(hexes.front(), HexPos(5, 2));
+    EXPECT_EQ(hexes.back(), HexPos(5, 4));
+}
+
+// ---- Flanks, isolation, claims ----
+
+TEST_F(Charges, AFlankChargeComesFromOutsideEveryFrontAndNeverAtASquare)
+{
+    struct Case {
+        Direction facing;
+        unsigned flags;
+        bool flank;
+    };
+    // The charge comes from (5, 2), straight above the target at (5, 4).
+    const Case cases[] = {
+        {Direction::Down, 0, true},
+        {Direction::Up, 0, false},
+        {Direction::UpLeft, 0, false}, // the wedge of Up-Left holds the ray Up
+        {Direction::Down, UnitFlag::Square, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.facing.Name().Text() << " flags " << c.flags);
+        Fresh();
+        Put("Foot Regiment", 5, 4, c.flags, c.facing);
+        EXPECT_EQ(engine.IsFlankCharge(5, 4, 5, 2), c.flank);
+    }
+    Fresh();
+    EXPECT_TRUE(engine.IsFlankCharge(5, 4, 5, 2));
+}
+
+TEST_F(Charges, ATargetIsIsolatedWithoutFriendlyCombatUnitsAround)
+{
+    Put("Foot Regiment", 5, 5);
+    EXPECT_TRUE(engine.IsIsolatedTarget(5, 5));
+    Put("Supply Wagon", 5, 6);
+    EXPECT_TRUE(engine.IsIsolatedTarget(5, 5));
+    const HexPos right = Beside(5, 5, Direction::UpRight);
+    Put("1er Ligne", right.x, right.y);
+    EXPECT_TRUE(engine.IsIsolatedTarget(5, 5));
+    const HexPos left = Beside(5, 5, Direction::DownLeft);
+    Put("Second Foot", left.x, left.y);
+    EXPECT_FALSE(engine.IsIsolatedTarget(5, 5));
+    EXPECT_FALSE(engine.IsIsolatedTarget(8, 8));
+}
+
+TEST_F(Charges, ClaimsNearCountsOtherClaimedHexesWithinTheRadius)
+{
+    engine.SetClaim(5, 5, HexPos(5, 4));
+    engine.SetClaim(5, 8, HexPos(5, 7));
+    engine.SetClaim(5, 9, HexPos(5, 10));
+    EXPECT_EQ(engine.ClaimsNear(5, 5, 3), 1);
+    EXPECT_EQ(engine.ClaimsNear(5, 6, 3), 3);
+    EXPECT_EQ(engine.ClaimsNear(0, 0, 3), 0);
+    EXPECT_EQ(engine.Claim(-1, 3), HexPos());
+}
+
+TEST_F(Charges, AClaimedTargetIsLeftToTheStackThatClaimedIt)
+{
+    UnitState& rider = Rider();
+    Enemy("Light Company", 5, 4);
+    Put("Second Foot", 8, 8);
+    EXPECT_EQ(Choose(rider, 100000, AIOrderKind::Attack), HexPos(5, 4));
+    engine.SetClaim(5, 4, HexPos(5, 3));
+    UnitState& other = Rider("2e Cuirassiers", 4, 2);
+    EXPECT_EQ(Choose(other, 100000, AIOrderKind::Attack, 4, 2), HexPos());
+}
+
+// ---- The riders ----
+
+TEST_F(Charges, ChargeStrengthCountsFreshRidersOfOneFacing)
+{
+    Rider("1er Cuirassiers");
+    Rider("2e Cuirassiers").flags |= UnitFlag::Disordered;
+    Rider("1er Hussards").movementUsed = 2;
+    Rider("2e Hussards");
+    Put("3e Ligne", 5, 2, 0, Direction::Down);
+    EXPECT_EQ(engine.ChargeStrength(5, 2, Direction::Down), 600);
+    At(5, 2, 4).fatigue = 100000;
+    EXPECT_EQ(engine.ChargeStrength(5, 2, Direction::Down), 300);
+    EXPECT_EQ(engine.ChargeStrength(5, 2, Direction::Up), 0);
+}
+
+TEST_F(Charges, MostlyDisorderedIsMoreThanAQuarterOfTheUnits)
+{
+    struct Case {
+        int units;
+        int disordered;
+        int routed;
+        bool mostly;
+    };
+    const Case cases[] = {{4, 1, 0, false}, {4, 2, 0, true}, {4, 0, 2, true}, {3, 1, 0, true}, {0, 0, 0, false}};
+    const char* const riders[] = {"1er Cuirassiers", "2e Cuirassiers", "1er Hussards", "2e Hussards"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.disordered + c.routed << " of " << c.units);
+        Fresh();
+        Put("Col. Premier", 5, 2);
+        int positions[5] = {1};
+        int count = 1;
+        for (int i = 0; i < c.units; ++i) {
+            unsigned flags = i < c.disordered ? UnitFlag::Disordered : 0u;
+            flags |= i >= c.disordered && i < c.disordered + c.routed ? UnitFlag::Routed : 0u;
+            Rider(riders[i]).flags |= flags;
+            positions[count++] = i + 2;
+        }
+        EXPECT_EQ(engine.MostlyDisordered(5, 2, positions, count), c.mostly);
+    }
+}
+
+TEST_F(Charges, DisorderedAndRoutedRidersDropOutKeepingTheOthersInOrder)
+{
+    Put("Col. Premier", 5, 2);
+    Rider("1er Cuirassiers").flags |= UnitFlag::Disordered;
+    Rider("2e Cuirassiers");
+    Rider("1er Hussards").flags |= UnitFlag::Routed;
+    Rider("2e Hussards");
+    int positions[] = {5, 2, 4, 3, 1};
+    int count = 5;
+    engine.DropDisordered(5, 2, positions, count);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::vector<int>(positions, positions + count), (std::vector<int>{5, 3, 1}));
+}
+
+TEST_F(Charges, AChargeTheRulesRefuseIsNotRiddenNorClaimed)
+{
+    // Cavalry that has moved cannot charge in the same turn.
+    UnitState& rider = Rider();
+    Enemy("Light Company", 5, 4);
+    rider.movementUsed = 1;
+    ASSERT_EQ(Choose(rider, 100000, AIOrderKind::Attack), HexPos(5, 4));
+    int positions[] = {1};
+    path.Append(HexPos(1, 1));
+    EXPECT_FALSE(engine.ExecuteCharge(positions, 1, 5, 2, 5, 4, path));
+    EXPECT_TRUE(rulesbattle::HexesOf(path).empty());
+    EXPECT_FALSE(Record::IsCharging(At(5, 2, 1)));
+    EXPECT_EQ(engine.Claim(5, 4), HexPos());
+    EXPECT_EQ(Stack(5, 2).Count(), 1);
+}

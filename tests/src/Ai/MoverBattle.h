@@ -1,0 +1,101 @@
+// The battle the computer opponent's mover tests play on: the rule tests' small battle under
+// the engine object Control, enemy distances measured to hexes the test names (so a test
+// sets where the enemy stands without placing enemy units that would fire), a path clock
+// that stands still, and the generators seeded and put back afterwards.
+#pragma once
+
+#include "Control.h"
+#include "GameMath.h"
+#include "HexGeometry.h"
+#include "MovementTable.h"
+#include "RandomGlobals.h"
+#include "RulesBattle.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace moverbattle {
+
+// The engine object with the enemy's places given by the test: each distance query answers
+// the hex distance to the nearest listed hex of its kind, the horizon when there is none.
+class MoverEngine : public Control {
+public:
+    int AIEnemyDistance(int x, int y) const override { return DistanceTo(enemy, x, y); }
+    int AICavalryDistance(int x, int y) const override { return DistanceTo(cavalry, x, y); }
+    int AIInfantryDistance(int x, int y) const override { return DistanceTo(infantry, x, y); }
+    int AIArtilleryDistance(int x, int y) const override { return DistanceTo(artillery, x, y); }
+    int AIFormedDistance(int x, int y) const override { return DistanceTo(enemy, x, y); }
+
+    int DistanceTo(const std::vector<HexPos>& hexes, int x, int y) const
+    {
+        int nearest = _tuning[AITuning::MaxDistance];
+        for (const HexPos& hex : hexes)
+            nearest = std::min(nearest, HexDistance(x, y, hex.x, hex.y));
+        return nearest;
+    }
+
+    std::vector<HexPos> enemy, cavalry, infantry, artillery;
+};
+
+template <int Width = 12, int Height = 12> class MoverBattle : public rulesbattle::RulesBattle<MoverEngine> {
+public:
+    void SetUp() override
+    {
+        _savedSC = _randomSC;
+        _savedMTW = _randomMTW;
+        Build(Width, Height);
+        rulesbattle::SetMovementBattle(engine);
+        engine._parameters._allowance = {12, 16, 10, 8};
+        engine._rules = 0;
+        engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
+        SeedRandom(1234, false);
+    }
+    void TearDown() override
+    {
+        _randomSC = _savedSC;
+        _randomMTW = _savedMTW;
+    }
+
+    void Road(int x, int y, Direction d) { engine.SetHexside(x, y, d, HexsideLayer::Road); }
+    // A road through the hexes, each linked with the next.
+    void RoadAlong(const std::vector<HexPos>& hexes)
+    {
+        for (std::size_t i = 0; i + 1 < hexes.size(); ++i) {
+            const Direction d = Direction::FromAdjacent(hexes[i].x, hexes[i].y, hexes[i + 1].x, hexes[i + 1].y);
+            Road(hexes[i].x, hexes[i].y, d);
+            Road(hexes[i + 1].x, hexes[i + 1].y, d.Opposite());
+        }
+    }
+    HexPos Ahead(HexPos hex, Direction d)
+    {
+        HexPos n;
+        EXPECT_TRUE(engine.Neighbour(d, hex.x, hex.y, n));
+        return n;
+    }
+    // Clear terrain without hexside features or bridges, and no units.
+    void ClearGround()
+    {
+        ClearMap();
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y) {
+                engine.SetTerrain(x, y, TerrainType::Clear);
+                engine.SetBridge(x, y, Bridge());
+                for (Direction d = Direction::Up; d.IsHexside(); d = d.Next())
+                    for (int layer = 0; layer < HexsideLayerCount; ++layer)
+                        engine.ClearHexside(x, y, d, LayerOf(layer));
+            }
+    }
+    void ClearMap()
+    {
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y)
+                Stack(x, y).Clear();
+    }
+
+private:
+    RandomSC _savedSC;
+    RandomMTW _savedMTW;
+};
+
+} // namespace moverbattle
