@@ -312,7 +312,7 @@ public:
     bool ChangeSquare(int x, int y, XCList<HexPos>& pathHexes, bool into);
     bool RecallExtendedLine(int x, int y, XCList<HexPos>& pathHexes);
     bool UnlimberGun(const UnitState& unit, int x, int y, XCList<HexPos>& pathHexes);
-    // Some formed unit (neither leader, wagon nor skirmisher) stands above the position.
+    // No formed unit (a unit that is no detachment) stands above the position.
     bool IsAheadOfFormed(int x, int y, int position) const;
 
     // ==== The movement step (AIMoveStep.cpp) ====
@@ -344,7 +344,7 @@ public:
         return false;
     }
     // The unit has spent movement this turn.
-    static bool HasMoved(const UnitState& unit) { return unit.movementUsed > 0; }
+    static bool HasSpentMovement(const UnitState& unit) { return unit.movementUsed > 0; }
     // The guard against a livelock: the most actions one side makes in one phase.
     static constexpr int MaxPhaseActions = 20000;
     // The side has made MaxPhaseActions in this phase (logged once).

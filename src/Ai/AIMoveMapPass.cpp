@@ -151,5 +151,5 @@ bool AIMove::IsAheadOfFormed(int x, int y, int position) const
 
 bool AIMove::LeadersInHex(int x, int y, XCList<HexPos>& pathHexes)
 {
-    return AnyUnitActs(x, y, [&](UnitState& unit) { return (void)pathHexes, (void)unit, false; });
+    return AnyUnitActs(x, y, [&](UnitState& unit) { return !HasSpentMovement(unit) && LeaderAction(unit, pathHexes); });
 }

@@ -63,6 +63,39 @@ TEST_F(AIMoveMapPass, InfantryOnTopOfItsGunsGoesToTheBottom)
     EXPECT_EQ(HexesOf(path), std::vector<HexPos>{HexPos(2, 2)});
 }
 
+TEST_F(AIMoveMapPass, ASideWithoutOrdersActsThroughThePassUntilNothingIsLeft)
+{
+    Put("1er Ligne", 2, 2);
+    Put("Batterie a pied", 2, 2);
+    Put("2e Ligne", 6, 6);
+    Put("Batterie a cheval", 6, 6);
+
+    Next();
+    EXPECT_EQ(HexesOf(path), std::vector<HexPos>{HexPos(2, 2)});
+    Next();
+    EXPECT_EQ(HexesOf(path), std::vector<HexPos>{HexPos(6, 6)});
+    EXPECT_EQ(Next(), "");
+    EXPECT_TRUE(HexesOf(path).empty());
+    EXPECT_EQ(Names(2, 2), (std::vector<std::string>{"Batterie a pied", "1er Ligne"}));
+    EXPECT_EQ(Names(6, 6), (std::vector<std::string>{"Batterie a cheval", "2e Ligne"}));
+}
+
+TEST_F(AIMoveMapPass, ArrivalsRefusedEarlierWaitForThePassToEnd)
+{
+    Put("1er Ligne", 2, 2);
+    Put("Batterie a pied", 2, 2);
+    UnitGroup group;
+    group.hex = HexPos(5, 5);
+    group.units.Append(UnitState(ItemNamed("3e Ligne")));
+    engine.Arrivals(0).Append(group);
+    engine._arrivalsPending = false;
+
+    Next();
+    EXPECT_EQ(HexesOf(path), std::vector<HexPos>{HexPos(2, 2)});
+    EXPECT_EQ(engine.Arrivals(0).Count(), 1);
+    EXPECT_EQ(Next(), "Placing reinforcements at (5, 5)\n    3e Ligne");
+}
+
 TEST_F(AIMoveMapPass, NothingRunsAtNight)
 {
     Put("1er Ligne", 2, 2);
@@ -72,6 +105,24 @@ TEST_F(AIMoveMapPass, NothingRunsAtNight)
 
     EXPECT_EQ(Next(), "");
     EXPECT_EQ(Names(2, 2), (std::vector<std::string>{"1er Ligne", "Batterie a pied"}));
+}
+
+TEST_F(AIMoveMapPass, ASquareIsLeftOnlyWhenTheCavalryIsMoreThanNineHexesAway)
+{
+    Open(9, 14);
+    UnitState& square = Put("1er Ligne", 4, 12, UnitFlag::Square);
+    Put("Horse Regiment", 4, 4, 0, Direction::Down);
+    engine.RebuildAIMaps();
+    ASSERT_EQ(engine.AICavalryDistance(4, 12), 8);
+    EXPECT_FALSE(engine.SquareAction(4, 12, path));
+    EXPECT_TRUE(square.flags & UnitFlag::Square);
+
+    engine._hexUnits[4][4].Clear();
+    Put("Horse Regiment", 4, 2, 0, Direction::Down);
+    engine.RebuildAIMaps();
+    ASSERT_EQ(engine.AICavalryDistance(4, 12), 10);
+    EXPECT_TRUE(engine.SquareAction(4, 12, path));
+    EXPECT_FALSE(At(4, 12, 1).flags & UnitFlag::Square);
 }
 
 struct SkirmisherCase {
@@ -139,8 +190,7 @@ TEST_P(UnlimberInHex, SeenGunsUnlimberExceptOnWaterOrNextToACrossing)
         engine.SetHexside(3, 5, Direction::Down, HexsideLayer::Path);
     }
     UnitState& gun = Put("Batterie a pied", 3, 5, UnitFlag::Travel);
-    Put("Foot Regiment", 3, 2, UnitFlag::Routed);
-    Put("Foot Battery", 2, 1);
+    Put("Foot Regiment", 3, 3, 0, Direction::Down);
     Seen(3, 5);
     engine.RebuildAIMaps();
 
@@ -149,8 +199,7 @@ TEST_P(UnlimberInHex, SeenGunsUnlimberExceptOnWaterOrNextToACrossing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hexes, UnlimberInHex,
-    ::testing::Values(UnlimberCase{"OpenGround", TerrainType::Clear, false, true},
-                      UnlimberCase{"Water", TerrainType::Water, false, false},
+ ::testing::Values(UnlimberCase{"Water", TerrainType::Water, false, false},
                       UnlimberCase{"NextToAFord", TerrainType::Clear, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

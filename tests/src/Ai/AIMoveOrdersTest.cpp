@@ -3,10 +3,12 @@
 // the unit that leads a march and a leader's walk to his objective.
 #include "AIMoveBattle.h"
 #include "HexGeometry.h"
+#include "OptionalRule.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -239,5 +241,114 @@ TEST_F(AIMoveOrders, AnOrderWithoutAnObjectiveStaysWhereItIs)
     EXPECT_EQ(Names(1, 1), std::vector<std::string>{"Gen. Second"});
     EXPECT_EQ(Names(1, 2), std::vector<std::string>{"3e Ligne"});
 }
+
+struct WindowCase {
+    const char* name;
+    int marchY;      // the march hex (4, marchY); the enemy stands at (4, 1), the unit at (4, 9)
+    int lo;
+    int hi;
+    int endDistance; // the enemy distance where the group stops
+};
+
+class AdvanceWindow : public AIMoveOrders, public ::testing::WithParamInterface<WindowCase> {};
+
+// A group steps toward the enemy only while its distance exceeds the window's low end, and
+// away only while the new distance stays below its high end.
+TEST_P(AdvanceWindow, TheGroupStopsAtTheEdgeOfItsDistanceWindow)
+{
+    const WindowCase& c = GetParam();
+    Open(9, 16);
+    Put("1er Ligne", 4, 9);
+    Put("Foot Regiment", 4, 1);
+    AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, c.marchY), Box({{4, 9}}));
+    engine._cursorHex = HexPos(4, 9);
+    engine._marchHex = HexPos(4, c.marchY);
+    engine.RebuildAIMaps();
+    int position = 1;
+    int count = 1;
+    ASSERT_TRUE(engine.AdvanceGroup(4, 9, &position, count, c.lo, c.hi, order, false, path));
+    ASSERT_FALSE(HexesOf(path).empty());
+    EXPECT_EQ(HexesOf(path).front(), HexPos(4, 9));
+    const HexPos end = HexesOf(path).back();
+    EXPECT_EQ(Names(end.x, end.y), std::vector<std::string>{"1er Ligne"});
+    EXPECT_EQ(engine.AIEnemyDistance(end.x, end.y), c.endDistance);
+    EXPECT_EQ(engine._marchHex, end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AdvanceWindow,
+    ::testing::Values(WindowCase{"TowardTheEnemy", 2, 6, INT_MAX, 6},
+                      WindowCase{"AwayFromTheEnemy", 15, 1, 11, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AIMoveOrders, TheGroupsOfAnOrderMarchOneAfterAnotherToWhereThePreviousOneStopped)
+{
+    Open(9, 20);
+    Put("1er Ligne", 4, 18);
+    Put("2e Ligne", 4, 19);
+    Put("Foot Regiment", 4, 2);
+    AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 3), Box({{4, 18}, {4, 19}}));
+    engine._cursorHex = HexPos(4, 18);
+    engine._objectiveHex = order.objective;
+    engine.RebuildAIMaps();
+
+    // The first group stops at the close distance from the enemy.
+    ASSERT_TRUE(engine.MarchOrder(order, path));
+    const HexPos first = HexesOf(path).back();
+    EXPECT_EQ(engine.AIEnemyDistance(first.x, first.y), 5);
+    EXPECT_EQ(Names(first.x, first.y), std::vector<std::string>{"1er Ligne"});
+    EXPECT_EQ(engine._marchHex, first);
+
+    ASSERT_TRUE(engine.MarchOrder(order, path));
+    EXPECT_EQ(HexesOf(path).front(), HexPos(4, 19));
+    EXPECT_EQ(HexesOf(path).back(), first);
+}
+
+TEST_F(AIMoveOrders, AColumnOfAnOrderTheEnemySeesDeploysIntoLineAsTheAdvancesAction)
+{
+    UnitState& column = Put("3e Ligne", 4, 6, UnitFlag::Travel);
+    Put("Foot Regiment", 4, 2, 0, Direction::Down);
+    AIOrder& order = Order("2e Brigade", AIOrderKind::Attack, HexPos(4, 3), Box({{4, 6}}));
+    Seen(4, 6);
+    engine._cursorHex = HexPos(4, 6);
+    engine._objectiveHex = order.objective;
+    engine.RebuildAIMaps();
+
+    ASSERT_TRUE(engine.AdvanceInHex(order, path));
+    EXPECT_FALSE(column.flags & UnitFlag::Travel);
+    ASSERT_FALSE(HexesOf(path).empty());
+    EXPECT_EQ(HexesOf(path).front(), HexPos(4, 6));
+}
+
+struct ColumnCase {
+    const char* name;
+    int enemyY;          // enemy infantry at (4, enemyY), the order's hex (4, 20)
+    unsigned orderFlags;
+    std::uint32_t rules;
+    bool column;
+};
+
+class MarchesInColumn : public AIMoveOrders, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(MarchesInColumn, FarFromTheEnemyOrAcrossWaterAnOrderKeepsItsColumns)
+{
+    const ColumnCase& c = GetParam();
+    Open(9, 22);
+    Put("3e Ligne", 4, 20);
+    Put("Foot Regiment", 4, c.enemyY);
+    AIOrder& order = Order("2e Brigade", AIOrderKind::Attack, HexPos(4, 1), Box({{4, 20}}));
+    order.flags = c.orderFlags;
+    engine._rules = c.rules;
+    engine._cursorHex = HexPos(4, 20);
+    engine.RebuildAIMaps();
+    EXPECT_EQ(engine.MarchesInColumn(order), c.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MarchesInColumn,
+    ::testing::Values(ColumnCase{"BeyondTheNearDistance", 7, 0, 0, true},
+                      ColumnCase{"WithinItWithoutTheLineRule", 10, 0, 0, false},
+                      ColumnCase{"WithinItUnderTheLineRule", 10, 0, OptionalRule::LineMovementRestriction, true},
+                      ColumnCase{"Close", 16, 0, OptionalRule::LineMovementRestriction, false},
+                      ColumnCase{"CloseButCrossing", 16, AIOrderFlag::Crossing, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
