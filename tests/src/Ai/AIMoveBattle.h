@@ -33,6 +33,15 @@ public:
     // The enemy sees the hex.
     void Seen(int x, int y) { engine._spotted[1][x][y] = 1; }
 
+    // The box of the hexes.
+    static HexBox Box(const std::vector<HexPos>& hexes)
+    {
+        HexBox box;
+        for (const HexPos& hex : hexes)
+            box.Extend(hex.x, hex.y);
+        return box;
+    }
+
     // An order of the named formation with the hexes of its units as its area.
     AIOrder& Order(const std::string& formation, int kind, HexPos objective, HexBox area, int side = 0)
     {

@@ -18,15 +18,6 @@ using rulesbattle::HexesOf;
 
 class AIMoveOrders : public aimovebattle::AIMoveBattle {
 public:
-    // The box of the hexes.
-    static HexBox Box(const std::vector<HexPos>& hexes)
-    {
-        HexBox box;
-        for (const HexPos& hex : hexes)
-            box.Extend(hex.x, hex.y);
-        return box;
-    }
-
     // The name of the unit that leads the order toward the hex, "" none; leadHex gets its hex.
     std::string Lead(const AIOrder& order, HexPos to, bool byArm)
     {
