@@ -330,7 +330,7 @@ public:
     bool ChangeSquare(int x, int y, XCList<HexPos>& pathHexes, bool into);
     bool RecallExtendedLine(int x, int y, XCList<HexPos>& pathHexes);
     bool UnlimberGun(const UnitState& unit, int x, int y, XCList<HexPos>& pathHexes);
-    // Some formed unit (neither leader, wagon nor skirmisher) stands above the position.
+    // No formed unit (a unit that is no detachment) stands above the position.
     bool IsAheadOfFormed(int x, int y, int position) const;
 
     // ==== The movement step (AIMoveStep.cpp) ====
@@ -344,6 +344,25 @@ public:
     bool IsOrderActive(const AIOrder& order) const;
     // The cursor moves to the next order, whose step state starts afresh.
     void NextOrder();
+    // act (unit) for the units of the hex in stacking order until one acts; by position, so
+    // that a unit that leaves the hex without acting cannot leave the walk on a record that
+    // is gone.
+    template <typename Act> bool AnyUnitActs(int x, int y, Act act)
+    {
+        if (!IsOnMap(x, y))
+            return false;
+        const int units = _hexUnits[x][y].Count();
+        for (int position = 1; position <= units; ++position) {
+            auto* node = _hexUnits[x][y].Item(position);
+            if (!node)
+                return false;
+            if (act(node->_item))
+                return true;
+        }
+        return false;
+    }
+    // The unit has spent movement this turn.
+    static bool HasSpentMovement(const UnitState& unit) { return unit.movementUsed > 0; }
     // The guard against a livelock: the most actions one side makes in one phase.
     static constexpr int MaxPhaseActions = 20000;
     // The side has made MaxPhaseActions in this phase (logged once).
