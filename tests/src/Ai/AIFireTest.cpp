@@ -530,6 +530,30 @@ TEST_F(AIFireStep, TheUnitsOfTheFirersFormationOrOfItsKindFireTogether)
     }
 }
 
+TEST_F(AIFireStep, AmongEquallyHurtTargetUnitsTheSeedChoosesAndTheReportNamesIt)
+{
+    // Two like units: an equal expected loss on each.
+    Put("1er Ligne", home.x, home.y);
+    Put("Foot Regiment", 4, 4, 0, Direction::Down);
+    Put("Fusiliers", 4, 4, 0, Direction::Down);
+    ASSERT_EQ(engine.FrontLineIndex(home.x, home.y, 4, 4), 2) << "both stand in the front of their stack";
+    std::set<int> chosen;
+    for (int minute = 0; minute < 30; ++minute) {
+        static_cast<Date&>(engine) = Date(1809, 5, 21, 12, minute);
+        engine._cursorHex = home;
+        engine._unitNumber = 1;
+        engine._fireStepReport = "";
+        const double draw = RandomMTW(engine.FireSeed()).Next();
+        const int expected = 0.5 > draw ? 2 : 1;
+        engine.ChooseTargetUnit(At(home.x, home.y, 1), home, HexPos(4, 4));
+        EXPECT_EQ(engine._targetIndex, expected) << minute;
+        EXPECT_EQ(std::string(engine._fireStepReport.Text()),
+            std::string("Target unit at (4, 4)\n    ") + (expected == 1 ? "Foot Regiment" : "Fusiliers"));
+        chosen.insert(engine._targetIndex);
+    }
+    EXPECT_EQ(chosen, (std::set<int>{1, 2}));
+}
+
 // ---- The player's automatic fire ----
 
 TEST_F(AIFireStep, AutomaticFireTakesTheNearestUnitAndAmongEqualOnesTheSeedDecides)
