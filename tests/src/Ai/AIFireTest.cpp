@@ -170,6 +170,12 @@ TEST_F(AIFireStep, ARefusedFireIsNotOfferedAgainUntilTheOrdersAreWalked)
     engine.SetTerrain(4, 5, TerrainType::Clear);
     engine._turn += 1;
     EXPECT_NE(NextFire(), "");
+
+    // A firer that has left its place before the fire is made does not fire.
+    const int top[1] = {1};
+    engine.RemoveUnits(home.x, home.y, top, 1);
+    EXPECT_EQ(ResolveFire(), "");
+    EXPECT_EQ(At(4, 4, 1).strength, 550);
 }
 
 // ---- Choosing the target hex ----
