@@ -46,7 +46,7 @@ template <typename Kind> UnitState UnitUnderOrder(Control& engine, Kind kind)
 
 // Every other enemy stack gets a copy of the line in its first free neighbour, facing it;
 // the others a copy of the battery in the free hex beyond that neighbour.
-void BringIntoContact(Control& engine)
+void BringLinesAndGunsIntoContact(Control& engine)
 {
     UnitState line = UnitUnderOrder(engine, [](const UnitState& unit) {
         return Record::IsInfantry(unit) && !Record::IsSkirmisher(unit);
@@ -84,7 +84,7 @@ void Prepare(StepBattle& battle)
     AIOrder order;
     XCList<AIOrder> subOrders;
     engine.PlanNext(order, subOrders);
-    BringIntoContact(engine);
+    BringLinesAndGunsIntoContact(engine);
     engine.RebuildAreas(0);
     engine.RebuildAIMaps();
     std::ostringstream out;
