@@ -155,8 +155,10 @@ public:
     int _scanCode = 0;
     AITuning _tuning;
 
-private:
+protected:
     static bool IsSide(int side) { return side == 0 || side == 1; }
+
+private:
     // The maps and the claim map sized for the map when they are not.
     void SizeMaps();
     void ClearMaps();

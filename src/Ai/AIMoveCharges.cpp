@@ -4,7 +4,6 @@
 #include "AIMove.h"
 
 #include "HexGeometry.h"
-#include "OptionalRule.h"
 #include "RecordTraits.h"
 #include "Sides.h"
 
@@ -12,24 +11,7 @@
 #include <climits>
 #include <vector>
 
-// ---- The attack-claim map ----
-
-HexPos AIMove::ClaimOf(int x, int y) const
-{
-    const std::size_t index = static_cast<std::size_t>(x) * static_cast<std::size_t>(Height()) +
-        static_cast<std::size_t>(y);
-    if (!IsOnMap(x, y) || index >= _claims.size())
-        return HexPos();
-    return _claims[index];
-}
-
-void AIMove::SetClaim(int x, int y, HexPos from)
-{
-    const std::size_t index = static_cast<std::size_t>(x) * static_cast<std::size_t>(Height()) +
-        static_cast<std::size_t>(y);
-    if (IsOnMap(x, y) && index < _claims.size())
-        _claims[index] = from;
-}
+// ---- Claims ----
 
 int AIMove::ClaimsNear(int x, int y, int radius) const
 {
@@ -38,7 +20,7 @@ int AIMove::ClaimsNear(int x, int y, int radius) const
     ClampRange(x, y, radius, x0, x1, y0, y1);
     for (int hx = x0; hx <= x1; ++hx)
         for (int hy = y0; hy <= y1; ++hy)
-            if (!(hx == x && hy == y) && HexDistance(x, y, hx, hy) <= radius && IsHex(ClaimOf(hx, hy)))
+            if (!(hx == x && hy == y) && HexDistance(x, y, hx, hy) <= radius && IsHex(Claim(hx, hy)))
                 ++claims;
     return claims;
 }
@@ -124,7 +106,7 @@ HexPos AIMove::ChooseChargeTarget(int x, int y, int strength, const UnitState& u
     const int radius = _tuning[AITuning::CavalryRadius];
     const double baseRatio = std::max(1.0, ChargeOddsRatio());
     const bool engaged = HasEngagedUnit(x, y, nullptr);
-    int positions[1] = {PositionOf(x, y, &unit)};
+    int positions[1] = {Changes::PositionOf(x, y, &unit)};
     if (positions[0] == 0)
         return HexPos();
     int best = INT_MAX;
@@ -135,7 +117,7 @@ HexPos AIMove::ChooseChargeTarget(int x, int y, int strength, const UnitState& u
         for (int hy = y0; hy <= y1; ++hy) {
             const int d = HexDistance(x, y, hx, hy);
             if (SideOfHex(hx, hy) != enemy || d <= 1 || d > radius || !IsInArc(x, y, front, hx, hy) ||
-                IsHex(ClaimOf(hx, hy)) || SpottedLevel(hx, hy) != 1 || OnlyUncrewedGuns(hx, hy))
+                IsHex(Claim(hx, hy)) || SpottedLevel(hx, hy) != 1 || OnlyUncrewedGuns(hx, hy))
                 continue;
             double attack = strength;
             double defence = DefenderForceOf(hx, hy);
@@ -222,6 +204,17 @@ void AIMove::DropDisordered(int x, int y, int positions[], int& count) const
     count = static_cast<int>(end - positions);
 }
 
+bool AIMove::GiveUpCharge(int x, int y, int positions[], int count, XCList<HexPos>& pathHexes)
+{
+    // The riders are done for the phase: the scan does not send them off again.
+    MarkHandled(x, y, positions, count);
+    ReportMoveStart(x, y, positions, count);
+    ReportMoveEnd(x, y, count == 0);
+    pathHexes.Clear();
+    pathHexes.Append(HexPos(x, y));
+    return true;
+}
+
 bool AIMove::ExecuteCharge(
     int positions[], int count, int x, int y, int targetX, int targetY, XCList<HexPos>& pathHexes)
 {
@@ -241,6 +234,7 @@ bool AIMove::ExecuteCharge(
         return false;
     }
     const Item* formation = records.front()->Formation();
+    bool declared = false;
     if (!Record::IsCharging(*records.front()) && !OnlyLeadersAndWagons(targetX, targetY)) {
         XCString threat;
         // A charge the rules refuse is not ridden: nothing moves and nothing is claimed.
@@ -249,15 +243,12 @@ bool AIMove::ExecuteCharge(
             return false;
         }
         // From here on the hex has changed: whatever follows, the action is reported.
-        const bool left = FireCheckAt(x, y, selection.data(), selected) && !NoUnitsLeft(x, y, selection.data(), selected);
-        if (!left || MostlyDisordered(x, y, selection.data(), selected)) {
-            ReportMoveStart(x, y, selection.data(), selected);
-            pathHexes.Clear();
-            pathHexes.Append(start);
-            ReportMoveEnd(x, y, selected == 0);
-            return true;
-        }
+        declared = true;
+        const bool left = SurvivesFireAt(x, y, selection.data(), selected) && !NoUnitsLeft(x, y, selection.data(), selected);
+        if (!left || MostlyDisordered(x, y, selection.data(), selected))
+            return GiveUpCharge(x, y, selection.data(), selected, pathHexes);
     }
+    const int riders = selected;
     AddLeaders(x, y, formation, selection.data(), selected, true, false, true);
     ReportMoveStart(x, y, selection.data(), selected);
     const auto goOn = [this](HexPos cur, int held[], int& left) {
@@ -268,6 +259,8 @@ bool AIMove::ExecuteCharge(
         return !NoUnitsLeft(cur.x, cur.y, held, left);
     };
     const HexPos reached = WalkRoute(route, selection.data(), selected, pathHexes, nullptr, goOn);
+    if (reached == start && declared)
+        return GiveUpCharge(x, y, selection.data(), riders, pathHexes);
     if (HexDistance(reached.x, reached.y, targetX, targetY) == 1 &&
         !NoUnitsLeft(reached.x, reached.y, selection.data(), selected))
         SetClaim(targetX, targetY, reached);
