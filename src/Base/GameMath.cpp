@@ -121,12 +121,21 @@ std::istream& ReadIntRef(std::istream& in, int& target)
         return in;
     }
     using Traits = std::istream::traits_type;
+    // The characters come straight from the stream's buffer, as peek and get would give
+    // them, without a sentry for each one.
+    std::streambuf* const buffer = in.rdbuf();
+    const auto peek = [&] {
+        const std::istream::int_type next = buffer->sgetc();
+        if (Traits::eq_int_type(next, Traits::eof()))
+            in.setstate(std::ios::eofbit);
+        return next;
+    };
     bool negative = false;
-    std::istream::int_type c = in.peek();
+    std::istream::int_type c = peek();
     if (c == '+' || c == '-') {
         negative = c == '-';
-        in.get();
-        c = in.peek();
+        buffer->sbumpc();
+        c = peek();
     }
     // The magnitude is capped just above what an int can hold, so any number of
     // digits can be consumed without the accumulator overflowing.
@@ -139,8 +148,8 @@ std::istream& ReadIntRef(std::istream& in, int& target)
         if (magnitude <= limit) {
             magnitude = magnitude * 10 + (c - '0');
         }
-        in.get();
-        c = in.peek();
+        buffer->sbumpc();
+        c = peek();
     }
     if (!anyDigit || magnitude > limit) {
         in.setstate(std::ios::failbit);

@@ -9,6 +9,7 @@
 #include "LineReader.h"
 #include "RotorScrambler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <locale>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -241,11 +243,17 @@ const Map::GridCharValues& HexsideValues()
     return values;
 }
 
+// The grid is kept column by column: the file's rows are decoded into a row-ordered
+// buffer first and stored column by column afterwards, so that the stores walk the grid
+// in its own order instead of a column's length apart.
 template <typename Store>
 bool Map::ReadGrid(LineReader& in, const std::string& what, const GridCharValues& values, Store store)
 {
     const bool scrambled = _version > PlainVersion;
-    std::string line;
+    thread_local std::string line;
+    thread_local std::vector<std::uint8_t> decoded;
+    const auto width = static_cast<std::size_t>(_width);
+    decoded.resize(width * static_cast<std::size_t>(_height));
     for (int y = 0; y < _height; ++y) {
         if (!in.ReadGridLine(_width, what, line))
             return false;
@@ -256,14 +264,20 @@ bool Map::ReadGrid(LineReader& in, const std::string& what, const GridCharValues
             good = static_cast<int>(std::find_if_not(line.begin(), line.end(), IsPrintable) - line.begin());
             _mapScrambler.ScrambleInPlace(line.data(), static_cast<std::size_t>(good));
         }
+        std::uint8_t* row = decoded.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < good; ++x) {
             const int value = values[static_cast<unsigned char>(line[x])];
             if (value < 0)
                 return in.Fail("unknown " + what + " character " + CharText(line[x]) + " at " + HexText(x, y));
-            store(HexAt(x, y), value);
+            row[x] = static_cast<std::uint8_t>(value);
         }
         if (good < _width)
             return in.Fail("a damaged " + what + " character " + CharText(line[good]) + " at " + HexText(good, y));
+    }
+    for (int x = 0; x < _width; ++x) {
+        const std::uint8_t* column = decoded.data() + static_cast<std::size_t>(x);
+        for (int y = 0; y < _height; ++y)
+            store(HexAt(x, y), column[static_cast<std::size_t>(y) * width]);
     }
     return true;
 }
@@ -307,8 +321,9 @@ bool Map::WriteElevations(std::ostream& out) const { return WriteGrid(out, Write
 
 bool Map::ReadHexsideLayer(LineReader& in, HexsideLayer layer)
 {
+    const auto index = static_cast<std::size_t>(LayerIndex(layer));
     return ReadGrid(in, LayerWhat(layer), HexsideValues(),
-                    [layer](MapHex& hex, int value) { hex.Sides(layer) = DirectionSet(value); });
+                    [index](MapHex& hex, int value) { hex.hexsides[index] = DirectionSet(value); });
 }
 
 bool Map::WriteHexsideLayer(std::ostream& out, HexsideLayer layer) const

@@ -51,6 +51,10 @@ void RotorScrambler::BuildMaps()
     for (int c = 0; c < Rotor::CharCount; ++c)
         _reflectorMap[c] =
             static_cast<unsigned char>(_reflector.Forward(static_cast<unsigned char>(Rotor::FirstChar + c)) - Rotor::FirstChar);
+    const RotorMaps& last = _maps.back();
+    for (int p = 0; p < Rotor::CharCount; ++p)
+        for (int c = 0; c < Rotor::CharCount; ++c)
+            _turnMaps[p][c] = last.backward[p][_reflectorMap[last.forward[p][c]]];
 }
 
 void RotorScrambler::KeyFromSeed(int seed)
@@ -113,28 +117,83 @@ void RotorScrambler::ScrambleWithMaps(char* text, std::size_t size)
         turnover[r] = _rotors[r].Turnover() - Rotor::FirstChar;
         maps[r] = &_maps[r];
     }
-    const unsigned char* const reflector = _reflectorMap.data();
+    const CharMap* const turnMaps = _turnMaps.data();
     const auto handBack = [&] {
         for (std::size_t r = 0; r < Count; ++r)
             _rotors[r].TurnTo(at[r] + Rotor::FirstChar);
     };
-    for (std::size_t i = 0; i < size; ++i) {
+    // The way of a printable character's place through rotors 1.. and back, with those
+    // rotors where they stand.
+    const auto middle = [&](int place) {
+        for (std::size_t r = 1; r + 1 < Count; ++r)
+            place = maps[r]->forward[static_cast<std::size_t>(at[r])][static_cast<std::size_t>(place)];
+        place = turnMaps[at[Count - 1]][static_cast<std::size_t>(place)];
+        for (std::size_t r = Count - 1; r-- > 1;)
+            place = maps[r]->backward[static_cast<std::size_t>(at[r])][static_cast<std::size_t>(place)];
+        return place;
+    };
+    const auto passOne = [&](char& c) {
         at[0] = at[0] == Last ? 0 : at[0] + 1;
         for (std::size_t j = 0; j + 1 < Count && at[j] == turnover[j]; ++j)
             at[j + 1] = at[j + 1] == Last ? 0 : at[j + 1] + 1;
-        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto byte = static_cast<unsigned char>(c);
         if (!IsPrintable(byte)) {
             handBack();
-            text[i] = static_cast<char>(Transform(byte));
-            continue;
+            c = static_cast<char>(Transform(byte));
+            return;
         }
         int place = byte - Rotor::FirstChar;
-        for (std::size_t r = 0; r < Count; ++r)
-            place = maps[r]->forward[static_cast<std::size_t>(at[r])][static_cast<std::size_t>(place)];
-        place = reflector[place];
-        for (std::size_t r = Count; r-- > 0;)
-            place = maps[r]->backward[static_cast<std::size_t>(at[r])][static_cast<std::size_t>(place)];
-        text[i] = static_cast<char>(place + Rotor::FirstChar);
+        if constexpr (Count == 1) {
+            place = turnMaps[at[0]][static_cast<std::size_t>(place)];
+        } else {
+            place = maps[0]->forward[static_cast<std::size_t>(at[0])][static_cast<std::size_t>(place)];
+            place = middle(place);
+            place = maps[0]->backward[static_cast<std::size_t>(at[0])][static_cast<std::size_t>(place)];
+        }
+        c = static_cast<char>(place + Rotor::FirstChar);
+    };
+    // Between its wrap and its turnover rotor 0 turns alone: the characters of such a run
+    // meet the other rotors at the same positions, composed once into one row.
+    [[maybe_unused]] CharMap middleRow{};
+    std::size_t i = 0;
+    while (i < size) {
+        const int toWrap = Last - at[0];
+        const int toTurnover = Count > 1 ? (turnover[0] - at[0] - 1 + Rotor::CharCount) % Rotor::CharCount : toWrap;
+        const std::size_t run = std::min<std::size_t>(size - i, static_cast<std::size_t>(std::min(toWrap, toTurnover)));
+        if (run == 0) {
+            passOne(text[i++]);
+            continue;
+        }
+        const unsigned char* inner = nullptr;
+        if constexpr (Count == 2) {
+            inner = turnMaps[at[1]].data();
+        } else if constexpr (Count > 2) {
+            for (int c = 0; c < Rotor::CharCount; ++c)
+                middleRow[static_cast<std::size_t>(c)] = static_cast<unsigned char>(middle(c));
+            inner = middleRow.data();
+        }
+        const int first = at[0] + 1;
+        for (std::size_t k = 0; k < run; ++k) {
+            const auto p = static_cast<std::size_t>(first) + k;
+            const auto byte = static_cast<unsigned char>(text[i + k]);
+            if (!IsPrintable(byte)) {
+                at[0] = static_cast<int>(p);
+                handBack();
+                text[i + k] = static_cast<char>(Transform(byte));
+                continue;
+            }
+            auto place = static_cast<std::size_t>(byte - Rotor::FirstChar);
+            if constexpr (Count == 1) {
+                place = turnMaps[p][place];
+            } else {
+                place = maps[0]->forward[p][place];
+                place = inner[place];
+                place = maps[0]->backward[p][place];
+            }
+            text[i + k] = static_cast<char>(place + Rotor::FirstChar);
+        }
+        at[0] = first + static_cast<int>(run) - 1;
+        i += run;
     }
     handBack();
 }

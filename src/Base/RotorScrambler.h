@@ -60,6 +60,9 @@ private:
     Rotor _reflector;
     std::vector<RotorMaps> _maps;
     CharMap _reflectorMap{};
+    // The last rotor, the reflector and the last rotor backwards composed into one mapping
+    // for each of the last rotor's positions: the innermost three lookups become one.
+    std::array<CharMap, Rotor::CharCount> _turnMaps{};
 };
 
 // The scrambler of map files, two rotors, keyed anew for every map read or written.

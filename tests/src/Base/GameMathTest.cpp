@@ -221,6 +221,8 @@ TEST(GameMathIntegers, ReadsDecimalIntsAndFailsOnAnythingElse)
         ReadIntRef(in, target);
         EXPECT_EQ(!in.fail(), c.ok) << c.input;
         EXPECT_EQ(target, c.ok ? c.value : -99) << c.input;
+        // The end of the text is reported exactly when the read had to look past it.
+        EXPECT_EQ(in.eof(), std::string(c.rest).empty()) << c.input;
         in.clear();
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << c.input;
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -175,27 +176,36 @@ TEST(RotorScramblerTest, MapScramblerOutputIsPinned)
 }
 
 // The table path of a whole text gives, for every byte and rotor count, what stepping the
-// rotors and passing each byte through them one at a time gives.
+// rotors and passing each byte through them one at a time gives: for a text of every byte,
+// for one of printable characters only (the grids' case, with runs between turnovers), and
+// when the text is passed in pieces that end anywhere within a run.
 TEST(RotorScramblerTest, ATextScrambledAtOnceEqualsItsBytesOneByOne)
 {
-    std::string text;
+    std::string everyByte;
+    std::string printable;
     for (int round = 0; round < 40; ++round)
-        for (int c = 0; c < 256; ++c)
-            text += static_cast<char>((c * 37 + round) % 256);
-    for (int rotors : {1, 2, 3, 5}) {
-        RotorScrambler whole(rotors);
-        RotorScrambler single(rotors);
-        whole.KeyFromSeed(1813 + rotors);
-        single.KeyFromSeed(1813 + rotors);
-        std::string expected;
-        for (char c : text) {
-            single.Step();
-            expected += static_cast<char>(single.Transform(static_cast<unsigned char>(c)));
+        for (int c = 0; c < 256; ++c) {
+            everyByte += static_cast<char>((c * 37 + round) % 256);
+            printable += static_cast<char>(32 + (c * 37 + round) % 95);
         }
-        std::string scrambled = text;
-        whole.ScrambleInPlace(scrambled.data(), scrambled.size());
-        EXPECT_EQ(scrambled, expected) << rotors << " rotors";
-        for (int r = 0; r < rotors; ++r)
-            EXPECT_EQ(whole.RotorAt(r).Position(), single.RotorAt(r).Position()) << rotors << " rotors";
-    }
+    for (const std::string* text : {&everyByte, &printable})
+        for (std::size_t piece : {text->size(), std::size_t{1}, std::size_t{7}, std::size_t{94}, std::size_t{250}})
+            for (int rotors : {1, 2, 3, 5}) {
+                RotorScrambler whole(rotors);
+                RotorScrambler single(rotors);
+                whole.KeyFromSeed(1813 + rotors);
+                single.KeyFromSeed(1813 + rotors);
+                std::string expected;
+                for (char c : *text) {
+                    single.Step();
+                    expected += static_cast<char>(single.Transform(static_cast<unsigned char>(c)));
+                }
+                std::string scrambled = *text;
+                for (std::size_t at = 0; at < scrambled.size(); at += piece)
+                    whole.ScrambleInPlace(scrambled.data() + at, std::min(piece, scrambled.size() - at));
+                const std::string where = std::to_string(rotors) + " rotors, pieces of " + std::to_string(piece);
+                EXPECT_EQ(scrambled, expected) << where;
+                for (int r = 0; r < rotors; ++r)
+                    EXPECT_EQ(whole.RotorAt(r).Position(), single.RotorAt(r).Position()) << where;
+            }
 }
