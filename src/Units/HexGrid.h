@@ -2,8 +2,12 @@
 // (x the column, y the row), held in one vector of columns laid end to end.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 template <typename T>
@@ -15,8 +19,19 @@ public:
     void Allocate(int width, int height, const T& initial)
     {
         assert(width >= 0 && height >= 0);
-        _cells.clear();
-        _cells.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), initial);
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            // Plain cells are overwritten in place rather than constructed one by one, and a
+            // value of zero bytes is one block write.
+            _cells.resize(count);
+            if (IsAllZeroBytes(initial))
+                std::memset(static_cast<void*>(_cells.data()), 0, count * sizeof(T));
+            else
+                std::fill(_cells.begin(), _cells.end(), initial);
+        } else {
+            _cells.clear();
+            _cells.resize(count, initial);
+        }
         _width = width;
         _height = height;
     }
@@ -75,6 +90,13 @@ public:
     }
 
 private:
+    static bool IsAllZeroBytes(const T& value)
+    {
+        std::array<unsigned char, sizeof(T)> bytes{};
+        std::memcpy(bytes.data(), &value, sizeof(T));
+        return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
+    }
+
     std::size_t Offset(int x, int y) const
     {
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(_height) + static_cast<std::size_t>(y);
