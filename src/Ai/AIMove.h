@@ -23,8 +23,8 @@ public:
                      const std::string& source = "scenario file");
     const XCString& EnterPhase(
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
-    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
-    bool WriteBattle(std::ostream& out) const;
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
+    bool WriteBattle(std::ostream& out) const override;
     void ResetStepState();
     void ReportUnits(const char* label, int x, int y, const int positions[], int count, const XCString& commandText);
     void ReportMoveStart(int x, int y, const int positions[], int count);

@@ -42,8 +42,8 @@ public:
     // Reads a saved battle with every section of the computer opponent. A section that
     // cannot be used is refused with the file, the line and why (ReadError); the engine is
     // then left with no battle and both sides manual.
-    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
-    bool WriteBattle(std::ostream& out) const;
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
+    bool WriteBattle(std::ostream& out) const override;
 
     // ---- Planning (ControlPlanning.cpp) ----
     void Prime();

@@ -94,6 +94,17 @@ TEST_F(AIBattleFile, AScenarioWithoutTheSectionsReadsWithoutOrders)
     EXPECT_FALSE(read.HasAISections());
 }
 
+TEST_F(AIBattleFile, ThisLayerReadsAScenarioWithoutItsSection)
+{
+    Control read;
+    read._orders.Append(AIOrder(), 1);
+    std::istringstream in(LowerPart());
+    ASSERT_TRUE(read.AI::ReadBattle(in, false, "main.scn")) << read._readError;
+    EXPECT_FALSE(read.HasAISections());
+    EXPECT_EQ(read._orders.Orders(1).Count(), 0);
+    EXPECT_GT(read.Width(), 1);
+}
+
 TEST_F(AIBattleFile, ASavedBattleReadsBackToTheSameBytesWithItsCursor)
 {
     PlanOrders();
