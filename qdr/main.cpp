@@ -3,11 +3,11 @@
 // command line) in the battle engine, prints what it holds and shows the battle's map in a
 // window of its own.
 #include "BattleView.h"
+#include "Control.h"
 #include "DataFileOpener.h"
 #include "Logging.h"
 #include "Startup.h"
 #include "TextHelpers.h"
-#include "Undo.h"
 
 #include <QApplication>
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Vellmoor: %s\n", error.c_str());
         return 1;
     }
-    Undo battle;
+    Control battle;
     if (!battle.ReadScenario(*in, path)) {
         std::fprintf(stderr, "Vellmoor: %s\n", battle.ReadError().c_str());
         return 1;

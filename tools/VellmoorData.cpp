@@ -3,6 +3,7 @@
 
 #include "AITuning.h"
 #include "Auxiliary.h"
+#include "Control.h"
 #include "DataFileOpener.h"
 #include "Forces.h"
 #include "Item.h"
@@ -168,7 +169,9 @@ bool ReadParameters(const std::string& path, const std::string& name, int nation
 }
 
 // Reads the battle file at path into forces as the game opens it, as a stream (its map and
-// order of battle loaded); after, the line of the first text after the scripts, 0 when none.
+// order of battle loaded), through the engine's battle-file chain (with the computer
+// opponent's sections when forces is the whole engine); after, the line of the first text
+// that the read left, 0 when none.
 bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trailingLine, std::string& report)
 {
     const std::unique_ptr<std::istream> file = OpenDataFile(path, "battle file", report);
@@ -177,7 +180,7 @@ bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trai
     LineCountingBuffer counted(file->rdbuf());
     std::istream in(&counted);
     in.imbue(std::locale::classic());
-    if (!forces.Read(in, upgrade, path)) {
+    if (!forces.ReadBattle(in, upgrade, path)) {
         report = forces.ReadError().empty() ? path + ": the battle cannot be read" : forces.ReadError();
         return false;
     }
@@ -228,6 +231,24 @@ std::string BattleSummary(const Forces& forces)
             Counted(forces.ScheduledReleases().Count(), "release") + ", " + Counted(forces.ScheduledWithdrawals().Count(), "withdrawal") +
             ", " + Counted(forces.AIScriptCount(), "computer-opponent script");
     return text;
+}
+
+// The sides' control modes and the orders that the computer-opponent sections of a saved
+// battle hold.
+std::string ComputerOpponentSummary(const Control& battle)
+{
+    std::string text = "computer opponent:";
+    int orders = 0;
+    for (int side = 0; side < 2; ++side) {
+        text += std::string(side == 0 ? " " : ", ") + SideName(side) + " " + Control::ModeName(battle.AIMode(side));
+        if (battle.HasFogOfWar(side))
+            text += " with fog of war";
+        if (battle._leaders[side].Count() > 0)
+            text += " (" + Counted(battle._leaders[side].Count(), "leader") + " under command control)";
+        orders += battle._orders.Orders(side).Count();
+    }
+    return text + "; " + Counted(orders, "order") + ", " + Counted(battle._need.Count(), "order") +
+           " queued for planning";
 }
 
 // "Data/weapon.dat" read as the game reads it, refusing what the game would pass over
@@ -496,6 +517,8 @@ bool CheckTuning(const std::string& path, std::string& report)
 
 bool CheckBattle(const std::string& path, std::string& report)
 {
+    // The battle part first, whose errors name the file the loading refused; then the whole
+    // engine reads the file again with the computer opponent's sections.
     auto forces = std::make_unique<Forces>();
     int trailingLine = 0;
     if (!ReadBattle(path, false, *forces, trailingLine, report))
@@ -507,12 +530,17 @@ bool CheckBattle(const std::string& path, std::string& report)
         report = path + ": " + report;
         return false;
     }
+    auto battle = std::make_unique<Control>();
+    if (!ReadBattle(path, false, *battle, trailingLine, report))
+        return false;
+    if (battle->HasAISections())
+        summary += "\n  " + ComputerOpponentSummary(*battle);
     const std::string unnamed = UnnamedWeapons(forces->Oob(), names);
     if (!unnamed.empty())
         summary += "\n  note: weapon letters of the order of battle without a name: " + unnamed;
     if (trailingLine > 0)
-        summary += "\n  note: the sections from line " + std::to_string(trailingLine) +
-                   " on (after the computer-opponent scripts) are not checked";
+        summary += "\n  note: the text from line " + std::to_string(trailingLine) +
+                   " on (after the computer-opponent sections) is not read";
     if (!forces->DroppedRecords().empty())
         summary += "\n  note: a load drops or changes " +
                    Counted(static_cast<int>(forces->DroppedRecords().size()), "record") + ":" + DroppedText(*forces);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* ModeNames[] = {"Manual", "Command Control", "Automatic"};
-
 // The stream failed: the file ends, or the value is no number.
 std::string Damaged(const std::istream& in, const std::string& what)
 {
@@ -21,6 +19,12 @@ std::string Damaged(const std::istream& in, const std::string& what)
 }
 
 } // namespace
+
+const char* Control::ModeName(int mode)
+{
+    static constexpr const char* Names[] = {"Manual", "Command Control", "Automatic"};
+    return mode >= Manual && mode <= Automatic ? Names[mode] : "Unknown";
+}
 
 Control::Control()
 {
@@ -139,8 +143,11 @@ void Control::Reset()
 
 bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
 {
-    for (auto& leaders : _leaders)
-        leaders.Clear();
+    for (int side = 0; side < 2; ++side) {
+        _modes[side] = Manual;
+        _fog[side] = false;
+        _leaders[side].Clear();
+    }
     _need.Clear();
     _objectives.Clear();
     // The whole file is read through a counting view, so that a refusal of this section
@@ -149,7 +156,7 @@ bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& 
     std::istream in(&counted);
     in.imbue(battle.getloc());
     bool read = AIMove::ReadBattle(in, upgrade, source);
-    if (read) {
+    if (read && HasAISections()) {
         std::string why;
         read = ReadSection(in, why);
         if (!read)
@@ -160,8 +167,11 @@ bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& 
         return false;
     const int side = Side();
     if (_modes[side] != Manual) {
+        // The group summaries are not saved: they are rebuilt, but the orders keep what the
+        // file says of them, so that the battle goes on as it would have without the save.
         RebuildAIMaps();
-        RefreshGroups();
+        CollectGroups();
+        _orders.RollUpGroups();
         RateObjectives(side);
     }
     return true;
@@ -204,7 +214,7 @@ bool Control::ReadSide(std::istream& in, int side, std::string& why)
     }
     if (count > 0 && mode != CommandControl) {
         why = "side " + std::to_string(side) + " lists command-control leaders, but its mode is " +
-              std::to_string(mode) + " (" + ModeNames[mode] + ")";
+              std::to_string(mode) + " (" + ModeName(mode) + ")";
         return false;
     }
     _modes[side] = mode;

@@ -22,6 +22,9 @@ public:
     Control();
     ~Control() override = default;
 
+    // "Manual", "Command Control" or "Automatic"; "Unknown" for any other mode.
+    static const char* ModeName(int mode);
+
     // ---- The engine's virtual operations answered here ----
     bool IsComputerSide(int side) const override;
     const XCString& StatusText(XCString& out) const override;
@@ -39,9 +42,10 @@ public:
     const XCString& EnterPhase(
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
     void Reset();
-    // Reads a saved battle with every section of the computer opponent. A section that
-    // cannot be used is refused with the file, the line and why (ReadError); the engine is
-    // then left with no battle and both sides manual.
+    // Reads a saved battle with every section of the computer opponent, this layer's last;
+    // a file without them (a scenario as shipped) reads with both sides manual. A section
+    // that cannot be used is refused with the file, the line and why (ReadError); the engine
+    // is then left with no battle and both sides manual.
     bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
     bool WriteBattle(std::ostream& out) const override;
 
@@ -102,6 +106,9 @@ private:
     void BeginPlanning(int side);
 
     // ---- Planning helpers (ControlPlanning.cpp) ----
+    // The group summaries of the side to move's pieces on the map and waiting to arrive,
+    // without their roll-up.
+    void CollectGroups();
     int SideBalance(int side, int x, int y) const;
     int DefenderReinforcement(int side, const HexPos& hex) const;
     ObjectiveEntry* NearestObjective(int holderSide, int fromSide);

@@ -127,6 +127,12 @@ bool Control::HasStrength(Item* item) { return TotalStrength(*_orders.Group(item
 
 void Control::RefreshGroups()
 {
+    CollectGroups();
+    _orders.RefreshSide(Side());
+}
+
+void Control::CollectGroups()
+{
     const int side = Side();
     _orders.ClearGroups();
     for (int x = 0; x < Width(); ++x)
@@ -137,7 +143,6 @@ void Control::RefreshGroups()
     for (const auto* group = Arrivals(side).First(); group; group = group->_next)
         for (const auto* node = group->_item.units.First(); node; node = node->_next)
             _orders.AddUnit(node->_item, group->_item.hex.x, group->_item.hex.y, true);
-    _orders.RefreshSide(side);
 }
 
 void Control::MarkWeakness(AIOrder& order)

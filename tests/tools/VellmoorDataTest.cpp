@@ -4,6 +4,9 @@
 #include "VellmoorData.h"
 #include "VellmoorDataCommand.h"
 
+#include "Control.h"
+#include "Sides.h"
+
 #include "SourceTree.h"
 #include "TempHome.h"
 
@@ -11,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -251,6 +255,21 @@ std::string SmallBattle(int version)
            "1.1 1805 4 10 9 0 2 1 3\n";
 }
 
+// The computer opponent's sections of a battle without orders, both sides manual, as the
+// engine writes them after the battle part; the Control section is the last three lines.
+std::string EmptySections()
+{
+    const Control engine;
+    std::ostringstream whole;
+    std::ostringstream lower;
+    engine.WriteBattle(whole);
+    engine.Forces::WriteBattle(lower);
+    return whole.str().substr(lower.str().size());
+}
+constexpr char kEmptyControlSection[] = "0 0 0\n0 0 0\n0\n";
+
+int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
     const auto at = text.find(from);
@@ -331,15 +350,46 @@ TEST_F(VellmoorDataTest, ATuningFileChecksOnItsOwn)
 TEST_F(VellmoorDataBattleTest, CheckingNotesWhatTheGameWouldPassOverInSilence)
 {
     std::filesystem::remove(home / "Data/weapon.dat");
-    const std::string path =
-        home.WriteFile("Saves/small.btl", Replaced(SmallBattle(14), "small.par\n", "\n") + "0\n0\n0 -1 -1\n");
+    const std::string battle = Replaced(SmallBattle(14), "small.par\n", "\n") + EmptySections();
+    const std::string path = home.WriteFile("Saves/small.btl", battle + "left over\n");
     ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
-    for (const char* line : {"\n  no parameter data file: every parameter keeps its default\n",
-                             "\n  Data/weapon.dat: missing, so every weapon name is empty\n",
-                             "\n  note: weapon letters of the order of battle without a name: CM\n",
-                             "\n  note: the sections from line 22 on (after the computer-opponent scripts) are not "
-                             "checked\n"})
+    for (const std::string& line : {std::string("\n  no parameter data file: every parameter keeps its default\n"),
+                                    std::string("\n  Data/weapon.dat: missing, so every weapon name is empty\n"),
+                                    std::string("\n  note: weapon letters of the order of battle without a name: CM\n"),
+                                    "\n  note: the text from line " + std::to_string(LineCount(battle) + 1) +
+                                        " on (after the computer-opponent sections) is not read\n"})
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+}
+
+TEST_F(VellmoorDataBattleTest, CheckingASavedBattleChecksTheComputerOpponentsSections)
+{
+    const std::string lower = SmallBattle(14) + Replaced(EmptySections(), kEmptyControlSection, "");
+    const std::string path = home.WriteFile("Saves/small.btl", lower + "2 1 0\n1 0 0\n0\n");
+    ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
+    EXPECT_NE(out.str().find("\n  computer opponent: French Automatic with fog of war, " + std::string(SideName(1)) +
+                             " Command Control; 0 orders, 0 orders queued for planning\n"),
+              std::string::npos)
+        << out.str();
+
+    const struct {
+        const char* section;
+        int line; // of the section
+        const char* why;
+    } cases[] = {
+        {"3 0 0\n0 0 0\n0\n", 1,
+         "the control mode of side 0 is 3; it must be 0 (Manual), 1 (Command Control) or 2 (Automatic)"},
+        {"1 0 1\n    9.9\n0 0 0\n0\n", 2, "the path \"9.9\" of command-control leader 1 of side 0 names no item"},
+        {"0 0 0\n0 0 0\n1\n1 3 20 1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n", 4,
+         "queued order 1 of 1: the objective (20, 1) is off the 3 x 2 map"},
+        {"0 0 0\n", 2, "the file ends before the control line of side 1"},
+    };
+    for (const auto& c : cases) {
+        home.WriteFile("Saves/small.btl", lower + c.section);
+        EXPECT_EQ(Run({"check", path}), DataToolFileError) << c.section;
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "vellmoor-data: " + path + ", line " + std::to_string(LineCount(lower) + c.line) + ": " +
+                                 c.why + "\n");
+    }
 }
 
 TEST_F(VellmoorDataBattleTest, TheFirstErrorOfABattleOrOfAFileItNamesIsReportedWithFileAndLine)

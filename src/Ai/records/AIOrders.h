@@ -53,6 +53,8 @@ public:
     // Rolls each group's own totals up into every group above it, then brings the side's
     // orders up to date from their groups (weak flag, crossing flag cleared, leader).
     void RefreshSide(int side);
+    // Only the first step of RefreshSide: the groups' totals rolled up, the orders untouched.
+    void RollUpGroups() { RollUp(); }
 
     void ClearSide(int side);
     void Clear();
