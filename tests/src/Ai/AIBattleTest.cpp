@@ -132,17 +132,22 @@ TEST(BundledBattleSaved, ABattleSavedAtAPhaseContinuesToTheSameBytes)
     }
 }
 
-TEST(BundledBattleWhole, TheWholeBattleEndsTheSameWayOnEveryRun)
+TEST(BundledBattleWhole, TheWholeBattlePlaysToItsEndAndItsFileReadsBackTheSame)
 {
-    // Every phase of every turn, and a margin that must not be needed.
+    // Every phase of every turn, and a margin that must not be needed. One play only: under
+    // the sanitizers a whole battle takes minutes; that the same seeds give the same play
+    // is shown on several turns above.
     const int allPhases = 40 * 2 * 4;
-    const Played first = PlayBundled(false, allPhases);
-    ASSERT_TRUE(first.ended) << first.log.substr(first.log.size() > 4000 ? first.log.size() - 4000 : 0);
-    EXPECT_TRUE(first.problems.empty()) << Joined(first.problems);
-    EXPECT_NE(first.log.find("== The battle is over"), std::string::npos);
-    const Played second = PlayBundled(false, allPhases);
-    EXPECT_TRUE(SameText(second.written, first.written));
-    EXPECT_EQ(second.phases, first.phases);
+    const Played played = PlayBundled(false, allPhases);
+    ASSERT_TRUE(played.ended) << played.log.substr(played.log.size() > 4000 ? played.log.size() - 4000 : 0);
+    EXPECT_TRUE(played.problems.empty()) << Joined(played.problems);
+    EXPECT_NE(played.log.find("== The battle is over"), std::string::npos);
+    Control read;
+    std::istringstream in(played.written);
+    ASSERT_TRUE(read.ReadBattle(in, false, "Saves/end.btl")) << read.ReadError();
+    std::ostringstream again;
+    ASSERT_TRUE(read.WriteBattle(again));
+    EXPECT_TRUE(SameText(again.str(), played.written));
 }
 
 TEST(LargeBattle, TheGeneratedBattlePlaysTurnsWithoutRefusalsOrLivelock)
