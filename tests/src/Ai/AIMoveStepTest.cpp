@@ -78,7 +78,11 @@ TEST_F(AIMoveStep, ArrivalsOfASidePlayedWithFogOfWarNameNoUnit)
     engine.SetFogOfWar(0, true);
     engine._spotted[1][2][3] = 1;
     Arrive(0, HexPos(2, 3), {"1er Ligne", "2e Ligne"});
+    Arrive(0, HexPos(5, 5), {"Voltigeurs"});
     EXPECT_EQ(Next(), "Placing reinforcements at (2, 3)\n");
+    // A hex the enemy does not see gives no place either.
+    EXPECT_EQ(Next(), "Movement at unknown location");
+    EXPECT_EQ(HexesOf(path), std::vector<HexPos>{HexPos(5, 5)});
 }
 
 TEST_F(AIMoveStep, TheActionCapEndsTheSidesStepUntilTheNextPhase)
