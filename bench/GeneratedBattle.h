@@ -43,6 +43,10 @@ const GeneratedBattle& SquareBattle(int side);
 bool ReadBattle(Forces& forces);
 bool ReadBattle(const GeneratedBattle& battle, Forces& forces);
 
+// A copy of the first French infantry unit of side 0, in line, faces every stack of side 1
+// from its first free neighbour.
+void BringIntoContact(Forces& engine);
+
 // One engine of the given layers holding the generated battle, side 0 to move in the
 // Movement phase; null when the battle cannot be read. Read on the first call.
 template <typename Engine> Engine* LoadedBattleEngine()

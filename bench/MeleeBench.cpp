@@ -21,36 +21,6 @@ bool Load(Melee& engine)
     return true;
 }
 
-// A copy of the first French infantry unit in line faces every enemy stack from its first
-// free neighbour.
-void BringIntoContact(Melee& engine)
-{
-    UnitState attacker;
-    for (int x = 0; x < engine.Width() && !attacker.item; ++x)
-        for (int y = 0; y < engine.Height() && !attacker.item; ++y)
-            for (auto* node = engine._hexUnits[x][y].First(); node; node = node->_next)
-                if (engine.SideOfHex(x, y) == 0 && Record::IsInfantry(node->_item) && !Record::IsSkirmisher(node->_item)) {
-                    attacker = node->_item;
-                    break;
-                }
-    if (!attacker.item)
-        return;
-    attacker.flags &= ~(UnitFlag::Travel | UnitFlag::Fixed);
-    for (int x = 0; x < engine.Width(); ++x)
-        for (int y = 0; y < engine.Height(); ++y) {
-            if (engine.SideOfHex(x, y) != 1)
-                continue;
-            for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
-                HexPos n;
-                if (!engine.Neighbour(d, x, y, n) || engine._hexUnits[n.x][n.y].First())
-                    continue;
-                attacker.facing = d.Opposite();
-                engine.PlaceUnit(attacker, n.x, n.y, false);
-                break;
-            }
-        }
-}
-
 void MeleeOddsSweep(benchmark::State& state)
 {
     static Melee engine;

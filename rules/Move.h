@@ -15,6 +15,8 @@
 
 #include <astar/Graph.h>
 
+#include <functional>
+
 class Move : public Count, public astar::Graph {
 public:
     Move() = default;
@@ -212,6 +214,9 @@ public:
 
     // The reason of the last refused check.
     XCString _refusal;
+    // Told of each step of units (MoveUnits) before its check: the seam at which a test
+    // checks the computer opponent's moves again. Empty in play.
+    std::function<void(int fromX, int fromY, int toX, int toY, const int positions[], int count)> _moveWatch;
     // The threat-check lines of the last move under Movement Threat Disorder.
     XCString _moveThreatReport;
 

@@ -43,6 +43,8 @@ int QualityModifier(int quality)
 
 bool Move::MoveUnits(int fromX, int fromY, int toX, int toY, int positions[], int& count, XCString& report)
 {
+    if (_moveWatch)
+        _moveWatch(fromX, fromY, toX, toY, positions, count);
     if (count > 0 && SelectionAllShips(fromX, fromY, positions, count))
         return MoveBoats(fromX, fromY, toX, toY, positions, count);
     report = "";

@@ -26,8 +26,9 @@ constexpr int SkirmisherOverwhelm = 3;
 // A melee of skirmishers alone may weigh at most this part of the maximum stacking.
 constexpr int SkirmisherStackingDivisor = 8;
 
-// The advantage levels an attack needs (see TryMelee).
+// A charge goes in unless the defender has more than a slight advantage.
 constexpr int ChargeRequiredLevel = -1;
+constexpr int RiskDie = 100;
 
 const HexPos NoHex(-1, -1);
 
@@ -289,9 +290,10 @@ int AIMelee::CommitFromHex(int x, int y, const Item* item, bool charge)
         const bool hindered = charge ? Record::IsDisordered(*unit) : AttackerHindered(*unit, x, y);
         const int extra = ExtraMovement(*unit);
         if (weight == 0 && extra != 0) {
-            // The first to go has ridden beyond its allowance: the hex may not follow.
+            // The first to go has ridden beyond its allowance: the hex may not follow. The
+            // roll comes from the generator that is not seeded per event.
             const bool blocked = charge ? IsObstructedStep(x, y, t.x, t.y, true) : hindered;
-            if (blocked || DieRoll(100, false) <= ChargeRisk(*unit, defending, extra)) {
+            if (blocked || DieRoll(RiskDie, false) <= ChargeRisk(*unit, defending, extra)) {
                 Withdraw(committed);
                 return 0;
             }

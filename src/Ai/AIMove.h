@@ -23,8 +23,8 @@ public:
                      const std::string& source = "scenario file");
     const XCString& EnterPhase(
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
-    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file");
-    bool WriteBattle(std::ostream& out) const;
+    bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
+    bool WriteBattle(std::ostream& out) const override;
     void ResetStepState();
     void ReportUnits(const char* label, int x, int y, const int positions[], int count, const XCString& commandText);
     void ReportMoveStart(int x, int y, const int positions[], int count);
@@ -35,6 +35,16 @@ public:
     void ReportSquare(int x, int y, const int positions[], int count, const XCString& commandText, bool into);
     void ReportUnlimber(int x, int y, const int positions[], int count, const XCString& commandText);
     void ReportStackOrder(int x, int y, const int positions[], int count, const XCString& commandText, bool toFront);
+    // The moving mark comes off every unit on the map: it never outlives a step.
+    void ClearMovingMarks();
+    // A hex read from a file: on the map, or (-1, -1).
+    bool IsHexOrNone(HexPos hex) const;
+    // A load that fails on the movement line: the reason goes to the read error and the log.
+    bool RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why);
+    // The record at the 1-based position of the hex; null past the end.
+    const UnitState* SelectedRecord(int x, int y, int position) const;
+    // "    name\n" for each selected unit, in selection order; "" under fog of war.
+    XCString UnitLines(int x, int y, const int positions[], int count) const;
 
     // ==== Facing and march formation (AIMoveFacing.cpp) ====
     bool IsFacingSafe(int x, int y, int facing) const;
@@ -52,6 +62,8 @@ public:
     bool FormFormationColumn(int x, int y, const int positions[], int count);
     bool FormSelectionColumn(int x, int y, const int positions[], int count, bool markLeaders);
     bool StopBreastworks(int x, int y, const int positions[], int count);
+    // The units of the hex go into travel formation, unless that would leave a line behind.
+    bool ChangeToColumn(int x, int y, const std::vector<int>& forming);
 
     // ==== Holding tests (AIMoveHolding.cpp) ====
     bool IsFreeUnit(const Item* formation, const UnitState& unit, bool unmovedOnly) const;
@@ -59,6 +71,13 @@ public:
     bool HoldsPosition(const UnitState& unit, int x, int y) const;
     int FireReach(const UnitState& unit) const;
     int LeaderRadius(const UnitState& leader) const;
+    // A pioneer of the order stays with the gun of the formation it reaches most cheaply, as
+    // long as that gun is not nearer the enemy than the pioneer's hex.
+    bool GuardsGun(const AIOrder& order, int x, int y) const;
+    // The path query of that choice: an infantry mover, the short search, and its budget.
+    static constexpr int GuardPathKind = 1;
+    static constexpr int GuardPathMode = 1;
+    static constexpr int GuardPathBudgetMs = 250;
 
     // ==== Moving selections (AIMoveSelections.cpp) ====
     bool Step(int fromX, int fromY, int toX, int toY, int positions[], int& count);
@@ -100,9 +119,9 @@ public:
     void RunPendingFire();
     // The selected records remaining after the walk keep the hexes reached: the order areas learn it.
     void RecordMovedUnits(HexPos hex);
-    // The 1-based position of the record in the hex (that record, else the one of its
-    // item); 0 when it is not there.
-    int PositionOf(int x, int y, const UnitState& record) const;
+    // The 1-based position of the record in the hex, or of the record of its item (the
+    // record may be a copy); 0 when neither is there.
+    int PositionOfPiece(int x, int y, const UnitState& record) const;
     // Walks the selection along the route in pathHexes (whose first hex is the start) one hex
     // at a time, with the opportunity-fire check after each hex: stopsBefore (cur, next) ends
     // the walk before a step, entered (cur, next) follows each step taken. The hexes not
@@ -145,10 +164,6 @@ public:
     int LineValue(const UnitState& record) const;
     // The men a detachment of the record's item takes out: none while no fraction is set.
     int DetachmentSize(const UnitState& record) const;
-    // The fire the action draws at (x, y) where the selection stands: the window's display
-    // carries it out (or the rules do without one), then the selection loses the units that
-    // are gone. True while some are left.
-    bool FireCheckAt(int x, int y, int positions[], int& count);
     // Stops a walk before the step from cur to next; true stops.
     using WalkStop = std::function<bool(HexPos cur, HexPos next, const int positions[], int count)>;
     // After each hex entered and its fire check; false stops the walk.
@@ -175,8 +190,11 @@ public:
     // the shortest route (that route in the path list); (-1, -1) none.
     HexPos ChooseChargeTarget(int x, int y, int strength, const UnitState& unit, const AIOrder& order,
                               XCList<HexPos>& pathHexes);
-    // Declares the charge, rides next to the target and claims it.
+    // Declares the charge, rides next to the target and claims it. Once declared the charge
+    // is reported even when it goes no farther.
     bool ExecuteCharge(int positions[], int count, int x, int y, int targetX, int targetY, XCList<HexPos>& pathHexes);
+    // A declared charge that is given up where it stands: its riders are handled, its hex listed.
+    bool GiveUpCharge(int x, int y, int positions[], int count, XCList<HexPos>& pathHexes);
     int ChargeStrength(int x, int y, Direction facing) const;
     int ClaimsNear(int x, int y, int radius) const;
     bool IsFlankCharge(int targetX, int targetY, int x, int y) const;
@@ -312,7 +330,7 @@ public:
     bool ChangeSquare(int x, int y, XCList<HexPos>& pathHexes, bool into);
     bool RecallExtendedLine(int x, int y, XCList<HexPos>& pathHexes);
     bool UnlimberGun(const UnitState& unit, int x, int y, XCList<HexPos>& pathHexes);
-    // Some formed unit (neither leader, wagon nor skirmisher) stands above the position.
+    // No formed unit (a unit that is no detachment) stands above the position.
     bool IsAheadOfFormed(int x, int y, int position) const;
 
     // ==== The movement step (AIMoveStep.cpp) ====
@@ -326,6 +344,25 @@ public:
     bool IsOrderActive(const AIOrder& order) const;
     // The cursor moves to the next order, whose step state starts afresh.
     void NextOrder();
+    // act (unit) for the units of the hex in stacking order until one acts; by position, so
+    // that a unit that leaves the hex without acting cannot leave the walk on a record that
+    // is gone.
+    template <typename Act> bool AnyUnitActs(int x, int y, Act act)
+    {
+        if (!IsOnMap(x, y))
+            return false;
+        const int units = _hexUnits[x][y].Count();
+        for (int position = 1; position <= units; ++position) {
+            auto* node = _hexUnits[x][y].Item(position);
+            if (!node)
+                return false;
+            if (act(node->_item))
+                return true;
+        }
+        return false;
+    }
+    // The unit has spent movement this turn.
+    static bool HasSpentMovement(const UnitState& unit) { return unit.movementUsed > 0; }
     // The guard against a livelock: the most actions one side makes in one phase.
     static constexpr int MaxPhaseActions = 20000;
     // The side has made MaxPhaseActions in this phase (logged once).

@@ -4,7 +4,6 @@
 #include "AIMove.h"
 
 #include "HexGeometry.h"
-#include "OptionalRule.h"
 #include "RecordTraits.h"
 #include "Sides.h"
 
@@ -12,7 +11,7 @@
 #include <climits>
 #include <vector>
 
-// ---- The attack-claim map ----
+// ---- Claims ----
 
 int AIMove::ClaimsNear(int x, int y, int radius) const
 {
@@ -205,6 +204,17 @@ void AIMove::DropDisordered(int x, int y, int positions[], int& count) const
     count = static_cast<int>(end - positions);
 }
 
+bool AIMove::GiveUpCharge(int x, int y, int positions[], int count, XCList<HexPos>& pathHexes)
+{
+    // The riders are done for the phase: the scan does not send them off again.
+    MarkHandled(x, y, positions, count);
+    ReportMoveStart(x, y, positions, count);
+    ReportMoveEnd(x, y, count == 0);
+    pathHexes.Clear();
+    pathHexes.Append(HexPos(x, y));
+    return true;
+}
+
 bool AIMove::ExecuteCharge(
     int positions[], int count, int x, int y, int targetX, int targetY, XCList<HexPos>& pathHexes)
 {
@@ -224,6 +234,7 @@ bool AIMove::ExecuteCharge(
         return false;
     }
     const Item* formation = records.front()->Formation();
+    bool declared = false;
     if (!Record::IsCharging(*records.front()) && !OnlyLeadersAndWagons(targetX, targetY)) {
         XCString threat;
         // A charge the rules refuse is not ridden: nothing moves and nothing is claimed.
@@ -232,15 +243,12 @@ bool AIMove::ExecuteCharge(
             return false;
         }
         // From here on the hex has changed: whatever follows, the action is reported.
-        const bool left = FireCheckAt(x, y, selection.data(), selected) && !NoUnitsLeft(x, y, selection.data(), selected);
-        if (!left || MostlyDisordered(x, y, selection.data(), selected)) {
-            ReportMoveStart(x, y, selection.data(), selected);
-            pathHexes.Clear();
-            pathHexes.Append(start);
-            ReportMoveEnd(x, y, selected == 0);
-            return true;
-        }
+        declared = true;
+        const bool left = SurvivesFireAt(x, y, selection.data(), selected) && !NoUnitsLeft(x, y, selection.data(), selected);
+        if (!left || MostlyDisordered(x, y, selection.data(), selected))
+            return GiveUpCharge(x, y, selection.data(), selected, pathHexes);
     }
+    const int riders = selected;
     AddLeaders(x, y, formation, selection.data(), selected, true, false, true);
     ReportMoveStart(x, y, selection.data(), selected);
     const auto goOn = [this](HexPos cur, int held[], int& left) {
@@ -251,6 +259,8 @@ bool AIMove::ExecuteCharge(
         return !NoUnitsLeft(cur.x, cur.y, held, left);
     };
     const HexPos reached = WalkRoute(route, selection.data(), selected, pathHexes, nullptr, goOn);
+    if (reached == start && declared)
+        return GiveUpCharge(x, y, selection.data(), riders, pathHexes);
     if (HexDistance(reached.x, reached.y, targetX, targetY) == 1 &&
         !NoUnitsLeft(reached.x, reached.y, selection.data(), selected))
         SetClaim(targetX, targetY, reached);

@@ -149,4 +149,7 @@ bool AIMove::IsAheadOfFormed(int x, int y, int position) const
     return true;
 }
 
-bool AIMove::LeadersInHex(int, int, XCList<HexPos>&) { return false; }
+bool AIMove::LeadersInHex(int x, int y, XCList<HexPos>& pathHexes)
+{
+    return AnyUnitActs(x, y, [&](UnitState& unit) { return !HasSpentMovement(unit) && LeaderAction(unit, pathHexes); });
+}

@@ -20,8 +20,6 @@ namespace {
 
 bool IsValidHex(HexPos hex) { return hex.x != -1 && hex.y != -1; }
 
-bool HasMoved(const UnitState& unit) { return unit.movementUsed > 0; }
-
 // Room for a selection of a hex's units and the leaders and detachments that join it.
 std::vector<int> SelectionRoom(const XCList<UnitState>& units) { return std::vector<int>(units.Count() + 1, 0); }
 
@@ -121,7 +119,7 @@ bool AIMove::MarchLeaderGroup(AIOrder& order, XCList<HexPos>& pathHexes)
     int position = 1;
     for (const auto* node = units.First(); node; node = node->_next, ++position) {
         const UnitState& leader = node->_item;
-        if (!Record::IsLeader(leader) || HasMoved(leader))
+        if (!Record::IsLeader(leader) || HasSpentMovement(leader))
             continue;
         const Item* formation = leader.Formation();
         const bool ofBrigade = formation == brigade && !leader.IsDirectCommanderOf(brigade);
@@ -133,7 +131,7 @@ bool AIMove::MarchLeaderGroup(AIOrder& order, XCList<HexPos>& pathHexes)
     position = 1;
     for (const auto* node = units.First(); node && commander == 0; node = node->_next, ++position) {
         const UnitState& leader = node->_item;
-        if (Record::IsLeader(leader) && !HasMoved(leader) && leader.Formation() == brigade &&
+        if (Record::IsLeader(leader) && !HasSpentMovement(leader) && leader.Formation() == brigade &&
             leader.IsCommandingLeader())
             commander = position;
     }
@@ -245,7 +243,7 @@ UnitState* AIMove::FindLeadUnit(const AIOrder& order, int toX, int toY, HexPos& 
     AnyOwnAreaHex(order, [&](int x, int y) {
         UnitState* candidate = nullptr;
         for (UnitState* unit : HexRecords(x, y)) {
-            if (!Record::IsUnit(*unit) || unit->Formation() != order.item || HasMoved(*unit) ||
+            if (!Record::IsUnit(*unit) || unit->Formation() != order.item || HasSpentMovement(*unit) ||
                 !MayLead(*unit, x, y, order))
                 continue;
             if (byArm && (Record::IsSkirmisher(*unit) ||
@@ -373,16 +371,11 @@ bool AIMove::AdvanceInHex(AIOrder& order, XCList<HexPos>& pathHexes)
             return true;
     }
     const XCString deployment = _moveReport;
-    const int units = HexUnits(hex.x, hex.y).Count();
-    for (int position = 1; position <= units; ++position) {
-        auto* node = _hexUnits[hex.x][hex.y].Item(position);
-        if (!node)
-            break;
-        UnitState& unit = node->_item;
-        if (IsFreeUnit(order.item, unit, !deployed) && !HoldsPosition(unit, hex.x, hex.y) &&
-            AdvanceUnit(unit, order, pathHexes))
-            return true;
-    }
+    if (AnyUnitActs(hex.x, hex.y, [&](UnitState& unit) {
+            return IsFreeUnit(order.item, unit, !deployed) && !HoldsPosition(unit, hex.x, hex.y) &&
+                   AdvanceUnit(unit, order, pathHexes);
+        }))
+        return true;
     if (!deployed)
         return false;
     // The deployment is the step's action when no unit went on from it.
@@ -670,6 +663,9 @@ bool AIMove::AdvanceGroup(int x, int y, int positions[], int& count, int minDist
             break;
     }
     KeepFirst(pathHexes, entered + 1);
+    // A group that found no route but changed or turned still names its hex.
+    if (!pathHexes.First())
+        pathHexes.Append(HexPos(x, y));
     if ((_rules & OptionalRule::ManualDefensiveFire) == 0)
         RecordUnitsInAreas(cur.x, cur.y, _side);
     ReportMoveEnd(cur.x, cur.y, count == 0);

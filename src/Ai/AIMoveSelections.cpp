@@ -64,12 +64,11 @@ void AIMove::RecordMovedUnits(HexPos hex)
         RecordUnitsInAreas(hex.x, hex.y, SideOfHex(hex.x, hex.y));
 }
 
-int AIMove::PositionOf(int x, int y, const UnitState& record) const
+int AIMove::PositionOfPiece(int x, int y, const UnitState& record) const
 {
+    if (const int same = PositionOf(x, y, &record))
+        return same;
     const auto records = HexRecords(x, y);
-    const auto same = std::find(records.begin(), records.end(), &record);
-    if (same != records.end())
-        return static_cast<int>(same - records.begin()) + 1;
     const auto ofItem = std::find_if(records.begin(), records.end(), [&](auto* r) { return r->item == record.item; });
     return ofItem != records.end() && record.item ? static_cast<int>(ofItem - records.begin()) + 1 : 0;
 }
@@ -257,7 +256,7 @@ HexPos AIMove::WithdrawStep(int x, int y, const int positions[], int count)
 
 bool AIMove::MoveLeader(const UnitState& leader, int x, int y, int toX, int toY, XCList<HexPos>& pathHexes)
 {
-    int positions[1] = {PositionOf(x, y, leader)};
+    int positions[1] = {PositionOfPiece(x, y, leader)};
     int count = positions[0] > 0 ? 1 : 0;
     if (count == 0)
         return false;

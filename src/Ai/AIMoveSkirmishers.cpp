@@ -4,7 +4,6 @@
 
 #include "HexGeometry.h"
 #include "MovementAllowance.h"
-#include "OptionalRule.h"
 #include "RecordTraits.h"
 
 #include <algorithm>
@@ -13,8 +12,6 @@
 
 namespace {
 
-// Path queries of the movement step wait this long at most.
-constexpr int PathBudgetMs = 250;
 // A detachment keeps within this many hexes of its parent or leader.
 constexpr int ParentReach = 3;
 
@@ -278,8 +275,8 @@ bool AIMove::ScreenMove(int position, int count, XCList<HexPos>& pathHexes)
 
     int positions[1] = {position};
     int selected = 1;
-    if (FastPath(here.x, here.y, _screenHex.x, _screenHex.y, positions, selected, pathHexes, false, PathBudgetMs) < 1 &&
-        SlowPath(here.x, here.y, _screenHex.x, _screenHex.y, positions, selected, pathHexes, false, PathBudgetMs) < 1) {
+    if (FastPath(here.x, here.y, _screenHex.x, _screenHex.y, positions, selected, pathHexes, false, MoverPathBudgetMs) < 1 &&
+        SlowPath(here.x, here.y, _screenHex.x, _screenHex.y, positions, selected, pathHexes, false, MoverPathBudgetMs) < 1) {
         pathHexes.Clear();
         _screenHex = here;
         return false;
@@ -325,7 +322,8 @@ bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
     const int position = Changes::PositionOf(here.x, here.y, &unit);
     if (position == 0 || !Record::IsSkirmisher(unit) || (unit.flags2 & UnitFlag2::Moving))
         return false;
-    unit.flags2 |= UnitFlag2::Moving;
+    int positions[1] = {position};
+    MarkHandled(here.x, here.y, positions, 1);
     if (Record::HasFlags(unit, UnitFlag::Fixed))
         return false;
     const int enemy = AIEnemyDistance(here.x, here.y);
@@ -343,7 +341,6 @@ bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
             (ParentTooWeak(unit) || enemy > _tuning[AITuning::AdvanceDistance0 + _side]));
     fallBack = fallBack || routed;
     const bool closing = !fallBack && hasParent && HexDistance(parent.x, parent.y, here.x, here.y) > ParentReach;
-    int positions[1] = {position};
     if (!fallBack && !closing) {
         if (enemy <= _tuning[AITuning::NearDistance0 + _side] && AIFormedDistance(here.x, here.y) > 1 &&
             !HoldsPosition(unit, here.x, here.y) && !ParentTooWeak(unit) && ScreenMove(position, 1, pathHexes))
@@ -373,7 +370,7 @@ bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
     }
     int selected = 1;
     if (!IsHex(target) ||
-        FastPath(here.x, here.y, target.x, target.y, positions, selected, pathHexes, true, PathBudgetMs) < 1) {
+        FastPath(here.x, here.y, target.x, target.y, positions, selected, pathHexes, true, MoverPathBudgetMs) < 1) {
         pathHexes.Clear();
         return false;
     }
@@ -386,14 +383,6 @@ bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
 }
 
 // ---- The walk along a route ----
-
-bool AIMove::FireCheckAt(int x, int y, int positions[], int& count)
-{
-    XCString fireReport;
-    TripFireChain(x, y, fireReport);
-    CompactSelection(x, y, positions, count);
-    return count > 0;
-}
 
 HexPos AIMove::WalkRoute(const XCList<HexPos>& route, int positions[], int& count, XCList<HexPos>& pathHexes,
                          const WalkStop& stop, const WalkGoOn& goOn)
@@ -412,7 +401,7 @@ HexPos AIMove::WalkRoute(const XCList<HexPos>& route, int positions[], int& coun
             break;
         cur = next;
         pathHexes.Append(cur);
-        if (!FireCheckAt(cur.x, cur.y, positions, count) || (goOn && !goOn(cur, positions, count)))
+        if (!SurvivesFireAt(cur.x, cur.y, positions, count) || (goOn && !goOn(cur, positions, count)))
             break;
     }
     return cur;
@@ -424,8 +413,8 @@ bool AIMove::FinishWalk(HexPos start, HexPos reached, int count, XCList<HexPos>&
         pathHexes.Clear();
         return false;
     }
-    if (count > 0 && !(_rules & OptionalRule::ManualDefensiveFire))
-        RecordUnitsInAreas(reached.x, reached.y, _side);
+    if (count > 0)
+        RecordMovedUnits(reached);
     ReportMoveEnd(reached.x, reached.y, count == 0);
     return true;
 }

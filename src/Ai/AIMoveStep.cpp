@@ -131,22 +131,11 @@ bool AIMove::ActInHex(AIOrder& order, XCList<HexPos>& pathHexes)
     const HexPos hex = _cursorHex;
     if (SideOfHex(hex.x, hex.y) != _side)
         return false;
-    // By position, so that a unit that goes elsewhere without acting cannot leave the walk
-    // on a record that is gone.
-    const int units = _hexUnits[hex.x][hex.y].Count();
-    for (int position = 1; position <= units; ++position) {
-        auto* node = _hexUnits[hex.x][hex.y].Item(position);
-        if (!node)
-            break;
-        UnitState& unit = node->_item;
-        if (unit.Formation() != order.item && unit.item != order.item)
-            continue;
-        if (unit.movementUsed >= MovementAllowance(_parameters, unit, false))
-            continue;
-        if (ActWithUnit(unit, order, pathHexes) || WithdrawRouted(unit, pathHexes))
-            return true;
-    }
-    return false;
+    return AnyUnitActs(hex.x, hex.y, [&](UnitState& unit) {
+        return (unit.Formation() == order.item || unit.item == order.item) &&
+               unit.movementUsed < MovementAllowance(_parameters, unit, false) &&
+               (ActWithUnit(unit, order, pathHexes) || WithdrawRouted(unit, pathHexes));
+    });
 }
 
 bool AIMove::IsOrderActive(const AIOrder& order) const { return order.sequence != 0 || !IsNight(); }

@@ -38,7 +38,7 @@ XCString AIMove::UnitLine(const UnitState& unit) const
 bool AIMove::StepUnitInto(const UnitState& unit, HexPos to, XCList<HexPos>& pathHexes)
 {
     const HexPos from = _cursorHex;
-    int positions[1] = {PositionOf(from.x, from.y, unit)};
+    int positions[1] = {PositionOfPiece(from.x, from.y, unit)};
     int count = positions[0] > 0 ? 1 : 0;
     if (count == 0)
         return false;
@@ -117,8 +117,9 @@ bool AIMove::WithdrawRouted(UnitState& unit, XCList<HexPos>& pathHexes)
 
 // ---- Leaders ----
 
-bool AIMove::LeaderAction(UnitState& leader, XCList<HexPos>& pathHexes)
+bool AIMove::LeaderAction(UnitState& record, XCList<HexPos>& pathHexes)
 {
+    const UnitState leader = record;
     const HexPos here = _cursorHex;
     if (!Record::IsLeader(leader) || Record::HasFlags(leader, UnitFlag::Fixed))
         return false;
@@ -139,7 +140,7 @@ bool AIMove::LeaderAction(UnitState& leader, XCList<HexPos>& pathHexes)
         return true;
     if (AIEnemyDistance(here.x, here.y) >= radius)
         return false;
-    int positions[1] = {PositionOf(here.x, here.y, leader)};
+    int positions[1] = {PositionOfPiece(here.x, here.y, leader)};
     return positions[0] > 0 && Withdraw(here.x, here.y, positions, 1, radius, true, pathHexes);
 }
 
@@ -235,7 +236,7 @@ bool AIMove::LeaveAtExit(UnitState& unit, XCList<HexPos>& pathHexes)
     const ObjectiveHex objective = Objective(here.x, here.y);
     if (objective.value >= 0 || objective.holder != unit.item->NationSlot())
         return false;
-    const int positions[1] = {PositionOf(here.x, here.y, unit)};
+    const int positions[1] = {PositionOfPiece(here.x, here.y, unit)};
     const XCString line = UnitLine(unit);
     if (positions[0] == 0 || !RemoveFromMap(here.x, here.y, positions, 1))
         return false;
@@ -245,8 +246,9 @@ bool AIMove::LeaveAtExit(UnitState& unit, XCList<HexPos>& pathHexes)
     return true;
 }
 
-bool AIMove::TakeObjective(UnitState& unit, XCList<HexPos>& pathHexes)
+bool AIMove::TakeObjective(UnitState& record, XCList<HexPos>& pathHexes)
 {
+    const UnitState unit = record;
     const HexPos here = _cursorHex;
     if (!Record::IsUnit(unit) || Record::HasFlags(unit, UnitFlag::Routed | UnitFlag::Fixed) ||
         ((_rules & OptionalRule::NoDetachedMelee) && Record::HasFlags(unit, UnitFlag::Detached)))
@@ -264,8 +266,9 @@ bool AIMove::TakeObjective(UnitState& unit, XCList<HexPos>& pathHexes)
 
 // ---- Cavalry and guns ----
 
-bool AIMove::CavalryPullBack(UnitState& unit, XCList<HexPos>& pathHexes)
+bool AIMove::CavalryPullBack(UnitState& record, XCList<HexPos>& pathHexes)
 {
+    const UnitState unit = record;
     const HexPos here = _cursorHex;
     if (Objective(here.x, here.y).value != 0 || !Record::IsMountedCavalry(unit) ||
         Record::HasFlags(unit, UnitFlag::Fixed) || HasMoved(unit))
@@ -288,8 +291,10 @@ bool AIMove::CavalryPullBack(UnitState& unit, XCList<HexPos>& pathHexes)
     return count > 0 && Withdraw(here.x, here.y, positions.data(), count, distance, true, pathHexes);
 }
 
-bool AIMove::ArtilleryAction(UnitState& unit, XCList<HexPos>& pathHexes)
+bool AIMove::ArtilleryAction(UnitState& record, XCList<HexPos>& pathHexes)
 {
+    // The commands below may re-make the hex's records: the gun is known by a copy.
+    const UnitState unit = record;
     const HexPos here = _cursorHex;
     if (!Record::IsGun(unit) || HasMoved(unit) || Record::HasFlags(unit, UnitFlag::Fixed))
         return false;
@@ -302,7 +307,7 @@ bool AIMove::ArtilleryAction(UnitState& unit, XCList<HexPos>& pathHexes)
     if ((order && !AIOrderKind::IsAttack(order->kind)) || enemy <= _tuning[AITuning::RatingRadius] ||
         HoldsPosition(unit, here.x, here.y))
         return false;
-    int positions[1] = {PositionOf(here.x, here.y, unit)};
+    int positions[1] = {PositionOfPiece(here.x, here.y, unit)};
     if (positions[0] == 0)
         return false;
     bool limbered = false;
@@ -386,8 +391,10 @@ bool AIMove::HasCommander(int x, int y, const UnitState& unit, int level) const
 
 // ---- Guarding guns ----
 
-bool AIMove::GuardGuns(UnitState& unit, XCList<HexPos>& pathHexes)
+bool AIMove::GuardGuns(UnitState& record, XCList<HexPos>& pathHexes)
 {
+    // A change of the stack's order re-makes its records: the unit is known by a copy.
+    const UnitState unit = record;
     const HexPos here = _cursorHex;
     if (Record::IsDetachment(unit) ||
         Record::HasFlags(unit, UnitFlag::Disordered | UnitFlag::Fixed | UnitFlag::Routed))
@@ -396,13 +403,13 @@ bool AIMove::GuardGuns(UnitState& unit, XCList<HexPos>& pathHexes)
     if (!mounted && !Record::IsInfantry(unit))
         return false;
     const int kind = mounted ? OrderCavalry : Record::IsInTravel(unit) ? OrderColumn : OrderLine;
-    int positions[1] = {PositionOf(here.x, here.y, unit)};
+    int positions[1] = {PositionOfPiece(here.x, here.y, unit)};
     if (positions[0] == 0)
         return false;
     if (HasGunsOfSide(here.x, here.y, _side, false) && positions[0] == 1) {
         XCString text;
         if (TryToBottomOfStack(text, here.x, here.y, positions, 1).Length() == 0) {
-            positions[0] = PositionOf(here.x, here.y, unit);
+            positions[0] = PositionOfPiece(here.x, here.y, unit);
             ReportStackOrder(here.x, here.y, positions, 1, text, false);
             pathHexes.Append(here);
             return true;
@@ -464,8 +471,9 @@ bool AIMove::IsUnguardedGuns(int x, int y) const
 
 // ---- Formation and facing ----
 
-bool AIMove::DeployWhenEngaged(UnitState& unit, XCList<HexPos>& pathHexes)
+bool AIMove::DeployWhenEngaged(UnitState& record, XCList<HexPos>& pathHexes)
 {
+    const UnitState unit = record;
     const HexPos here = _cursorHex;
     if (SideKeepsColumns() ||
         !(AIEnemyDistance(here.x, here.y) == 1 || HasEngagedUnit(here.x, here.y, nullptr)))
@@ -540,12 +548,13 @@ bool AIMove::ChangeFacing(const Item* formation, int x, int y, int facing)
 
 // ---- Wagons and works ----
 
-bool AIMove::WagonAction(UnitState& wagon, XCList<HexPos>& pathHexes)
+bool AIMove::WagonAction(UnitState& record, XCList<HexPos>& pathHexes)
 {
+    const UnitState wagon = record;
     const HexPos here = _cursorHex;
     if (!Record::IsWagon(wagon) || HasMoved(wagon) || Record::HasFlags(wagon, UnitFlag::Fixed))
         return false;
-    int positions[1] = {PositionOf(here.x, here.y, wagon)};
+    int positions[1] = {PositionOfPiece(here.x, here.y, wagon)};
     if (positions[0] == 0)
         return false;
     const int safe = _tuning[AITuning::CloseDistance] + (Record::HasFlags(wagon, UnitFlag::FoughtThisTurn) ? 3 : 0);
@@ -560,7 +569,7 @@ bool AIMove::WagonAction(UnitState& wagon, XCList<HexPos>& pathHexes)
         March(here.x, here.y, target, positions, 1, false, stop, pathHexes))
         return true;
     if (HasRoad(here.x, here.y) && (IsDisorderTerrain(here.x, here.y, false) || IsNearCrossing(here.x, here.y, false)))
-        return StepOffRoad(wagon, pathHexes);
+        return StepOffRoad(record, pathHexes);
     return false;
 }
 
@@ -579,10 +588,11 @@ bool AIMove::NearestLowAmmo(int x, int y, HexPos& hex) const
     return NearestHex(x, y, LowAmmoRadius, passes, [&](int hx, int hy) { return HexDistance(x, y, hx, hy); }, hex);
 }
 
-bool AIMove::StepOffRoad(UnitState& unit, XCList<HexPos>& pathHexes)
+bool AIMove::StepOffRoad(UnitState& record, XCList<HexPos>& pathHexes)
 {
+    const UnitState unit = record;
     const HexPos here = _cursorHex;
-    int positions[1] = {PositionOf(here.x, here.y, unit)};
+    int positions[1] = {PositionOfPiece(here.x, here.y, unit)};
     if (positions[0] == 0)
         return false;
     const int enemy = AIEnemyDistance(here.x, here.y);
@@ -605,7 +615,7 @@ bool AIMove::StopConstruction(UnitState& unit, XCList<HexPos>& pathHexes)
     if (!Record::HasFlags(unit, UnitFlag::MakingBreastworks) ||
         AIEnemyDistance(here.x, here.y) > ConstructionStopDistance)
         return false;
-    const int positions[1] = {PositionOf(here.x, here.y, unit)};
+    const int positions[1] = {PositionOfPiece(here.x, here.y, unit)};
     if (positions[0] == 0 || !ToggleBreastworks(here.x, here.y, positions, 1))
         return false;
     const XCString line = HasFogOfWar(_side) ? XCString("") : "    " + unit.DisplayName();

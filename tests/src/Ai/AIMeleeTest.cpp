@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,8 @@ public:
         // 8 January 2025: week 2, so that the melee's seeded rolls repeat.
         GameClock::SetSource([] { return GameClock::TimePoint(std::chrono::seconds(1736337600)); });
         _savedSeed = _randomSC.Seed();
+        // The draws that need not repeat in play (retreats, risk rolls) repeat here.
+        SeedRandom(20260615, false);
         Build(7, 7, MeleeOrderOfBattle().c_str());
         rulesbattle::SetMovementBattle(engine);
         rulesbattle::SetWeapon(engine._parameters, 'M', {0.1, 0.05, 0.02});
@@ -115,7 +119,7 @@ public:
     Item* brigade = nullptr;
     HexPos target{-1, -1};
     const HexPos home{3, 3};
-    // The hex in front of home and the next one clockwise (home's units face Up).
+    // The hex in front of home (its units face Up).
     const HexPos front{3, 2};
 
 private:
@@ -179,6 +183,72 @@ TEST_F(AIMeleeStep, ResolvingGivesTheMeleeReportAndTheStepGoesOnToTheEnd)
     EXPECT_TRUE(NoMeleeRemains());
 }
 
+TEST_F(AIMeleeStep, TheStepWalksEachOrdersAreaAndThenTheNextOrder)
+{
+    Put("1er Ligne", 1, 3);
+    Put("2e Ligne", 3, 3);
+    Put("Foot Regiment", 3, 2, 0, Direction::Down).strength = 100;
+    Put("3e Ligne", 5, 5);
+    Put("Fusiliers", 5, 4, 0, Direction::Down).strength = 100;
+    HexBox first;
+    first.SetHex(1, 3);
+    first.Extend(3, 3);
+    HexBox second;
+    second.SetHex(5, 5);
+    engine._orders.Append(AIOrder(brigade, AIOrderKind::Attack, 2, 0, first, UnitState(), -1, -1, 0), 0);
+    engine._orders.Append(AIOrder(ItemNamed("2e Brigade"), AIOrderKind::Attack, 5, 0, second, UnitState(), -1, -1, 0), 0);
+    engine.RebuildAIMaps();
+    engine._cursorOrder = engine._orders.Orders(0).First();
+    engine.StartCursor();
+
+    const std::vector<std::string> expected = {
+        "Melee attack by\n    2e Ligne\nagainst defenders at (3, 2)",
+        "Melee attack by\n    3e Ligne\nagainst defenders at (5, 4)",
+    };
+    for (const std::string& report : expected) {
+        EXPECT_EQ(NextMelee(), report);
+        XCString resolution;
+        HexPos resolved(-1, -1);
+        engine.ResolveMelee(resolution, resolved);
+        EXPECT_EQ(resolved, target);
+    }
+    EXPECT_EQ(NextMelee(), "");
+    EXPECT_EQ(engine._cursorOrder, nullptr);
+    EXPECT_TRUE(NoMeleeRemains());
+}
+
+TEST_F(AIMeleeStep, AfterTheMeleeTheOrdersAreasFollowTheUnits)
+{
+    Put("1er Ligne", home.x, home.y);
+    Put("2e Ligne", home.x, home.y);
+    Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 100;
+    HexBox britishArea;
+    britishArea.SetHex(front.x, front.y);
+    engine._orders.Append(
+        AIOrder(ItemNamed("Line Brigade"), AIOrderKind::Defend, -1, -1, britishArea, UnitState(), -1, -1, 0), 1);
+    Order(AIOrderKind::Attack, home);
+    ASSERT_EQ(NextMelee(), "Melee attack by\n    1er Ligne\n    2e Ligne\nagainst defenders at (3, 2)");
+
+    XCString report;
+    HexPos resolved(-1, -1);
+    engine.ResolveMelee(report, resolved);
+    EXPECT_EQ(resolved, front);
+    EXPECT_EQ(std::string(report.Text()),
+        "Loss of 37 to defender and 12 to attacker\nDefender loser\n"
+        "Effective attacking force of 1200 (actual 1000)\nEffective defending force of 100 (actual 100)\n");
+    // The winners took the hex; the beaten regiment fell back beyond it.
+    EXPECT_EQ(Names(front.x, front.y), (std::vector<std::string>{"1er Ligne", "2e Ligne"}));
+    EXPECT_EQ(Names(2, 1), std::vector<std::string>{"Foot Regiment"});
+    const AIOrder* french = engine._orders.FindOrder(brigade);
+    const AIOrder* british = engine._orders.FindOrder(ItemNamed("Line Brigade"));
+    ASSERT_TRUE(french && british);
+    std::ostringstream areas;
+    french->area.Write(areas);
+    areas << " / ";
+    british->area.Write(areas);
+    EXPECT_EQ(areas.str(), "3 3 2 3 / 2 3 1 2");
+}
+
 // ---- Choosing the direction ----
 
 TEST_F(AIMeleeStep, FrontsAreTriedGunsFirstAndSupportHexesOnlyWithHorseOrRoom)
@@ -204,6 +274,7 @@ TEST_F(AIMeleeStep, FrontsAreTriedGunsFirstAndSupportHexesOnlyWithHorseOrRoom)
         {"a wagon on the right with formed enemy near is left alone", false, nullptr, "Supply Wagon", true,
             HexPos(-1, -1)},
         {"cavalry takes the wagon all the same", true, "Supply Wagon", nullptr, true, front},
+        {"a wagon in front with no formed enemy near is taken", false, "Supply Wagon", nullptr, false, front},
     };
     for (const Case& c : cases) {
         for (HexPos hex : {home, front, right, behind})
@@ -234,33 +305,43 @@ TEST_F(AIMeleeStep, FrontsAreTriedGunsFirstAndSupportHexesOnlyWithHorseOrRoom)
 
 TEST_F(AIMeleeStep, OrdersThatDoNotAttackHoldChateausSkirmisherStacksAndObjectives)
 {
+    constexpr unsigned Mounted = UnitFlag::Travel;
+    constexpr unsigned Charging = UnitFlag::Travel | UnitFlag::Charging;
     struct Case {
         const char* what;
         int kind;
         TerrainType terrain;
         int objective;
         unsigned flags;
-        bool cavalry;
+        // The flags of a cavalry regiment in the stack; 0 for none.
+        unsigned cavalry;
         bool melee;
     };
     const Case cases[] = {
-        {"a line in the open", AIOrderKind::Defend, TerrainType::Clear, 0, 0, false, true},
-        {"a chateau is held", AIOrderKind::Defend, TerrainType::Chateau, 0, 0, false, false},
-        {"skirmishers stay", AIOrderKind::NoOrder, TerrainType::Clear, 0, UnitFlag::Skirmishers, false, false},
-        {"an objective is held", AIOrderKind::Defend, TerrainType::Clear, 5, 0, false, false},
-        {"an objective with horse at hand", AIOrderKind::Defend, TerrainType::Clear, 5, 0, true, true},
+        {"a line in the open", AIOrderKind::Defend, TerrainType::Clear, 0, 0, 0, true},
+        {"a chateau is held", AIOrderKind::Defend, TerrainType::Chateau, 0, 0, 0, false},
+        {"skirmishers stay", AIOrderKind::NoOrder, TerrainType::Clear, 0, UnitFlag::Skirmishers, 0, false},
+        {"an objective is held", AIOrderKind::Defend, TerrainType::Clear, 5, 0, 0, false},
+        // The horse may charge from it; a defence commits nobody from its objective to a melee.
+        {"an objective with horse at hand", AIOrderKind::Defend, TerrainType::Clear, 5, 0, Mounted, false},
+        {"an objective with charging horse", AIOrderKind::DefendExtreme, TerrainType::Clear, 5, 0, Charging, true},
+        {"an objective with horse and no order", AIOrderKind::NoOrder, TerrainType::Clear, 5, 0, Mounted, true},
+        {"an attack leaves a chateau", AIOrderKind::Attack, TerrainType::Chateau, 0, 0, 0, true},
+        {"skirmishers attack", AIOrderKind::AttackExtreme, TerrainType::Clear, 0, UnitFlag::Skirmishers, 0, true},
+        {"an attack leaves an objective", AIOrderKind::Attack, TerrainType::Clear, 5, 0, 0, true},
     };
     for (const Case& c : cases) {
         Stack(home.x, home.y).Clear();
         Stack(front.x, front.y).Clear();
         engine.SetTerrain(home.x, home.y, c.terrain);
         engine.SetObjective(home.x, home.y, ObjectiveHex{c.objective, rulesbattle::FrenchSlot, false});
-        Put("1er Ligne", home.x, home.y, c.flags);
-        Put("2e Ligne", home.x, home.y, c.flags);
+        // Skirmishers of 100 men each stay within an eighth of the stacking.
+        const int men = c.flags & UnitFlag::Skirmishers ? 100 : 500;
+        Put("1er Ligne", home.x, home.y, c.flags).strength = men;
+        Put("2e Ligne", home.x, home.y, c.flags).strength = men;
         if (c.cavalry)
-            Put("1er Cuirassiers", home.x, home.y, UnitFlag::Travel);
-        UnitState& defender = Put("Foot Regiment", front.x, front.y, 0, Direction::Down);
-        defender.strength = 100;
+            PutExactly("1er Cuirassiers", home.x, home.y, c.cavalry);
+        Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 40;
         EXPECT_EQ(StepAt(home, c.kind) != "", c.melee) << c.what;
         if (!c.melee) {
             EXPECT_TRUE(NoMeleeRemains()) << c.what;
@@ -408,6 +489,200 @@ TEST_F(AIMeleeStep, DefenderStrengthCountsMenAndCrewedGuns)
     for (const Case& c : cases)
         Put(c.name, front.x, front.y, c.flags);
     EXPECT_EQ(engine.DefenderStrength(front.x, front.y), sum);
+}
+
+TEST_F(AIMeleeStep, MeleesOfSkirmishersAloneAreDroppedOverAnEighthOfTheStacking)
+{
+    // The battery at home cannot melee; the skirmishers around the target may.
+    const HexPos left = Next(front, Direction::DownLeft);
+    const HexPos right = Next(front, Direction::DownRight);
+    struct Case {
+        int leftMen;
+        int rightMen;
+        unsigned rightFlags;
+        bool melee;
+    };
+    // Max Stacking 2000: an eighth is 250.
+    const Case cases[] = {
+        {150, 0, 0, true},
+        {150, 100, UnitFlag::Skirmishers, true},
+        {150, 101, UnitFlag::Skirmishers, false},
+        {150, 200, 0, true},
+    };
+    for (const Case& c : cases) {
+        for (HexPos hex : {home, front, left, right})
+            Stack(hex.x, hex.y).Clear();
+        Put("Batterie a pied", home.x, home.y);
+        Put("1er Ligne", left.x, left.y, UnitFlag::Skirmishers, Direction::UpRight).strength = c.leftMen;
+        if (c.rightMen)
+            Put("2e Ligne", right.x, right.y, c.rightFlags, Direction::UpLeft).strength = c.rightMen;
+        Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 50;
+        EXPECT_EQ(StepAt(home) != "", c.melee) << c.rightMen << " " << c.rightFlags;
+        if (!c.melee) {
+            EXPECT_TRUE(NoMeleeRemains());
+        }
+    }
+}
+
+TEST_F(AIMeleeStep, AStackWithGunsTakesNoPartInAMelee)
+{
+    Put("1er Ligne", home.x, home.y);
+    Put("2e Ligne", home.x, home.y);
+    Put("Batterie a cheval", home.x, home.y, UnitFlag::Travel);
+    Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 100;
+    EXPECT_EQ(StepAt(home), "");
+    EXPECT_TRUE(NoMeleeRemains());
+}
+
+TEST_F(AIMeleeStep, ASkirmisherTargetTakesNoMoreHexesOnceOverwhelmed)
+{
+    // The hex above the target comes first around it, home (below it) fourth. Toward a hex
+    // of skirmishers alone the stack goes with horse at hand.
+    const HexPos above = Next(front, Direction::Up);
+    struct Case {
+        int defenders;
+        const char* report;
+    };
+    const Case cases[] = {
+        {130, "Melee attack by\n    2e Ligne\nagainst defenders at (3, 2)"},
+        {140, "Melee attack by\n    2e Ligne\n    1er Ligne\n    1er Cuirassiers\nagainst defenders at (3, 2)"},
+    };
+    for (const Case& c : cases) {
+        for (HexPos hex : {home, front, above})
+            Stack(hex.x, hex.y).Clear();
+        Put("1er Ligne", home.x, home.y);
+        Put("1er Cuirassiers", home.x, home.y);
+        Put("2e Ligne", above.x, above.y, 0, Direction::Down);
+        Put("Foot Regiment", front.x, front.y, UnitFlag::Skirmishers, Direction::Down).strength = c.defenders;
+        ASSERT_EQ(engine.HexStackStrength(front.x, front.y), c.defenders);
+        EXPECT_EQ(StepAt(home), c.report) << c.defenders;
+    }
+}
+
+TEST_F(AIMeleeStep, AStackThatCanFireHoldsBackFromHesitantMelees)
+{
+    const HexPos away = Next(home, Direction::Down);
+    const HexPos beside = Next(home, Direction::UpRight);
+    struct Case {
+        const char* what;
+        // A friendly stack: none, away from the target, or beside both.
+        HexPos friendAt;
+        bool breastworks;
+        bool hedge;
+        bool melee;
+        bool fort = false;
+    };
+    const Case cases[] = {
+        {"alone", HexPos(-1, -1), false, false, true},
+        {"friends near but none at the target", away, false, false, false},
+        {"a friend also touches the target", beside, false, false, true},
+        {"over its own breastworks", HexPos(-1, -1), true, false, false},
+        {"across a hedge", HexPos(-1, -1), false, true, false},
+        {"behind its own fort", HexPos(-1, -1), false, false, false, true},
+    };
+    for (bool outOfAmmunition : {false, true})
+        for (const Case& c : cases) {
+            for (HexPos hex : {home, front, away, beside})
+                Stack(hex.x, hex.y).Clear();
+            engine.SetBreastworks(home.x, home.y, DirectionSet(c.breastworks ? Direction::Up : 0));
+            for (HexsideLayer layer : {HexsideLayer::Hedge, HexsideLayer::Fort})
+                engine.ClearHexside(home.x, home.y, Direction::Up, layer);
+            if (c.hedge)
+                engine.SetHexside(home.x, home.y, Direction::Up, HexsideLayer::Hedge);
+            if (c.fort)
+                engine.SetHexside(home.x, home.y, Direction::Up, HexsideLayer::Fort);
+            const unsigned flags = outOfAmmunition ? unsigned{UnitFlag::OutOfAmmunition} : 0u;
+            Put("1er Ligne", home.x, home.y, flags);
+            Put("2e Ligne", home.x, home.y, flags);
+            if (c.friendAt != HexPos(-1, -1))
+                Put("3e Ligne", c.friendAt.x, c.friendAt.y);
+            Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = 100;
+            // A stack that cannot fire melees whatever holds it back.
+            EXPECT_EQ(StepAt(home) != "", c.melee || outOfAmmunition) << c.what << " " << outOfAmmunition;
+        }
+}
+
+TEST_F(AIMeleeStep, TheOddsDecideUnlessNothingDefends)
+{
+    struct Case {
+        const char* what;
+        const char* attacker;
+        int men;
+        unsigned flags;
+        const char* defender;
+        unsigned defenderFlags;
+        bool melee;
+    };
+    const Case cases[] = {
+        {"a line against a stronger one", "2e Ligne", 400, 0, "Foot Regiment", 0, false},
+        {"a line against an uncrewed battery", "2e Ligne", 400, 0, "Foot Battery", UnitFlag::Uncrewed, true},
+        // The predicted losses are a slight advantage of the defender.
+        {"a stack that can fire asks for an even fight", "1er Ligne", 600, 0, "Foot Regiment", 0, false},
+        {"one that cannot fire, and fought already, takes a slight disadvantage", "1er Ligne", 700,
+            UnitFlag::OutOfAmmunition | UnitFlag::FoughtThisTurn, "Foot Regiment", 0, true},
+        {"one that cannot fire and has not fought does not", "1er Ligne", 700, UnitFlag::OutOfAmmunition,
+            "Foot Regiment", 0, false},
+    };
+    for (const Case& c : cases) {
+        Stack(home.x, home.y).Clear();
+        Stack(front.x, front.y).Clear();
+        Put(c.attacker, home.x, home.y, c.flags).strength = c.men;
+        Put(c.defender, front.x, front.y, c.defenderFlags, Direction::Down);
+        EXPECT_EQ(StepAt(home) != "", c.melee) << c.what;
+        if (!c.melee) {
+            EXPECT_TRUE(NoMeleeRemains()) << c.what;
+        }
+    }
+}
+
+TEST_F(AIMeleeStep, SkirmishersBesideASquareNeedAStrongAdvantage)
+{
+    struct Case {
+        int defenders;
+        bool melee;
+    };
+    const Case cases[] = {{40, true}, {100, false}};
+    for (const Case& c : cases) {
+        Stack(home.x, home.y).Clear();
+        Stack(front.x, front.y).Clear();
+        Put("1er Ligne", home.x, home.y, UnitFlag::Square);
+        Put("2e Ligne", home.x, home.y, UnitFlag::Skirmishers).strength = 200;
+        Put("Foot Regiment", front.x, front.y, 0, Direction::Down).strength = c.defenders;
+        EXPECT_EQ(StepAt(home), c.melee ? "Melee attack by\n    2e Ligne\nagainst defenders at (3, 2)" : "")
+            << c.defenders;
+    }
+}
+
+TEST_F(AIMeleeStep, ADefenceGoesForSkirmishersOnlyAtAClearAdvantage)
+{
+    // 1er Ligne against 300 skirmishers has a slight advantage, against 250 a clear one.
+    struct Case {
+        int kind;
+        int skirmishers;
+        bool melee;
+    };
+    const Case cases[] = {
+        {AIOrderKind::NoOrder, 300, true},
+        {AIOrderKind::Defend, 300, false},
+        {AIOrderKind::Defend, 250, true},
+    };
+    for (const Case& c : cases) {
+        Stack(home.x, home.y).Clear();
+        Stack(front.x, front.y).Clear();
+        Put("1er Ligne", home.x, home.y);
+        Put("Foot Regiment", front.x, front.y, UnitFlag::Skirmishers, Direction::Down).strength = c.skirmishers;
+        EXPECT_EQ(StepAt(home, c.kind) != "", c.melee) << c.kind << " " << c.skirmishers;
+    }
+}
+
+TEST_F(AIMeleeStep, AMeleeTheRulesWouldNotResolveIsNotSetUp)
+{
+    // The hex has seen a melee this phase; an uncrewed battery is all that is left there.
+    Put("1er Ligne", home.x, home.y);
+    Put("Foot Battery", front.x, front.y, UnitFlag::Uncrewed, Direction::Down);
+    engine.MarkMeleed(front.x, front.y);
+    EXPECT_EQ(StepAt(home), "");
+    EXPECT_TRUE(NoMeleeRemains());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // targets, flanks and isolated targets, the claims, and the riders that drop out.
 #include "ScreenBattle.h"
 
+#include "Callbackk.h"
+#include "FireBattle.h"
+
 #include "HexGeometry.h"
 #include "RecordTraits.h"
 
@@ -120,6 +123,21 @@ TEST_F(Charges, TheEasingOfAnEngagedAttackerHoldsForEachHexAlone)
     Enemy("Foot Regiment", 4, 4, 0, Direction::Up);
     Put("Light Company", 4, 5);
     EXPECT_EQ(Choose(rider, attack, AIOrderKind::Attack), HexPos());
+}
+
+TEST_F(Charges, WeighingTargetsLeavesTheCurrentMeleeAlone)
+{
+    UnitState& rider = Rider();
+    Enemy("Foot Regiment", 5, 4);
+    engine._melee.defendingHex = HexPos(1, 1);
+    engine._melee.defenderForce = 77;
+    engine._melee.attackerForce = 99;
+    engine._melee.defenderSeed = 5;
+    Choose(rider, 1000, AIOrderKind::Attack);
+    EXPECT_EQ(engine._melee.defendingHex, HexPos(1, 1));
+    EXPECT_EQ(engine._melee.defenderForce, 77);
+    EXPECT_EQ(engine._melee.attackerForce, 99);
+    EXPECT_EQ(engine._melee.defenderSeed, 5u);
 }
 
 TEST_F(Charges, SomeHexesAreNeverTargets)
@@ -311,4 +329,88 @@ TEST_F(Charges, AChargeTheRulesRefuseIsNotRiddenNorClaimed)
     EXPECT_FALSE(Record::IsCharging(At(5, 2, 1)));
     EXPECT_EQ(engine.Claim(5, 4), HexPos());
     EXPECT_EQ(Stack(5, 2).Count(), 1);
+}
+
+TEST_F(Charges, TheRideEndsNextToTheTargetAndClaimsIt)
+{
+    Rider();
+    Put("Col. Premier", 5, 2);
+    Enemy("Foot Regiment", 5, 5);
+    int positions[] = {1};
+    ASSERT_TRUE(engine.ExecuteCharge(positions, 1, 5, 2, 5, 5, path));
+    EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 2}, {5, 3}, {5, 4}}));
+    EXPECT_EQ(engine.Claim(5, 5), HexPos(5, 4));
+    // The brigade's leader rode with the charge.
+    EXPECT_EQ(Names(5, 4), (std::vector<std::string>{"1er Cuirassiers", "Col. Premier"}));
+    EXPECT_TRUE(Record::IsCharging(At(5, 4, 1)));
+    EXPECT_EQ(Stack(5, 2).Count(), 0);
+}
+
+// ---- Opportunity fire at the declaration ----
+
+namespace {
+
+// Stands in for the window's display of opportunity fire: the first fire disorders the
+// first riders of the hex.
+struct FireDisplay {
+    ScreenBattle* battle = nullptr;
+    int disorders = 0;
+    int calls = 0;
+    void Show()
+    {
+        if (calls++ == 0)
+            for (int p = 1; p <= disorders; ++p)
+                battle->At(5, 2, p).flags |= UnitFlag::Disordered;
+    }
+};
+
+} // namespace
+
+TEST_F(Charges, OpportunityFireAtTheDeclarationStopsAMostlyDisorderedCharge)
+{
+    struct Case {
+        int disordered;
+        bool rides;
+    };
+    const Case cases[] = {{2, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.disordered << " of 4 riders disordered");
+        Fresh();
+        rulesbattle::SetFireBattle(engine);
+        // Room for four regiments of horse in one move.
+        engine._parameters._maxCounters = 24;
+        engine._parameters._maxStacking = 6000;
+        engine._orderCandidates = [](std::vector<HexPos>&) {};
+        for (const char* name : {"1er Cuirassiers", "2e Cuirassiers", "1er Hussards", "2e Hussards"})
+            Rider(name);
+        // A committed leader in the hex makes the fire of an adjacent enemy certain.
+        Put("Col. Premier", 5, 2, UnitFlag::Committed);
+        const HexPos firer = Beside(5, 2, Direction::UpRight);
+        Put("Foot Regiment", firer.x, firer.y, 0, Direction::DownLeft);
+        engine._spotted[1][5][2] = 1;
+        engine._spotted[0][firer.x][firer.y] = 1;
+        Enemy("Second Foot", 5, 5);
+        FireDisplay display{this, c.disordered};
+        ClassCallbackk<FireDisplay> callback(&display, &FireDisplay::Show);
+        engine._tripFireCallback = &callback;
+        int positions[] = {1, 2, 3, 4};
+        const bool acted = engine.ExecuteCharge(positions, 4, 5, 2, 5, 5, path);
+        engine._tripFireCallback = nullptr;
+        ASSERT_TRUE(acted);
+        ASSERT_GE(display.calls, 1);
+        if (!c.rides) {
+            EXPECT_TRUE(Record::IsCharging(At(5, 2, 2)));
+            // Its riders are done for the phase: no later scan sends them off.
+            EXPECT_TRUE(At(5, 2, 2).flags2 & UnitFlag2::Moving);
+            // Declared and shot at, then given up: the hex changed and is listed alone.
+            EXPECT_EQ(rulesbattle::HexesOf(path), std::vector<HexPos>{HexPos(5, 2)});
+            EXPECT_EQ(Stack(5, 2).Count(), 5);
+            EXPECT_EQ(engine.Claim(5, 5), HexPos());
+            continue;
+        }
+        // The disordered rider drops out after the first hex; the others ride on.
+        EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 2}, {5, 3}, {5, 4}}));
+        EXPECT_EQ(Names(5, 3), std::vector<std::string>{"1er Cuirassiers"});
+        EXPECT_EQ(engine.Claim(5, 5), HexPos(5, 4));
+    }
 }

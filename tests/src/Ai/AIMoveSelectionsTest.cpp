@@ -472,4 +472,24 @@ TEST_F(AIMoveSelectionsTest, AHexIsNearACrossingWhenABridgeFordOrRoadOverACreekL
     }
 }
 
+TEST_F(AIMoveSelectionsTest, AStepIntoWeakEnemySkirmishersPushesThemBackAndLeavesNoMovingMark)
+{
+    engine._rules = OptionalRule::PushSkirmishers;
+    const HexPos from(5, 6);
+    const HexPos to = Ahead(from, Direction::Up);
+    Put("1er Ligne", from.x, from.y);
+    Put("Foot Regiment", to.x, to.y, UnitFlag::Skirmishers, Direction::Down).strength = 100;
+    int positions[] = {1};
+    int count = 1;
+    ASSERT_TRUE(engine.Step(from.x, from.y, to.x, to.y, positions, count));
+    EXPECT_EQ(Names(to.x, to.y), std::vector<std::string>{"1er Ligne"});
+    EXPECT_EQ(At(to.x, to.y, 1).flags2 & UnitFlag2::Moving, 0u);
+    bool pushed = false;
+    for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+        const HexPos n = Ahead(to, d);
+        pushed = pushed || Names(n.x, n.y) == std::vector<std::string>{"Foot Regiment"};
+    }
+    EXPECT_TRUE(pushed) << "the skirmishers stand next to the hex they left";
+}
+
 } // namespace

@@ -288,15 +288,30 @@ TEST_F(Skirmishers, NoDeploymentAcrossWaterOnWaterNearCavalryOrFromParentsAndLin
     }
 }
 
-TEST_F(Skirmishers, UnderFogOfWarTheDeploymentNamesNoUnit)
+TEST_F(Skirmishers, UnderFogOfWarReportsNameNoUnitAndHideHexesTheEnemyDoesNotSee)
 {
-    engine._fog[0] = true;
-    Put("1er Ligne", 5, 2);
-    Put("Foot Regiment", 5, 5);
-    Cursor(5, 2);
-    AIOrder order = Order(AIOrderKind::Attack, HexPos(5, 11));
-    ASSERT_TRUE(engine.ScreenInHex(order, path));
-    EXPECT_EQ(engine._moveReport.Text(), std::string("Deploying skirmishers at (5, 2)\n"));
+    struct Case {
+        bool seen;
+        const char* report;
+    };
+    const Case cases[] = {
+        {true, "Deploying skirmishers at (5, 2)\n"},
+        {false, "Movement at unknown location"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        Fresh();
+        engine._fog[0] = true;
+        Put("1er Ligne", 5, 2);
+        Put("Foot Regiment", 5, 5);
+        engine._spotted[1][5][2] = c.seen ? 1 : 0;
+        Cursor(5, 2);
+        AIOrder order = Order(AIOrderKind::Attack, HexPos(5, 11));
+        ASSERT_TRUE(engine.ScreenInHex(order, path));
+        EXPECT_EQ(engine._moveReport.Text(), std::string(c.report));
+        // The other player's screen is redrawn either way.
+        EXPECT_EQ(rulesbattle::HexesOf(path), std::vector<HexPos>{HexPos(5, 2)});
+    }
 }
 
 // ---- Recalling ----
@@ -392,4 +407,74 @@ TEST_F(Skirmishers, FindsTheParentHexWithinRange)
     detachment.flags |= UnitFlag::DetachmentParent;
     EXPECT_TRUE(engine.FindParentHex(detachment, hex, 3));
     EXPECT_EQ(hex, HexPos(2, 2));
+}
+
+// ---- Moving detachments ----
+
+TEST_F(Skirmishers, ADetachmentScreensTowardTheObjectiveWithinReachOfItsParent)
+{
+    Put("1er Ligne", 5, 2);
+    int positions[1] = {1};
+    int count = 1;
+    ASSERT_TRUE(engine.ChangeSkirmishers(5, 2, positions, count, false));
+    Put("Foot Regiment", 5, 11);
+    Cursor(5, 2);
+    engine._objectiveHex = HexPos(5, 9);
+    ASSERT_TRUE(engine.ScreenMove(1, 1, path));
+    // The parent stays at (5, 2): the screen goes no farther than 3 hexes from it.
+    EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 2}, {5, 3}, {5, 4}, {5, 5}}));
+    ASSERT_EQ(Stack(5, 5).Count(), 1);
+    EXPECT_TRUE(Record::IsSkirmisher(At(5, 5, 1)));
+    EXPECT_EQ(engine._screenHex, HexPos(5, 5));
+}
+
+TEST_F(Skirmishers, ScreensStopOnASmallObjectiveNearTheEnemy)
+{
+    struct Case {
+        const char* what;
+        int objective;
+        HexPos reached;
+    };
+    const Case cases[] = {
+        {"an objective in the forest", 5, HexPos(5, 4)},
+        {"no objective", 0, HexPos(5, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        engine.SetTerrain(5, 4, TerrainType::Forest);
+        engine.SetObjective(5, 4, ObjectiveHex{c.objective, -1, false});
+        Put("Tirailleurs", 5, 2, UnitFlag::Skirmishers | UnitFlag::Travel | UnitFlag::DetachmentParent);
+        Put("Foot Regiment", 5, 11);
+        Cursor(5, 2);
+        engine._objectiveHex = HexPos(5, 9);
+        ASSERT_TRUE(engine.ScreenMove(1, 1, path));
+        EXPECT_EQ(rulesbattle::HexesOf(path).back(), c.reached);
+    }
+}
+
+TEST_F(Skirmishers, ADetachmentFarFromItsParentClosesToWithinThreeHexes)
+{
+    UnitState& detachment = Put("1er Ligne", 5, 1, UnitFlag::Skirmishers | UnitFlag::Travel);
+    detachment.strength = 75;
+    Put("1er Ligne", 5, 7, UnitFlag::DetachmentParent).strength = 525;
+    Put("Foot Regiment", 0, 9);
+    ASSERT_LE(engine.AIEnemyDistance(5, 1), 12);
+    Cursor(5, 1);
+    ASSERT_TRUE(engine.SkirmisherAction(detachment, path));
+    EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 1}, {5, 2}, {5, 3}, {5, 4}}));
+    EXPECT_EQ(Stack(5, 1).Count(), 0);
+    EXPECT_TRUE(Record::IsSkirmisher(At(5, 4, 1)));
+}
+
+TEST_F(Skirmishers, SkirmishersInTheOpenFallBackFromCavalryToTheNearestCover)
+{
+    engine.SetTerrain(5, 3, TerrainType::Forest);
+    engine.SetTerrain(5, 1, TerrainType::Forest);
+    UnitState& screen = Put("Tirailleurs", 5, 5, UnitFlag::Skirmishers | UnitFlag::Travel | UnitFlag::DetachmentParent);
+    Put("Horse Regiment", 5, 9);
+    Cursor(5, 5);
+    ASSERT_TRUE(engine.SkirmisherAction(screen, path));
+    EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 5}, {5, 4}, {5, 3}}));
+    EXPECT_EQ(Stack(5, 3).Count(), 1);
 }

@@ -1,7 +1,6 @@
 // The computer opponent's movement step: arrivals placed one per call, the order walk, the
 // end of the side's actions and the cap on the actions of one phase.
-#include "Control.h"
-#include "RulesBattle.h"
+#include "AIMoveBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +11,8 @@ namespace {
 
 using rulesbattle::HexesOf;
 
-class AIMoveStep : public rulesbattle::RulesBattle<Control> {
+class AIMoveStep : public aimovebattle::AIMoveBattle {
 public:
-    void SetUp() override
-    {
-        Build(7, 7);
-        static_cast<Date&>(engine) = Date(1815, 6, 18, 12, 0);
-        engine._side = 0;
-        engine._phase = MovementPhase;
-        engine._orderCandidates = [](std::vector<HexPos>&) {};
-    }
-
     // An arrival group of the named units at the hex, at the end of the side's list.
     void Arrive(int side, HexPos hex, const std::vector<std::string>& names)
     {
@@ -32,13 +22,6 @@ public:
             group.units.Append(UnitState(ItemNamed(name)));
         engine.Arrivals(side).Append(group);
     }
-
-    std::string Next()
-    {
-        return engine.NextMove(path).Text();
-    }
-
-    XCList<HexPos> path;
 };
 
 TEST_F(AIMoveStep, ASideWithNothingToDoEndsAtOnce)
@@ -132,15 +115,23 @@ TEST_F(AIMoveStep, TheOrderWalkVisitsEveryOrderThenRewinds)
     EXPECT_TRUE(engine._chargeScanPending);
 }
 
-TEST_F(AIMoveStep, OrdersWithASequenceNumberStayActiveAtNight)
+TEST_F(AIMoveStep, AtNightOnlyOrdersWithASequenceNumberActAsAWhole)
 {
-    AIOrder order;
-    EXPECT_TRUE(engine.IsOrderActive(order));
-    static_cast<Date&>(engine) = Date(1815, 6, 18, 23, 0);
-    ASSERT_TRUE(engine.IsNight());
-    EXPECT_FALSE(engine.IsOrderActive(order));
-    order.sequence = 2;
-    EXPECT_TRUE(engine.IsOrderActive(order));
+    for (const int sequence : {0, 3}) {
+        engine._orders.Clear();
+        engine._hexUnits[1][1].Clear();
+        engine._hexUnits[1][2].Clear();
+        Put("Gen. Second", 1, 1);
+        AIOrder& order = Order("Gen. Second", AIOrderKind::Attack, HexPos(1, 6), Box({{1, 1}}));
+        order.sequence = sequence;
+        static_cast<Date&>(engine) = Date(1809, 5, 21, 23, 30);
+        ASSERT_TRUE(engine.IsNight());
+        engine._cursorOrder = engine._orders.Orders(0).First();
+        engine.StartCursor();
+
+        Next();
+        EXPECT_EQ(engine.HexUnits(1, 1).Count() == 0, sequence != 0) << "sequence " << sequence;
+    }
 }
 
 } // namespace

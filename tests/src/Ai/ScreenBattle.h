@@ -6,8 +6,11 @@
 #pragma once
 
 #include "Control.h"
+#include "GameClock.h"
+#include "GameMath.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
+#include "RandomGlobals.h"
 #include "RulesBattle.h"
 #include "Sides.h"
 
@@ -98,8 +101,19 @@ class ScreenBattle : public rulesbattle::RulesBattle<ScreenEngine> {
 public:
     void SetUp() override
     {
+        _savedSC = _randomSC;
+        _savedMTW = _randomMTW;
+        // The week of the year enters every seeded roll.
+        GameClock::SetSource([] { return GameClock::TimePoint(std::chrono::seconds(1736337600)); });
         Build(12, 12, OrderOfBattleText);
         Prepare();
+    }
+
+    void TearDown() override
+    {
+        GameClock::SetSource({});
+        _randomSC = _savedSC;
+        _randomMTW = _savedMTW;
     }
 
     // The next case of a table: the same order of battle on an empty Clear map.
@@ -121,6 +135,8 @@ public:
         engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
         // No opportunity fire unless a test offers firers.
         engine._orderCandidates = [](std::vector<HexPos>& hexes) { hexes.clear(); };
+        engine._tripCount = 1;
+        SeedRandom(4711, false);
         engine._fog[0] = engine._fog[1] = false;
         engine._screenHex = engine._objectiveHex = HexPos();
         engine._moveReport = "";
@@ -141,6 +157,16 @@ public:
         return order;
     }
 
+    // The order becomes the side to move's only order and the cursor starts on its area.
+    AIOrder& Work(const AIOrder& order)
+    {
+        engine._orders.ClearSide(engine._side);
+        engine._orders.Append(order, engine._side);
+        engine._cursorOrder = engine._orders.Orders(engine._side).First();
+        engine.StartCursor();
+        return engine._cursorOrder->_item;
+    }
+
     void Cursor(int x, int y, int scanCode = 0)
     {
         engine._cursorHex = HexPos(x, y);
@@ -156,6 +182,10 @@ public:
     }
 
     XCList<HexPos> path;
+
+private:
+    RandomSC _savedSC;
+    RandomMTW _savedMTW;
 };
 
 } // namespace screenbattle
