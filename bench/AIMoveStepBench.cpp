@@ -1,8 +1,9 @@
-// The computer opponent's movement step on the battle the game ships: one whole movement
-// phase of the side to move, from its orders just planned to the call that finds nothing
-// left, with the path-finder's budgets on the real clock.
+// The computer opponent's movement step on the battle the game ships and on the generated
+// large battle: one whole movement phase of the side to move, from its orders just planned to
+// the call that finds nothing left, with the path-finder's budgets on the real clock.
 #include "Auxiliary.h"
 #include "Control.h"
+#include "GeneratedBattle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,19 +13,18 @@
 
 namespace {
 
-// A fresh engine holding the bundled battle under the computer opponent, its orders planned;
-// null when the battle cannot be read.
-std::unique_ptr<Control> OpenedBattle()
+// A fresh engine holding the scenario under the computer opponent, its orders planned; null
+// when the scenario cannot be read.
+std::unique_ptr<Control> Opened(const std::string& scenario)
 {
-    _GameHomeDirectory = VELLMOOR_DATA_HOME;
-    std::ifstream in(std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn", std::ios::binary);
+    std::ifstream in(scenario, std::ios::binary);
     auto engine = std::make_unique<Control>();
     const int modes[2] = {AI::Automatic, AI::Automatic};
     const bool fog[2] = {false, false};
     XCString report;
     Scenario::TurnNumbers numbers;
     XCList<HexPos> changed;
-    if (!in || !engine->StartBattle(in, modes, fog, report, numbers, changed, "Scenarios/main.scn"))
+    if (!in || !engine->StartBattle(in, modes, fog, report, numbers, changed, scenario))
         return nullptr;
     AIOrder order;
     XCList<AIOrder> subOrders;
@@ -32,14 +32,26 @@ std::unique_ptr<Control> OpenedBattle()
     return engine;
 }
 
-void BundledMovementPhase(benchmark::State& state)
+std::unique_ptr<Control> OpenedBundledBattle()
+{
+    _GameHomeDirectory = VELLMOOR_DATA_HOME;
+    return Opened(std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn");
+}
+
+std::unique_ptr<Control> OpenedLargeBattle()
+{
+    Battle().MakeHome();
+    return Opened(Battle().Scenario());
+}
+
+void MovementPhase(benchmark::State& state, std::unique_ptr<Control> (*open)())
 {
     int actions = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Control> engine = OpenedBattle();
+        std::unique_ptr<Control> engine = open();
         if (!engine) {
-            state.SkipWithError("the bundled battle cannot be read");
+            state.SkipWithError("the battle cannot be read");
             return;
         }
         state.ResumeTiming();
@@ -52,8 +64,13 @@ void BundledMovementPhase(benchmark::State& state)
     }
     state.counters["actions"] = actions;
 }
+
+void BundledMovementPhase(benchmark::State& state) { MovementPhase(state, OpenedBundledBattle); }
 BENCHMARK(BundledMovementPhase)->Unit(benchmark::kMillisecond);
+
+void LargeMovementPhase(benchmark::State& state) { MovementPhase(state, OpenedLargeBattle); }
+BENCHMARK(LargeMovementPhase)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { Battle(); }); }
