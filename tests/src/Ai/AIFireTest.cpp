@@ -170,6 +170,12 @@ TEST_F(AIFireStep, ARefusedFireIsNotOfferedAgainUntilTheOrdersAreWalked)
     engine.SetTerrain(4, 5, TerrainType::Clear);
     engine._turn += 1;
     EXPECT_NE(NextFire(), "");
+
+    // A firer that has left its place before the fire is made does not fire.
+    const int top[1] = {1};
+    engine.RemoveUnits(home.x, home.y, top, 1);
+    EXPECT_EQ(ResolveFire(), "");
+    EXPECT_EQ(At(4, 4, 1).strength, 550);
 }
 
 // ---- Choosing the target hex ----
@@ -528,6 +534,30 @@ TEST_F(AIFireStep, TheUnitsOfTheFirersFormationOrOfItsKindFireTogether)
             << c.what;
         EXPECT_EQ(positions, c.positions) << c.what;
     }
+}
+
+TEST_F(AIFireStep, AmongEquallyHurtTargetUnitsTheSeedChoosesAndTheReportNamesIt)
+{
+    // Two like units: an equal expected loss on each.
+    Put("1er Ligne", home.x, home.y);
+    Put("Foot Regiment", 4, 4, 0, Direction::Down);
+    Put("Fusiliers", 4, 4, 0, Direction::Down);
+    ASSERT_EQ(engine.FrontLineIndex(home.x, home.y, 4, 4), 2) << "both stand in the front of their stack";
+    std::set<int> chosen;
+    for (int minute = 0; minute < 30; ++minute) {
+        static_cast<Date&>(engine) = Date(1809, 5, 21, 12, minute);
+        engine._cursorHex = home;
+        engine._unitNumber = 1;
+        engine._fireStepReport = "";
+        const double draw = RandomMTW(engine.FireSeed()).Next();
+        const int expected = 0.5 > draw ? 2 : 1;
+        engine.ChooseTargetUnit(At(home.x, home.y, 1), home, HexPos(4, 4));
+        EXPECT_EQ(engine._targetIndex, expected) << minute;
+        EXPECT_EQ(std::string(engine._fireStepReport.Text()),
+            std::string("Target unit at (4, 4)\n    ") + (expected == 1 ? "Foot Regiment" : "Fusiliers"));
+        chosen.insert(engine._targetIndex);
+    }
+    EXPECT_EQ(chosen, (std::set<int>{1, 2}));
 }
 
 // ---- The player's automatic fire ----

@@ -249,6 +249,27 @@ TEST_F(AIMeleeStep, AfterTheMeleeTheOrdersAreasFollowTheUnits)
     EXPECT_EQ(areas.str(), "3 3 2 3 / 2 3 1 2");
 }
 
+TEST_F(AIMeleeStep, AroundAHexOnlyTheOtherSidesAreasTakeInTheirUnits)
+{
+    // After a melee the player resolved: a British regiment and a French line stand beside
+    // the hex, outside their orders' areas.
+    const HexPos british = Next(front, Direction::UpRight);
+    const HexPos french = Next(front, Direction::DownLeft);
+    Put("Foot Regiment", british.x, british.y);
+    Put("1er Ligne", french.x, french.y);
+    HexBox far;
+    far.SetHex(6, 6);
+    engine._orders.Append(AIOrder(ItemNamed("Line Brigade"), AIOrderKind::Defend, -1, -1, far, UnitState(), -1, -1, 0), 1);
+    engine._orders.Append(AIOrder(brigade, AIOrderKind::Attack, -1, -1, far, UnitState(), -1, -1, 0), 0);
+
+    engine.UpdateAreasAround(front.x, front.y);
+    std::ostringstream areas;
+    engine._orders.FindOrder(ItemNamed("Line Brigade"))->area.Write(areas);
+    areas << " / ";
+    engine._orders.FindOrder(brigade)->area.Write(areas);
+    EXPECT_EQ(areas.str(), std::to_string(british.x) + " 6 " + std::to_string(british.y) + " 6 / 6 6 6 6");
+}
+
 // ---- Choosing the direction ----
 
 TEST_F(AIMeleeStep, FrontsAreTriedGunsFirstAndSupportHexesOnlyWithHorseOrRoom)

@@ -340,10 +340,57 @@ TEST_F(Charges, TheRideEndsNextToTheTargetAndClaimsIt)
     ASSERT_TRUE(engine.ExecuteCharge(positions, 1, 5, 2, 5, 5, path));
     EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 2}, {5, 3}, {5, 4}}));
     EXPECT_EQ(engine.Claim(5, 5), HexPos(5, 4));
+    EXPECT_EQ(engine._moveReport, "Moving units at (5, 2)\n    1er Cuirassiers\n    Col. Premier\nto hex at (5, 4)");
     // The brigade's leader rode with the charge.
     EXPECT_EQ(Names(5, 4), (std::vector<std::string>{"1er Cuirassiers", "Col. Premier"}));
     EXPECT_TRUE(Record::IsCharging(At(5, 4, 1)));
     EXPECT_EQ(Stack(5, 2).Count(), 0);
+}
+
+// ---- The scan ----
+
+TEST_F(Charges, TheScanChargesOnceWithTheFreshRidersOfOneFacingThenEnds)
+{
+    // Two regiments facing down and one facing up stand 3 hexes above the enemy.
+    Rider("1er Cuirassiers");
+    Rider("2e Cuirassiers");
+    Put("1er Hussards", 5, 2, 0, Direction::Up);
+    Rider("2e Hussards").movementUsed = 1;
+    Enemy("Light Company", 5, 5);
+    AIOrder& order = Work(Order(AIOrderKind::Attack, HexPos(5, 11)));
+    ASSERT_TRUE(engine.ChargeScan(order, path));
+    EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 2}, {5, 3}, {5, 4}}));
+    EXPECT_EQ(Names(5, 4), (std::vector<std::string>{"1er Cuirassiers", "2e Cuirassiers"}));
+    EXPECT_EQ(engine.Claim(5, 5), HexPos(5, 4));
+    EXPECT_TRUE(engine._chargeScanPending);
+    // The target is claimed and the riders have moved: nothing more charges.
+    path.Clear();
+    EXPECT_FALSE(engine.ChargeScan(order, path));
+    EXPECT_FALSE(engine._chargeScanPending);
+    EXPECT_TRUE(rulesbattle::HexesOf(path).empty());
+}
+
+TEST_F(Charges, NoScanChargesFromFarOrWithDisorderedOrFixedCavalry)
+{
+    struct Case {
+        const char* what;
+        unsigned flags;
+        int enemyRow;
+    };
+    const Case cases[] = {
+        {"the enemy 5 hexes away", 0, 7},
+        {"disordered", UnitFlag::Disordered, 5},
+        {"fixed", UnitFlag::Fixed, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Rider().flags |= c.flags;
+        Enemy("Light Company", 5, c.enemyRow);
+        AIOrder& order = Work(Order(AIOrderKind::Attack, HexPos(5, 11)));
+        EXPECT_FALSE(engine.ChargeScan(order, path));
+        EXPECT_EQ(Stack(5, 2).Count(), 1);
+    }
 }
 
 // ---- Opportunity fire at the declaration ----
@@ -404,6 +451,8 @@ TEST_F(Charges, OpportunityFireAtTheDeclarationStopsAMostlyDisorderedCharge)
             EXPECT_TRUE(At(5, 2, 2).flags2 & UnitFlag2::Moving);
             // Declared and shot at, then given up: the hex changed and is listed alone.
             EXPECT_EQ(rulesbattle::HexesOf(path), std::vector<HexPos>{HexPos(5, 2)});
+            EXPECT_EQ(engine._moveReport, "Moving units at (5, 2)\n    1er Cuirassiers\n    2e Cuirassiers\n"
+                                          "    1er Hussards\n    2e Hussards\nto hex at (5, 2)");
             EXPECT_EQ(Stack(5, 2).Count(), 5);
             EXPECT_EQ(engine.Claim(5, 5), HexPos());
             continue;

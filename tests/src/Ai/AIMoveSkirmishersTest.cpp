@@ -463,6 +463,7 @@ TEST_F(Skirmishers, ADetachmentFarFromItsParentClosesToWithinThreeHexes)
     Cursor(5, 1);
     ASSERT_TRUE(engine.SkirmisherAction(detachment, path));
     EXPECT_EQ(rulesbattle::HexesOf(path), (std::vector<HexPos>{{5, 1}, {5, 2}, {5, 3}, {5, 4}}));
+    EXPECT_EQ(engine._moveReport, "Moving units at (5, 1)\n    1er Ligne\nto hex at (5, 4)");
     EXPECT_EQ(Stack(5, 1).Count(), 0);
     EXPECT_TRUE(Record::IsSkirmisher(At(5, 4, 1)));
 }

@@ -9,6 +9,7 @@
 #include "RulesBattle.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace enemydistance {
@@ -38,6 +39,8 @@ public:
     {
         Build(7, 7);
         rulesbattle::SetMovementBattle(engine);
+        engine._tuning.fields = AITuning::Defaults;
+        engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
         // Opportunity fire offers its candidates in the order found.
         engine._orderCandidates = [](std::vector<HexPos>&) {};
     }
