@@ -67,7 +67,9 @@ public:
     const XCString& EnterPhase(
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
     // The battle file (AIBattleFile.cpp), then this layer's section: each side's orders and
-    // the cursor line "k x y". A file that ends after the lower part (a scenario as shipped)
+    // the cursor line "k x y", followed, when any order has a working order number, by the
+    // numbers of side 0's orders and then side 1's in written order (so that scripted orders
+    // keep their precedence over a save and load). A file that ends after the lower part (a scenario as shipped)
     // reads with no orders, and HasAISections() is then false: the layers above read
     // nothing either. Every value is checked; a refused section sets _readError
     // ("source, line n: why"), leaves no battle in use (DiscardBattle) and answers false.
@@ -169,6 +171,11 @@ private:
     void RecordArrival(const UnitGroup& group);
 
     bool ReadSection(std::istream& in, const std::string& source);
+    // The working order numbers after the cursor hex; none (only blanks) leaves them 0.
+    bool ReadSequences(const std::string& text, std::string& why);
+    void WriteSequences(std::ostream& out) const;
+    // The largest working order number a file may give.
+    static constexpr int MaxSequence = 1000000;
     void MeasureAfterRead();
 
     bool _aiSections = false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <locale>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -22,15 +23,22 @@ bool HasMoreText(std::streambuf& buffer)
     return false;
 }
 
-// The 1-based position of node in the order in which the side's list is written (numbered
-// orders first, AIOrders::WriteSide), 0 when it is not in the list.
-int WrittenPosition(const XCList<AIOrder>& list, const XCList<AIOrder>::Node* node)
+// The side's orders in the order in which the list is written (numbered orders first,
+// AIOrders::WriteSide).
+std::vector<const XCList<AIOrder>::Node*> WrittenNodes(const XCList<AIOrder>& list)
 {
     std::vector<const XCList<AIOrder>::Node*> nodes;
     for (const auto* each = list.First(); each; each = each->_next)
         nodes.push_back(each);
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](const auto* a, const auto* b) { return AIOrders::SequenceLess(a->_item, b->_item); });
+    return nodes;
+}
+
+// The 1-based written position of node in the list, 0 when it is not in it.
+int WrittenPosition(const XCList<AIOrder>& list, const XCList<AIOrder>::Node* node)
+{
+    const auto nodes = WrittenNodes(list);
     const auto found = std::find(nodes.begin(), nodes.end(), node);
     return found == nodes.end() ? 0 : static_cast<int>(found - nodes.begin()) + 1;
 }
@@ -97,6 +105,15 @@ bool AI::ReadSection(std::istream& in, const std::string& source)
                                               : "the computer opponent's cursor line is damaged");
         return false;
     }
+    const int cursorLine = buffer.Line();
+    std::string sequences;
+    std::getline(in, sequences);
+    std::string problem;
+    if (!ReadSequences(sequences, problem)) {
+        _readError = BattleFileError(source, cursorLine, problem);
+        in.setstate(std::ios::failbit);
+        return false;
+    }
     const int count = _orders.Orders(_side).Count();
     std::string why;
     if (number < 0)
@@ -105,7 +122,7 @@ bool AI::ReadSection(std::istream& in, const std::string& source)
         why = "the cursor hex (" + std::to_string(hex.x) + ", " + std::to_string(hex.y) +
               ") is neither on the map nor (-1, -1)";
     if (!why.empty()) {
-        _readError = BattleFileError(source, buffer.Line(), why);
+        _readError = BattleFileError(source, cursorLine, why);
         in.setstate(std::ios::failbit);
         return false;
     }
@@ -113,6 +130,41 @@ bool AI::ReadSection(std::istream& in, const std::string& source)
     _cursorOrder = number == 0 || number > count ? nullptr : _orders.Orders(_side).Item(number);
     _cursorHex = hex;
     _scanCode = _cursorOrder ? ScanCode(_cursorOrder->_item) : 0;
+    return true;
+}
+
+bool AI::ReadSequences(const std::string& text, std::string& why)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    if (!HasMoreText(*in.rdbuf()))
+        return true;
+    std::vector<AIOrder*> orders;
+    for (int side = 0; side < 2; ++side)
+        for (auto* node = _orders.Orders(side).First(); node; node = node->_next)
+            orders.push_back(&node->_item);
+    std::vector<int> numbers;
+    for (int number = 0; HasMoreText(*in.rdbuf());) {
+        if (ReadIntRef(in, number).fail()) {
+            why = "the working order of the computer opponent's orders is damaged";
+            return false;
+        }
+        if (number < 0 || number > MaxSequence) {
+            why = "the working order number " + std::to_string(number) + " is out of range (0 to " +
+                  std::to_string(MaxSequence) + ")";
+            return false;
+        }
+        numbers.push_back(number);
+    }
+    if (numbers.size() != orders.size()) {
+        why = "the cursor line gives " + std::to_string(numbers.size()) + " working order numbers for " +
+              std::to_string(orders.size()) + " orders";
+        return false;
+    }
+    for (std::size_t i = 0; i < orders.size(); ++i)
+        orders[i]->sequence = numbers[i];
+    for (int side = 0; side < 2; ++side)
+        _orders.SortSide(side);
     return true;
 }
 
@@ -137,6 +189,24 @@ bool AI::WriteBattle(std::ostream& out) const
     WriteInt(out, _cursorHex.x);
     out << ' ';
     WriteInt(out, _cursorHex.y);
+    WriteSequences(out);
     out << '\n';
     return true;
+}
+
+void AI::WriteSequences(std::ostream& out) const
+{
+    std::vector<int> numbers;
+    bool numbered = false;
+    for (int side = 0; side < 2; ++side)
+        for (const auto* node : WrittenNodes(_orders.Orders(side))) {
+            numbers.push_back(node->_item.sequence);
+            numbered = numbered || node->_item.sequence != 0;
+        }
+    if (!numbered)
+        return;
+    for (const int number : numbers) {
+        out << ' ';
+        WriteInt(out, number);
+    }
 }

@@ -646,7 +646,11 @@ bool AIMove::AdvanceGroup(int x, int y, int positions[], int& count, int minDist
             group.resize(static_cast<std::size_t>(count) + HexUnits(cur.x, cur.y).Count() + 1);
             AddSkirmishersFront(cur.x, cur.y, group.data(), count, order);
         }
-        if (!Step(cur.x, cur.y, next.x, next.y, group.data(), count))
+        // The step is asked of the rules first, so that the walk never tries a refused one.
+        std::vector<int> asked(group.begin(), group.begin() + count);
+        int askedCount = count;
+        if (!CanMove(cur.x, cur.y, next.x, next.y, asked.data(), askedCount) ||
+            !Step(cur.x, cur.y, next.x, next.y, group.data(), count))
             break;
         cur = next;
         ++entered;

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -101,8 +102,15 @@ HexPos AIMove::WalkRoute(XCList<HexPos>& pathHexes, int positions[], int& count,
 bool AIMove::Step(int fromX, int fromY, int toX, int toY, int positions[], int& count)
 {
     XCString text;
-    if (!CanPushBackMove(fromX, fromY, toX, toY, positions, count))
+    if (!CanPushBackMove(fromX, fromY, toX, toY, positions, count)) {
+        // A step the rules refuse is not tried: the walk ends before it (the check works on
+        // a copy, since it may shorten the selection).
+        std::vector<int> checked(positions, positions + count);
+        int checkedCount = count;
+        if (!CanMove(fromX, fromY, toX, toY, checked.data(), checkedCount))
+            return false;
         return MoveUnits(fromX, fromY, toX, toY, positions, count, text);
+    }
     if ((_rules & OptionalRule::MovementThreatDisorder) && !ThreatCheckAfterMove(fromX, fromY, positions, count, text))
         return false;
     HexPos pushedTo(toX, toY);

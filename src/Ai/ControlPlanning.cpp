@@ -501,6 +501,8 @@ void Control::ApplyScript(AIOrder& order, bool& changed)
 
 void Control::AdjustSubOrders(AIOrder& order, XCList<AIOrder>& subOrders, bool changed)
 {
+    if (!order.item)
+        return;
     if (order.kind == AIOrderKind::NoOrder) {
         if (changed)
             for (auto* node = subOrders.First(); node; node = node->_next)

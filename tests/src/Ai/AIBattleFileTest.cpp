@@ -94,6 +94,17 @@ TEST_F(AIBattleFile, AScenarioWithoutTheSectionsReadsWithoutOrders)
     EXPECT_FALSE(read.HasAISections());
 }
 
+TEST_F(AIBattleFile, ThisLayerReadsAScenarioWithoutItsSection)
+{
+    Control read;
+    read._orders.Append(AIOrder(), 1);
+    std::istringstream in(LowerPart());
+    ASSERT_TRUE(read.AI::ReadBattle(in, false, "main.scn")) << read._readError;
+    EXPECT_FALSE(read.HasAISections());
+    EXPECT_EQ(read._orders.Orders(1).Count(), 0);
+    EXPECT_GT(read.Width(), 1);
+}
+
 TEST_F(AIBattleFile, ASavedBattleReadsBackToTheSameBytesWithItsCursor)
 {
     PlanOrders();
@@ -122,15 +133,26 @@ TEST_F(AIBattleFile, ASavedBattleReadsBackToTheSameBytesWithItsCursor)
     EXPECT_EQ(read._scanCode, engine._scanCode);
     EXPECT_EQ(read._nearestEnemy, engine._nearestEnemy);
     EXPECT_EQ(read._farthestEnemy, engine._farthestEnemy);
+    // The numbered order keeps its number, after the cursor hex.
+    EXPECT_EQ(read._orders.Orders(0).First()->_item.sequence, 1);
+    EXPECT_EQ(read._orders.Orders(1).First()->_item.sequence, 0);
+    EXPECT_NE(section.find("\n1 " + std::to_string(cursor.x) + " " + std::to_string(cursor.y) + " 1 0 0 0\n"),
+              std::string::npos)
+        << section;
     EXPECT_EQ(Written(read), written);
 }
 
 TEST_F(AIBattleFile, ACursorPastTheListNamesNoOrder)
 {
     PlanOrders();
-    std::string text = Written(engine);
+    // The section of this layer ends with the cursor line; the layers above follow.
+    std::ostringstream upToCursor;
+    ASSERT_TRUE(engine.AI::WriteBattle(upToCursor));
+    std::string text = upToCursor.str();
+    const std::string above = Written(engine).substr(text.size());
     const std::size_t cursorLine = text.rfind('\n', text.size() - 2) + 1;
     text.replace(cursorLine, text.size() - cursorLine, "3 -1 -1\n");
+    text += above;
     Control read;
     ASSERT_TRUE(Read(read, text)) << read._readError;
     EXPECT_EQ(read._cursorOrder, nullptr);
@@ -165,6 +187,9 @@ TEST_F(AIBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
         {"0\n0\n-1 -1 -1\n", 2, "negative"},
         {"0\n0\n0 3 999\n", 2, "cursor hex (3, 999)"},
         {"0\n0\n0 -1 4\n", 2, "neither on the map"},
+        {"0\n0\n0 -1 -1 4\n", 2, "gives 1 working order numbers for 0 orders"},
+        {"0\n0\n0 -1 -1 x\n", 2, "working order of the computer opponent's orders is damaged"},
+        {"1\n1.1 3 20 15 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n0\n0 -1 -1 -3\n", 3, "out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);

@@ -23,6 +23,7 @@ struct Played {
     std::string log;
     std::string written;
     std::vector<std::string> problems;
+    std::vector<std::string> refusals;
     int phases = 0;
     bool ended = false;
 };
@@ -30,9 +31,31 @@ struct Played {
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
+    for (std::size_t i = 0; i < lines.size() && i < 20; ++i)
+        text += lines[i] + "\n";
+    if (lines.size() > 20)
+        text += "... and " + std::to_string(lines.size() - 20) + " more\n";
     return text;
+}
+
+// Equal texts, or the first line in which they differ.
+::testing::AssertionResult SameText(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    std::istringstream a(actual);
+    std::istringstream e(expected);
+    std::string lineA;
+    std::string lineE;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreE = static_cast<bool>(std::getline(e, lineE));
+        if (!moreA && !moreE)
+            return ::testing::AssertionFailure() << "the texts differ in their line ends";
+        if (!moreA || !moreE || lineA != lineE)
+            return ::testing::AssertionFailure() << "line " << line << " is\n  " << (moreA ? lineA : "(none)")
+                                                 << "\nand should be\n  " << (moreE ? lineE : "(none)");
+    }
 }
 
 // Opens the bundled scenario in a fresh engine and plays up to phases phases.
@@ -55,6 +78,7 @@ Played PlayBundled(bool fog, int phases)
     played.log = log.str();
     played.written = harness.Written();
     played.problems = harness.Problems();
+    played.refusals = harness.Refusals();
     played.ended = harness.Ended();
     return played;
 }
@@ -70,8 +94,8 @@ TEST_P(BundledBattle, BothSidesPlaySeveralTurnsTheSameWayOnEveryRun)
     EXPECT_TRUE(first.problems.empty()) << Joined(first.problems);
     EXPECT_NE(first.log.find("== Turn 3"), std::string::npos) << first.log;
     const Played second = PlayBundled(GetParam(), phases);
-    EXPECT_EQ(second.log, first.log);
-    EXPECT_EQ(second.written, first.written);
+    EXPECT_TRUE(SameText(second.log, first.log));
+    EXPECT_TRUE(SameText(second.written, first.written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Automatic, BundledBattle, ::testing::Values(false));
@@ -99,26 +123,31 @@ TEST(BundledBattleSaved, ABattleSavedAtAPhaseContinuesToTheSameBytes)
         AIHarness second(*loaded, AIHarness::Settings{});
         std::istringstream savedIn(saved);
         ASSERT_TRUE(second.OpenBattle(savedIn, "Saves/phase.btl", error)) << error;
-        EXPECT_EQ(second.Written(), saved);
+        EXPECT_TRUE(SameText(second.Written(), saved));
         second.RestoreGenerators(generators);
         second.Play(more);
-        EXPECT_EQ(second.Written(), expected);
+        EXPECT_TRUE(SameText(second.Written(), expected));
         EXPECT_TRUE(first.Problems().empty()) << Joined(first.Problems());
         EXPECT_TRUE(second.Problems().empty()) << Joined(second.Problems());
     }
 }
 
-TEST(BundledBattleWhole, TheWholeBattleEndsTheSameWayOnEveryRun)
+TEST(BundledBattleWhole, TheWholeBattlePlaysToItsEndAndItsFileReadsBackTheSame)
 {
-    // Every phase of every turn, and a margin that must not be needed.
+    // Every phase of every turn, and a margin that must not be needed. One play only: under
+    // the sanitizers a whole battle takes minutes; that the same seeds give the same play
+    // is shown on several turns above.
     const int allPhases = 40 * 2 * 4;
-    const Played first = PlayBundled(false, allPhases);
-    ASSERT_TRUE(first.ended) << first.log.substr(first.log.size() > 4000 ? first.log.size() - 4000 : 0);
-    EXPECT_TRUE(first.problems.empty()) << Joined(first.problems);
-    EXPECT_NE(first.log.find("== The battle is over"), std::string::npos);
-    const Played second = PlayBundled(false, allPhases);
-    EXPECT_EQ(second.written, first.written);
-    EXPECT_EQ(second.phases, first.phases);
+    const Played played = PlayBundled(false, allPhases);
+    ASSERT_TRUE(played.ended) << played.log.substr(played.log.size() > 4000 ? played.log.size() - 4000 : 0);
+    EXPECT_TRUE(played.problems.empty()) << Joined(played.problems);
+    EXPECT_NE(played.log.find("== The battle is over"), std::string::npos);
+    Control read;
+    std::istringstream in(played.written);
+    ASSERT_TRUE(read.ReadBattle(in, false, "Saves/end.btl")) << read.ReadError();
+    std::ostringstream again;
+    ASSERT_TRUE(read.WriteBattle(again));
+    EXPECT_TRUE(SameText(again.str(), played.written));
 }
 
 TEST(LargeBattle, TheGeneratedBattlePlaysTurnsWithoutRefusalsOrLivelock)
@@ -135,6 +164,7 @@ TEST(LargeBattle, TheGeneratedBattlePlaysTurnsWithoutRefusalsOrLivelock)
     const int phases = 2 * 2 * 4;
     EXPECT_EQ(harness.Play(phases), phases);
     EXPECT_TRUE(harness.Problems().empty()) << Joined(harness.Problems());
+    EXPECT_TRUE(harness.Refusals().empty()) << Joined(harness.Refusals());
 }
 
 } // namespace

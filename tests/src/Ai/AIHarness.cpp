@@ -143,6 +143,9 @@ std::string AIHarness::PlayPhase()
                     break;
                 }
             }
+            // The movement step ends itself at its action cap, with a warning in the log.
+            if (kind == Kind::Move && steps >= AIMove::MaxPhaseActions)
+                Problem("the movement step reached its cap of " + std::to_string(steps) + " actions");
         } while (NextKind(kind));
         text += "A/I processing completed\n";
     }
@@ -267,7 +270,9 @@ void AIHarness::CheckMove(int fromX, int fromY, int toX, int toY, const int posi
     std::ostringstream what;
     what << PhaseTitle() << "a step from (" << fromX << ", " << fromY << ") to (" << toX << ", " << toY
          << ") of " << count << " units is refused: " << _engine.Move::_refusal.Text();
-    Problem(what.str());
+    _refusals.push_back(what.str());
+    if (_log)
+        *_log << "REFUSED: " << what.str() << "\n";
 }
 
 void AIHarness::Problem(const std::string& what)

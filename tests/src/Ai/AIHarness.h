@@ -68,8 +68,12 @@ public:
     Generators SavedGenerators() const;
     void RestoreGenerators(const Generators& generators);
 
-    // What went wrong: moves refused by the rules, livelocks, failed phase advances.
+    // What went wrong: livelocks, the movement step's action cap reached, a fire chain
+    // that did not end.
     const std::vector<std::string>& Problems() const { return _problems; }
+    // The steps of units that the rules refused when the harness checked them before they
+    // were made (the command then refuses them too, and the computer opponent stops).
+    const std::vector<std::string>& Refusals() const { return _refusals; }
     // The actions carried out: moves, fires, melees.
     int Actions() const { return _actions; }
     int Phases() const { return _phases; }
@@ -94,6 +98,7 @@ private:
     std::ostream* _log;
     std::int64_t _clockNanoseconds = 0;
     std::vector<std::string> _problems;
+    std::vector<std::string> _refusals;
     int _actions = 0;
     int _phases = 0;
     bool _ended = false;

@@ -1,10 +1,11 @@
 // The battle the computer opponent's movement tests play: the rule tests' small battle with
-// the movement table on a map of a given size, the engine object Control with the French
+// the movement table and the weapons of the fire tests on a map of a given size, the engine object Control with the French
 // side to move, path budgets that never run out (the path clock stands still), opportunity
 // fire offered in a fixed order and the engine's generator seeded (and put back after).
 #pragma once
 
 #include "Control.h"
+#include "FireBattle.h"
 #include "MovementTable.h"
 #include "RandomGlobals.h"
 #include "RulesBattle.h"
@@ -24,6 +25,7 @@ public:
     {
         Build(width, height);
         rulesbattle::SetMovementBattle(engine);
+        rulesbattle::SetFireBattle(engine);
         engine._parameters._allowance = {12, 16, 10, 8};
         engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
         engine._orderCandidates = [](std::vector<HexPos>&) {};

@@ -199,7 +199,8 @@ TEST_P(UnlimberInHex, SeenGunsUnlimberExceptOnWaterOrNextToACrossing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hexes, UnlimberInHex,
- ::testing::Values(UnlimberCase{"Water", TerrainType::Water, false, false},
+    ::testing::Values(UnlimberCase{"OpenGround", TerrainType::Clear, false, true},
+                      UnlimberCase{"Water", TerrainType::Water, false, false},
                       UnlimberCase{"NextToAFord", TerrainType::Clear, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

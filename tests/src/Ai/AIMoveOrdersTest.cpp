@@ -273,30 +273,30 @@ INSTANTIATE_TEST_SUITE_P(Windows, AdvanceWindow,
 
 TEST_F(AIMoveOrders, TheGroupsOfAnOrderMarchOneAfterAnotherToWhereThePreviousOneStopped)
 {
-    Open(9, 20);
-    Put("1er Ligne", 4, 18);
-    Put("2e Ligne", 4, 19);
+    Open(9, 16);
+    Put("1er Ligne", 4, 12, UnitFlag::Travel);
+    Put("2e Ligne", 4, 13, UnitFlag::Travel);
     Put("Foot Regiment", 4, 2);
-    AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 3), Box({{4, 18}, {4, 19}}));
-    engine._cursorHex = HexPos(4, 18);
+    AIOrder& order = Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 3), Box({{4, 12}, {4, 13}}));
+    engine._cursorHex = HexPos(4, 12);
     engine._objectiveHex = order.objective;
     engine.RebuildAIMaps();
 
     // The first group stops at the close distance from the enemy.
     ASSERT_TRUE(engine.MarchOrder(order, path));
     const HexPos first = HexesOf(path).back();
-    EXPECT_EQ(engine.AIEnemyDistance(first.x, first.y), 5);
     EXPECT_EQ(Names(first.x, first.y), std::vector<std::string>{"1er Ligne"});
+    EXPECT_EQ(engine.AIEnemyDistance(first.x, first.y), 5);
     EXPECT_EQ(engine._marchHex, first);
 
     ASSERT_TRUE(engine.MarchOrder(order, path));
-    EXPECT_EQ(HexesOf(path).front(), HexPos(4, 19));
+    EXPECT_EQ(HexesOf(path).front(), HexPos(4, 13));
     EXPECT_EQ(HexesOf(path).back(), first);
 }
 
 TEST_F(AIMoveOrders, AColumnOfAnOrderTheEnemySeesDeploysIntoLineAsTheAdvancesAction)
 {
-    UnitState& column = Put("3e Ligne", 4, 6, UnitFlag::Travel);
+    Put("3e Ligne", 4, 6, UnitFlag::Travel);
     Put("Foot Regiment", 4, 2, 0, Direction::Down);
     AIOrder& order = Order("2e Brigade", AIOrderKind::Attack, HexPos(4, 3), Box({{4, 6}}));
     Seen(4, 6);
@@ -304,10 +304,13 @@ TEST_F(AIMoveOrders, AColumnOfAnOrderTheEnemySeesDeploysIntoLineAsTheAdvancesAct
     engine._objectiveHex = order.objective;
     engine.RebuildAIMaps();
 
+    // The deployed line may go on toward its place in the line within the same action.
     ASSERT_TRUE(engine.AdvanceInHex(order, path));
-    EXPECT_FALSE(column.flags & UnitFlag::Travel);
     ASSERT_FALSE(HexesOf(path).empty());
     EXPECT_EQ(HexesOf(path).front(), HexPos(4, 6));
+    const HexPos end = HexesOf(path).back();
+    ASSERT_EQ(Names(end.x, end.y), std::vector<std::string>{"3e Ligne"});
+    EXPECT_FALSE(At(end.x, end.y, 1).flags & UnitFlag::Travel);
 }
 
 struct ColumnCase {

@@ -1,9 +1,13 @@
 // The computer opponent's movement step: arrivals placed one per call, the order walk, the
 // end of the side's actions and the cap on the actions of one phase.
 #include "AIMoveBattle.h"
+#include "Auxiliary.h"
+#include "SourceTree.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,7 +78,11 @@ TEST_F(AIMoveStep, ArrivalsOfASidePlayedWithFogOfWarNameNoUnit)
     engine.SetFogOfWar(0, true);
     engine._spotted[1][2][3] = 1;
     Arrive(0, HexPos(2, 3), {"1er Ligne", "2e Ligne"});
+    Arrive(0, HexPos(5, 5), {"Voltigeurs"});
     EXPECT_EQ(Next(), "Placing reinforcements at (2, 3)\n");
+    // A hex the enemy does not see gives no place either.
+    EXPECT_EQ(Next(), "Movement at unknown location");
+    EXPECT_EQ(HexesOf(path), std::vector<HexPos>{HexPos(5, 5)});
 }
 
 TEST_F(AIMoveStep, TheActionCapEndsTheSidesStepUntilTheNextPhase)
@@ -92,20 +100,26 @@ TEST_F(AIMoveStep, TheActionCapEndsTheSidesStepUntilTheNextPhase)
     EXPECT_EQ(engine._phaseActions, 1);
 }
 
-TEST_F(AIMoveStep, TheOrderWalkVisitsEveryOrderThenRewinds)
+TEST_F(AIMoveStep, TheOrdersActUntilNothingIsLeftThenTheWalkRewinds)
 {
     Put("1er Ligne", 3, 3);
-    Put("3e Ligne", 5, 5);
-    HexBox area;
-    area.SetHex(3, 3);
-    engine._orders.Append(AIOrder(ItemNamed("1re Brigade"), AIOrderKind::Attack, 6, 3, area, UnitState(), -1, -1, 0), 0);
-    area.SetHex(5, 5);
-    engine._orders.Append(AIOrder(ItemNamed("2e Brigade"), AIOrderKind::Defend, 6, 5, area, UnitState(), -1, -1, 0), 0);
+    Put("3e Ligne", 5, 5, UnitFlag::Travel);
+    Put("Foot Regiment", 4, 8);
+    Order("1re Brigade", AIOrderKind::Attack, HexPos(4, 7), Box({{3, 3}}));
+    Order("2e Brigade", AIOrderKind::Defend, HexPos(5, 6), Box({{5, 5}}));
     engine._cursorOrder = engine._orders.Orders(0).First();
-    engine._marchHex = HexPos(1, 1);
-    engine._lineSide = 2;
+    engine.StartCursor();
 
-    EXPECT_EQ(Next(), "");
+    constexpr int Bound = 200;
+    int calls = 0;
+    for (; calls < Bound; ++calls) {
+        const std::string report = Next();
+        if (report.empty())
+            break;
+        EXPECT_FALSE(HexesOf(path).empty()) << report;
+    }
+    EXPECT_GT(calls, 0);
+    EXPECT_LT(calls, Bound);
     // Back on the first order, with the step state of a fresh order.
     EXPECT_EQ(engine._cursorOrder, engine._orders.Orders(0).First());
     EXPECT_EQ(engine._marchHex, HexPos(-1, -1));
@@ -132,6 +146,57 @@ TEST_F(AIMoveStep, AtNightOnlyOrdersWithASequenceNumberActAsAWhole)
         Next();
         EXPECT_EQ(engine.HexUnits(1, 1).Count() == 0, sequence != 0) << "sequence " << sequence;
     }
+}
+
+// The bundled battle opened with both sides under the computer opponent, its play made
+// reproducible; the home folder and the generator are put back afterwards.
+class AIMoveStepBundled : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        _GameHomeDirectory = SourcePath("data");
+        _randomSC.SetSeed(1815);
+        engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
+        engine._orderCandidates = [](std::vector<HexPos>&) {};
+        std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
+        const int modes[2] = {AI::Automatic, AI::Automatic};
+        const bool fog[2] = {false, false};
+        XCString report;
+        Scenario::TurnNumbers numbers;
+        XCList<HexPos> changed;
+        ASSERT_TRUE(engine.StartBattle(in, modes, fog, report, numbers, changed, "Scenarios/main.scn"))
+            << engine.ReadError();
+    }
+    void TearDown() override
+    {
+        _GameHomeDirectory = _savedHome;
+        _randomSC.SetSeed(_savedSeed);
+    }
+
+    Control engine;
+
+private:
+    std::string _savedHome = _GameHomeDirectory;
+    int _savedSeed = _randomSC.Seed();
+};
+
+TEST_F(AIMoveStepBundled, TheSideToMoveActsUntilItHasNothingLeftEachActionWithItsHexes)
+{
+    ASSERT_EQ(engine._phase, MovementPhase);
+    AIOrder order;
+    XCList<AIOrder> subOrders;
+    engine.PlanNext(order, subOrders);
+    ASSERT_GT(engine._orders.Orders(engine._side).Count(), 0);
+    XCList<HexPos> path;
+    int actions = 0;
+    for (; actions < AIMove::MaxPhaseActions; ++actions) {
+        const XCString report = engine.NextMove(path);
+        if (report.Length() == 0)
+            break;
+        EXPECT_FALSE(HexesOf(path).empty()) << report.Text();
+    }
+    EXPECT_GT(actions, 0);
+    EXPECT_LT(actions, AIMove::MaxPhaseActions);
 }
 
 } // namespace

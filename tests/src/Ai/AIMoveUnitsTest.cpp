@@ -156,6 +156,90 @@ TEST_F(AIMoveUnitsTest, CavalryNearTheEnemyPullsBackWithItsLeadersByDayOnly)
     }
 }
 
+TEST_F(AIMoveUnitsTest, AGunFarFromTheEnemyLimbersAndFollowsItsDivisionCommander)
+{
+    const HexPos gun(5, 1);
+    Put("Batterie a pied", gun.x, gun.y);
+    // No commander anywhere: the gun limbers, and that is the action of the step.
+    ASSERT_TRUE(Act(gun, "Batterie a pied"));
+    EXPECT_TRUE(At(gun.x, gun.y, 1).flags & UnitFlag::Travel);
+    EXPECT_EQ(HexesOf(path), std::vector<HexPos>{gun});
+
+    // With its division's commander down the road it limbers and marches toward him.
+    ClearMap();
+    Put("Batterie a pied", gun.x, gun.y);
+    Put("Gen. Premier", 5, 10);
+    ASSERT_TRUE(Act(gun, "Batterie a pied"));
+    const HexPos end = Where("Batterie a pied");
+    EXPECT_TRUE(At(end.x, end.y, 1).flags & UnitFlag::Travel);
+    EXPECT_LT(HexDistance(end.x, end.y, 5, 10), HexDistance(gun.x, gun.y, 5, 10));
+    EXPECT_EQ(HexesOf(path).front(), gun);
+    EXPECT_EQ(HexesOf(path).back(), end);
+
+    // A gun of a formation under a defend order stays, and so does one the enemy is near.
+    ClearMap();
+    Put("Batterie a pied", gun.x, gun.y);
+    AIOrder defend;
+    defend.item = At(gun.x, gun.y, 1).Formation();
+    defend.kind = AIOrderKind::Defend;
+    engine._orders.Append(defend, 0);
+    EXPECT_FALSE(Act(gun, "Batterie a pied"));
+    EXPECT_FALSE(At(gun.x, gun.y, 1).flags & UnitFlag::Travel);
+    engine._orders.Clear();
+    engine.enemy = {HexPos(5, 9)};
+    engine._cursorHex = gun;
+    EXPECT_FALSE(engine.ArtilleryAction(At(gun.x, gun.y, 1), path)) << "the enemy within 10 hexes";
+    EXPECT_FALSE(At(gun.x, gun.y, 1).flags & UnitFlag::Travel);
+}
+
+TEST_F(AIMoveUnitsTest, AnEngagedColumnDeploysWithTheUnitsFacingItsWay)
+{
+    const HexPos here(5, 5);
+    const struct {
+        const char* what;
+        HexPos enemy;
+        unsigned aiFlags;
+        bool columnFacingAway;
+        bool deploys;
+    } cases[] = {
+        {"enemy adjacent", HexPos(5, 4), 0, false, true},
+        {"enemy two hexes away", HexPos(5, 3), 0, false, false},
+        {"the side keeps its columns", HexPos(5, 4), AIFlagBits::KeepColumnsSide0, false, false},
+        {"a column facing the other way would be left behind", HexPos(5, 4), 0, true, false},
+    };
+    for (const auto& c : cases) {
+        ClearMap();
+        engine.enemy = {c.enemy};
+        engine._aiFlags = c.aiFlags;
+        Put("1er Ligne", here.x, here.y, UnitFlag::Travel);
+        Put("2e Ligne", here.x, here.y, UnitFlag::Travel);
+        if (c.columnFacingAway)
+            Put("3e Ligne", here.x, here.y, UnitFlag::Travel, Direction::Down);
+        engine._cursorHex = here;
+        path.Clear();
+        EXPECT_EQ(engine.DeployWhenEngaged(At(here.x, here.y, 1), path), c.deploys) << c.what;
+        EXPECT_EQ(!(At(here.x, here.y, 1).flags & UnitFlag::Travel), c.deploys) << c.what;
+        EXPECT_EQ(!(At(here.x, here.y, 2).flags & UnitFlag::Travel), c.deploys) << c.what;
+        EXPECT_EQ(HexesOf(path), c.deploys ? std::vector<HexPos>{here} : std::vector<HexPos>{}) << c.what;
+    }
+    engine._aiFlags = 0;
+}
+
+TEST_F(AIMoveUnitsTest, AUnitWithTheEnemyBehindItTurnsToFaceTheThreat)
+{
+    const HexPos here(5, 5);
+    engine.enemy = {HexPos(5, 8)};
+    Put("1er Ligne", here.x, here.y);
+    ASSERT_FALSE(engine.IsFacingSafe(here.x, here.y, Direction::Up));
+    ASSERT_TRUE(Act(here, "1er Ligne"));
+    const Direction now = At(here.x, here.y, 1).facing;
+    EXPECT_TRUE(engine.IsFacingSafe(here.x, here.y, now.Value()));
+    EXPECT_EQ(HexesOf(path), std::vector<HexPos>{here});
+    EXPECT_EQ(std::string(engine._moveReport.Text()), std::string("Changing facing of units") +
+                                                           AtHexText(here.x, here.y).Text() + "\n    1er Ligne\nto " +
+                                                           now.AltName().Text());
+}
+
 TEST_F(AIMoveUnitsTest, InfantryOnTopOfItsOwnGunsGoesToTheBottomOfTheStack)
 {
     const HexPos here(5, 5);

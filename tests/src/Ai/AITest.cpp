@@ -346,6 +346,21 @@ TEST_F(AIPhase, ThePhaseRebuildsTheAreasAndPutsTheCursorOnTheFirstNumberedOrder)
     EXPECT_EQ(brigade->area, Box(2, 4, 2, 3));
 }
 
+TEST_F(AIPhase, TheFirstOrdersEnemyBandIsMeasuredOnTheMapsOfTheSideToMove)
+{
+    Put("Foot Regiment", 10, 2);
+    Put("1er Ligne", 10, 4);
+    // The maps left by the other side's phase measure from the French units.
+    engine._side = 1;
+    engine.RebuildAIMaps();
+    engine._side = 0;
+    AddOrder("1re Brigade", Box(10, 10, 4, 4));
+    engine._modes[0] = AI::Automatic;
+    Enter(MovementPhase);
+    EXPECT_EQ(engine._nearestEnemy, 2);
+    EXPECT_EQ(engine._farthestEnemy, 2);
+}
+
 // ---- Orders, areas, exits, forts ----
 
 TEST_F(AILayer, AUnitTakesItsOwnOrderBeforeItsFormations)
