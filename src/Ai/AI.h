@@ -68,8 +68,10 @@ public:
         XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
     // The battle file (AIBattleFile.cpp), then this layer's section: each side's orders and
     // the cursor line "k x y", followed, when any order has a working order number, by the
-    // numbers of side 0's orders and then side 1's in written order (so that scripted orders
-    // keep their precedence over a save and load). A file that ends after the lower part (a scenario as shipped)
+    // numbers of side 0's orders and then side 1's in written order, and when a script entry
+    // no longer has the number of its place, by every script entry's number too (so that
+    // scripted orders keep their precedence over a save and load). A file that ends after
+    // the lower part (a scenario as shipped)
     // reads with no orders, and HasAISections() is then false: the layers above read
     // nothing either. Every value is checked; a refused section sets _readError
     // ("source, line n: why"), leaves no battle in use (DiscardBattle) and answers false.

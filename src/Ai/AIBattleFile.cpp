@@ -143,6 +143,10 @@ bool AI::ReadSequences(const std::string& text, std::string& why)
     for (int side = 0; side < 2; ++side)
         for (auto* node = _orders.Orders(side).First(); node; node = node->_next)
             orders.push_back(&node->_item);
+    std::vector<AIScriptEntry*> entries;
+    for (AIScript& script : _aiScripts)
+        for (auto* node = script.entries.First(); node; node = node->_next)
+            entries.push_back(&node->_item);
     std::vector<int> numbers;
     for (int number = 0; HasMoreText(*in.rdbuf());) {
         if (ReadIntRef(in, number).fail()) {
@@ -156,13 +160,21 @@ bool AI::ReadSequences(const std::string& text, std::string& why)
         }
         numbers.push_back(number);
     }
-    if (numbers.size() != orders.size()) {
+    const bool withEntries = !entries.empty() && numbers.size() == orders.size() + entries.size();
+    if (numbers.size() != orders.size() && !withEntries) {
         why = "the cursor line gives " + std::to_string(numbers.size()) + " working order numbers for " +
-              std::to_string(orders.size()) + " orders";
+              std::to_string(orders.size()) + " orders and " + std::to_string(entries.size()) + " script entries";
         return false;
     }
     for (std::size_t i = 0; i < orders.size(); ++i)
         orders[i]->sequence = numbers[i];
+    for (std::size_t i = 0; withEntries && i < entries.size(); ++i) {
+        if (numbers[orders.size() + i] == 0) {
+            why = "a script entry's working order number is 0";
+            return false;
+        }
+        entries[i]->number = numbers[orders.size() + i];
+    }
     for (int side = 0; side < 2; ++side)
         _orders.SortSide(side);
     return true;
@@ -203,8 +215,21 @@ void AI::WriteSequences(std::ostream& out) const
             numbers.push_back(node->_item.sequence);
             numbered = numbered || node->_item.sequence != 0;
         }
-    if (!numbered)
+    // Script entries are numbered by their place when read; once applied entries are gone,
+    // the others keep their numbers only when the line carries them.
+    std::vector<int> entryNumbers;
+    bool renumbered = false;
+    for (const AIScript& script : _aiScripts) {
+        int place = 0;
+        for (const auto* node = script.entries.First(); node; node = node->_next) {
+            entryNumbers.push_back(node->_item.number);
+            renumbered = renumbered || node->_item.number != ++place;
+        }
+    }
+    if (!numbered && !renumbered)
         return;
+    if (renumbered)
+        numbers.insert(numbers.end(), entryNumbers.begin(), entryNumbers.end());
     for (const int number : numbers) {
         out << ' ';
         WriteInt(out, number);

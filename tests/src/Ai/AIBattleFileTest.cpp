@@ -142,6 +142,31 @@ TEST_F(AIBattleFile, ASavedBattleReadsBackToTheSameBytesWithItsCursor)
     EXPECT_EQ(Written(read), written);
 }
 
+TEST_F(AIBattleFile, ScriptEntriesKeepTheirNumbersOnceEarlierEntriesAreApplied)
+{
+    ASSERT_GT(engine.AIScriptCount(), 0);
+    XCList<AIScriptEntry>& entries = engine.AIScriptAt(0).entries;
+    ASSERT_GE(entries.Count(), 3);
+    std::vector<int> numbers;
+    entries.Remove(entries.First()); // applied, so gone
+    for (auto* node = entries.First(); node; node = node->_next)
+        numbers.push_back(node->_item.number);
+    ASSERT_EQ(numbers.front(), 2);
+    const std::string written = Written(engine);
+
+    Control read;
+    ASSERT_TRUE(Read(read, written)) << read._readError;
+    std::vector<int> readNumbers;
+    for (auto* node = read.AIScriptAt(0).entries.First(); node; node = node->_next)
+        readNumbers.push_back(node->_item.number);
+    EXPECT_EQ(readNumbers, numbers);
+    EXPECT_EQ(Written(read), written);
+    // Without the numbers the entries would count again from 1.
+    Control fresh;
+    ASSERT_TRUE(Read(fresh, LowerPart())) << fresh._readError;
+    EXPECT_EQ(fresh.AIScriptAt(0).entries.First()->_item.number, 1);
+}
+
 TEST_F(AIBattleFile, ACursorPastTheListNamesNoOrder)
 {
     PlanOrders();
