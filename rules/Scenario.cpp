@@ -12,6 +12,7 @@ bool Scenario::StartBattle(std::istream& scenario, XCString& report, TurnNumbers
 {
     _cursor = HexPos(-1, -1);
     ClearMelee();
+    ResetTripFire();
     report = "";
     if (!ReadScenario(scenario, source))
         return false;
@@ -33,6 +34,7 @@ bool Scenario::ReadBattle(std::istream& battle, bool upgrade, const std::string&
 {
     _cursor = HexPos(-1, -1);
     ClearMelee();
+    ResetTripFire();
     if (!Read(battle, upgrade, source))
         return false;
     SplitOversizedCavalry();
@@ -44,6 +46,7 @@ void Scenario::ResetTurnState()
 {
     _cursor = HexPos(-1, -1);
     ClearMelee();
+    ResetTripFire();
     Reset();
 }
 

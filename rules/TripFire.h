@@ -37,6 +37,8 @@ public:
     std::vector<HexPos> CandidateHexes(int x, int y);
     // Every record within TripFireRadius of (x, y) loses its has-fired mark.
     void ClearTripFireMarks(int x, int y);
+    // No fire pending and a chain's divisor back at 1, as a new or reloaded battle needs.
+    void ResetTripFire();
     // A fire is pending.
     bool HasTripFire() const { return !(_firer == HexPos()); }
 

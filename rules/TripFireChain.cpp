@@ -56,6 +56,15 @@ bool TripFire::CheckTripFire(int x, int y)
     return false;
 }
 
+void TripFire::ResetTripFire()
+{
+    _firer = HexPos();
+    _target = HexPos();
+    _firingUnit = 0;
+    _targetUnit = 0;
+    _tripCount = 1;
+}
+
 bool TripFire::SetTripFire(int firerX, int firerY, int targetX, int targetY)
 {
     _firer = HexPos(firerX, firerY);

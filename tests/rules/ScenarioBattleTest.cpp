@@ -412,6 +412,31 @@ TEST_F(BundledBattlePlay, AWholeBattleOfScriptedCommandsEndsInTheSameBattleFile)
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+TEST_F(BundledBattlePlay, ANewOrReloadedBattleKeepsNoOpportunityFireOfTheOneBefore)
+{
+    FixedWorld world;
+    Scenario engine;
+    std::string start;
+    Play(engine, 0, start);
+    const std::string saved = Written(engine);
+    for (int reload = 0; reload < 3; ++reload) {
+        SCOPED_TRACE(reload);
+        engine._tripCount = 7;
+        engine._firer = HexPos(3, 3);
+        engine._target = HexPos(3, 4);
+        if (reload == 0) {
+            Play(engine, 0, start);
+        } else if (reload == 1) {
+            std::istringstream in(saved);
+            ASSERT_TRUE(engine.ReadBattle(in, false)) << engine._readError;
+        } else {
+            engine.ResetTurnState();
+        }
+        EXPECT_EQ(engine._tripCount, 1);
+        EXPECT_FALSE(engine.HasTripFire());
+    }
+}
+
 TEST_F(BundledBattlePlay, AScenarioThatCannotBeReadIsRefusedUnderItsOwnName)
 {
     FixedWorld world;
