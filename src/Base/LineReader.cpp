@@ -71,11 +71,11 @@ bool LineReader::ReadGridLine(int width, const std::string& what, std::string& c
     return true;
 }
 
-bool LineReader::Fail(const std::string& message) { return FailAt(_lineNumber, message); }
+bool LineReader::Fail(const std::string& what, const std::string& field) { return FailAt(_lineNumber, what, field); }
 
-bool LineReader::FailAt(int line, const std::string& message)
+bool LineReader::FailAt(int line, const std::string& what, const std::string& field)
 {
-    if (_error.empty())
-        _error = _fileName + ", line " + std::to_string(line) + ": " + message;
+    if (!_error.IsSet())
+        _error = ReadError{_fileName, line, field, what};
     return false;
 }

@@ -2,6 +2,8 @@
 // last and the first error, which names the file and the line.
 #pragma once
 
+#include "ReadError.h"
+
 #include <istream>
 #include <string>
 
@@ -23,10 +25,11 @@ public:
     // end of the file) must follow. what names the grid in messages ("terrain").
     bool ReadGridLine(int width, const std::string& what, std::string& characters);
 
-    // Records the error "<file>, line <n>: <message>" (the first one only) and answers false.
-    bool Fail(const std::string& message);
-    bool FailAt(int line, const std::string& message);
-    const std::string& Error() const { return _error; }
+    // Records the error at the line read last (the first one only) and answers false; field
+    // names what the line holds where that helps ("field \"Night Turn\" of \"Time Parameters\"").
+    bool Fail(const std::string& what, const std::string& field = {});
+    bool FailAt(int line, const std::string& what, const std::string& field = {});
+    const ReadError& Error() const { return _error; }
 
 private:
     // The next character straight from the stream's buffer, or the end (which sets eofbit).
@@ -35,5 +38,5 @@ private:
     std::istream& _in;
     std::string _fileName;
     int _lineNumber = 0;
-    std::string _error;
+    ReadError _error;
 };

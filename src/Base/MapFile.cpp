@@ -119,7 +119,7 @@ bool ExpectNothingAfterEnd(LineReader& in)
     while (in.ReadLine(line))
         if (!Trimmed(line).empty())
             return in.Fail("text after the \"End\" line: " + QuotedExcerpt(line));
-    return in.Error().empty();
+    return !in.Error().IsSet();
 }
 
 bool IsSameFile(const std::string& left, const std::string& right)
@@ -521,7 +521,7 @@ bool Map::ReadSubMap(LineReader& in)
     LineReader subReader(*file, path);
     Map subMap;
     if (!subMap.ReadWholeMap(subReader, false))
-        return in.FailAt(nameLine, "in the sub-map " + QuotedExcerpt(name) + ": " + subReader.Error());
+        return in.FailAt(nameLine, "in the sub-map " + QuotedExcerpt(name) + ": " + subReader.Error().Text());
 
     // An odd x keeps the column parity by starting one column further right.
     const long long firstColumn = static_cast<long long>(x) + (x % 2 != 0 ? 1 : 0);
@@ -548,7 +548,7 @@ bool Map::ReadMapFile(std::istream& in, const std::string& fileName, std::string
     LineReader reader(in, fileName);
     Map fresh;
     if (!fresh.ReadWholeMap(reader, true)) {
-        error = reader.Error().empty() ? fileName + ": the map cannot be read" : reader.Error();
+        error = reader.Error().IsSet() ? reader.Error().Text() : fileName + ": the map cannot be read";
         return false;
     }
     *this = std::move(fresh);

@@ -29,7 +29,7 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     bool Read();
-    const std::string& Error() const { return _lines.Error(); }
+    const ReadError& Error() const { return _lines.Error(); }
 
 private:
     // A line without blanks at either end, empty for blank and comment lines.
@@ -98,7 +98,7 @@ bool Reader::ReadHeader()
     std::string line;
     do {
         if (!NextLine(line))
-            return !_lines.Error().empty() ? false
+            return _lines.Error().IsSet() ? false
                                            : _lines.Fail("the file is empty; it must begin with " + Quoted(header) +
                                                          " and its version");
         if (_lines.LineNumber() == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) // a byte order mark some editors write
@@ -125,7 +125,7 @@ bool Reader::Read()
     while (NextLine(line))
         if (!line.empty() && !HandleLine(line))
             return false;
-    if (!_lines.Error().empty())
+    if (_lines.Error().IsSet())
         return false;
     return FinishSection() && CheckRequired() && FinishTable();
 }
@@ -414,7 +414,7 @@ bool ParameterDataFile::Read(std::istream& in, const std::string& sourceName, Pa
 {
     Reader reader(in, sourceName, table);
     const bool read = reader.Read();
-    error = read ? std::string() : reader.Error();
+    error = read ? std::string() : reader.Error().Text();
     return read;
 }
 

@@ -85,28 +85,28 @@ bool AITuning::Read(std::istream& in, const std::string& source, std::string& er
             const std::string which = "value " + std::to_string(position);
             if (position > FieldCount) {
                 lines.Fail("the file holds more than " + std::to_string(FieldCount) + " values");
-                error = lines.Error();
+                error = lines.Error().Text();
                 return false;
             }
             const int field = FileOrder[static_cast<std::size_t>(position - 1)];
             int value = 0;
             if (!ParseInt(word, value)) {
                 lines.Fail(which + ", " + Quoted(word.substr(0, 40)) + ", is not a whole number in the range of int");
-                error = lines.Error();
+                error = lines.Error().Text();
                 return false;
             }
             const Bounds bounds = BoundsOf(field);
             if (value < bounds.low || value > bounds.high) {
                 lines.Fail(which + " (tuning field " + std::to_string(field) + ") is " + std::to_string(value) +
                            "; it must lie in " + std::to_string(bounds.low) + ".." + std::to_string(bounds.high));
-                error = lines.Error();
+                error = lines.Error().Text();
                 return false;
             }
             read[static_cast<std::size_t>(field)] = value;
         }
     }
-    if (!lines.Error().empty()) {
-        error = lines.Error();
+    if (lines.Error().IsSet()) {
+        error = lines.Error().Text();
         return false;
     }
     fields = read;
