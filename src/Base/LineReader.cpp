@@ -76,6 +76,6 @@ bool LineReader::Fail(const std::string& what, const std::string& field) { retur
 bool LineReader::FailAt(int line, const std::string& what, const std::string& field)
 {
     if (!_error.IsSet())
-        _error = ReadError{_fileName, line, field, what};
+        _error = FileError{_fileName, line, field, what};
     return false;
 }

@@ -2,7 +2,7 @@
 // last and the first error, which names the file and the line.
 #pragma once
 
-#include "ReadError.h"
+#include "FileError.h"
 
 #include <istream>
 #include <string>
@@ -29,7 +29,7 @@ public:
     // names what the line holds where that helps ("field \"Night Turn\" of \"Time Parameters\"").
     bool Fail(const std::string& what, const std::string& field = {});
     bool FailAt(int line, const std::string& what, const std::string& field = {});
-    const ReadError& Error() const { return _error; }
+    const FileError& Error() const { return _error; }
 
 private:
     // The next character straight from the stream's buffer, or the end (which sets eofbit).
@@ -38,5 +38,5 @@ private:
     std::istream& _in;
     std::string _fileName;
     int _lineNumber = 0;
-    ReadError _error;
+    FileError _error;
 };

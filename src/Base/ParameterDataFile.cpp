@@ -29,7 +29,7 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     bool Read();
-    const ReadError& Error() const { return _lines.Error(); }
+    const FileError& Error() const { return _lines.Error(); }
 
 private:
     // A line without blanks at either end, empty for blank and comment lines.

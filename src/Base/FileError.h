@@ -3,7 +3,7 @@
 
 #include <string>
 
-struct ReadError {
+struct FileError {
     // The file as the reader was told its name ("Maps/valley.map").
     std::string file;
     // The line, counted from 1; 0 when the error concerns the file as a whole.

@@ -1,7 +1,7 @@
 // The text of a read error.
-#include "ReadError.h"
+#include "FileError.h"
 
-std::string ReadError::Text() const
+std::string FileError::Text() const
 {
     std::string text = file;
     if (line > 0)
