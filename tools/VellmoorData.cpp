@@ -7,7 +7,7 @@
 #include "DataFileOpener.h"
 #include "Forces.h"
 #include "Item.h"
-#include "LineCountingBuffer.h"
+#include "BattleReadStream.h"
 #include "ItemList.h"
 #include "Map.h"
 #include "MapFile.h"
@@ -179,17 +179,16 @@ bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trai
     const std::unique_ptr<std::istream> file = OpenDataFile(path, "battle file", report);
     if (!file)
         return false;
-    LineCountingBuffer counted(file->rdbuf());
-    std::istream in(&counted);
-    in.imbue(std::locale::classic());
-    if (!forces.ReadBattle(in, upgrade, path)) {
+    BattleReadStream stream(*file, path);
+    if (!forces.ReadBattle(stream.In(), upgrade, path)) {
         report = forces.ReadError().empty() ? path + ": the battle cannot be read" : forces.ReadError();
         return false;
     }
+    LineStreamBuffer& buffer = stream.Buffer();
     using Traits = std::char_traits<char>;
-    for (int c = counted.sgetc(); c != Traits::eof(); c = counted.snextc()) {
+    for (int c = buffer.sgetc(); c != Traits::eof(); c = buffer.snextc()) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            trailingLine = counted.Line();
+            trailingLine = buffer.Line();
             return true;
         }
     }
