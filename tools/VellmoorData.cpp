@@ -62,7 +62,8 @@ std::string IncludedSubMap(const std::string& path)
 
 bool LoadMap(const std::string& path, Map& map, std::string& report)
 {
-    return map.LoadMapFile(path, report);
+    FileError error;
+    return WithErrorText(map.LoadMapFile(path, error), error, report);
 }
 
 std::string VersionText(int version)
@@ -165,7 +166,8 @@ bool ReadParameters(const std::string& path, const std::string& name, int nation
         return false;
     in->imbue(std::locale::classic());
     table.Reset(nationSlots);
-    return table.Read(*in, name, report);
+    FileError error;
+    return WithErrorText(table.Read(*in, name, error), error, report);
 }
 
 // Reads the battle file at path into forces as the game opens it, as a stream (its map and
@@ -396,7 +398,8 @@ bool ReadTuning(const std::string& path, const std::string& name, std::string& s
         return false;
     in->imbue(std::locale::classic());
     AITuning tuning{AITuning::DefaultsOnly{}};
-    if (!tuning.Read(*in, name, report))
+    FileError error;
+    if (!WithErrorText(tuning.Read(*in, name, error), error, report))
         return false;
     // The values are counted on a second pass over the file, read as a stream again.
     const std::unique_ptr<std::istream> words = OpenDataFile(path, "computer-opponent tuning file", report);
@@ -476,7 +479,8 @@ bool CheckMap(const std::string& path, std::string& report)
 bool CheckOrderOfBattle(const std::string& path, std::string& report)
 {
     OrderOfBattle oob;
-    if (!ReadOrderOfBattlePath(path, oob, report))
+    FileError error;
+    if (!WithErrorText(ReadOrderOfBattlePath(path, oob, error), error, report))
         return false;
     report = path + ": " + OrderOfBattleSummary(oob);
     return true;

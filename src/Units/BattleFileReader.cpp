@@ -339,7 +339,7 @@ bool BattleFileReader::LoadFiles()
 {
     if (_forces.Load())
         return true;
-    const std::string& why = _forces.LoadError();
+    const std::string why = _forces.LoadError().Text();
     _error = FileError{_source, 0, "", "the battle's files cannot be loaded" + (why.empty() ? "" : ": " + why)};
     return false;
 }

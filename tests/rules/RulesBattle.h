@@ -126,7 +126,7 @@ public:
     void Build(int width, int height, const std::string& orderOfBattle = OrderOfBattleText)
     {
         std::istringstream in(orderOfBattle);
-        std::string error;
+        FileError error;
         ASSERT_TRUE(engine._oob.Read(in, "rules.oob", error)) << error;
         ASSERT_TRUE(engine.Resize(width, height));
         engine.AllocateGrids();
