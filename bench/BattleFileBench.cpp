@@ -31,7 +31,7 @@ void LoadLargeBattle(benchmark::State& state)
     Forces forces;
     for (auto _ : state) {
         if (!ReadBattle(forces)) {
-            state.SkipWithError(forces.ReadError().c_str());
+            state.SkipWithError(forces.ReadError().Text().c_str());
             return;
         }
         benchmark::ClobberMemory();
@@ -44,7 +44,7 @@ void WriteLargeBattle(benchmark::State& state)
 {
     Forces forces;
     if (!ReadBattle(forces)) {
-        state.SkipWithError(forces.ReadError().c_str());
+        state.SkipWithError(forces.ReadError().Text().c_str());
         return;
     }
     std::int64_t bytes = 0;
@@ -62,7 +62,7 @@ void SaveLargeBattle(benchmark::State& state)
 {
     Forces forces;
     if (!ReadBattle(forces)) {
-        state.SkipWithError(forces.ReadError().c_str());
+        state.SkipWithError(forces.ReadError().Text().c_str());
         return;
     }
     const std::string path = (Battle().Home() / "Saves" / "battle.btl").string();

@@ -46,7 +46,7 @@ public:
         InitStartupValues(home.string());
         std::ifstream in(home / "Scenarios" / scenario, std::ios::binary);
         if (!_battle.ReadScenario(in, "Scenarios/" + scenario)) {
-            std::cerr << "cannot read " << scenario << ": " << _battle.ReadError() << '\n';
+            std::cerr << "cannot read " << scenario << ": " << _battle.ReadError().Text() << '\n';
             std::exit(1);
         }
         _view = std::make_unique<BattleView>(_battle);

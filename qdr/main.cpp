@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     }
     Control battle;
     if (!battle.ReadScenario(*in, path)) {
-        std::fprintf(stderr, "Vellmoor: %s\n", battle.ReadError().c_str());
+        std::fprintf(stderr, "Vellmoor: %s\n", battle.ReadError().Text().c_str());
         return 1;
     }
     std::printf("%s\n  %s, %s\n  map %d x %d hexes, %d pieces on the map, %d nations\n",

@@ -181,7 +181,7 @@ bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trai
         return false;
     BattleReadStream stream(*file, path);
     if (!forces.ReadBattle(stream.In(), upgrade, path)) {
-        report = forces.ReadError().empty() ? path + ": the battle cannot be read" : forces.ReadError();
+        report = forces.ReadError().IsSet() ? forces.ReadError().Text() : path + ": the battle cannot be read";
         return false;
     }
     LineStreamBuffer& buffer = stream.Buffer();
@@ -200,8 +200,8 @@ bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trai
 std::string DroppedText(const Forces& forces)
 {
     std::string text;
-    for (const std::string& record : forces.DroppedRecords())
-        text += "\n    " + Printable(record);
+    for (const FileError& record : forces.DroppedRecords())
+        text += "\n    " + Printable(record.Text());
     return text;
 }
 

@@ -75,7 +75,7 @@ public:
     // the lower part (a scenario as shipped)
     // reads with no orders, and HasAISections() is then false: the layers above read
     // nothing either. Every value is checked; a refused section sets _readError
-    // ("source, line n: why"), leaves no battle in use (DiscardBattle) and answers false.
+    // (its Text() "source, line n: why"), leaves no battle in use (DiscardBattle) and answers false.
     // After a read the distance maps are rebuilt and, in the movement phase, the cursor
     // order's enemy band measured.
     bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
@@ -86,10 +86,9 @@ public:
     // The 1-based line of the battle file at which the sections above this layer begin
     // (set by ReadBattle); they count their lines from it for their errors.
     int SectionLine() const { return _sectionLine; }
-    // "source, line n: what", the form of every refusal of a battle file.
-    static std::string BattleFileError(const std::string& source, int line, const std::string& what);
-    // The same at line of the read's stream, or the line reader's own error when it has one.
-    static std::string BattleFileError(const LineStreamBuffer& buffer, int line, const std::string& what);
+    // The record of a refusal of the battle file at line of the read's stream (its Text()
+    // "source, line n: what"), or the line reader's own error when it has one.
+    static FileError BattleFileError(const LineStreamBuffer& read, int line, const std::string& what);
 
     // ---- Orders and their areas ----
 

@@ -45,15 +45,9 @@ int WrittenPosition(const XCList<AIOrder>& list, const XCList<AIOrder>::Node* no
 
 } // namespace
 
-std::string AI::BattleFileError(const std::string& source, int line, const std::string& what)
+FileError AI::BattleFileError(const LineStreamBuffer& read, int line, const std::string& what)
 {
-    return source + ", line " + std::to_string(line) + ": " + what;
-}
-
-std::string AI::BattleFileError(const LineStreamBuffer& buffer, int line, const std::string& what)
-{
-    const FileError& cut = buffer.ReaderError();
-    return cut.IsSet() ? cut.Text() : BattleFileError(buffer.FileName(), line, what);
+    return read.ErrorAt(line, {}, what);
 }
 
 bool AI::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
@@ -75,7 +69,7 @@ bool AI::ReadBattle(std::istream& battle, bool upgrade, const std::string& sourc
             in.setstate(std::ios::failbit);
             stream.HandBack(false);
             logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AI::ReadBattle",
-                       "the battle file cannot be read: " + _readError);
+                       "the battle file cannot be read: " + _readError.Text());
             ClearOrders();
             DiscardBattle();
             return false;

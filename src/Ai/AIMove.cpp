@@ -47,14 +47,14 @@ bool AIMove::ReadBattle(std::istream& battle, bool upgrade, const std::string& s
     ResetStepState();
     BattleReadStream stream(battle, source);
     std::istream& in = stream.In();
-    const bool read = AI::ReadBattle(in, upgrade, source) && ReadMoveLine(in, source);
+    const bool read = AI::ReadBattle(in, upgrade, source) && ReadMoveLine(in);
     if (read && !stream.EndsAtLineEnd())
-        RefuseMoveLine(in, source, "the line goes on after the end of the battle", stream.Buffer().Line());
+        RefuseMoveLine(in, "the line goes on after the end of the battle", stream.Buffer().Line());
     stream.HandBack(read && !in.fail());
     return read && !in.fail();
 }
 
-bool AIMove::ReadMoveLine(std::istream& in, const std::string& source)
+bool AIMove::ReadMoveLine(std::istream& in)
 {
     // A battle saved without the computer opponent's sections starts its steps afresh.
     if (!HasAISections())
@@ -63,7 +63,7 @@ bool AIMove::ReadMoveLine(std::istream& in, const std::string& source)
     for (int& value : values)
         ReadIntRef(in, value);
     if (in.fail())
-        return RefuseMoveLine(in, source,
+        return RefuseMoveLine(in,
                               in.eof() ? "the file ends before the computer opponent's movement line"
                                        : "the computer opponent's movement line is damaged");
     const std::pair<const char*, HexPos> hexes[] = {{"march", HexPos(values[0], values[1])},
@@ -71,11 +71,11 @@ bool AIMove::ReadMoveLine(std::istream& in, const std::string& source)
                                                     {"line", HexPos(values[4], values[5])}};
     for (const auto& [name, hex] : hexes)
         if (!IsHexOrNone(hex))
-            return RefuseMoveLine(in, source,
+            return RefuseMoveLine(in,
                                   std::string("the computer opponent's ") + name + " hex (" + std::to_string(hex.x) +
                                       ", " + std::to_string(hex.y) + ") is neither on the map nor (-1, -1)");
     if (values[6] < 0 || values[6] > 2)
-        return RefuseMoveLine(in, source,
+        return RefuseMoveLine(in,
                               "the computer opponent's line side is " + std::to_string(values[6]) +
                                   "; it must be 0, 1 or 2");
     _marchHex = hexes[0].second;
@@ -87,13 +87,11 @@ bool AIMove::ReadMoveLine(std::istream& in, const std::string& source)
 
 bool AIMove::IsHexOrNone(HexPos hex) const { return hex == HexPos(-1, -1) || IsOnMap(hex.x, hex.y); }
 
-bool AIMove::RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why, int line)
+bool AIMove::RefuseMoveLine(std::istream& battle, const std::string& why, int line)
 {
-    const LineStreamBuffer* buffer = LineStreamBuffer::Of(battle);
-    const int at = line > 0 ? line : SectionLine();
-    _readError = buffer ? BattleFileError(*buffer, at, why) : BattleFileError(source, at, why);
+    _readError = BattleFileError(*LineStreamBuffer::Of(battle), line > 0 ? line : SectionLine(), why);
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AIMove::ReadBattle",
-               "the battle file cannot be read: " + _readError);
+               "the battle file cannot be read: " + _readError.Text());
     battle.setstate(std::ios::failbit);
     // No half-read battle stays behind.
     ResetStepState();

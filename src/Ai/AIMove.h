@@ -40,10 +40,10 @@ public:
     // A hex read from a file: on the map, or (-1, -1).
     bool IsHexOrNone(HexPos hex) const;
     // The movement line after the A/I layer's section, when the file has the sections.
-    bool ReadMoveLine(std::istream& in, const std::string& source);
-    // A load that fails on the movement line (or at line, when given): the reason goes to the
-    // read error and the log.
-    bool RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why, int line = 0);
+    bool ReadMoveLine(std::istream& in);
+    // A load that fails on the movement line (or at line, when given) of the read's stream:
+    // the reason goes to the read error and the log.
+    bool RefuseMoveLine(std::istream& battle, const std::string& why, int line = 0);
     // The record at the 1-based position of the hex; null past the end.
     const UnitState* SelectedRecord(int x, int y, int position) const;
     // "    name\n" for each selected unit, in selection order; "" under fog of war.

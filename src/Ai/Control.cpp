@@ -275,11 +275,11 @@ bool Control::ReadQueue(std::istream& in, std::string& why)
     return true;
 }
 
-void Control::RefuseBattle(const std::string& error)
+void Control::RefuseBattle(const FileError& error)
 {
     _readError = error;
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "Control::ReadBattle",
-               "the battle file cannot be read: " + error);
+               "the battle file cannot be read: " + error.Text());
     ClearOrders();
     _need.Clear();
     _objectives.Clear();

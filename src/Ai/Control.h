@@ -99,7 +99,7 @@ private:
     bool ReadSide(std::istream& in, int side, std::string& why);
     bool ReadQueue(std::istream& in, std::string& why);
     // Leaves no battle and no computer side after a refused section.
-    void RefuseBattle(const std::string& error);
+    void RefuseBattle(const FileError& error);
     // What a mode change of the side drops.
     void SetMode(int side, int mode, bool fog);
     // The side to move is under the computer: its maps are rebuilt and its planning begins.

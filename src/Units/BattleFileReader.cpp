@@ -119,7 +119,7 @@ void NoteEntryPath(const OrderOfBattle& oob, const std::string& which, const XCS
 {
     const std::string change = PathChange(oob, path, found);
     if (!change.empty())
-        dropped("an entry of " + which + ": " + change);
+        dropped("an entry of " + which, change);
 }
 
 // One script: its entry line with the name, then its entries.
@@ -251,16 +251,15 @@ bool BattleFileReader::Read()
     return true;
 }
 
-bool BattleFileReader::FailAt(int line, const std::string& what)
+bool BattleFileReader::FailAt(int line, const std::string& what, const std::string& field)
 {
-    const FileError& cut = _stream.Buffer().ReaderError();
-    _error = cut.IsSet() ? cut.Text() : _source + ", line " + std::to_string(line) + ": " + what;
+    _error = _stream.Buffer().ErrorAt(line, field, what);
     return false;
 }
 
 bool BattleFileReader::FailRecord(int kind, const std::string& why)
 {
-    return FailAt(_recordLine, "record of kind " + std::to_string(kind) + " (" + RecordNames[kind] + "): " + why);
+    return FailAt(_recordLine, why, "record of kind " + std::to_string(kind) + " (" + RecordNames[kind] + ")");
 }
 
 // The stream failed while the named part was read.
@@ -341,7 +340,7 @@ bool BattleFileReader::LoadFiles()
     if (_forces.Load())
         return true;
     const std::string why = _forces.LoadError().Text();
-    _error = _source + ": the battle's files cannot be loaded" + (why.empty() ? "" : ": " + why);
+    _error = FileError{_source, 0, "", "the battle's files cannot be loaded" + (why.empty() ? "" : ": " + why)};
     return false;
 }
 
@@ -422,8 +421,8 @@ bool BattleFileReader::ReadScripts()
 {
     std::string why;
     // An entry's line has been read whole when its path is looked up.
-    const auto dropped = [this](const std::string& what) {
-        _dropped.push_back(_source + ", line " + std::to_string(_stream.Buffer().Line() - 1) + ": " + what);
+    const auto dropped = [this](const std::string& field, const std::string& what) {
+        _dropped.push_back(FileError{_source, _stream.Buffer().Line() - 1, field, what});
     };
     if (!ReadScriptsText(_forces, _in, why, dropped))
         return Fail(why);
@@ -432,8 +431,7 @@ bool BattleFileReader::ReadScripts()
 
 void BattleFileReader::NoteDropped(int line, const std::string& what)
 {
-    _dropped.push_back(_source + ", line " + std::to_string(line) + ": " + RecordNames[_recordKind] + " record: " +
-                       what);
+    _dropped.push_back(FileError{_source, line, std::string(RecordNames[_recordKind]) + " record", what});
 }
 
 void BattleFileReader::NoteUnitPath(const UnitState& unit, const XCString& path)

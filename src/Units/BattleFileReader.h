@@ -23,16 +23,17 @@ public:
     // The spotted record, with the trace of its failure in the engine log.
     static bool ReadSpottedRecord(Forces& forces, std::istream& in, std::string& why);
     // The computer-opponent scripts; the earlier ones stay unless all are good. dropped, when
-    // given, hears of each entry left out or taken for another item.
-    using DropNote = std::function<void(const std::string& what)>;
+    // given, hears of each entry left out or taken for another item: the script's entry
+    // ("an entry of script 2") and what became of it.
+    using DropNote = std::function<void(const std::string& field, const std::string& what)>;
     [[nodiscard]] static bool ReadScriptsText(Forces& forces, std::istream& in, std::string& why,
                                               const DropNote& dropped = {});
 
     BattleFileReader(Forces& forces, std::istream& in, std::string source);
     [[nodiscard]] bool Read();
-    const std::string& Error() const { return _error; }
+    const FileError& Error() const { return _error; }
     // The records that the read left out or took for another item, with file and line.
-    const std::vector<std::string>& Dropped() const { return _dropped; }
+    const std::vector<FileError>& Dropped() const { return _dropped; }
     // Gives the outcome to the stream the reader was made with.
     void HandBack(bool read) { _stream.HandBack(read); }
 
@@ -40,7 +41,8 @@ private:
     // The version of the file being read.
     int Version() const;
     bool Fail(const std::string& what) { return FailAt(_stream.Buffer().Line(), what); }
-    bool FailAt(int line, const std::string& what);
+    // The error at line (the line reader's own when it has one); field names the record.
+    bool FailAt(int line, const std::string& what, const std::string& field = {});
     bool FailRecord(int kind, const std::string& why);
 
     // The stream failed while the named part was read.
@@ -91,8 +93,8 @@ private:
     BattleReadStream _stream;
     std::istream& _in;
     std::string _source;
-    std::string _error;
-    std::vector<std::string> _dropped;
+    FileError _error;
+    std::vector<FileError> _dropped;
     int _recordLine = 1;
     int _recordKind = 0;
 };

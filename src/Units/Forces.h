@@ -8,6 +8,7 @@
 
 #include "Direction.h"
 #include "DirectionSet.h"
+#include "FileError.h"
 #include "ForcesRecords.h"
 #include "HexGrid.h"
 #include "HexPos.h"
@@ -168,11 +169,12 @@ public:
     const XCString& ParameterPath() const { return _parameterFile; }
     void SetFilePaths(const XCString& map, const XCString& orderOfBattle, const XCString& parameters);
     const OrderOfBattle& Oob() const { return _oob; }
-    // Why the last Read failed (the file, the line and what was wrong); "" after a success.
-    const std::string& ReadError() const { return _readError; }
-    // The records that the last Read left out or took for another item, each with its file
-    // and line ("a unit path naming no item", "a path past a leaf").
-    const std::vector<std::string>& DroppedRecords() const { return _droppedRecords; }
+    // Why the last Read failed (the file, the line, the record and what was wrong); not set
+    // after a success. Its Text() is the message.
+    const FileError& ReadError() const { return _readError; }
+    // The records that the last Read left out or took for another item, each with its file,
+    // line and record ("a unit path naming no item", "a path past a leaf").
+    const std::vector<FileError>& DroppedRecords() const { return _droppedRecords; }
     // The units and leaders of the hex, top first; an empty list off the map.
     const XCList<UnitState>& HexUnits(int x, int y) const;
     void SetWeather(int weather) { _weather = weather; }
@@ -423,11 +425,12 @@ public:
     XCList<UnitState> _eliminated;
     // Unit records carried in the battle file, at most one per item; written back only.
     XCList<UnitState> _storedUnits;
-    std::vector<std::string> _droppedRecords;
-    // Why the last Read failed (the file, the line and what was wrong); "" after a success.
-    // A failed Read leaves nothing of the file in use: the battle state is reset, the map
-    // is 1 x 1, the order of battle empty and the three paths are those before the read.
-    std::string _readError;
+    std::vector<FileError> _droppedRecords;
+    // Why the last Read failed (the file, the line, the record and what was wrong); not set
+    // after a success. A failed Read leaves nothing of the file in use: the battle state is
+    // reset, the map is 1 x 1, the order of battle empty and the three paths are those
+    // before the read.
+    FileError _readError;
 
 protected:
     // Keeps error as LoadError and logs it; false. A layer whose Load reads a file of its

@@ -318,7 +318,7 @@ bool Forces::Read(std::istream& in, bool upgrade, const std::string& source)
     const XCString earlierPaths[] = {_mapFile, _oobFile, _parameterFile};
     // The grids are sized once, when the battle's map is loaded.
     ResetState();
-    _readError.clear();
+    _readError = {};
     _droppedRecords.clear();
     SkipByteOrderMark(in);
     BattleFileReader reader(*this, in, source);
@@ -336,7 +336,7 @@ bool Forces::Read(std::istream& in, bool upgrade, const std::string& source)
     _oobFile = earlierPaths[1];
     _parameterFile = earlierPaths[2];
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "Forces::Read",
-               "the battle file cannot be read: " + _readError);
+               "the battle file cannot be read: " + _readError.Text());
     return false;
 }
 

@@ -110,7 +110,7 @@ inline ::testing::AssertionResult ReadBundledBattle(Forces& engine)
     if (!in)
         return ::testing::AssertionFailure() << "data/Scenarios/main.scn is missing";
     if (!engine.Read(in, true, "Scenarios/main.scn"))
-        return ::testing::AssertionFailure() << engine._readError;
+        return ::testing::AssertionFailure() << engine._readError.Text();
     return ::testing::AssertionSuccess();
 }
 

@@ -129,7 +129,7 @@ protected:
         XCString report;
         XCList<HexPos> changed;
         Scenario::TurnNumbers numbers;
-        EXPECT_TRUE(engine.StartBattle(in, report, numbers, changed)) << engine._readError;
+        EXPECT_TRUE(engine.StartBattle(in, report, numbers, changed)) << engine._readError.Text();
         startReport = report.Text();
         MarkSomeUnits(engine);
         std::vector<std::string> reports;
@@ -428,7 +428,7 @@ TEST_F(BundledBattlePlay, ANewOrReloadedBattleKeepsNoOpportunityFireOfTheOneBefo
             Play(engine, 0, start);
         } else if (reload == 1) {
             std::istringstream in(saved);
-            ASSERT_TRUE(engine.ReadBattle(in, false)) << engine._readError;
+            ASSERT_TRUE(engine.ReadBattle(in, false)) << engine._readError.Text();
         } else {
             engine.ResetTurnState();
         }
@@ -446,7 +446,7 @@ TEST_F(BundledBattlePlay, AScenarioThatCannotBeReadIsRefusedUnderItsOwnName)
     XCList<HexPos> changed;
     Scenario::TurnNumbers numbers;
     EXPECT_FALSE(engine.StartBattle(in, report, numbers, changed, "Scenarios/broken.scn"));
-    EXPECT_EQ(engine._readError.rfind("Scenarios/broken.scn", 0), 0u) << engine._readError;
+    EXPECT_EQ(engine._readError.Text().rfind("Scenarios/broken.scn", 0), 0u) << engine._readError.Text();
 }
 
 } // namespace

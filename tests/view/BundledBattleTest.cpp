@@ -22,7 +22,7 @@ protected:
     BundledBattle() : home(SourcePath("data"))
     {
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        EXPECT_TRUE(battle.ReadScenario(in, "Scenarios/main.scn")) << battle.ReadError();
+        EXPECT_TRUE(battle.ReadScenario(in, "Scenarios/main.scn")) << battle.ReadError().Text();
     }
 
     HomeFolder home;

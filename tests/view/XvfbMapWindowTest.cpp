@@ -74,7 +74,7 @@ public:
     {
         ViewTestApplication();
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        EXPECT_TRUE(_battle.ReadScenario(in, "Scenarios/main.scn")) << _battle.ReadError();
+        EXPECT_TRUE(_battle.ReadScenario(in, "Scenarios/main.scn")) << _battle.ReadError().Text();
         _pictures.emplace(PictureHome());
         _view = std::make_unique<BattleView>(_battle);
     }

@@ -86,7 +86,9 @@ int main(int argc, char** argv)
     std::ifstream in(path, std::ios::binary);
     Undo battle;
     if (!in || !battle.ReadScenario(in, path)) {
-        std::fprintf(stderr, "vellmoor-snapshot: %s\n", in ? battle.ReadError().c_str() : ("cannot open " + path).c_str());
+        // A refused read leaves the stream failed: only a file that did not open is "cannot open".
+        const std::string why = in.is_open() ? battle.ReadError().Text() : "cannot open " + path;
+        std::fprintf(stderr, "vellmoor-snapshot: %s\n", why.c_str());
         return 1;
     }
     if (request.season >= 0) {

@@ -144,7 +144,7 @@ TEST(BundledBattleWhole, TheWholeBattlePlaysToItsEndAndItsFileReadsBackTheSame)
     EXPECT_NE(played.log.find("== The battle is over"), std::string::npos);
     Control read;
     std::istringstream in(played.written);
-    ASSERT_TRUE(read.ReadBattle(in, false, "Saves/end.btl")) << read.ReadError();
+    ASSERT_TRUE(read.ReadBattle(in, false, "Saves/end.btl")) << read.ReadError().Text();
     std::ostringstream again;
     ASSERT_TRUE(read.WriteBattle(again));
     EXPECT_TRUE(SameText(again.str(), played.written));

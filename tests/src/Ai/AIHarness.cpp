@@ -48,7 +48,7 @@ bool AIHarness::OpenScenario(std::istream& scenario, const std::string& source, 
     Scenario::TurnNumbers numbers;
     XCList<HexPos> changed;
     if (!_engine.StartBattle(scenario, modes, fog, report, numbers, changed, source)) {
-        error = _engine.ReadError().empty() ? source + ": the scenario cannot be opened" : _engine.ReadError();
+        error = _engine.ReadError().IsSet() ? _engine.ReadError().Text() : source + ": the scenario cannot be opened";
         return false;
     }
     if (_log)
@@ -59,7 +59,7 @@ bool AIHarness::OpenScenario(std::istream& scenario, const std::string& source, 
 bool AIHarness::OpenBattle(std::istream& battle, const std::string& source, std::string& error)
 {
     if (!_engine.ReadBattle(battle, false, source)) {
-        error = _engine.ReadError();
+        error = _engine.ReadError().Text();
         return false;
     }
     Prepare();

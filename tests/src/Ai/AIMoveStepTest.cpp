@@ -165,7 +165,7 @@ public:
         Scenario::TurnNumbers numbers;
         XCList<HexPos> changed;
         ASSERT_TRUE(engine.StartBattle(in, modes, fog, report, numbers, changed, "Scenarios/main.scn"))
-            << engine.ReadError();
+            << engine.ReadError().Text();
     }
     void TearDown() override
     {

@@ -282,7 +282,7 @@ TEST_F(ControlBattleFile, AWrittenBattleReadsBackWithModesFogLeadersAndTheQueue)
                                                           PathOf(LeaderOf(1, 3)) + "\n2\n" + queueText.str());
 
     Control read;
-    ASSERT_TRUE(Read(read, text)) << read._readError;
+    ASSERT_TRUE(Read(read, text)) << read._readError.Text();
     EXPECT_EQ(Written(read), text);
     EXPECT_EQ(read.AIMode(0), AI::Automatic);
     EXPECT_TRUE(read.HasFogOfWar(0));
@@ -302,7 +302,7 @@ TEST_F(ControlBattleFile, ReadingABattleSetsEverythingOfTheSectionAfresh)
     read._leaders[1].Append(nullptr);
     AIOrder stale;
     read._need.Append(stale);
-    ASSERT_TRUE(Read(read, Written(engine))) << read._readError;
+    ASSERT_TRUE(Read(read, Written(engine))) << read._readError.Text();
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(read.AIMode(side), AI::Manual);
         EXPECT_FALSE(read.HasFogOfWar(side));
@@ -315,7 +315,7 @@ TEST_F(ControlBattleFile, AComputerSideToMoveIsReadyToPlanAfterLoading)
 {
     engine._modes[engine.Side()] = AI::Automatic;
     Control read;
-    ASSERT_TRUE(Read(read, Written(engine))) << read._readError;
+    ASSERT_TRUE(Read(read, Written(engine))) << read._readError.Text();
     EXPECT_GT(read._orders.Groups().Count(), 0);
     EXPECT_GT(read._objectives.Count(), 0);
 }
@@ -356,8 +356,8 @@ TEST_F(ControlBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
         read.SetAutomatic(1, true);
         EXPECT_FALSE(Read(read, lower + c.section));
         const std::string where = "Saves/test.btl, line " + std::to_string(firstLine + c.line) + ": ";
-        EXPECT_EQ(read._readError.rfind(where, 0), 0u) << read._readError;
-        EXPECT_NE(read._readError.find(c.why), std::string::npos) << read._readError;
+        EXPECT_EQ(read._readError.Text().rfind(where, 0), 0u) << read._readError.Text();
+        EXPECT_NE(read._readError.Text().find(c.why), std::string::npos) << read._readError.Text();
         EXPECT_EQ(read.Width(), 1);
         EXPECT_EQ(read._oob.Items().size(), 0u);
         EXPECT_EQ(read.AIMode(1), AI::Manual);
@@ -377,7 +377,7 @@ TEST_F(ControlBattleFile, OpeningAScenarioGivesTheSidesTheirModesAndPlansForACom
     XCString report;
     Scenario::TurnNumbers numbers;
     XCList<HexPos> changed;
-    ASSERT_TRUE(opened.StartBattle(in, modes, fog, report, numbers, changed)) << opened._readError;
+    ASSERT_TRUE(opened.StartBattle(in, modes, fog, report, numbers, changed)) << opened._readError.Text();
     ASSERT_EQ(opened.Side(), 0);
     EXPECT_EQ(opened.AIMode(0), AI::Automatic);
     EXPECT_TRUE(opened.HasFogOfWar(0));

@@ -95,7 +95,7 @@ TEST_F(BattleFileTest, EveryVersionBoundaryReadsTheSameBattle)
         SCOPED_TRACE(row.file);
         NameFieldFiles(forces);
         const std::string text = FixtureText(row.file);
-        ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+        ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
 
         // Header.
         EXPECT_EQ(forces._loadedVersion, row.version);
@@ -181,7 +181,7 @@ TEST_F(BattleFileTest, EveryVersionBoundaryReadsTheSameBattle)
         // Written in the current version, the battle reads back to the same text.
         const std::string written = Written(forces);
         Forces again;
-        ASSERT_TRUE(ReadText(again, written)) << again._readError;
+        ASSERT_TRUE(ReadText(again, written)) << again._readError.Text();
         EXPECT_EQ(Written(again), written);
         if (row.version == Forces::CurrentVersion) {
             EXPECT_EQ(written, text);
@@ -198,7 +198,7 @@ TEST_F(BattleFileTest, OldFileStrengthsAreScaledAndCutToTheItemsFullStrength)
         NameFieldFiles(forces);
         const std::string text = Replaced(FixtureText("v03.btl"), "1 3.2 16 16 22 0 0 0 4 1",
                                           std::string("1 3.2 16 16 ") + strength + " 0 0 0 4 1");
-        ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+        ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
         ASSERT_NE(At(forces, 4, 1, 1), nullptr);
         EXPECT_EQ(At(forces, 4, 1, 1)->strength, expected);
     }
@@ -206,12 +206,12 @@ TEST_F(BattleFileTest, OldFileStrengthsAreScaledAndCutToTheItemsFullStrength)
 
 TEST_F(BattleFileTest, WithoutUpgradeTheFileVersionStaysInForceButTheWriterWritesTheCurrentOne)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v12.btl"), false)) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, FixtureText("v12.btl"), false)) << forces._readError.Text();
     EXPECT_EQ(forces._version, 12);
     const std::string written = Written(forces);
     EXPECT_EQ(written.substr(0, 3), "14\n");
     Forces again;
-    ASSERT_TRUE(ReadText(again, written)) << again._readError;
+    ASSERT_TRUE(ReadText(again, written)) << again._readError.Text();
     EXPECT_EQ(Written(again), written);
 }
 
@@ -238,13 +238,13 @@ TEST_F(BattleFileTest, PathLinesAreHeldInTheirFoldersAndConfinedToTheGameFolder)
         NameFieldFiles(forces);
         const bool read = ReadText(forces, Replaced(fixture, "\nfield.map\n", std::string("\n") + c.line + "\n"));
         if (*c.held) {
-            ASSERT_TRUE(read) << forces._readError;
+            ASSERT_TRUE(read) << forces._readError.Text();
             EXPECT_EQ(forces._mapFile, c.held);
             EXPECT_EQ(Written(forces), fixture);
         } else {
             EXPECT_FALSE(read);
-            EXPECT_NE(forces._readError.find("test.btl, line 7: "), std::string::npos) << forces._readError;
-            EXPECT_NE(forces._readError.find(c.refusal), std::string::npos) << forces._readError;
+            EXPECT_NE(forces._readError.Text().find("test.btl, line 7: "), std::string::npos) << forces._readError.Text();
+            EXPECT_NE(forces._readError.Text().find(c.refusal), std::string::npos) << forces._readError.Text();
             ExpectNothingLoaded(c.line);
         }
     }
@@ -252,7 +252,7 @@ TEST_F(BattleFileTest, PathLinesAreHeldInTheirFoldersAndConfinedToTheGameFolder)
 
 TEST_F(BattleFileTest, WrittenPathsAreRelativeToTheirFolders)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
     forces._mapFile = (TestHome().Path() / "Maps" / "field.map").string().c_str();
     forces._oobFile = "OOBs\\field.oob";
     forces._parameterFile = "Data/sub/field.par";
@@ -326,16 +326,16 @@ TEST_F(BattleFileTest, DamagedAndHostileFilesAreRefusedWithTheirLineAndLeaveNoth
         NameFieldFiles(forces);
         const std::string text = Replaced(fixture, c.from, c.to);
         EXPECT_FALSE(ReadText(forces, text));
-        EXPECT_NE(forces._readError.find(c.refusal), std::string::npos) << forces._readError;
+        EXPECT_NE(forces._readError.Text().find(c.refusal), std::string::npos) << forces._readError.Text();
         const std::string where = c.namesLine ? "test.btl, line " + std::to_string(LineOf(text, c.to) +
                                                                                    (c.to.front() == '\n' ? 1 : 0))
                                               : "test.btl";
-        EXPECT_EQ(forces._readError.rfind(where, 0), 0u) << forces._readError;
+        EXPECT_EQ(forces._readError.Text().rfind(where, 0), 0u) << forces._readError.Text();
         ExpectNothingLoaded(c.name);
     }
     // The next read starts afresh.
     NameFieldFiles(forces);
-    ASSERT_TRUE(ReadText(forces, fixture)) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, fixture)) << forces._readError.Text();
     EXPECT_EQ(Written(forces), fixture);
 }
 
@@ -343,9 +343,9 @@ TEST_F(BattleFileTest, AnEntryHexOffTheMapIsRefused)
 {
     const std::string text = Replaced(FixtureText("v14.btl"), "    5 2 30\n", "    5 4 30\n");
     EXPECT_FALSE(ReadText(forces, text));
-    EXPECT_NE(forces._readError.find("test.btl, line 18: record of kind 2 (reinforcement): the entry hex (5, 4)"),
+    EXPECT_NE(forces._readError.Text().find("test.btl, line 18: record of kind 2 (reinforcement): the entry hex (5, 4)"),
               std::string::npos)
-        << forces._readError;
+        << forces._readError.Text();
 }
 
 TEST_F(BattleFileTest, AFileCutShortAnywhereIsRefused)
@@ -356,19 +356,19 @@ TEST_F(BattleFileTest, AFileCutShortAnywhereIsRefused)
         for (const std::size_t cut : {end, end + 1}) {
             NameFieldFiles(forces);
             EXPECT_FALSE(ReadText(forces, fixture.substr(0, cut)));
-            EXPECT_EQ(forces._readError.rfind("test.btl", 0), 0u) << forces._readError;
+            EXPECT_EQ(forces._readError.Text().rfind("test.btl", 0), 0u) << forces._readError.Text();
             EXPECT_EQ(forces.Width(), 1);
         }
     }
     NameFieldFiles(forces);
     EXPECT_FALSE(ReadText(forces, fixture.substr(0, fixture.find("\n0\n2 1") + 2)));
-    EXPECT_NE(forces._readError.find("the file ends before the computer-opponent scripts"), std::string::npos)
-        << forces._readError;
+    EXPECT_NE(forces._readError.Text().find("the file ends before the computer-opponent scripts"), std::string::npos)
+        << forces._readError.Text();
     NameFieldFiles(forces);
     EXPECT_FALSE(ReadText(forces, fixture.substr(0, fixture.find("\n6 2 2 257"))));
-    EXPECT_NE(forces._readError.find("the file ends before the line \"0\" that closes the records"),
+    EXPECT_NE(forces._readError.Text().find("the file ends before the line \"0\" that closes the records"),
               std::string::npos)
-        << forces._readError;
+        << forces._readError.Text();
 }
 
 TEST_F(BattleFileTest, RecordsThatNameNoItemAreDroppedAndStoredUnitLinesAreSkipped)
@@ -379,7 +379,7 @@ TEST_F(BattleFileTest, RecordsThatNameNoItemAreDroppedAndStoredUnitLinesAreSkipp
     text = Replaced(text, "15 0 0 0\n",
                     "16 9.9 2 2 8 0 0 0 0\n16 this is no unit line\n16 1.4 2 2 7 0 0 0 0\n16 1.4 2 2 x\n"
                     "16 3 2 2 1 0 0 0 0\n15 0 0 0\n");
-    ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
     EXPECT_EQ(forces._hexUnits.At(4, 1).Count(), 0);
     EXPECT_EQ(forces._exited.Count(), 0);
     ASSERT_EQ(forces._storedUnits.Count(), 1);
@@ -413,7 +413,7 @@ TEST_F(BattleFileTest, AnOverLongLineAnywhereIsRefusedAtItsLine)
         longer.insert(longer.size() - 1, padding);
         const std::string text = Replaced(fixture, c.line, longer);
         EXPECT_FALSE(ReadText(forces, text));
-        EXPECT_EQ(forces._readError,
+        EXPECT_EQ(forces._readError.Text(),
                   "test.btl, line " + std::to_string(LineOf(text, longer)) + ": the line is longer than 10239 characters");
         ExpectNothingLoaded(c.name);
     }
@@ -421,7 +421,7 @@ TEST_F(BattleFileTest, AnOverLongLineAnywhereIsRefusedAtItsLine)
     NameFieldFiles(forces);
     const std::string record = "1 1.2 2 4 500 300 0 134217728 1 1 1";
     const std::string longest = record + std::string(LineReader::MaxLineLength - record.size(), ' ');
-    ASSERT_TRUE(ReadText(forces, Replaced(fixture, record + "\n", longest + "\n"))) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, Replaced(fixture, record + "\n", longest + "\n"))) << forces._readError.Text();
     EXPECT_EQ(Written(forces), fixture);
 }
 
@@ -435,7 +435,7 @@ TEST_F(BattleFileTest, LineBreaksBetweenNumbersAndCarriageReturnsChangeNothing)
                                        "1 1.2 2\n4 500\n\n   300 0 134217728 1\n1 1\n");
     for (const std::string& text : {crlf, split}) {
         NameFieldFiles(forces);
-        ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+        ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
         EXPECT_EQ(forces._title, "Battle of the Ford");
         EXPECT_EQ(Written(forces), fixture);
     }
@@ -445,19 +445,78 @@ TEST_F(BattleFileTest, LineBreaksBetweenNumbersAndCarriageReturnsChangeNothing)
 TEST_F(BattleFileTest, AStoredUnitLineEndsAtItsLineEnd)
 {
     const std::string text = Replaced(FixtureText("v14.btl"), "16 1.4 2 2 8 0 0 0 0\n", "16 1.4 2 2\n8 0 0 0 0\n");
-    ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
     EXPECT_EQ(forces._storedUnits.Count(), 0);
     ASSERT_EQ(forces.DroppedRecords().size(), 1u);
-    EXPECT_EQ(forces.DroppedRecords()[0],
+    EXPECT_EQ(forces.DroppedRecords()[0].Text(),
               "test.btl, line " + std::to_string(LineOf(text, "16 1.4 2 2\n")) +
                   ": stored unit record: the text ends inside a unit line; the line is skipped");
+}
+
+// A refusal is one record: the file, the line, the record that holds the fault and what is
+// wrong (line 0 for the battle as a whole).
+TEST_F(BattleFileTest, ARefusalNamesItsFileLineAndRecord)
+{
+    const std::string fixture = FixtureText("v14.btl");
+    const struct {
+        const char* name;
+        std::string from;
+        std::string to;
+        bool atLine;
+        const char* field;
+        const char* what; // how it begins
+    } cases[] = {
+        {"record", "7 5 0 -6 1", "7 5 0 -6 6", true, "record of kind 7 (objective)", "the holder 6 is out of range"},
+        {"header", "0 1 5 -10 16 3 2", "0 1 5 -10 16 4 2", true, "", "the season 4 is not one of 0 to 3"},
+        {"over-long line", "Battle of the Ford", "Battle of the Ford" + std::string(10239, '!'), true, "",
+         "the line is longer than 10239 characters"},
+        {"files", "\nfield.map\n", "\nmissing.map\n", false, "", "the battle's files cannot be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NameFieldFiles(forces);
+        const std::string text = Replaced(fixture, c.from, c.to);
+        EXPECT_FALSE(ReadText(forces, text));
+        const FileError& error = forces.ReadError();
+        EXPECT_EQ(error.file, "test.btl");
+        EXPECT_EQ(error.line, c.atLine ? LineOf(text, c.to) + (c.to.front() == '\n' ? 1 : 0) : 0);
+        EXPECT_EQ(error.field, c.field);
+        EXPECT_EQ(error.what.rfind(c.what, 0), 0u) << error.what;
+    }
+}
+
+TEST_F(BattleFileTest, DroppedRecordsNameTheirLineAndRecord)
+{
+    std::string text = FixtureText("v14.btl");
+    text = Replaced(text, "1 3.2 16 16 550 0 0 0 0 4 1", "1 3.9 16 16 550 0 0 0 0 4 1");
+    text = Replaced(text, "16 1.4 2 2 8 0 0 0 0", "16 1.4 2 2 x 0 0 0 0");
+    text = Replaced(text, "1 Plan B\n3.2 1805", "1 Plan B\n9.9 1805");
+    ASSERT_TRUE(ReadText(forces, text)) << forces.ReadError().Text();
+    const struct {
+        std::string line;
+        const char* field;
+        const char* what;
+    } dropped[] = {
+        {"1 3.9 16", "unit record", "the path \"3.9\" names no item of the order of battle; it is dropped"},
+        {"16 1.4 2 2 x", "stored unit record", "a unit line holds a missing or damaged value"},
+        {"9.9 1805", "an entry of script 2", "the path \"9.9\" names no item of the order of battle; it is dropped"},
+    };
+    ASSERT_EQ(forces.DroppedRecords().size(), std::size(dropped));
+    for (std::size_t n = 0; n < std::size(dropped); ++n) {
+        SCOPED_TRACE(dropped[n].line);
+        const FileError& record = forces.DroppedRecords()[n];
+        EXPECT_EQ(record.file, "test.btl");
+        EXPECT_EQ(record.line, LineOf(text, dropped[n].line));
+        EXPECT_EQ(record.field, dropped[n].field);
+        EXPECT_EQ(record.what.rfind(dropped[n].what, 0), 0u) << record.what;
+    }
 }
 
 // The stream is left at the start of the line after the battle, where other sections follow.
 TEST_F(BattleFileTest, TheStreamIsLeftAtTheLineAfterTheBattle)
 {
     std::istringstream in(FixtureText("v14.btl") + "7 8 9\nlast\n");
-    ASSERT_TRUE(forces.Read(in, true, "test.btl")) << forces._readError;
+    ASSERT_TRUE(forces.Read(in, true, "test.btl")) << forces._readError.Text();
     std::string next;
     std::getline(in, next);
     EXPECT_EQ(next, "7 8 9");
@@ -470,7 +529,7 @@ TEST_F(BattleFileTest, ScriptEntriesAreNumberedAsKeptAndTheirObjectivesClampedTo
         Replaced(FixtureText("v14.btl"), "1 Plan B\n3.2 1805 4 10 9 0 3 2 1\n",
                  "5 \n9.9 1805 4 10 9 0 3 2 1\n0 1805 4 10 9 30 1 1 3\n3.2 1805 4 10 9 0 30 20 1 trailing words\n"
                  "0 1805 4 10 10 0 5 3 4\n3.2 1805 4 10 10 0 5 3 2\n");
-    ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
     const AIScript& script = forces._aiScripts[1];
     EXPECT_EQ(script.name, "A/I Script #2");
     ASSERT_EQ(script.entries.Count(), 2);
@@ -493,7 +552,7 @@ TEST_F(BattleFileTest, ASpottedRecordWithoutASideSetsBothSides)
     for (const char* record : {"8 4 1 5 1", "8 4 1 -1 1"}) {
         SCOPED_TRACE(record);
         NameFieldFiles(forces);
-        ASSERT_TRUE(ReadText(forces, Replaced(FixtureText("v13.btl"), "8 4 1 0 1", record))) << forces._readError;
+        ASSERT_TRUE(ReadText(forces, Replaced(FixtureText("v13.btl"), "8 4 1 0 1", record))) << forces._readError.Text();
         EXPECT_EQ(forces._spotted[0].At(4, 1), 1);
         EXPECT_EQ(forces._spotted[1].At(4, 1), 1);
     }
@@ -523,7 +582,7 @@ TEST_F(BattleFileTest, AScenarioKeepsOneScriptAndNoExitedOrEliminatedUnits)
         SeedRandom(seed, false);
         std::istringstream in(FixtureText("v14.btl"));
         NameFieldFiles(forces);
-        ASSERT_TRUE(forces.ReadScenario(in)) << forces._readError;
+        ASSERT_TRUE(forces.ReadScenario(in)) << forces._readError.Text();
         EXPECT_EQ(forces._exited.Count() + forces._eliminated.Count(), 0);
         const int selected = forces._selectedAIScript;
         ASSERT_TRUE(selected == 0 || selected == 1);
@@ -534,7 +593,7 @@ TEST_F(BattleFileTest, AScenarioKeepsOneScriptAndNoExitedOrEliminatedUnits)
 
 TEST_F(BattleFileTest, HexStateTextCarriesTheWholeHexAndADamagedOneChangesNothing)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
     forces._bridges.At(1, 1) = Bridge{DirectionSet(3), 250};
     forces._lossGrids[2].At(1, 1) = 7;
     std::ostringstream out;
@@ -544,7 +603,7 @@ TEST_F(BattleFileTest, HexStateTextCarriesTheWholeHexAndADamagedOneChangesNothin
 
     Forces peer;
     NameFieldFiles(peer);
-    ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer._readError;
+    ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer._readError.Text();
     auto written = [&peer](int x, int y) {
         std::ostringstream hex;
         peer.WriteHexState(hex, HexPos(x, y));
@@ -578,7 +637,7 @@ TEST_F(BattleFileTest, HexStateTextCarriesTheWholeHexAndADamagedOneChangesNothin
 
 TEST_F(BattleFileTest, LeaderCasualtyAndAmmunitionTextsRoundTrip)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
     forces._leaderCasualties.Append(LeaderCasualty{UnitState(forces._oob.FindByPath("1.1")), HexPos(), 2, true});
     std::ostringstream casualties;
     forces.WriteLeaderCasualties(casualties);
@@ -589,7 +648,7 @@ TEST_F(BattleFileTest, LeaderCasualtyAndAmmunitionTextsRoundTrip)
 
     Forces peer;
     NameFieldFiles(peer);
-    ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer._readError;
+    ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer._readError.Text();
     for (const std::string damaged : {"2000000000", "1\n3.1 1 1 2 0 0 262144 0 4 9 1 0", "1\n9.9 1 1 2 0 0 0 0 1 1 1 0"}) {
         std::istringstream in(damaged);
         EXPECT_FALSE(peer.ReadLeaderCasualties(in)) << damaged;
@@ -612,7 +671,7 @@ TEST_F(BattleFileTest, LeaderCasualtyAndAmmunitionTextsRoundTrip)
 
 TEST_F(BattleFileTest, SavingWritesThroughATemporaryFileAndKeepsTheOldFileOnFailure)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
     const std::string saved = TestHome().WriteFile("Saves/battle.btl", "old battle\n");
     std::string error;
     ASSERT_TRUE(forces.SaveBattle(saved, error)) << error;
@@ -695,13 +754,13 @@ TEST_F(BattleFileTest, ABattleReadOverAnotherKeepsNothingOfItsGrids)
     forces._hexState.At(2, 1) = 5;
     forces._hexState.At(36, 22) = 5;
     forces._fortifications.At(3, 3) = 1;
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
     EXPECT_EQ(forces._hexState.Width(), 6);
     EXPECT_EQ(forces._hexState.Height(), 4);
     EXPECT_EQ(forces._hexUnits.Width(), 6);
     EXPECT_EQ(forces._hexUnits.Height(), 4);
     EXPECT_EQ(Written(forces), FixtureText("v14.btl"));
     // Read again into the same engine: the same battle, the same bytes.
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError;
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
     EXPECT_EQ(Written(forces), FixtureText("v14.btl"));
 }

@@ -44,7 +44,7 @@ protected:
     void LoadScenario(Forces& forces) const
     {
         std::istringstream in(shipped);
-        ASSERT_TRUE(forces.Read(in, true, "Scenarios/main.scn")) << forces._readError;
+        ASSERT_TRUE(forces.Read(in, true, "Scenarios/main.scn")) << forces._readError.Text();
     }
 
     // Every record on the map with its hex.
@@ -122,7 +122,7 @@ TEST_F(BundledBattle, SavedFormLoadsAgainToTheSameState)
     EXPECT_EQ(saved, shipped);
 
     Forces again;
-    ASSERT_TRUE(battletest::ReadText(again, saved)) << again._readError;
+    ASSERT_TRUE(battletest::ReadText(again, saved)) << again._readError.Text();
     EXPECT_EQ(battletest::Written(again), saved);
 }
 
