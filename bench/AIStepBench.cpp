@@ -31,17 +31,12 @@ struct StepBattle {
 // The first unit of side 0 of the kind whose formation has an order, ready to fight.
 template <typename Kind> UnitState UnitUnderOrder(Control& engine, Kind kind)
 {
-    for (int x = 0; x < engine.Width(); ++x)
-        for (int y = 0; y < engine.Height(); ++y)
-            for (auto* node = engine._hexUnits[x][y].First(); node; node = node->_next) {
-                UnitState unit = node->_item;
-                if (engine.SideOfHex(x, y) == 0 && kind(unit) && engine._orders.FindOrder(unit.Formation())) {
-                    unit.flags &= ~(UnitFlag::Travel | UnitFlag::Fixed | UnitFlag::FoughtThisTurn | UnitFlag::Fired);
-                    unit.movementUsed = 0;
-                    return unit;
-                }
-            }
-    return UnitState();
+    UnitState unit = FirstUnitOfSide0(engine, [&](const UnitState& record) {
+        return kind(record) && engine._orders.FindOrder(record.Formation());
+    });
+    unit.flags &= ~(UnitFlag::Travel | UnitFlag::Fixed | UnitFlag::FoughtThisTurn | UnitFlag::Fired);
+    unit.movementUsed = 0;
+    return unit;
 }
 
 // Every other enemy stack gets a copy of the line in its first free neighbour, facing it;
@@ -55,24 +50,15 @@ void BringLinesAndGunsIntoContact(Control& engine)
     if (!line.item)
         return;
     bool gunsNext = false;
-    for (int x = 0; x < engine.Width(); ++x)
-        for (int y = 0; y < engine.Height(); ++y) {
-            if (engine.SideOfHex(x, y) != 1)
-                continue;
-            for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
-                HexPos n;
-                HexPos beyond;
-                if (!engine.Neighbour(d, x, y, n) || engine._hexUnits[n.x][n.y].First())
-                    continue;
-                gunsNext = !gunsNext && battery.item;
-                const bool far = gunsNext && engine.Neighbour(d, n.x, n.y, beyond) &&
-                    !engine._hexUnits[beyond.x][beyond.y].First();
-                UnitState& copy = far ? battery : line;
-                copy.facing = Forces::FacingTowards(copy.facing, d.Opposite());
-                engine.PlaceUnit(copy, far ? beyond.x : n.x, far ? beyond.y : n.y, false);
-                break;
-            }
-        }
+    BesideEachEnemyStack(engine, [&](HexPos n, Direction d) {
+        HexPos beyond;
+        gunsNext = !gunsNext && battery.item;
+        const bool far =
+            gunsNext && engine.Neighbour(d, n.x, n.y, beyond) && !engine._hexUnits[beyond.x][beyond.y].First();
+        UnitState& copy = far ? battery : line;
+        copy.facing = Forces::FacingTowards(copy.facing, d.Opposite());
+        engine.PlaceUnit(copy, far ? beyond.x : n.x, far ? beyond.y : n.y, false);
+    });
 }
 
 void Prepare(StepBattle& battle)

@@ -4,6 +4,7 @@
 // Besides the mean time, each run reports the median and 95th percentile of one query, the
 // nodes expanded per query and the expansions per second.
 #include "GridGraph.h"
+#include "Timings.h"
 #include "astar/Solver.h"
 
 #include <benchmark/benchmark.h>
@@ -65,15 +66,6 @@ std::vector<Query> MakeQueries(const GridGraph& graph, Length length, std::uint3
     return queries;
 }
 
-double Percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0.0;
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
-}
-
 // Arguments: side of the square map, shape (0 hex, 1 8-neighbour), length (0 short, 1 long),
 // reuse (0 reset each, 1 series), route cache (0 off, 1 on), budget in ms (0 none).
 void BM_Solve(benchmark::State& state)
@@ -90,7 +82,7 @@ void BM_Solve(benchmark::State& state)
     astar::Solver solver(graph, graph.StateCount(), shape == GridShape::Hex ? 6 : 8, useCache);
 
     std::vector<astar::State> path;
-    std::vector<double> micros;
+    Timings timings;
     std::uint64_t expanded = 0;
     std::uint64_t solved = 0;
     double seconds = 0.0;
@@ -105,14 +97,13 @@ void BM_Solve(benchmark::State& state)
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
         benchmark::DoNotOptimize(cost);
         seconds += took.count();
-        micros.push_back(took.count() * 1e6);
+        timings.Add(took);
         expanded += solver.ExpandedNodes();
         solved += result == astar::PathResult::Solved ? 1 : 0;
         next = (next + 1) % queries.size();
     }
-    const auto count = static_cast<double>(micros.size());
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p95_us"] = Percentile(micros, 0.95);
+    const auto count = static_cast<double>(timings.Count());
+    timings.Report(state);
     state.counters["expanded"] = static_cast<double>(expanded) / count;
     state.counters["Mexp_per_s"] = seconds > 0.0 ? static_cast<double>(expanded) / seconds / 1e6 : 0.0;
     state.counters["solved"] = static_cast<double>(solved) / count;

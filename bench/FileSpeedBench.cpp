@@ -114,7 +114,7 @@ void LoadSpeed(benchmark::State& state)
     Forces forces;
     // One round of each first, so that neither side pays for the first touch of its memory.
     if (!ReadBattle(battle, forces)) {
-        state.SkipWithError(forces._readError.c_str());
+        state.SkipWithError(forces.ReadError().c_str());
         return;
     }
     benchmark::DoNotOptimize(BaselineLoad(battle.Files()));
@@ -122,7 +122,7 @@ void LoadSpeed(benchmark::State& state)
     for (auto _ : state) {
         const double start = ThreadSeconds();
         if (!ReadBattle(battle, forces)) {
-            state.SkipWithError(forces._readError.c_str());
+            state.SkipWithError(forces.ReadError().c_str());
             return;
         }
         const double loaded = ThreadSeconds();
@@ -140,7 +140,7 @@ void WriteSpeed(benchmark::State& state)
     const GeneratedBattle& battle = SquareBattle(static_cast<int>(state.range(0)));
     Forces forces;
     if (!ReadBattle(battle, forces)) {
-        state.SkipWithError(forces._readError.c_str());
+        state.SkipWithError(forces.ReadError().c_str());
         return;
     }
     std::ostringstream first;

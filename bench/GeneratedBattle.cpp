@@ -64,19 +64,18 @@ bool ReadBattle(const GeneratedBattle& battle, Forces& forces)
 
 bool ReadBattle(Forces& forces) { return ReadBattle(Battle(), forces); }
 
-void BringIntoContact(Forces& engine)
+UnitState FirstUnitOfSide0(const Forces& engine, const std::function<bool(const UnitState&)>& takes)
 {
-    UnitState attacker;
-    for (int x = 0; x < engine.Width() && !attacker.item; ++x)
-        for (int y = 0; y < engine.Height() && !attacker.item; ++y)
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
             for (auto* node = engine._hexUnits[x][y].First(); node; node = node->_next)
-                if (engine.SideOfHex(x, y) == 0 && Record::IsInfantry(node->_item) && !Record::IsSkirmisher(node->_item)) {
-                    attacker = node->_item;
-                    break;
-                }
-    if (!attacker.item)
-        return;
-    attacker.flags &= ~(UnitFlag::Travel | UnitFlag::Fixed);
+                if (engine.SideOfHex(x, y) == 0 && takes(node->_item))
+                    return node->_item;
+    return UnitState();
+}
+
+void BesideEachEnemyStack(Forces& engine, const std::function<void(HexPos free, Direction d)>& place)
+{
     for (int x = 0; x < engine.Width(); ++x)
         for (int y = 0; y < engine.Height(); ++y) {
             if (engine.SideOfHex(x, y) != 1)
@@ -85,11 +84,24 @@ void BringIntoContact(Forces& engine)
                 HexPos n;
                 if (!engine.Neighbour(d, x, y, n) || engine._hexUnits[n.x][n.y].First())
                     continue;
-                attacker.facing = d.Opposite();
-                engine.PlaceUnit(attacker, n.x, n.y, false);
+                place(n, d);
                 break;
             }
         }
+}
+
+void BringIntoContact(Forces& engine)
+{
+    UnitState attacker = FirstUnitOfSide0(engine, [](const UnitState& unit) {
+        return Record::IsInfantry(unit) && !Record::IsSkirmisher(unit);
+    });
+    if (!attacker.item)
+        return;
+    attacker.flags &= ~(UnitFlag::Travel | UnitFlag::Fixed);
+    BesideEachEnemyStack(engine, [&](HexPos n, Direction d) {
+        attacker.facing = d.Opposite();
+        engine.PlaceUnit(attacker, n.x, n.y, false);
+    });
 }
 
 int RunBenchmarks(int argc, char** argv, void (*prepare)())

@@ -3,10 +3,14 @@
 // to the game as its home folder.
 #pragma once
 
+#include "Direction.h"
+#include "HexPos.h"
 #include "LargeBattle.h"
 #include "Phase.h"
+#include "UnitState.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,12 @@ const GeneratedBattle& SquareBattle(int side);
 bool ReadBattle(Forces& forces);
 bool ReadBattle(const GeneratedBattle& battle, Forces& forces);
 
+// The first record of side 0 on the map (columns outer, top of each hex first) that the
+// test takes; a record without an item when none does.
+UnitState FirstUnitOfSide0(const Forces& engine, const std::function<bool(const UnitState&)>& takes);
+// Every stack of side 1 in turn (columns outer) with its first free neighbour, which lies in
+// direction d from the stack: place puts what it will there or beyond.
+void BesideEachEnemyStack(Forces& engine, const std::function<void(HexPos free, Direction d)>& place);
 // A copy of the first French infantry unit of side 0, in line, faces every stack of side 1
 // from its first free neighbour.
 void BringIntoContact(Forces& engine);

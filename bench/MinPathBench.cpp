@@ -6,6 +6,7 @@
 #include "GeneratedBattle.h"
 #include "HexGeometry.h"
 #include "MinPath.h"
+#include "Timings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,30 +62,18 @@ std::vector<Query> MakeQueries(const MinPath& engine, bool longQueries, std::uin
     return queries;
 }
 
-double Percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0.0;
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
-}
-
 struct Tally {
-    std::vector<double> micros;
-    std::vector<double> foundMicros;
+    Timings all;
+    Timings found;
     double expanded = 0;
-    double found = 0;
 
     void Report(benchmark::State& state) const
     {
-        const auto count = static_cast<double>(std::max<std::size_t>(1, micros.size()));
-        state.counters["median_us"] = Percentile(micros, 0.5);
-        state.counters["p95_us"] = Percentile(micros, 0.95);
+        const auto count = static_cast<double>(std::max<std::size_t>(1, all.Count()));
+        all.Report(state);
         state.counters["expanded"] = expanded / count;
-        state.counters["found"] = found / count;
-        state.counters["found_median_us"] = Percentile(foundMicros, 0.5);
-        state.counters["found_p95_us"] = Percentile(foundMicros, 0.95);
+        state.counters["found"] = static_cast<double>(found.Count()) / count;
+        found.Report(state, "found_");
     }
 };
 
@@ -98,11 +87,10 @@ template <typename Run> void Measure(benchmark::State& state, const std::vector<
         const int answer = run(query, next == 0);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
         benchmark::DoNotOptimize(answer);
-        tally.micros.push_back(took.count() * 1e6);
+        tally.all.Add(took);
         tally.expanded += static_cast<double>(LoadedEngine()->Solver().ExpandedNodes());
-        tally.found += answer > 0 ? 1 : 0;
         if (answer > 0)
-            tally.foundMicros.push_back(took.count() * 1e6);
+            tally.found.Add(took);
         next = (next + 1) % queries.size();
     }
     tally.Report(state);
@@ -168,7 +156,7 @@ void BM_FindReachable(benchmark::State& state)
     }
     const std::vector<Query> queries = MakeQueries(*engine, false, 5u);
     PathNodes nodes;
-    std::vector<double> micros;
+    Timings timings;
     double reached = 0;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -177,13 +165,12 @@ void BM_FindReachable(benchmark::State& state)
         const auto began = std::chrono::steady_clock::now();
         engine->FindReachable(hex.x, hex.y, unit, nodes);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-        micros.push_back(took.count() * 1e6);
+        timings.Add(took);
         reached += static_cast<double>(nodes.size());
         next = (next + 1) % queries.size();
     }
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p95_us"] = Percentile(micros, 0.95);
-    state.counters["hexes"] = reached / static_cast<double>(std::max<std::size_t>(1, micros.size()));
+    timings.Report(state);
+    state.counters["hexes"] = reached / static_cast<double>(std::max<std::size_t>(1, timings.Count()));
 }
 BENCHMARK(BM_FindReachable)->Unit(benchmark::kMicrosecond);
 

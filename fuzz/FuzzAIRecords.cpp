@@ -27,8 +27,9 @@ const Battle& BundledBattle()
         auto* made = new Battle;
         std::string path;
         std::string error;
+        FileError readError;
         if (!ResolveGameFile(XCString("OOBs"), "main.oob", path, error) ||
-            !ReadOrderOfBattlePath(path, made->oob, error))
+            !WithErrorText(ReadOrderOfBattlePath(path, made->oob, readError), readError, error))
             RoundTripFailure("computer-opponent orders", "the bundled order of battle is refused: " + error);
         made->map.Resize(60, 40);
         return made;
@@ -51,7 +52,8 @@ void CheckTuning(const std::string& input)
         "computer-opponent tuning", input,
         [](Tuning& tuning, const std::string& text, std::string& error) {
             std::istringstream in(text);
-            return tuning.values.Read(in, "Data/main.ai", error);
+            FileError readError;
+            return WithErrorText(tuning.values.Read(in, "Data/main.ai", readError), readError, error);
         },
         [](const Tuning& tuning) -> std::optional<std::string> {
             std::string text;

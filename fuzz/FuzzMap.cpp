@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "map", InputText(data, size),
         [](Map& map, const std::string& text, std::string& error) {
             std::istringstream in(text);
-            return map.ReadMapFile(in, "Maps/fuzz.map", error);
+            FileError readError;
+            return WithErrorText(map.ReadMapFile(in, "Maps/fuzz.map", readError), readError, error);
         },
         [](const Map& map) -> std::optional<std::string> {
             std::ostringstream out;

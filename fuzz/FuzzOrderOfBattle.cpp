@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "order of battle", InputText(data, size),
         [](OrderOfBattle& oob, const std::string& text, std::string& error) {
             std::istringstream in(text);
-            return oob.Read(in, "OOBs/fuzz.oob", error);
+            FileError readError;
+            return WithErrorText(oob.Read(in, "OOBs/fuzz.oob", readError), readError, error);
         },
         [](const OrderOfBattle& oob) -> std::optional<std::string> {
             std::ostringstream out;

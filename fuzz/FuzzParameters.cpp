@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](ParameterData& table, const std::string& text, std::string& error) {
             std::istringstream in(text);
             table.Reset(kNationSlots);
-            return table.Read(in, "Data/fuzz.par", error);
+            FileError readError;
+            return WithErrorText(table.Read(in, "Data/fuzz.par", readError), readError, error);
         },
         [](const ParameterData& table) -> std::optional<std::string> {
             std::ostringstream out;

@@ -2,13 +2,14 @@
 #include "Fatigue.h"
 
 #include "Auxiliary.h"
+#include "DataFileOpener.h"
 #include "GameMath.h"
 #include "OptionalRule.h"
 #include "RecordTraits.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -20,12 +21,15 @@ bool Fatigue::Load()
 {
     const bool loaded = Replace::Load();
     const bool parameters = LoadParameters();
+    // The battle's files failed already when loaded is false, and say why.
+    if (loaded && !parameters)
+        return RefuseLoad(_parameterLoadError);
     return loaded && parameters;
 }
 
 bool Fatigue::LoadParameters()
 {
-    _parameterLoadError.clear();
+    _parameterLoadError = {};
     _parameters.Reset(_oob.SlotCount());
     if (_parameterFile.Length() == 0)
         return true;
@@ -34,19 +38,16 @@ bool Fatigue::LoadParameters()
     // The name comes from the battle file, which may come from the other player: it must
     // name a file below the game's folder.
     if (!ResolveGameFile(XCString(DataFolder), _parameterFile.Text(), path, problem)) {
-        _parameterLoadError = std::string("parameter data \"") + _parameterFile.Text() + "\": " + problem;
+        // No file is named yet: the record's field names the refused reference.
+        _parameterLoadError = FileError{{}, 0, std::string("parameter data \"") + _parameterFile.Text() + "\"", problem};
         return false;
     }
-    if (!FileExists(path)) {
-        _parameterLoadError = path + ": no such parameter data file";
-        return false;
-    }
-    std::ifstream in(path);
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "parameter data file", problem);
     if (!in) {
-        _parameterLoadError = path + ": cannot be opened";
+        _parameterLoadError = WholeFileError(path, problem);
         return false;
     }
-    return _parameters.Read(in, path, _parameterLoadError);
+    return _parameters.Read(*in, path, _parameterLoadError);
 }
 
 int Fatigue::FatigueLevel(const UnitState& unit)

@@ -24,7 +24,8 @@ public:
     // Loads the battle's files through the layers below, then the parameter table: its
     // defaults for the order of battle's nations, then the battle's parameter data file
     // from "Data" when the battle names one. False when any part fails; ParameterLoadError
-    // then says why the parameter file failed.
+    // then says why the parameter file failed, and so does LoadError when the map and the
+    // order of battle were loaded.
     bool Load() override;
 
     // 0 below 300, 1 below 600, 2 from 600.
@@ -44,7 +45,7 @@ public:
     // Night work on breastworks or a bridge begins (starting) or ends.
     void WorkFatigue(UnitState& unit, bool night, bool starting) const;
 
-    const std::string& ParameterLoadError() const { return _parameterLoadError; }
+    const FileError& ParameterLoadError() const { return _parameterLoadError; }
 
     ParameterData _parameters;
 
@@ -55,5 +56,5 @@ private:
     bool NightFatigue(bool night) const;
     static bool TakesFatigue(const UnitState& unit);
 
-    std::string _parameterLoadError;
+    FileError _parameterLoadError;
 };

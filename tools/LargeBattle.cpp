@@ -462,7 +462,8 @@ bool WriteParameters(const std::string& path, int nationCount, std::string& erro
     ParameterData table;
     table.Reset(nationCount);
     std::istringstream in(ParameterText);
-    if (!ParameterDataFile::Read(in, LargeBattleParameters, table, error))
+    FileError readError;
+    if (!WithErrorText(ParameterDataFile::Read(in, LargeBattleParameters, table, readError), readError, error))
         return false;
     return WriteFileSafely(path, [&](std::ostream& out) { return ParameterDataFile::Write(out, table); }, error);
 }
@@ -739,7 +740,8 @@ bool MakeLargeBattle(const std::string& folder, const LargeBattleSize& size, std
     const int corps = (perSide + OrderOfBattleText::UnitsPerCorps - 1) / OrderOfBattleText::UnitsPerCorps;
     OrderOfBattle oob;
     std::istringstream oobText(OrderOfBattleText().Make(corps, corps));
-    if (!oob.Read(oobText, LargeBattleOrderOfBattle, report) ||
+    FileError readError;
+    if (!WithErrorText(oob.Read(oobText, LargeBattleOrderOfBattle, readError), readError, report) ||
         !WriteOrderOfBattlePath((home / "OOBs" / LargeBattleOrderOfBattle).string(), oob, report))
         return false;
     if (!WriteParameters((home / "Data" / LargeBattleParameters).string(), oob.SlotCount(), report))
@@ -749,10 +751,8 @@ bool MakeLargeBattle(const std::string& folder, const LargeBattleSize& size, std
     forces.SetFilePaths((std::string("Maps/") + LargeBattleMap).c_str(),
                         (std::string("OOBs/") + LargeBattleOrderOfBattle).c_str(),
                         (std::string("Data/") + LargeBattleParameters).c_str());
-    if (!forces.Load()) {
-        report = forces.LoadError();
+    if (!WithErrorText(forces.Load(), forces.LoadError(), report))
         return false;
-    }
     if (!ScenarioMaker(forces, layout).Make(report))
         return false;
     const std::string scenario = (home / "Scenarios" / LargeBattleScenario).string();

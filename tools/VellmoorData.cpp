@@ -7,7 +7,7 @@
 #include "DataFileOpener.h"
 #include "Forces.h"
 #include "Item.h"
-#include "LineCountingBuffer.h"
+#include "BattleReadStream.h"
 #include "ItemList.h"
 #include "Map.h"
 #include "MapFile.h"
@@ -62,7 +62,8 @@ std::string IncludedSubMap(const std::string& path)
 
 bool LoadMap(const std::string& path, Map& map, std::string& report)
 {
-    return map.LoadMapFile(path, report);
+    FileError error;
+    return WithErrorText(map.LoadMapFile(path, error), error, report);
 }
 
 std::string VersionText(int version)
@@ -165,7 +166,8 @@ bool ReadParameters(const std::string& path, const std::string& name, int nation
         return false;
     in->imbue(std::locale::classic());
     table.Reset(nationSlots);
-    return table.Read(*in, name, report);
+    FileError error;
+    return WithErrorText(table.Read(*in, name, error), error, report);
 }
 
 // Reads the battle file at path into forces as the game opens it, as a stream (its map and
@@ -177,17 +179,16 @@ bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trai
     const std::unique_ptr<std::istream> file = OpenDataFile(path, "battle file", report);
     if (!file)
         return false;
-    LineCountingBuffer counted(file->rdbuf());
-    std::istream in(&counted);
-    in.imbue(std::locale::classic());
-    if (!forces.ReadBattle(in, upgrade, path)) {
+    BattleReadStream stream(*file, path);
+    if (!forces.ReadBattle(stream.In(), upgrade, path)) {
         report = forces.ReadError().empty() ? path + ": the battle cannot be read" : forces.ReadError();
         return false;
     }
+    LineStreamBuffer& buffer = stream.Buffer();
     using Traits = std::char_traits<char>;
-    for (int c = counted.sgetc(); c != Traits::eof(); c = counted.snextc()) {
+    for (int c = buffer.sgetc(); c != Traits::eof(); c = buffer.snextc()) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            trailingLine = counted.Line();
+            trailingLine = buffer.Line();
             return true;
         }
     }
@@ -397,7 +398,8 @@ bool ReadTuning(const std::string& path, const std::string& name, std::string& s
         return false;
     in->imbue(std::locale::classic());
     AITuning tuning{AITuning::DefaultsOnly{}};
-    if (!tuning.Read(*in, name, report))
+    FileError error;
+    if (!WithErrorText(tuning.Read(*in, name, error), error, report))
         return false;
     // The values are counted on a second pass over the file, read as a stream again.
     const std::unique_ptr<std::istream> words = OpenDataFile(path, "computer-opponent tuning file", report);
@@ -477,7 +479,8 @@ bool CheckMap(const std::string& path, std::string& report)
 bool CheckOrderOfBattle(const std::string& path, std::string& report)
 {
     OrderOfBattle oob;
-    if (!ReadOrderOfBattlePath(path, oob, report))
+    FileError error;
+    if (!WithErrorText(ReadOrderOfBattlePath(path, oob, error), error, report))
         return false;
     report = path + ": " + OrderOfBattleSummary(oob);
     return true;

@@ -12,6 +12,7 @@
 #include "Column.h"
 #include "HexGrid.h"
 #include "HexPos.h"
+#include "LineStreamBuffer.h"
 
 #include <climits>
 #include <istream>
@@ -87,6 +88,8 @@ public:
     int SectionLine() const { return _sectionLine; }
     // "source, line n: what", the form of every refusal of a battle file.
     static std::string BattleFileError(const std::string& source, int line, const std::string& what);
+    // The same at line of the read's stream, or the line reader's own error when it has one.
+    static std::string BattleFileError(const LineStreamBuffer& buffer, int line, const std::string& what);
 
     // ---- Orders and their areas ----
 

@@ -3,7 +3,7 @@
 #include "AI.h"
 
 #include "GameMath.h"
-#include "LineCountingBuffer.h"
+#include "BattleReadStream.h"
 #include "Logging.h"
 
 #include <algorithm>
@@ -50,25 +50,30 @@ std::string AI::BattleFileError(const std::string& source, int line, const std::
     return source + ", line " + std::to_string(line) + ": " + what;
 }
 
+std::string AI::BattleFileError(const LineStreamBuffer& buffer, int line, const std::string& what)
+{
+    const FileError& cut = buffer.ReaderError();
+    return cut.IsSet() ? cut.Text() : BattleFileError(buffer.FileName(), line, what);
+}
+
 bool AI::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
 {
     ClearOrders();
     _aiSections = false;
     _sectionLine = 1;
-    LineCountingBuffer counted(battle.rdbuf());
-    std::istream in(&counted);
-    in.imbue(std::locale::classic());
-    if (!battle.good())
-        in.setstate(std::ios::failbit);
+    BattleReadStream stream(battle, source);
+    std::istream& in = stream.In();
     const bool read = Scenario::ReadBattle(in, upgrade, source);
     if (!read) {
-        battle.setstate(in.rdstate() | std::ios::failbit);
+        in.setstate(std::ios::failbit);
+        stream.HandBack(false);
         return false;
     }
-    if (in.good() && HasMoreText(counted)) {
+    if (in.good() && HasMoreText(stream.Buffer())) {
         _aiSections = true;
         if (!ReadSection(in, source)) {
-            battle.setstate(std::ios::failbit);
+            in.setstate(std::ios::failbit);
+            stream.HandBack(false);
             logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AI::ReadBattle",
                        "the battle file cannot be read: " + _readError);
             ClearOrders();
@@ -76,20 +81,21 @@ bool AI::ReadBattle(std::istream& battle, bool upgrade, const std::string& sourc
             return false;
         }
     }
-    _sectionLine = counted.Line();
-    battle.setstate(in.rdstate() & (std::ios::eofbit | std::ios::badbit));
+    _sectionLine = stream.Buffer().Line();
+    stream.HandBack(true);
     MeasureAfterRead();
     return true;
 }
 
-bool AI::ReadSection(std::istream& in, const std::string& source)
+// The read's own stream names the file.
+bool AI::ReadSection(std::istream& in, const std::string&)
 {
-    auto& buffer = static_cast<LineCountingBuffer&>(*in.rdbuf());
+    LineStreamBuffer& buffer = *LineStreamBuffer::Of(in);
     const bool secondFlags = LoadedVersion() > 13;
     for (int side = 0; side < 2; ++side) {
         std::string why;
         if (!_orders.ReadSide(in, side, Oob(), secondFlags, *this, why)) {
-            _readError = BattleFileError(source, buffer.Line(), why);
+            _readError = BattleFileError(buffer, buffer.Line(), why);
             return false;
         }
         _orders.SortSide(side);
@@ -100,7 +106,7 @@ bool AI::ReadSection(std::istream& in, const std::string& source)
     ReadIntRef(in, hex.x);
     ReadIntRef(in, hex.y);
     if (in.fail()) {
-        _readError = BattleFileError(source, buffer.Line(),
+        _readError = BattleFileError(buffer, buffer.Line(),
                                      in.eof() ? "the file ends before the computer opponent's cursor line"
                                               : "the computer opponent's cursor line is damaged");
         return false;
@@ -110,7 +116,7 @@ bool AI::ReadSection(std::istream& in, const std::string& source)
     std::getline(in, sequences);
     std::string problem;
     if (!ReadSequences(sequences, problem)) {
-        _readError = BattleFileError(source, cursorLine, problem);
+        _readError = BattleFileError(buffer, cursorLine, problem);
         in.setstate(std::ios::failbit);
         return false;
     }
@@ -122,7 +128,7 @@ bool AI::ReadSection(std::istream& in, const std::string& source)
         why = "the cursor hex (" + std::to_string(hex.x) + ", " + std::to_string(hex.y) +
               ") is neither on the map nor (-1, -1)";
     if (!why.empty()) {
-        _readError = BattleFileError(source, cursorLine, why);
+        _readError = BattleFileError(buffer, cursorLine, why);
         in.setstate(std::ios::failbit);
         return false;
     }

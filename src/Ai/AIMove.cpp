@@ -1,6 +1,7 @@
 // The AIMove layer's state, its reports and its line of the battle file.
 #include "AIMove.h"
 
+#include "BattleReadStream.h"
 #include "GameMath.h"
 #include "Logging.h"
 #include "RecordTraits.h"
@@ -44,28 +45,37 @@ bool AIMove::ReadBattle(std::istream& battle, bool upgrade, const std::string& s
 {
     // Nothing of the battle open before may outlive the load.
     ResetStepState();
-    if (!AI::ReadBattle(battle, upgrade, source))
-        return false;
+    BattleReadStream stream(battle, source);
+    std::istream& in = stream.In();
+    const bool read = AI::ReadBattle(in, upgrade, source) && ReadMoveLine(in, source);
+    if (read && !stream.EndsAtLineEnd())
+        RefuseMoveLine(in, source, "the line goes on after the end of the battle", stream.Buffer().Line());
+    stream.HandBack(read && !in.fail());
+    return read && !in.fail();
+}
+
+bool AIMove::ReadMoveLine(std::istream& in, const std::string& source)
+{
     // A battle saved without the computer opponent's sections starts its steps afresh.
     if (!HasAISections())
         return true;
     int values[7] = {};
     for (int& value : values)
-        ReadIntRef(battle, value);
-    if (battle.fail())
-        return RefuseMoveLine(battle, source,
-                              battle.eof() ? "the file ends before the computer opponent's movement line"
-                                           : "the computer opponent's movement line is damaged");
+        ReadIntRef(in, value);
+    if (in.fail())
+        return RefuseMoveLine(in, source,
+                              in.eof() ? "the file ends before the computer opponent's movement line"
+                                       : "the computer opponent's movement line is damaged");
     const std::pair<const char*, HexPos> hexes[] = {{"march", HexPos(values[0], values[1])},
                                                     {"screen", HexPos(values[2], values[3])},
                                                     {"line", HexPos(values[4], values[5])}};
     for (const auto& [name, hex] : hexes)
         if (!IsHexOrNone(hex))
-            return RefuseMoveLine(battle, source,
+            return RefuseMoveLine(in, source,
                                   std::string("the computer opponent's ") + name + " hex (" + std::to_string(hex.x) +
                                       ", " + std::to_string(hex.y) + ") is neither on the map nor (-1, -1)");
     if (values[6] < 0 || values[6] > 2)
-        return RefuseMoveLine(battle, source,
+        return RefuseMoveLine(in, source,
                               "the computer opponent's line side is " + std::to_string(values[6]) +
                                   "; it must be 0, 1 or 2");
     _marchHex = hexes[0].second;
@@ -77,9 +87,11 @@ bool AIMove::ReadBattle(std::istream& battle, bool upgrade, const std::string& s
 
 bool AIMove::IsHexOrNone(HexPos hex) const { return hex == HexPos(-1, -1) || IsOnMap(hex.x, hex.y); }
 
-bool AIMove::RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why)
+bool AIMove::RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why, int line)
 {
-    _readError = BattleFileError(source, SectionLine(), why);
+    const LineStreamBuffer* buffer = LineStreamBuffer::Of(battle);
+    const int at = line > 0 ? line : SectionLine();
+    _readError = buffer ? BattleFileError(*buffer, at, why) : BattleFileError(source, at, why);
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AIMove::ReadBattle",
                "the battle file cannot be read: " + _readError);
     battle.setstate(std::ios::failbit);

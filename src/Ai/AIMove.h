@@ -39,8 +39,11 @@ public:
     void ClearMovingMarks();
     // A hex read from a file: on the map, or (-1, -1).
     bool IsHexOrNone(HexPos hex) const;
-    // A load that fails on the movement line: the reason goes to the read error and the log.
-    bool RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why);
+    // The movement line after the A/I layer's section, when the file has the sections.
+    bool ReadMoveLine(std::istream& in, const std::string& source);
+    // A load that fails on the movement line (or at line, when given): the reason goes to the
+    // read error and the log.
+    bool RefuseMoveLine(std::istream& battle, const std::string& source, const std::string& why, int line = 0);
     // The record at the 1-based position of the hex; null past the end.
     const UnitState* SelectedRecord(int x, int y, int position) const;
     // "    name\n" for each selected unit, in selection order; "" under fog of war.
@@ -122,13 +125,22 @@ public:
     // The 1-based position of the record in the hex, or of the record of its item (the
     // record may be a copy); 0 when neither is there.
     int PositionOfPiece(int x, int y, const UnitState& record) const;
-    // Walks the selection along the route in pathHexes (whose first hex is the start) one hex
-    // at a time, with the opportunity-fire check after each hex: stopsBefore (cur, next) ends
-    // the walk before a step, entered (cur, next) follows each step taken. The hexes not
-    // entered leave the list; the answer is the last hex reached.
-    HexPos WalkRoute(XCList<HexPos>& pathHexes, int positions[], int& count,
-                     const std::function<bool(HexPos, HexPos)>& stopsBefore,
-                     const std::function<void(HexPos, HexPos)>& entered);
+    // What a walk along a route asks at each step; any of them may be left empty.
+    struct WalkChecks {
+        // Ends the walk before the step from cur to next.
+        std::function<bool(HexPos cur, HexPos next, const int positions[], int count)> stopsBefore = nullptr;
+        // Follows each step taken from cur to next, before the fire check of the hex entered.
+        std::function<void(HexPos cur, HexPos next)> entered = nullptr;
+        // After the fire check of each hex entered, when some of the selection is left; false
+        // ends the walk there.
+        std::function<bool(HexPos cur, int positions[], int& count)> goOn = nullptr;
+    };
+    // Carries the selection from the route's first hex along the route with Step, one hex at a
+    // time, checking opportunity fire after each hex entered; the path list (which may be the
+    // route itself) becomes the start hex and each hex entered. Answers the hex reached,
+    // (-1, -1) for an empty route; count is what is left of the selection.
+    HexPos WalkRoute(const XCList<HexPos>& route, int positions[], int& count, XCList<HexPos>& pathHexes,
+                     const WalkChecks& checks);
 
     // ==== Skirmishers (AIMoveSkirmishers.cpp) ====
     // The screen scan walks the order's area from the cursor hex and acts in the first hex
@@ -164,15 +176,6 @@ public:
     int LineValue(const UnitState& record) const;
     // The men a detachment of the record's item takes out: none while no fraction is set.
     int DetachmentSize(const UnitState& record) const;
-    // Stops a walk before the step from cur to next; true stops.
-    using WalkStop = std::function<bool(HexPos cur, HexPos next, const int positions[], int count)>;
-    // After each hex entered and its fire check; false stops the walk.
-    using WalkGoOn = std::function<bool(HexPos cur, int positions[], int& count)>;
-    // Carries the selection from the route's first hex along the route with Step, checking
-    // opportunity fire after each hex; the path list becomes the start hex and each hex
-    // entered. Answers the hex reached; count is what is left of the selection.
-    HexPos WalkRoute(const XCList<HexPos>& route, int positions[], int& count, XCList<HexPos>& pathHexes,
-                     const WalkStop& stop, const WalkGoOn& goOn);
     // The end of a walk from start to reached: the moved units join the order areas and the
     // report is closed; false (path list cleared) when nothing moved or was lost.
     bool FinishWalk(HexPos start, HexPos reached, int count, XCList<HexPos>& pathHexes);

@@ -258,7 +258,7 @@ bool AIMove::ExecuteCharge(
         // Leaders never ride on alone.
         return !NoUnitsLeft(cur.x, cur.y, held, left);
     };
-    const HexPos reached = WalkRoute(route, selection.data(), selected, pathHexes, nullptr, goOn);
+    const HexPos reached = WalkRoute(route, selection.data(), selected, pathHexes, {.goOn = goOn});
     if (reached == start && declared)
         return GiveUpCharge(x, y, selection.data(), riders, pathHexes);
     if (HexDistance(reached.x, reached.y, targetX, targetY) == 1 &&

@@ -17,13 +17,6 @@
 
 namespace {
 
-// Drops the nodes of the list after the first keep ones.
-void KeepFirst(XCList<HexPos>& list, int keep)
-{
-    while (list.Count() > keep)
-        list.Remove(list.Item(0));
-}
-
 HexPos LastOf(const XCList<HexPos>& list) { return list.First() ? list.Item(0)->_item : HexPos(-1, -1); }
 
 } // namespace
@@ -74,26 +67,30 @@ int AIMove::PositionOfPiece(int x, int y, const UnitState& record) const
     return ofItem != records.end() && record.item ? static_cast<int>(ofItem - records.begin()) + 1 : 0;
 }
 
-HexPos AIMove::WalkRoute(XCList<HexPos>& pathHexes, int positions[], int& count,
-                         const std::function<bool(HexPos, HexPos)>& stopsBefore,
-                         const std::function<void(HexPos, HexPos)>& entered)
+HexPos AIMove::WalkRoute(const XCList<HexPos>& route, int positions[], int& count, XCList<HexPos>& pathHexes,
+                         const WalkChecks& checks)
 {
-    if (!pathHexes.First())
+    // The route may be the path list itself, which the walk rewrites.
+    std::vector<HexPos> hexes;
+    for (const auto* node = route.First(); node; node = node->_next)
+        hexes.push_back(node->_item);
+    pathHexes.Clear();
+    if (hexes.empty())
         return HexPos(-1, -1);
-    HexPos cur = pathHexes.First()->_item;
-    int reached = 1;
-    for (auto* node = pathHexes.First()->_next; node; node = node->_next) {
-        const HexPos next = node->_item;
-        if ((stopsBefore && stopsBefore(cur, next)) || !Step(cur.x, cur.y, next.x, next.y, positions, count))
+    HexPos cur = hexes.front();
+    pathHexes.Append(cur);
+    for (std::size_t i = 1; i < hexes.size() && count > 0; ++i) {
+        const HexPos next = hexes[i];
+        if ((checks.stopsBefore && checks.stopsBefore(cur, next, positions, count)) ||
+            !Step(cur.x, cur.y, next.x, next.y, positions, count))
             break;
-        if (entered)
-            entered(cur, next);
+        if (checks.entered)
+            checks.entered(cur, next);
         cur = next;
-        ++reached;
-        if (!SurvivesFireAt(next.x, next.y, positions, count))
+        pathHexes.Append(cur);
+        if (!SurvivesFireAt(cur.x, cur.y, positions, count) || (checks.goOn && !checks.goOn(cur, positions, count)))
             break;
     }
-    KeepFirst(pathHexes, reached);
     return cur;
 }
 
@@ -151,7 +148,7 @@ bool AIMove::March(int fromX, int fromY, HexPos& destination, int positions[], i
         pathHexes.Clear();
 
     bool stopsShort = false;
-    const auto stopsBefore = [&](HexPos cur, HexPos n) {
+    const auto stopsBefore = [&](HexPos cur, HexPos n, const int[], int) {
         const int hereDistance = AIEnemyDistance(cur.x, cur.y);
         if (!crossing && AIEnemyDistance(n.x, n.y) < hereDistance && hereDistance <= stopDistance)
             return true;
@@ -168,7 +165,8 @@ bool AIMove::March(int fromX, int fromY, HexPos& destination, int positions[], i
         return false;
     };
     const auto entered = [&](HexPos cur, HexPos n) { destination = stopsShort ? cur : n; };
-    const HexPos reached = WalkRoute(pathHexes, positions, count, stopsBefore, entered);
+    const HexPos reached =
+        WalkRoute(pathHexes, positions, count, pathHexes, {.stopsBefore = stopsBefore, .entered = entered});
     const HexPos cur = reached == HexPos(-1, -1) ? from : reached;
     RecordMovedUnits(cur);
     if (!changed && cur == from) {
@@ -194,12 +192,13 @@ bool AIMove::Follow(int fromX, int fromY, HexPos& destination, int positions[], 
     if (MoverPath(from, destination, positions, count, pathHexes) < 1)
         pathHexes.Clear();
 
-    const auto stopsBefore = [&](HexPos cur, HexPos n) {
+    const auto stopsBefore = [&](HexPos cur, HexPos n, const int[], int) {
         const int hereDistance = AIEnemyDistance(cur.x, cur.y);
         return !(cur == from) && AIEnemyDistance(n.x, n.y) < hereDistance && hereDistance <= stopDistance;
     };
+    const auto entered = [&](HexPos, HexPos n) { destination = n; };
     const HexPos reached =
-        WalkRoute(pathHexes, positions, count, stopsBefore, [&](HexPos, HexPos n) { destination = n; });
+        WalkRoute(pathHexes, positions, count, pathHexes, {.stopsBefore = stopsBefore, .entered = entered});
     const HexPos cur = reached == HexPos(-1, -1) ? from : reached;
     RecordMovedUnits(cur);
     if (cur == from) {
@@ -281,7 +280,7 @@ bool AIMove::MoveLeader(const UnitState& leader, int x, int y, int toX, int toY,
     // leader who does not move leaves the report as it was.
     const XCString before = _moveReport;
     ReportMoveStart(x, y, positions, count);
-    const HexPos cur = WalkRoute(pathHexes, positions, count, nullptr, nullptr);
+    const HexPos cur = WalkRoute(pathHexes, positions, count, pathHexes, {});
     RecordMovedUnits(cur);
     if (cur == HexPos(x, y)) {
         _moveReport = before;

@@ -306,7 +306,7 @@ bool AIMove::ScreenMove(int position, int count, XCList<HexPos>& pathHexes)
             return Record::IsSkirmisher(r) && r.movementUsed != 0;
         });
     };
-    const HexPos reached = WalkRoute(pathHexes, positions, selected, pathHexes, stop, nullptr);
+    const HexPos reached = WalkRoute(pathHexes, positions, selected, pathHexes, {.stopsBefore = stop});
     if (!FinishWalk(here, reached, selected, pathHexes)) {
         _screenHex = here;
         return false;
@@ -378,34 +378,11 @@ bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
     const auto stop = [&](HexPos cur, HexPos, const int[], int) {
         return closing && HexDistance(cur.x, cur.y, target.x, target.y) <= ParentReach;
     };
-    const HexPos reached = WalkRoute(pathHexes, positions, selected, pathHexes, stop, nullptr);
+    const HexPos reached = WalkRoute(pathHexes, positions, selected, pathHexes, {.stopsBefore = stop});
     return FinishWalk(here, reached, selected, pathHexes);
 }
 
-// ---- The walk along a route ----
-
-HexPos AIMove::WalkRoute(const XCList<HexPos>& route, int positions[], int& count, XCList<HexPos>& pathHexes,
-                         const WalkStop& stop, const WalkGoOn& goOn)
-{
-    std::vector<HexPos> hexes;
-    for (const auto* node = route.First(); node; node = node->_next)
-        hexes.push_back(node->_item);
-    pathHexes.Clear();
-    if (hexes.empty())
-        return HexPos();
-    HexPos cur = hexes.front();
-    pathHexes.Append(cur);
-    for (std::size_t i = 1; i < hexes.size() && count > 0; ++i) {
-        const HexPos next = hexes[i];
-        if ((stop && stop(cur, next, positions, count)) || !Step(cur.x, cur.y, next.x, next.y, positions, count))
-            break;
-        cur = next;
-        pathHexes.Append(cur);
-        if (!SurvivesFireAt(cur.x, cur.y, positions, count) || (goOn && !goOn(cur, positions, count)))
-            break;
-    }
-    return cur;
-}
+// ---- The end of a walk ----
 
 bool AIMove::FinishWalk(HexPos start, HexPos reached, int count, XCList<HexPos>& pathHexes)
 {

@@ -450,7 +450,7 @@ bool AIMove::GuardGuns(UnitState& record, XCList<HexPos>& pathHexes)
             int count = 1;
             int moving = count;
             if (FastPath(here.x, here.y, hx, hy, positions, moving, pathHexes, false, MoverPathBudgetMs) > 0) {
-                const HexPos reached = WalkRoute(pathHexes, positions, count, nullptr, nullptr);
+                const HexPos reached = WalkRoute(pathHexes, positions, count, pathHexes, {});
                 if (!(reached == here)) {
                     RecordMovedUnits(reached);
                     ReportMoveEnd(reached.x, reached.y, count == 0);

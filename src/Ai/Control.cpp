@@ -2,10 +2,10 @@
 // engine's chains with the layer's battle-file section.
 #include "Control.h"
 
+#include "BattleReadStream.h"
 #include "GameMath.h"
 #include "Item.h"
 #include "ItemList.h"
-#include "LineCountingBuffer.h"
 #include "Logging.h"
 #include "Sides.h"
 #include "TextHelpers.h"
@@ -150,19 +150,23 @@ bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& 
     }
     _need.Clear();
     _objectives.Clear();
-    // The whole file is read through a counting view, so that a refusal of this section
-    // names its line; the stream is left where the reading stopped.
-    LineCountingBuffer counted(battle.rdbuf());
-    std::istream in(&counted);
-    in.imbue(battle.getloc());
+    // The whole chain reads one line-fed stream, so that a refusal of this section names
+    // its line; the caller's stream is left at the start of the line after the battle.
+    BattleReadStream stream(battle, source);
+    std::istream& in = stream.In();
     bool read = AIMove::ReadBattle(in, upgrade, source);
-    if (read && HasAISections()) {
+    if (read) {
         std::string why;
-        read = ReadSection(in, why);
+        if (HasAISections())
+            read = ReadSection(in, why);
+        if (read && !stream.EndsAtLineEnd()) {
+            read = false;
+            why = "the line goes on after the end of the battle";
+        }
         if (!read)
-            RefuseBattle(source + ", line " + std::to_string(counted.Line()) + ": " + why);
+            RefuseBattle(BattleFileError(stream.Buffer(), stream.Buffer().Line(), why));
     }
-    battle.setstate(in.rdstate());
+    stream.HandBack(read);
     if (!read)
         return false;
     const int side = Side();

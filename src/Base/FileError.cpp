@@ -1,6 +1,8 @@
 // The text of a read error.
 #include "FileError.h"
 
+#include <ostream>
+
 std::string FileError::Text() const
 {
     std::string text = file;
@@ -11,4 +13,14 @@ std::string FileError::Text() const
     if (!field.empty())
         text += field + ": ";
     return text + what;
+}
+
+std::ostream& operator<<(std::ostream& out, const FileError& error) { return out << error.Text(); }
+
+FileError WholeFileError(const std::string& file, std::string_view text)
+{
+    const std::string prefix = file + ": ";
+    if (!file.empty() && text.substr(0, prefix.size()) == prefix)
+        text.remove_prefix(prefix.size());
+    return FileError{file, 0, {}, std::string(text)};
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -17,7 +18,7 @@ bool IsControl(char c)
 
 } // namespace
 
-ItemReader::ItemReader(std::istream& in) : _in(in) {}
+ItemReader::ItemReader(std::istream& in, std::string fileName) : _in(in), _fileName(std::move(fileName)) {}
 
 bool ItemReader::LoadLine()
 {
@@ -159,14 +160,7 @@ XCString ItemReader::RestOfLine()
 
 bool ItemReader::Refuse(const std::string& reason)
 {
-    if (!HasProblem()) {
-        _problem = reason;
-        _problemLine = _lineNumber;
-    }
+    if (!HasProblem())
+        _error = FileError{_fileName, std::max(_lineNumber, 1), {}, reason};
     return false;
-}
-
-std::string ItemReader::Problem() const
-{
-    return "line " + std::to_string(std::max(_problemLine, 1)) + ": " + _problem;
 }

@@ -17,7 +17,8 @@ public:
     // Longest word accepted.
     static constexpr int MaxWordLength = 255;
 
-    explicit ItemReader(std::istream& in);
+    // fileName names the file in the error.
+    ItemReader(std::istream& in, std::string fileName);
 
     // The next word, looked for across line ends. False at the end of the input or on a
     // problem (HasProblem tells which).
@@ -36,9 +37,9 @@ public:
 
     // Records the problem at the current line, unless an earlier one is kept; always false.
     bool Refuse(const std::string& reason);
-    bool HasProblem() const { return !_problem.empty(); }
-    // "line 12: ..." for the first problem met.
-    std::string Problem() const;
+    bool HasProblem() const { return _error.IsSet(); }
+    // The first problem met, with the file and its line.
+    const FileError& Error() const { return _error; }
     // The number of the current line, counted from 1; 0 before the first.
     int Line() const { return _lineNumber; }
 
@@ -53,6 +54,6 @@ private:
     std::string _line;
     std::size_t _position = 0;
     int _lineNumber = 0;
-    std::string _problem;
-    int _problemLine = 0;
+    std::string _fileName;
+    FileError _error;
 };

@@ -29,6 +29,7 @@ bool LineReader::ReadLine(std::string& line)
 {
     line.clear();
     ++_lineNumber;
+    _lineEnded = false;
     int c = Next();
     if (c == kEnd) {
         if (_in.bad())
@@ -40,6 +41,7 @@ bool LineReader::ReadLine(std::string& line)
             return Fail("the line is longer than " + std::to_string(MaxLineLength) + " characters");
         line += static_cast<char>(c);
     }
+    _lineEnded = c == '\n';
     if (_in.bad())
         return Fail("the file cannot be read");
     if (!line.empty() && line.back() == '\r')

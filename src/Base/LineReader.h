@@ -21,6 +21,8 @@ public:
     // Reads the next line without its line end (a trailing "\r" dropped). False at the end
     // of the file, with an error for a longer line than MaxLineLength or a failed stream.
     bool ReadLine(std::string& line);
+    // The line read last ended with a line end (not with the end of the file).
+    bool LineEnded() const { return _lineEnded; }
     // Reads one grid line of exactly width characters; the line end ("\n", "\r\n" or the
     // end of the file) must follow. what names the grid in messages ("terrain").
     bool ReadGridLine(int width, const std::string& what, std::string& characters);
@@ -38,5 +40,6 @@ private:
     std::istream& _in;
     std::string _fileName;
     int _lineNumber = 0;
+    bool _lineEnded = false;
     FileError _error;
 };

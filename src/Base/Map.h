@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Direction.h"
+#include "FileError.h"
 #include "HexPos.h"
 #include "MapHex.h"
 #include "MapLabel.h"
@@ -163,10 +164,12 @@ public:
 
     // The whole map file (see docs/formats.md). The readers read into a fresh map and
     // take it over only on success: on failure this map is unchanged and error names the
-    // file and line. fileName names the stream in messages and is the including file when
-    // a sub-map include is checked against itself.
-    [[nodiscard]] bool ReadMapFile(std::istream& in, const std::string& fileName, std::string& error);
-    [[nodiscard]] bool LoadMapFile(const std::string& path, std::string& error);
+    // file and line (0 for the file as a whole). fileName names the stream in messages and
+    // is the including file when a sub-map include is checked against itself. An error
+    // inside a sub-map is the including file's, at the line that names the sub-map, with
+    // the sub-map's own message in its what.
+    [[nodiscard]] bool ReadMapFile(std::istream& in, const std::string& fileName, FileError& error);
+    [[nodiscard]] bool LoadMapFile(const std::string& path, FileError& error);
     // The writers refuse, writing nothing, a map that the reader could not read back (a
     // level above 39, say), and answer false when the stream or the file fails. The file
     // is written beside its final name and renamed into place only when complete.

@@ -541,26 +541,29 @@ bool Map::ReadSubMap(LineReader& in)
     return true;
 }
 
-bool Map::ReadMapFile(std::istream& in, const std::string& fileName, std::string& error)
+bool Map::ReadMapFile(std::istream& in, const std::string& fileName, FileError& error)
 {
     ClassicLocale classic(in);
     SkipByteOrderMark(in);
     LineReader reader(in, fileName);
     Map fresh;
     if (!fresh.ReadWholeMap(reader, true)) {
-        error = reader.Error().IsSet() ? reader.Error().Text() : fileName + ": the map cannot be read";
+        error = reader.Error().IsSet() ? reader.Error() : FileError{fileName, 0, {}, "the map cannot be read"};
         return false;
     }
     *this = std::move(fresh);
-    error.clear();
+    error = {};
     return true;
 }
 
-bool Map::LoadMapFile(const std::string& path, std::string& error)
+bool Map::LoadMapFile(const std::string& path, FileError& error)
 {
-    const std::unique_ptr<std::istream> file = OpenDataFile(path, "map file", error);
-    if (!file)
+    std::string refusal;
+    const std::unique_ptr<std::istream> file = OpenDataFile(path, "map file", refusal);
+    if (!file) {
+        error = WholeFileError(path, refusal);
         return false;
+    }
     return ReadMapFile(*file, path, error);
 }
 

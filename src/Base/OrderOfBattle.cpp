@@ -202,16 +202,17 @@ void OrderOfBattle::AppendTopLevel(std::unique_ptr<Item> item)
     _items.push_back(std::move(item));
 }
 
-bool OrderOfBattle::Read(std::istream& in, const std::string& sourceName, std::string& error)
+bool OrderOfBattle::Read(std::istream& in, const std::string& sourceName, FileError& error)
 {
     OrderOfBattle fresh;
     SkipByteOrderMark(in);
-    ItemReader reader(in);
+    ItemReader reader(in, sourceName);
     int variant = 0;
     if (!fresh.ReadItems(reader, variant)) {
-        error = sourceName + ", " + reader.Problem();
+        error = reader.Error();
         return false;
     }
+    error = {};
     Swap(fresh);
     _nationVariant = variant;
     return true;

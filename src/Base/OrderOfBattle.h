@@ -2,6 +2,7 @@
 // nation slots and each slot's own supply item; its file's reader and writer.
 #pragma once
 
+#include "FileError.h"
 #include "ItemList.h"
 #include "ItemTypes.h"
 #include "XCString.h"
@@ -67,7 +68,7 @@ public:
     // Reads a whole order-of-battle file. On success the contents are replaced and
     // _nationVariant is set; on failure nothing changes and error holds the source name,
     // the line and what was wrong.
-    [[nodiscard]] bool Read(std::istream& in, const std::string& sourceName, std::string& error);
+    [[nodiscard]] bool Read(std::istream& in, const std::string& sourceName, FileError& error);
     // Writes the whole file; true when the stream took every line.
     bool Write(std::ostream& out) const;
 

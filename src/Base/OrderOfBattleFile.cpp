@@ -12,26 +12,30 @@
 #include <memory>
 #include <system_error>
 
-bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, std::string& error)
+bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, FileError& error)
 {
     std::string path;
     std::string problem;
     if (!ResolveGameFile(OrderOfBattleFolder, name, path, problem)) {
-        error = std::string("order of battle \"") + (name ? name : "") + "\": " + problem;
+        // No file is named yet: the record's field names the refused reference.
+        error = FileError{{}, 0, std::string("order of battle \"") + (name ? name : "") + "\"", problem};
         return false;
     }
     return ReadOrderOfBattlePath(path, oob, error);
 }
 
-bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, std::string& error)
+bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, FileError& error)
 {
-    const std::unique_ptr<std::istream> in = OpenDataFile(path, "order-of-battle file", error);
-    if (!in)
+    std::string refusal;
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "order-of-battle file", refusal);
+    if (!in) {
+        error = WholeFileError(path, refusal);
         return false;
+    }
     if (!oob.Read(*in, path, error))
         return false;
     if (in->bad()) {
-        error = path + ": the file could not be read to its end";
+        error = FileError{path, 0, {}, "the file could not be read to its end"};
         return false;
     }
     return true;

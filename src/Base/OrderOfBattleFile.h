@@ -2,6 +2,8 @@
 // game's "OOBs" folder), reading one at a given path, and writing one safely.
 #pragma once
 
+#include "FileError.h"
+
 #include <string>
 
 class OrderOfBattle;
@@ -11,10 +13,10 @@ inline constexpr const char* OrderOfBattleFolder = "OOBs";
 
 // Reads the file that a battle file names: name is taken below "OOBs" and refused when
 // it is absolute or leaves the game folder. On failure oob is unchanged and error names
-// the file, the line and what was wrong.
-[[nodiscard]] bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, std::string& error);
+// the file, the line (0 for the file as a whole) and what was wrong.
+[[nodiscard]] bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, FileError& error);
 // Reads the file at path as it is given (a file a designer names on the command line).
-[[nodiscard]] bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, std::string& error);
+[[nodiscard]] bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, FileError& error);
 // Writes oob to path through a temporary file that replaces path only when every line
 // was written; a failure leaves an earlier file at path as it was.
 bool WriteOrderOfBattlePath(const std::string& path, const OrderOfBattle& oob, std::string& error);

@@ -44,7 +44,7 @@ void ParameterData::Reset(int nationCount)
     SetDefaults();
 }
 
-bool ParameterData::Read(std::istream& in, const std::string& sourceName, std::string& error)
+bool ParameterData::Read(std::istream& in, const std::string& sourceName, FileError& error)
 {
     // Read into a fresh table so that a refused file leaves this one as it was.
     ParameterData read;
@@ -52,16 +52,16 @@ bool ParameterData::Read(std::istream& in, const std::string& sourceName, std::s
     SkipByteOrderMark(in);
     if (!ParameterDataFile::Read(in, sourceName, read, error))
         return false;
-    read._readError.clear();
+    read._readError = {};
     *this = std::move(read);
     return true;
 }
 
 bool ParameterData::Read(std::istream& in)
 {
-    std::string error;
+    FileError error;
     const bool read = Read(in, "parameter data", error);
-    _readError = error;
+    _readError = std::move(error);
     return read;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Date.h"
+#include "FileError.h"
 #include "MeleeTable.h"
 #include "ParameterFields.h"
 #include "WeaponTable.h"
@@ -48,10 +49,10 @@ public:
     // Fills the table from a parameter data file over the defaults of the current nation
     // count. On failure the table is unchanged and error holds the source name, the line,
     // the field and what was wrong.
-    [[nodiscard]] bool Read(std::istream& in, const std::string& sourceName, std::string& error);
+    [[nodiscard]] bool Read(std::istream& in, const std::string& sourceName, FileError& error);
     // Read with the error kept for ReadError.
-    bool Read(std::istream& in);
-    const std::string& ReadError() const { return _readError; }
+    [[nodiscard]] bool Read(std::istream& in);
+    const FileError& ReadError() const { return _readError; }
     // Writes the whole table in the file's form; true when the stream took every line.
     bool Write(std::ostream& out) const;
 
@@ -121,7 +122,7 @@ private:
     WeaponTable _weapons;
     MeleeTable _meleeTable;
     XCList<WeatherEntry> _weatherEntries;
-    std::string _readError;
+    FileError _readError;
 };
 
 bool operator==(const ParameterData& left, const ParameterData& right);

@@ -73,7 +73,7 @@ private:
 
 bool Reader::FieldFail(std::string_view label, const std::string& problem)
 {
-    return _lines.Fail("field " + Quoted(label) + " of " + Quoted(Current().heading) + ": " + problem);
+    return _lines.Fail(problem, FieldName(label, Current().heading));
 }
 
 bool Reader::NextLine(std::string& line)
@@ -297,8 +297,8 @@ bool Reader::FinishColumn()
         return true;
     for (const Field& field : _blockFields)
         if (field.required && !_blockFieldLines.count(&field))
-            return _lines.FailAt(_columnLine, "field \"Column\" of \"Melee Table\": the column lacks its " +
-                                                  Quoted(field.label) + " line");
+            return _lines.FailAt(_columnLine, "the column lacks its " + Quoted(field.label) + " line",
+                                 FieldName(ColumnLabel, MeleeTableHeading));
     _inBlock = false;
     return true;
 }
@@ -340,9 +340,10 @@ bool Reader::FinishTable()
         const int nightfall = _listed.dusk[0] + _table._twilightHours;
         if (nightfall > 23)
             return _lines.FailAt(duskLine->second,
-                                 "field \"Dusk\" of \"Time Parameters\": dusk at " + std::to_string(_listed.dusk[0]) +
-                                     " o'clock and " + std::to_string(_table._twilightHours) +
-                                     " hours of twilight put nightfall past midnight");
+                                 "dusk at " + std::to_string(_listed.dusk[0]) + " o'clock and " +
+                                     std::to_string(_table._twilightHours) +
+                                     " hours of twilight put nightfall past midnight",
+                                 FieldName("Dusk", "Time Parameters"));
         _table._duskHour = nightfall;
         _table._duskMinute = _listed.dusk[1];
     }
@@ -410,11 +411,11 @@ void WriteWeather(std::ostream& out, ParameterData& table)
 }
 } // namespace
 
-bool ParameterDataFile::Read(std::istream& in, const std::string& sourceName, ParameterData& table, std::string& error)
+bool ParameterDataFile::Read(std::istream& in, const std::string& sourceName, ParameterData& table, FileError& error)
 {
     Reader reader(in, sourceName, table);
     const bool read = reader.Read();
-    error = read ? std::string() : reader.Error().Text();
+    error = read ? FileError{} : reader.Error();
     return read;
 }
 

@@ -3,6 +3,8 @@
 // table and the weather entries as blocks. Its reader and writer.
 #pragma once
 
+#include "FileError.h"
+
 #include <istream>
 #include <ostream>
 #include <string>
@@ -19,7 +21,7 @@ public:
     // False at the first problem, with error naming the source, the line, the field and
     // what was wrong; table is then partly filled and must not be used.
     [[nodiscard]] static bool Read(std::istream& in, const std::string& sourceName, ParameterData& table,
-                     std::string& error);
+                                   FileError& error);
     // Writes every field of the table; true when the stream took every line.
     static bool Write(std::ostream& out, const ParameterData& table);
 };

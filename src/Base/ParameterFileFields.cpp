@@ -427,6 +427,11 @@ const Field* FindField(const std::vector<Field>& fields, std::string_view label)
 }
 
 
+std::string FieldName(std::string_view label, std::string_view heading)
+{
+    return "field " + Quoted(label) + " of " + Quoted(heading);
+}
+
 std::string_view Trimmed(std::string_view text)
 {
     while (!text.empty() && IsBlankOrTab(text.front()))

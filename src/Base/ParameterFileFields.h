@@ -114,6 +114,9 @@ void WriteValues(std::ostream& out, const Field& field);
 // A row of values the writer leaves out, being all zero.
 bool IsEmptyRow(const Field& field);
 
+// How errors name a field: "field \"Max Stacking\" of \"Stacking Parameters\"".
+std::string FieldName(std::string_view label, std::string_view heading);
+
 std::string_view Trimmed(std::string_view text);
 std::vector<std::string_view> Tokens(std::string_view text);
 

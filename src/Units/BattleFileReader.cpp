@@ -7,7 +7,6 @@
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
-#include "LineReader.h"
 #include "Logging.h"
 #include "OrderOfBattleFile.h"
 #include "RecordTexts.h"
@@ -15,16 +14,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <sstream>
 #include <string>
 #include <utility>
 
 using namespace BattleFileFormat;
 
 namespace {
-
-// The longest title line read, with its line end: the limit of every reader's lines.
-constexpr std::streamsize TitleLineLimit = LineReader::MaxLineLength + 1;
 
 // The path a battle holds for a path line: "\" counts as "/", a line whose first component
 // is not the folder ("x.map", "oldMaps/x.map") is taken inside the folder; the result must
@@ -240,11 +235,8 @@ bool BattleFileReader::ReadScriptsText(Forces& forces, std::istream& in, std::st
 }
 
 BattleFileReader::BattleFileReader(Forces& forces, std::istream& in, std::string source)
-    : _forces(forces), _buffer(in.rdbuf()), _in(&_buffer), _source(std::move(source))
+    : _forces(forces), _stream(in, source), _in(_stream.In()), _source(std::move(source))
 {
-    _in.imbue(std::locale::classic());
-    if (!in.good())
-        _in.setstate(std::ios::failbit);
 }
 
 int BattleFileReader::Version() const { return _forces._version; }
@@ -261,7 +253,8 @@ bool BattleFileReader::Read()
 
 bool BattleFileReader::FailAt(int line, const std::string& what)
 {
-    _error = _source + ", line " + std::to_string(line) + ": " + what;
+    const FileError& cut = _stream.Buffer().ReaderError();
+    _error = cut.IsSet() ? cut.Text() : _source + ", line " + std::to_string(line) + ": " + what;
     return false;
 }
 
@@ -298,13 +291,10 @@ bool BattleFileReader::ReadVersion()
 bool BattleFileReader::ReadTitleAndPhase()
 {
     // Read whole (NUL bytes too), so that a NUL cannot cut the title short in silence.
-    std::string text(TitleLineLimit, '\0');
-    _in.getline(text.data(), TitleLineLimit);
+    std::string text;
+    std::getline(_in, text);
     if (FailedReading("the title line"))
         return false;
-    text.resize(static_cast<std::size_t>(_in.gcount() - (_in.eof() ? 0 : 1)));
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
     if (text.find('\0') != std::string::npos)
         return FailAt(2, "the title holds a NUL byte");
     std::replace(text.begin(), text.end(), '|', ' ');
@@ -341,7 +331,7 @@ bool BattleFileReader::ReadPaths()
             return false;
         std::string why;
         if (!HeldPath(line, folder, *held, why))
-            return FailAt(_buffer.Line() - 1, why);
+            return FailAt(_stream.Buffer().Line() - 1, why);
     }
     return true;
 }
@@ -350,7 +340,7 @@ bool BattleFileReader::LoadFiles()
 {
     if (_forces.Load())
         return true;
-    const std::string& why = _forces.LoadError();
+    const std::string why = _forces.LoadError().Text();
     _error = _source + ": the battle's files cannot be loaded" + (why.empty() ? "" : ": " + why);
     return false;
 }
@@ -412,7 +402,7 @@ bool BattleFileReader::ReadRecords()
     for (;;) {
         int kind = 0;
         ReadIntRef(_in, kind);
-        _recordLine = _buffer.Line();
+        _recordLine = _stream.Buffer().Line();
         if (_in.fail())
             return Fail(_in.eof() ? "the file ends before the line \"0\" that closes the records"
                                   : "a record kind number was expected");
@@ -433,7 +423,7 @@ bool BattleFileReader::ReadScripts()
     std::string why;
     // An entry's line has been read whole when its path is looked up.
     const auto dropped = [this](const std::string& what) {
-        _dropped.push_back(_source + ", line " + std::to_string(_buffer.Line() - 1) + ": " + what);
+        _dropped.push_back(_source + ", line " + std::to_string(_stream.Buffer().Line() - 1) + ": " + what);
     };
     if (!ReadScriptsText(_forces, _in, why, dropped))
         return Fail(why);
@@ -682,26 +672,20 @@ bool BattleFileReader::ReadListedUnit(std::string& why, XCList<UnitState>& list)
     return true;
 }
 
-// The one tolerant kind: a line that cannot be used is skipped.
+// The one tolerant kind: a line that cannot be used is skipped. The record is the rest of
+// its line, read with the text ending at the line's end.
 bool BattleFileReader::ReadStoredUnit()
 {
-    XCString line;
-    line.ReadLine(_in, '\n');
-    if (_in.fail()) {
-        // At the end of the file the next kind number reports it; an over-long line is skipped.
-        if (!_in.eof()) {
-            _in.clear();
-            _in.ignore(WholeLine, '\n');
-            NoteDropped(_recordLine, "the line is too long; it is skipped");
-        }
-        return true;
-    }
-    std::istringstream text(line.Text());
-    text.imbue(std::locale::classic());
+    LineStreamBuffer& buffer = _stream.Buffer();
     UnitState unit;
     std::string why;
     XCString path;
-    if (!RecordText::ReadUnitLine(text, _forces._oob, Version(), unit, why, &path)) {
+    buffer.StopAtLineEnd(true);
+    const bool read = RecordText::ReadUnitLine(_in, _forces._oob, Version(), unit, why, &path);
+    buffer.StopAtLineEnd(false);
+    buffer.SkipRestOfLine();
+    _in.clear(_in.rdstate() & std::ios::badbit);
+    if (!read) {
         NoteDropped(_recordLine, why + "; the line is skipped");
         return true;
     }

@@ -1,11 +1,11 @@
 // The reader of battle files (scenarios and saved battles, versions 1 to 14): it reads a
-// file into the Forces layer through a line-counting view of the stream, with every value
-// and hex checked, so that every refusal names the line.
+// file into the Forces layer through the read's line-fed stream, with every value and hex
+// checked, so that every refusal names the line.
 #pragma once
 
 #include "ForcesRecords.h"
 #include "HexGrid.h"
-#include "LineCountingBuffer.h"
+#include "BattleReadStream.h"
 #include "XCList.h"
 
 #include <cstdint>
@@ -33,12 +33,13 @@ public:
     const std::string& Error() const { return _error; }
     // The records that the read left out or took for another item, with file and line.
     const std::vector<std::string>& Dropped() const { return _dropped; }
-    std::ios::iostate State() const { return _in.rdstate(); }
+    // Gives the outcome to the stream the reader was made with.
+    void HandBack(bool read) { _stream.HandBack(read); }
 
 private:
     // The version of the file being read.
     int Version() const;
-    bool Fail(const std::string& what) { return FailAt(_buffer.Line(), what); }
+    bool Fail(const std::string& what) { return FailAt(_stream.Buffer().Line(), what); }
     bool FailAt(int line, const std::string& what);
     bool FailRecord(int kind, const std::string& why);
 
@@ -87,8 +88,8 @@ private:
     void NoteUnitPath(const UnitState& unit, const XCString& path);
 
     Forces& _forces;
-    LineCountingBuffer _buffer;
-    std::istream _in;
+    BattleReadStream _stream;
+    std::istream& _in;
     std::string _source;
     std::string _error;
     std::vector<std::string> _dropped;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -154,20 +155,21 @@ bool Forces::Load()
     if (!LoadMapPart() || !LoadOrderOfBattlePart())
         return FailLoad(_loadError);
     AllocateGrids();
-    _loadError.clear();
+    _loadError = {};
     return true;
 }
 
 bool Forces::LoadMapPart()
 {
     if (_mapFile.Length() == 0) {
-        _loadError = "the battle names no map file";
+        _loadError = FileError{{}, 0, {}, "the battle names no map file"};
         return false;
     }
     std::string path;
     std::string problem;
     if (!ResolveGameFile(XCString(MapFolder), _mapFile.Text(), path, problem)) {
-        _loadError = std::string("map \"") + _mapFile.Text() + "\": " + problem;
+        // No file is named yet: the record's field names the refused reference.
+        _loadError = FileError{{}, 0, std::string("map \"") + _mapFile.Text() + "\"", problem};
         return false;
     }
     return LoadMapFile(path, _loadError);
@@ -176,20 +178,25 @@ bool Forces::LoadMapPart()
 bool Forces::LoadOrderOfBattlePart()
 {
     if (_oobFile.Length() == 0) {
-        _loadError = "the battle names no order-of-battle file";
+        _loadError = FileError{{}, 0, {}, "the battle names no order-of-battle file"};
         return false;
     }
     return ReadOrderOfBattleFile(_oobFile.Text(), _oob, _loadError);
 }
 
-bool Forces::FailLoad(const std::string& error)
+bool Forces::FailLoad(FileError error)
 {
     Map::Reset();
     _oob.Clear();
     AllocateGrids();
-    _loadError = error;
+    return RefuseLoad(std::move(error));
+}
+
+bool Forces::RefuseLoad(FileError error)
+{
+    _loadError = std::move(error);
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "Forces::Load",
-               "the battle's files cannot be loaded: " + error);
+               "the battle's files cannot be loaded: " + _loadError.Text());
     return false;
 }
 

@@ -151,8 +151,8 @@ public:
     AIScript* SelectedAIScript();
     const AIScript* SelectedAIScript() const;
     int AIScriptCount() const { return static_cast<int>(_aiScripts.size()); }
-    // Why the last Load failed (file and line where the reader gives them), "" after success.
-    const std::string& LoadError() const { return _loadError; }
+    // Why the last Load failed (file and line where the reader gives them), unset after success.
+    const FileError& LoadError() const { return _loadError; }
 
     // ---- The battle's data, for the game program, the tools and the tests of the file ----
 
@@ -429,11 +429,16 @@ public:
     // is 1 x 1, the order of battle empty and the three paths are those before the read.
     std::string _readError;
 
+protected:
+    // Keeps error as LoadError and logs it; false. A layer whose Load reads a file of its
+    // own after the map and the order of battle reports its failure through it.
+    bool RefuseLoad(FileError error);
+
 private:
     // Every list that points into the order of battle is emptied (before it is replaced).
     void DropItemReferences();
-    // The Load failure: 1 x 1 map, empty order of battle, grids allocated.
-    bool FailLoad(const std::string& error);
+    // The Load failure: 1 x 1 map, empty order of battle, grids allocated, then RefuseLoad.
+    bool FailLoad(FileError error);
     bool LoadMapPart();
     bool LoadOrderOfBattlePart();
     void ResetAIScripts();
@@ -448,5 +453,5 @@ private:
     void ShiftHexes(int dx, int dy, int width, int height);
     void ShiftStoredHexes(int dx, int dy, int width, int height);
 
-    std::string _loadError;
+    FileError _loadError;
 };

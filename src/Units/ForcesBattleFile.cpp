@@ -297,7 +297,7 @@ bool Forces::Read(std::istream& in, bool upgrade, const std::string& source)
     SkipByteOrderMark(in);
     BattleFileReader reader(*this, in, source);
     const bool read = reader.Read();
-    in.setstate(reader.State() & (std::ios::eofbit | std::ios::failbit | std::ios::badbit));
+    reader.HandBack(read);
     if (read) {
         _droppedRecords = reader.Dropped();
         if (upgrade)

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(BundledBattleRules, ItsParameterTableIsLoaded)
 {
-    EXPECT_TRUE(engine.ParameterLoadError().empty());
+    EXPECT_FALSE(engine.ParameterLoadError().IsSet()) << engine.ParameterLoadError();
     EXPECT_GT(engine._parameters._maxStacking, 0);
     EXPECT_GT(engine._parameters._allowance[AllowInfantry], 0);
     EXPECT_GT(engine._parameters._skirmisherFraction, 0);

@@ -9,6 +9,9 @@
 #include "TempHome.h"
 
 #include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -169,30 +172,79 @@ TEST_F(FatigueLoadTest, WithoutAParameterFileTheDefaultsStand)
 TEST_F(FatigueLoadTest, TheBattlesParameterFileIsRead)
 {
     engine._parameterFile = "Data\\full.par";
-    ASSERT_TRUE(engine.Load()) << engine.ParameterLoadError();
+    ASSERT_TRUE(engine.Load()) << engine.LoadError();
     EXPECT_EQ(engine._parameters._maxFatigue, 900);
     EXPECT_EQ(engine._parameters._randomFatigueFactor, 2.5);
     EXPECT_EQ(engine._parameters.NationCount(), 2);
 }
 
-TEST_F(FatigueLoadTest, AMissingOrUnsafeFileFailsWithTheDefaults)
+TEST_F(FatigueLoadTest, AMissingOrUnsafeFileFailsWithTheDefaultsAndSaysWhy)
 {
-    for (const char* name : {"Data\\missing.par", "../outside.par", "/etc/passwd"}) {
+    const std::string home = TestHome() / "";
+    std::filesystem::create_directories(TestHome() / "Data/folder.par");
+    std::filesystem::remove(TestHome() / "Data/pipe.par");
+    ASSERT_EQ(mkfifo((TestHome() / "Data/pipe.par").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string file;  // "" where the name is refused before any file is opened
+        std::string field; // the refused reference, for a name
+        const char* problem;
+    } cases[] = {
+        {"Data\\missing.par", home + "Data/missing.par", "", "no such parameter data file"},
+        {"Data\\folder.par", home + "Data/folder.par", "", "is a folder, not a parameter data file"},
+        {"Data\\pipe.par", home + "Data/pipe.par", "", "is not a regular file"},
+        {"../outside.par", "", "parameter data \"../outside.par\"", "leaves the game folder"},
+        {"/etc/passwd", "", "parameter data \"/etc/passwd\"", "is an absolute path"},
+    };
+    for (const auto& c : cases) {
         engine._parameters._maxFatigue = 77;
-        engine._parameterFile = name;
-        EXPECT_FALSE(engine.Load()) << name;
-        EXPECT_EQ(engine._parameters._maxFatigue, 0) << name;
-        EXPECT_FALSE(engine.ParameterLoadError().empty()) << name;
+        engine._parameterFile = c.name;
+        EXPECT_FALSE(engine.Load()) << c.name;
+        EXPECT_EQ(engine._parameters._maxFatigue, 0) << c.name;
+        const FileError& error = engine.ParameterLoadError();
+        EXPECT_EQ(error.file, c.file) << c.name << ": " << error;
+        EXPECT_EQ(error.line, 0) << c.name << ": " << error;
+        EXPECT_EQ(error.field, c.field) << c.name << ": " << error;
+        EXPECT_NE(error.what.find(c.problem), std::string::npos) << c.name << ": " << error;
+        // The battle's load error is the parameter file's record, as for the map's and the
+        // order of battle's.
+        EXPECT_EQ(engine.LoadError(), error) << c.name;
     }
+    std::filesystem::remove(TestHome() / "Data/pipe.par");
 }
 
 TEST_F(FatigueLoadTest, ADamagedFileFailsAndSaysWhere)
 {
-    TestHome().WriteFile("Data/bad.par", "Vellmoor Parameter Data 1\nStacking Parameters\n    Max Stacking: lots\n");
+    const std::string path =
+        TestHome().WriteFile("Data/bad.par", "Vellmoor Parameter Data 1\nStacking Parameters\n    Max Stacking: lots\n");
     engine._parameterFile = "Data\\bad.par";
     EXPECT_FALSE(engine.Load());
-    EXPECT_NE(engine.ParameterLoadError().find("line 3"), std::string::npos) << engine.ParameterLoadError();
+    const FileError expected{path, 3, "field \"Max Stacking\" of \"Stacking Parameters\"",
+                             "\"lots\" is not a whole number"};
+    EXPECT_EQ(engine.ParameterLoadError(), expected);
+    EXPECT_EQ(engine.LoadError(), expected);
     EXPECT_EQ(engine._parameters._maxStacking, 2000);
+    // The map and the order of battle stay loaded: the parameter table keeps its defaults.
+    EXPECT_EQ(engine.Width(), 6);
+}
+
+TEST_F(FatigueLoadTest, ABattleWhoseParameterFileIsDamagedSaysWhereWhenRead)
+{
+    engine._parameterFile = "Data\\full.par";
+    ASSERT_TRUE(engine.Load()) << engine.LoadError();
+    std::ostringstream battle;
+    ASSERT_TRUE(engine.WriteBattle(battle));
+    const std::string path =
+        TestHome().WriteFile("Data/full.par", "Vellmoor Parameter Data 1\nStacking Parameters\n    Max Stacking: lots\n");
+
+    Fatigue reader;
+    std::istringstream in(battle.str());
+    EXPECT_FALSE(reader.ReadBattle(in, false, "Scenarios/damaged.scn"));
+    std::ostringstream error;
+    error << reader.ReadError();
+    EXPECT_EQ(error.str(), "Scenarios/damaged.scn: the battle's files cannot be loaded: " + path +
+                               ", line 3: field \"Max Stacking\" of \"Stacking Parameters\": \"lots\" is not a whole number");
+    TestHome().WriteFile("Data/full.par", TempHome::ReadFile(SourcePath("tests/data/params/full.par")));
 }
 
 } // namespace

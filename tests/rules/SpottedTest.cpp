@@ -7,12 +7,10 @@
 #include "Auxiliary.h"
 #include "Date.h"
 #include "HexGeometry.h"
-#include "SourceTree.h"
 #include "Spotted.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -444,14 +442,8 @@ TEST_F(SpottedTest, RecomputeLeavesOutOnlyLinesThatChangeNothing)
 
 TEST(SpottedBundledBattle, LoadSizesTheMapsAndTheFirstRecomputeSeesOwnUnits)
 {
-    const std::string earlierHome = _GameHomeDirectory;
-    _GameHomeDirectory = SourcePath("data");
-    std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-    ASSERT_TRUE(in);
     Spotted engine;
-    const bool read = engine.Read(in, true, "Scenarios/main.scn");
-    _GameHomeDirectory = earlierHome;
-    ASSERT_TRUE(read) << engine._readError;
+    ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine));
     EXPECT_EQ(engine._changed.Width(), engine.Width());
     EXPECT_EQ(engine._changed.Height(), engine.Height());
     EXPECT_EQ(engine._previous[1].Height(), engine.Height());

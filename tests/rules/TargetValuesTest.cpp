@@ -30,7 +30,7 @@ public:
                               "\tBegin\n"
                               "\tU 300 3 I M 0 1 Militia\n"
                               "\tEnd\n");
-        std::string error;
+        FileError error;
         ASSERT_TRUE(qualities.Read(in, "qualities.oob", error)) << error;
     }
 

@@ -19,7 +19,7 @@ Map FlatMap(int width, int height)
 Map BundledMap()
 {
     Map map;
-    std::string error;
+    FileError error;
     EXPECT_TRUE(map.LoadMapFile(SourcePath("data/Maps/main.map"), error)) << error;
     return map;
 }

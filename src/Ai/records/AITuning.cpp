@@ -59,17 +59,15 @@ AITuning::AITuning() : fields(Defaults)
 {
     std::string path;
     std::string problem;
-    if (!ResolveGameFile(XCString("Data"), "main.ai", path, problem)) {
-        _loadError = std::string(FileName) + ": " + problem;
-    } else if (!Load(path, problem)) {
-        _loadError = problem;
-    }
-    if (!_loadError.empty())
-        logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AITuning::AITuning",
-                   "The computer opponent's tuning keeps its defaults: " + _loadError);
+    if (!ResolveGameFile(XCString("Data"), "main.ai", path, problem))
+        _loadError = FileError{FileName, 0, {}, problem};
+    else if (Load(path, _loadError))
+        return;
+    logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AITuning::AITuning",
+               "The computer opponent's tuning keeps its defaults: " + _loadError.Text());
 }
 
-bool AITuning::Read(std::istream& in, const std::string& source, std::string& error)
+bool AITuning::Read(std::istream& in, const std::string& source, FileError& error)
 {
     LineReader lines(in, source);
     std::array<int, FieldCount> read = fields;
@@ -85,41 +83,45 @@ bool AITuning::Read(std::istream& in, const std::string& source, std::string& er
             const std::string which = "value " + std::to_string(position);
             if (position > FieldCount) {
                 lines.Fail("the file holds more than " + std::to_string(FieldCount) + " values");
-                error = lines.Error().Text();
+                error = lines.Error();
                 return false;
             }
             const int field = FileOrder[static_cast<std::size_t>(position - 1)];
             int value = 0;
             if (!ParseInt(word, value)) {
                 lines.Fail(which + ", " + Quoted(word.substr(0, 40)) + ", is not a whole number in the range of int");
-                error = lines.Error().Text();
+                error = lines.Error();
                 return false;
             }
             const Bounds bounds = BoundsOf(field);
             if (value < bounds.low || value > bounds.high) {
                 lines.Fail(which + " (tuning field " + std::to_string(field) + ") is " + std::to_string(value) +
                            "; it must lie in " + std::to_string(bounds.low) + ".." + std::to_string(bounds.high));
-                error = lines.Error().Text();
+                error = lines.Error();
                 return false;
             }
             read[static_cast<std::size_t>(field)] = value;
         }
     }
     if (lines.Error().IsSet()) {
-        error = lines.Error().Text();
+        error = lines.Error();
         return false;
     }
     fields = read;
     return true;
 }
 
-bool AITuning::Load(const std::string& path, std::string& error)
+bool AITuning::Load(const std::string& path, FileError& error)
 {
+    error = {};
     std::error_code code;
     if (!std::filesystem::exists(path, code))
         return true;
-    const std::unique_ptr<std::istream> in = OpenDataFile(path, "computer-opponent tuning file", error);
-    if (!in)
+    std::string refusal;
+    const std::unique_ptr<std::istream> in = OpenDataFile(path, "computer-opponent tuning file", refusal);
+    if (!in) {
+        error = WholeFileError(path, refusal);
         return false;
+    }
     return Read(*in, path, error);
 }

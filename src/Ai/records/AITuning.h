@@ -3,6 +3,8 @@
 // reading of that file.
 #pragma once
 
+#include "FileError.h"
+
 #include <array>
 #include <istream>
 #include <string>
@@ -67,15 +69,15 @@ struct AITuning {
     // order; a shorter text leaves the later fields as they are. False, with error naming
     // source and line, for a word that is no number, a value out of its bounds or a 25th
     // value; the fields are then unchanged.
-    bool Read(std::istream& in, const std::string& source, std::string& error);
+    [[nodiscard]] bool Read(std::istream& in, const std::string& source, FileError& error);
     // Reads the file at path; a missing file changes nothing and is no error.
-    bool Load(const std::string& path, std::string& error);
+    [[nodiscard]] bool Load(const std::string& path, FileError& error);
 
     int operator[](int field) const { return fields[static_cast<std::size_t>(field)]; }
-    const std::string& LoadError() const { return _loadError; }
+    const FileError& LoadError() const { return _loadError; }
 
     std::array<int, FieldCount> fields;
 
 private:
-    std::string _loadError;
+    FileError _loadError;
 };

@@ -215,6 +215,7 @@ TEST_F(AIBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
         {"0\n0\n0 -1 -1 4\n", 2, "gives 1 working order numbers for 0 orders"},
         {"0\n0\n0 -1 -1 x\n", 2, "working order of the computer opponent's orders is damaged"},
         {"1\n1.1 3 20 15 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n0\n0 -1 -1 -3\n", 3, "out of range"},
+        {"0\n0" + std::string(10239, ' ') + "\n", 1, "the line is longer than 10239 characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);

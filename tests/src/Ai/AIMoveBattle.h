@@ -1,25 +1,21 @@
-// The battle the computer opponent's movement tests play: the rule tests' small battle with
-// the movement table and the weapons of the fire tests on a map of a given size, the engine object Control with the French
-// side to move, path budgets that never run out (the path clock stands still), opportunity
-// fire offered in a fixed order and the engine's generator seeded (and put back after).
+// The battle the computer opponent's movement tests play: the computer opponent's test battle
+// with the movement table and the weapons of the fire tests on a map of a given size, the
+// engine object Control with the French side to move.
 #pragma once
 
+#include "AIBattle.h"
 #include "Control.h"
 #include "FireBattle.h"
 #include "MovementTable.h"
-#include "RandomGlobals.h"
-#include "RulesBattle.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace aimovebattle {
 
-class AIMoveBattle : public rulesbattle::RulesBattle<Control> {
+class AIMoveBattle : public aibattle::AIBattle<Control> {
 public:
     void SetUp() override { Open(9, 9); }
-    void TearDown() override { _randomSC.SetSeed(_savedSeed); }
 
     void Open(int width, int height)
     {
@@ -27,9 +23,7 @@ public:
         rulesbattle::SetMovementBattle(engine);
         rulesbattle::SetFireBattle(engine);
         engine._parameters._allowance = {12, 16, 10, 8};
-        engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
-        engine._orderCandidates = [](std::vector<HexPos>&) {};
-        _randomSC.SetSeed(1815);
+        Steady(1815);
     }
 
     // The enemy sees the hex.
@@ -60,9 +54,6 @@ public:
     }
 
     XCList<HexPos> path;
-
-private:
-    int _savedSeed = _randomSC.Seed();
 };
 
 } // namespace aimovebattle

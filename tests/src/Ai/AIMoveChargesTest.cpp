@@ -427,7 +427,7 @@ TEST_F(Charges, OpportunityFireAtTheDeclarationStopsAMostlyDisorderedCharge)
         // Room for four regiments of horse in one move.
         engine._parameters._maxCounters = 24;
         engine._parameters._maxStacking = 6000;
-        engine._orderCandidates = [](std::vector<HexPos>&) {};
+        OfferFireInOrderFound();
         for (const char* name : {"1er Cuirassiers", "2e Cuirassiers", "1er Hussards", "2e Hussards"})
             Rider(name);
         // A committed leader in the hex makes the fire of an adjacent enemy certain.

@@ -129,7 +129,6 @@ public:
     {
         EnemyDistanceBattle::SetUp();
         rulesbattle::SetFireBattle(engine);
-        engine._orderCandidates = [](std::vector<HexPos>&) {};
         // A committed unit next to an enemy line always draws its fire.
         Put("1er Ligne", 3, 3, UnitFlag::Committed);
         Put("2e Ligne", 3, 3, UnitFlag::Committed);

@@ -347,6 +347,8 @@ TEST_F(ControlBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
         {"0 0 0\n0 0\n", 2, "the file ends before the control line of side 1"},
         {"0 0 0\nx 0 0\n0\n", 1, "the control line of side 1 is missing or damaged"},
         {"", 0, "the file ends before the control line of side 0"},
+        {"0 0 0\n0 0 0" + std::string(10239, ' ') + "\n0\n", 1, "the line is longer than 10239 characters"},
+        {"0 0 0\n0 0 0\n0 0\n", 2, "the line goes on after the end of the battle"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);

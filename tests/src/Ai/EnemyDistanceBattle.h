@@ -1,15 +1,14 @@
-// The rule tests' small battle on the whole engine, with the computer opponent's distances
-// to the enemy given by the test: the enemy hexes it lists (plain hex distance up to the
+// The computer opponent's test battle on the whole engine, with its distances to the enemy
+// given by the test: the enemy hexes it lists (plain hex distance up to the
 // horizon of 20), and fixed distances to enemy cavalry and formed troops.
 #pragma once
 
+#include "AIBattle.h"
 #include "Control.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
-#include "RulesBattle.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace enemydistance {
@@ -33,16 +32,13 @@ public:
     int formedDistance = Horizon;
 };
 
-class EnemyDistanceBattle : public rulesbattle::RulesBattle<DistanceControl> {
+class EnemyDistanceBattle : public aibattle::AIBattle<DistanceControl> {
 public:
     void SetUp() override
     {
         Build(7, 7);
         rulesbattle::SetMovementBattle(engine);
-        engine._tuning.fields = AITuning::Defaults;
-        engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
-        // Opportunity fire offers its candidates in the order found.
-        engine._orderCandidates = [](std::vector<HexPos>&) {};
+        Steady();
     }
 
     // The only enemy stands the steps away from (3, 3) in direction d.

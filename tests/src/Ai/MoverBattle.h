@@ -1,18 +1,14 @@
-// The battle the computer opponent's mover tests play on: the rule tests' small battle under
-// the engine object Control, enemy distances measured to hexes the test names (so a test
-// sets where the enemy stands without placing enemy units that would fire), a path clock
-// that stands still, and the generators seeded and put back afterwards.
+// The battle the computer opponent's mover tests play on: the computer opponent's test battle
+// under the engine object Control, with enemy distances measured to hexes the test names (so a
+// test sets where the enemy stands without placing enemy units that would fire).
 #pragma once
 
+#include "AIBattle.h"
 #include "Control.h"
-#include "GameMath.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
-#include "RandomGlobals.h"
-#include "RulesBattle.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace moverbattle {
@@ -38,23 +34,15 @@ public:
     std::vector<HexPos> enemy, cavalry, infantry, artillery;
 };
 
-template <int Width = 12, int Height = 12> class MoverBattle : public rulesbattle::RulesBattle<MoverEngine> {
+template <int Width = 12, int Height = 12> class MoverBattle : public aibattle::AIBattle<MoverEngine> {
 public:
     void SetUp() override
     {
-        _savedSC = _randomSC;
-        _savedMTW = _randomMTW;
         Build(Width, Height);
         rulesbattle::SetMovementBattle(engine);
         engine._parameters._allowance = {12, 16, 10, 8};
         engine._rules = 0;
-        engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
-        SeedRandom(1234, false);
-    }
-    void TearDown() override
-    {
-        _randomSC = _savedSC;
-        _randomMTW = _savedMTW;
+        Steady(1234);
     }
 
     void Road(int x, int y, Direction d) { engine.SetHexside(x, y, d, HexsideLayer::Road); }
@@ -92,10 +80,6 @@ public:
             for (int y = 0; y < engine.Height(); ++y)
                 Stack(x, y).Clear();
     }
-
-private:
-    RandomSC _savedSC;
-    RandomMTW _savedMTW;
 };
 
 } // namespace moverbattle

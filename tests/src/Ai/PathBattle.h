@@ -1,11 +1,11 @@
-// The battle the path-finder's tests search: the rule tests' small battle on a map of a given
-// size, an engine whose control modes the test sets, a clock that the test moves by hand,
+// The battle the path-finder's tests search: the computer opponent's test battle on a map of a
+// given size, an engine whose control modes the test sets, a clock that the test moves by hand,
 // and a random map of terrain, elevations, hexsides, roads, bridges and stacks.
 #pragma once
 
+#include "AIBattle.h"
 #include "MinPath.h"
 #include "MovementTable.h"
-#include "RulesBattle.h"
 
 #include <chrono>
 #include <memory>
@@ -35,13 +35,14 @@ struct HandClock {
     std::chrono::nanoseconds perRead{0};
 };
 
-class PathBattle : public rulesbattle::RulesBattle<PathEngine> {
+class PathBattle : public aibattle::AIBattle<PathEngine> {
 public:
     void SetUp() override
     {
         Build(12, 12);
         rulesbattle::SetMovementBattle(engine);
         engine._parameters._allowance = {12, 16, 10, 8};
+        Steady();
         engine.SetPathClock([clock = _clock] {
             clock->now += clock->perRead;
             return clock->now;

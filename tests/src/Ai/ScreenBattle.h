@@ -2,16 +2,14 @@
 // answers taken straight from where the enemy stands (plain hex distance to the nearest hex of
 // each kind, up to the horizon), a 12 x 12 Clear map with the movement table, a French
 // brigade of line, light, skirmisher and pioneer infantry, cavalry and guns against a British
-// brigade, the tuning defaults and a still clock for the path queries.
+// brigade, on the computer opponent's test battle.
 #pragma once
 
+#include "AIBattle.h"
 #include "Control.h"
 #include "GameClock.h"
-#include "GameMath.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
-#include "RandomGlobals.h"
-#include "RulesBattle.h"
 #include "Sides.h"
 
 #include <algorithm>
@@ -21,41 +19,25 @@
 
 namespace screenbattle {
 
-inline const char* const OrderOfBattleText = "2\n"
-                                             "French C Ier Corps\n"
-                                             "\tBegin\n"
-                                             "\tL 4 3 0 Gen. Corps\n"
-                                             "\tD 1re Division\n"
-                                             "\t\tBegin\n"
-                                             "\t\tL 3 2 0 Gen. Premier\n"
-                                             "\t\tB 1re Brigade\n"
-                                             "\t\t\tBegin\n"
-                                             "\t\t\tL 2 3 0 Col. Premier\n"
-                                             "\t\t\tU 600 4 I M 0 1 1er Ligne\n"
-                                             "\t\t\tU 600 4 V R 0 2 1er Leger\n"
-                                             "\t\t\tU 500 4 S R 0 2 Tirailleurs\n"
-                                             "\t\t\tU 400 4 T M 0 1 2e Ligne\n"
-                                             "\t\t\tU 400 4 I M 0 1 3e Ligne\n"
-                                             "\t\t\tU 300 5 H S 0 4 1er Cuirassiers\n"
-                                             "\t\t\tU 300 5 H S 0 4 2e Cuirassiers\n"
-                                             "\t\t\tU 300 5 L S 0 4 1er Hussards\n"
-                                             "\t\t\tU 300 5 L S 0 4 2e Hussards\n"
-                                             "\t\t\tU 400 4 P M 0 1 Sapeurs\n"
-                                             "\t\t\tU 8 4 A C 0 10 Batterie a pied\n"
-                                             "\t\t\tEnd\n"
-                                             "\t\tEnd\n"
-                                             "\tEnd\n"
-                                             "French S 500 0 Parc\n"
-                                             "British B Line Brigade\n"
-                                             "\tBegin\n"
-                                             "\tL 2 2 0 Col. Test\n"
-                                             "\tU 550 4 I M 0 3 Foot Regiment\n"
-                                             "\tU 550 4 I M 0 3 Second Foot\n"
-                                             "\tU 200 4 I M 0 3 Light Company\n"
-                                             "\tU 300 4 H S 0 4 Horse Regiment\n"
-                                             "\tU 6 4 A C 0 10 Foot Battery\n"
-                                             "\tEnd\n"
-                                             "British S 500 0 Supply Wagon\n";
+// The rule tests' frame with one French brigade of every arm and a British brigade.
+inline const std::string OrderOfBattleText = rulesbattle::OrderOfBattle("\t\t\tU 600 4 I M 0 1 1er Ligne\n"
+                                                                        "\t\t\tU 600 4 V R 0 2 1er Leger\n"
+                                                                        "\t\t\tU 500 4 S R 0 2 Tirailleurs\n"
+                                                                        "\t\t\tU 400 4 T M 0 1 2e Ligne\n"
+                                                                        "\t\t\tU 400 4 I M 0 1 3e Ligne\n"
+                                                                        "\t\t\tU 300 5 H S 0 4 1er Cuirassiers\n"
+                                                                        "\t\t\tU 300 5 H S 0 4 2e Cuirassiers\n"
+                                                                        "\t\t\tU 300 5 L S 0 4 1er Hussards\n"
+                                                                        "\t\t\tU 300 5 L S 0 4 2e Hussards\n"
+                                                                        "\t\t\tU 400 4 P M 0 1 Sapeurs\n"
+                                                                        "\t\t\tU 8 4 A C 0 10 Batterie a pied\n",
+                                                                        "",
+                                                                        "\tU 550 4 I M 0 3 Foot Regiment\n"
+                                                                        "\tU 550 4 I M 0 3 Second Foot\n"
+                                                                        "\tU 200 4 I M 0 3 Light Company\n"
+                                                                        "\tU 300 4 H S 0 4 Horse Regiment\n"
+                                                                        "\tU 6 4 A C 0 10 Foot Battery\n",
+                                                                        "");
 
 // The engine object whose distance answers are measured from the units on the map.
 class ScreenEngine : public Control {
@@ -97,24 +79,17 @@ public:
     }
 };
 
-class ScreenBattle : public rulesbattle::RulesBattle<ScreenEngine> {
+class ScreenBattle : public aibattle::AIBattle<ScreenEngine> {
 public:
     void SetUp() override
     {
-        _savedSC = _randomSC;
-        _savedMTW = _randomMTW;
         // The week of the year enters every seeded roll.
         GameClock::SetSource([] { return GameClock::TimePoint(std::chrono::seconds(1736337600)); });
         Build(12, 12, OrderOfBattleText);
         Prepare();
     }
 
-    void TearDown() override
-    {
-        GameClock::SetSource({});
-        _randomSC = _savedSC;
-        _randomMTW = _savedMTW;
-    }
+    void TearDown() override { GameClock::SetSource({}); }
 
     // The next case of a table: the same order of battle on an empty Clear map.
     void Fresh()
@@ -130,13 +105,11 @@ public:
     {
         rulesbattle::SetMovementBattle(engine);
         engine._parameters._allowance = {8, 12, 8, 4};
-        engine._tuning.fields = AITuning::Defaults;
+        Steady(4711);
         engine.ClearAttackClaims();
-        engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
         // No opportunity fire unless a test offers firers.
-        engine._orderCandidates = [](std::vector<HexPos>& hexes) { hexes.clear(); };
+        OfferNoFire();
         engine._tripCount = 1;
-        SeedRandom(4711, false);
         engine._fog[0] = engine._fog[1] = false;
         engine._screenHex = engine._objectiveHex = HexPos();
         engine._moveReport = "";
@@ -182,10 +155,6 @@ public:
     }
 
     XCList<HexPos> path;
-
-private:
-    RandomSC _savedSC;
-    RandomMTW _savedMTW;
 };
 
 } // namespace screenbattle

@@ -19,13 +19,13 @@ namespace {
 std::unique_ptr<Item> MakeItem(const std::string& line)
 {
     std::istringstream in(line);
-    ItemReader reader(in);
+    ItemReader reader(in, "item");
     XCString code;
     EXPECT_TRUE(reader.Word(code));
     std::unique_ptr<Item> item(Item::Create(NationFrench, 1, code.Text(), nullptr, false));
     EXPECT_NE(item, nullptr) << line;
     if (item) {
-        EXPECT_TRUE(item->Read(reader)) << reader.Problem();
+        EXPECT_TRUE(item->Read(reader)) << reader.Error().Text();
     }
     return item;
 }

@@ -28,7 +28,7 @@ std::string FixturePath(const std::string& name)
 
 std::string Fixture(const std::string& name) { return TempHome::ReadFile(FixturePath(name)); }
 
-bool ReadText(Map& map, const std::string& text, std::string& error, const std::string& name = "Maps/test.map")
+bool ReadText(Map& map, const std::string& text, FileError& error, const std::string& name = "Maps/test.map")
 {
     std::istringstream in(text);
     return map.ReadMapFile(in, name, error);
@@ -37,7 +37,7 @@ bool ReadText(Map& map, const std::string& text, std::string& error, const std::
 Map ReadGood(const std::string& text)
 {
     Map map;
-    std::string error;
+    FileError error;
     EXPECT_TRUE(ReadText(map, text, error)) << error;
     return map;
 }
@@ -359,11 +359,13 @@ TEST(MapFileTest, BadFilesAreRefusedWithFileAndLine)
         Map map(3, 2);
         map.SetTerrain(1, 1, TerrainType::Marsh);
         const Map before = map;
-        std::string error;
+        FileError error;
         EXPECT_FALSE(ReadText(map, test.text, error)) << test.what;
-        const std::string where = "Maps/test.map, line " + std::to_string(test.line) + ": ";
-        EXPECT_EQ(error.rfind(where, 0), 0u) << test.what << ": " << error;
-        EXPECT_NE(error.find(test.phrase), std::string::npos) << test.what << ": " << error;
+        EXPECT_EQ(error.file, "Maps/test.map") << test.what;
+        EXPECT_EQ(error.line, test.line) << test.what << ": " << error;
+        EXPECT_EQ(error.field, "") << test.what;
+        EXPECT_NE(error.what.find(test.phrase), std::string::npos) << test.what << ": " << error;
+        EXPECT_EQ(error.Text(), "Maps/test.map, line " + std::to_string(test.line) + ": " + error.what);
         ExpectSameMap(before, map);
     }
 }
@@ -375,11 +377,11 @@ TEST(MapFileTest, EveryTruncationIsRefused)
         // Only the last line end may go: "End" at the very end of the file is complete.
         for (std::size_t length = 0; length + 1 < text.size(); ++length) {
             Map map;
-            std::string error;
+            FileError error;
             EXPECT_FALSE(ReadText(map, text.substr(0, length), error)) << name << " cut at " << length;
         }
         Map map;
-        std::string error;
+        FileError error;
         EXPECT_TRUE(ReadText(map, text.substr(0, text.size() - 1), error)) << error;
     }
 }
@@ -396,11 +398,12 @@ TEST(MapFileTest, WindowsLineEndsAreAccepted)
 TEST(MapFileTest, RefusedLoadLeavesTheMapForTheNextLoad)
 {
     Map map;
-    std::string error;
+    FileError error;
     ASSERT_TRUE(map.LoadMapFile(FixturePath("ridge.map"), error)) << error;
     const Map ridge = map;
     EXPECT_FALSE(map.LoadMapFile(FixturePath("no-such.map"), error));
-    EXPECT_NE(error.find("no-such.map"), std::string::npos);
+    EXPECT_EQ(error, (FileError{FixturePath("no-such.map"), 0, "", "no such map file"}));
+    EXPECT_EQ(error.Text(), FixturePath("no-such.map") + ": no such map file");
     EXPECT_FALSE(ReadText(map, ReplaceFirst(Fixture("demo.map"), "oo   e", "oo   "), error));
     ExpectSameMap(ridge, map);
     ASSERT_TRUE(map.LoadMapFile(FixturePath("demo.map"), error)) << error;
@@ -430,7 +433,7 @@ protected:
         _big = big;
     }
 
-    bool ReadInclude(const std::string& body, Map& map, std::string& error)
+    bool ReadInclude(const std::string& body, Map& map, FileError& error)
     {
         const std::string path = TestHome().WriteFile("Maps/outer.map", "2\nInclude\n" + body);
         return map.LoadMapFile(path, error);
@@ -442,7 +445,7 @@ protected:
 TEST_F(MapIncludeTest, TakesTheRectangleAndSortsInItsLabels)
 {
     Map map;
-    std::string error;
+    FileError error;
     ASSERT_TRUE(ReadInclude("big.map\n4 2 6 4\n2.5 1 2 1 0 Bridge\n1 1 0 0 0 Zoo\nEnd\n", map, error)) << error;
     EXPECT_EQ(map.Version(), 2);
     ASSERT_EQ(map.Width(), 6);
@@ -470,7 +473,7 @@ TEST_F(MapIncludeTest, OddColumnStartsOneFurtherRight)
 {
     Map odd;
     Map even;
-    std::string error;
+    FileError error;
     ASSERT_TRUE(ReadInclude("big.map\n3 2 6 4\nEnd\n", odd, error)) << error;
     ASSERT_TRUE(ReadInclude("big.map\n4 2 6 4\nEnd\n", even, error)) << error;
     ExpectSameMap(even, odd);
@@ -480,7 +483,7 @@ TEST_F(MapIncludeTest, NamesWithAFolderAreTakenFromTheGameFolder)
 {
     Map bare;
     Map withFolder;
-    std::string error;
+    FileError error;
     ASSERT_TRUE(ReadInclude("big.map\n0 0 4 4\nEnd\n", bare, error)) << error;
     ASSERT_TRUE(ReadInclude("Maps\\BIG.map\n0 0 4 4\nEnd\n", withFolder, error)) << error;
     ExpectSameMap(bare, withFolder);
@@ -513,17 +516,19 @@ TEST_F(MapIncludeTest, BadIncludesAreRefusedWithFileAndLine)
     const std::string outer = TestHome() / "Maps/outer.map";
     for (const Case& test : cases) {
         Map map;
-        std::string error;
+        FileError error;
         EXPECT_FALSE(ReadInclude(test.body, map, error)) << test.what;
-        const std::string where = outer + ", line " + std::to_string(test.line) + ": ";
-        EXPECT_EQ(error.rfind(where, 0), 0u) << test.what << ": " << error;
-        EXPECT_NE(error.find(test.phrase), std::string::npos) << test.what << ": " << error;
+        // An error inside the sub-map is the outer file's, at the line naming the sub-map.
+        EXPECT_EQ(error.file, outer) << test.what;
+        EXPECT_EQ(error.line, test.line) << test.what << ": " << error;
+        EXPECT_NE(error.what.find(test.phrase), std::string::npos) << test.what << ": " << error;
+        EXPECT_EQ(error.Text(), outer + ", line " + std::to_string(test.line) + ": " + error.what);
         EXPECT_EQ(map.Width(), 1) << test.what;
     }
     Map map;
-    std::string error;
+    FileError error;
     EXPECT_FALSE(map.LoadMapFile(TestHome() / "Maps/self.map", error));
-    EXPECT_NE(error.find("line 3: the map includes itself"), std::string::npos) << error;
+    EXPECT_EQ(error, (FileError{TestHome() / "Maps/self.map", 3, "", "the map includes itself"}));
 }
 
 TEST(MapFileTest, WriterRefusesWhatCouldNotBeReadBack)
@@ -599,6 +604,7 @@ TEST(MapFileTest, NumbersIgnoreTheDesktopLocale)
     std::istringstream in(out.str());
     in.imbue(comma);
     Map back;
-    ASSERT_TRUE(back.ReadMapFile(in, "Maps/comma.map", error)) << error;
+    FileError readError;
+    ASSERT_TRUE(back.ReadMapFile(in, "Maps/comma.map", readError)) << readError;
     ExpectSameMap(map, back);
 }

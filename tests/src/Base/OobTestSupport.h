@@ -31,15 +31,18 @@ inline std::string FixtureText(const std::string& name)
     return text.str();
 }
 
-// Reads text into oob; the answer is the reader's error, empty on success.
-inline std::string Read(OrderOfBattle& oob, const std::string& text)
+// Reads text, named "test.oob", into oob; the answer is the reader's error, unset on success.
+inline FileError ReadError(OrderOfBattle& oob, const std::string& text)
 {
     std::istringstream in(text);
-    std::string error;
-    if (!oob.Read(in, "test.oob", error))
-        return error.empty() ? "failed without a message" : error;
-    return "";
+    FileError error;
+    if (!oob.Read(in, "test.oob", error) && !error.IsSet())
+        error.what = "failed without a message";
+    return error;
 }
+
+// The text of ReadError, "" on success.
+inline std::string Read(OrderOfBattle& oob, const std::string& text) { return ReadError(oob, text).Text(); }
 
 inline std::string Written(const OrderOfBattle& oob)
 {

@@ -24,6 +24,7 @@ using namespace std::string_literals;
 using oobtest::ExpectSameOrderOfBattle;
 using oobtest::FixtureText;
 using oobtest::Read;
+using oobtest::ReadError;
 using oobtest::TwoNations;
 using oobtest::Written;
 
@@ -229,10 +230,12 @@ TEST(OrderOfBattleFile, DamagedFilesAreRefusedWithFileAndLine)
     };
     for (const Refusal& c : cases) {
         OrderOfBattle oob;
-        const std::string error = Read(oob, c.text);
-        const std::string where = "test.oob, line " + std::to_string(c.line) + ": ";
-        EXPECT_EQ(error.substr(0, where.size()), where) << error;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        const FileError error = ReadError(oob, c.text);
+        EXPECT_EQ(error.file, "test.oob") << error;
+        EXPECT_EQ(error.line, c.line) << error;
+        EXPECT_EQ(error.field, "") << error;
+        EXPECT_NE(error.what.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.Text(), "test.oob, line " + std::to_string(c.line) + ": " + error.what);
         EXPECT_EQ(oob.Items().size(), 0u) << error;
         EXPECT_EQ(oob.SlotCount(), 0) << error;
     }
@@ -301,7 +304,7 @@ TEST(OrderOfBattleFile, FilesNamedByABattleStayInTheGameFolder)
 {
     TestHome().WriteFile("OOBs/demo.oob", FixtureText("demo.oob"));
     OrderOfBattle oob;
-    std::string error;
+    FileError error;
     ASSERT_TRUE(ReadOrderOfBattleFile("demo.oob", oob, error)) << error;
     EXPECT_EQ(oob.Items().size(), 4u);
     OrderOfBattle again;
@@ -309,14 +312,20 @@ TEST(OrderOfBattleFile, FilesNamedByABattleStayInTheGameFolder)
     EXPECT_TRUE(ReadOrderOfBattleFile("OOBs\\demo.oob", again, error)) << error;
     for (const char* name : {"../demo.oob", "/etc/passwd", "sub/../../demo.oob", "C:\\demo.oob", ""}) {
         OrderOfBattle refused;
-        error.clear();
+        error = {};
         EXPECT_FALSE(ReadOrderOfBattleFile(name, refused, error)) << name;
-        EXPECT_NE(error.find(std::string("\"") + name + "\""), std::string::npos) << error;
+        // A refused name opens no file: the record names the reference, at no line.
+        EXPECT_EQ(error.file, "") << error;
+        EXPECT_EQ(error.line, 0) << error;
+        EXPECT_EQ(error.field, std::string("order of battle \"") + name + "\"") << error;
+        EXPECT_EQ(error.Text(), error.field + ": " + error.what);
         EXPECT_EQ(refused.Items().size(), 0u);
     }
-    error.clear();
+    error = {};
     EXPECT_FALSE(ReadOrderOfBattleFile("missing.oob", oob, error));
-    EXPECT_NE(error.find("missing.oob"), std::string::npos) << error;
+    EXPECT_EQ(error.line, 0) << error;
+    EXPECT_NE(error.file.find("missing.oob"), std::string::npos) << error;
+    EXPECT_EQ(error.Text(), error.file + ": no such order-of-battle file");
     EXPECT_EQ(oob.Items().size(), 4u);
 }
 
@@ -324,9 +333,10 @@ TEST(OrderOfBattleFile, ErrorsOfAFileNameItsPath)
 {
     const std::string path = TestHome().WriteFile("OOBs/bad.oob", "2\nFrench B X\n\tBegin\n\tU 1 1 Z M 0 1 Y\n");
     OrderOfBattle oob;
-    std::string error;
+    FileError error;
     EXPECT_FALSE(ReadOrderOfBattlePath(path, oob, error));
-    EXPECT_EQ(error, path + ", line 4: unknown unit type \"Z\"");
+    EXPECT_EQ(error, (FileError{path, 4, "", "unknown unit type \"Z\""}));
+    EXPECT_EQ(error.Text(), path + ", line 4: unknown unit type \"Z\"");
 }
 
 TEST(OrderOfBattleFile, WritingAFileReplacesItOnlyWhenComplete)

@@ -35,7 +35,7 @@ const std::string Header = "Vellmoor Parameter Data 1\n";
 
 struct ReadResult {
     bool read;
-    std::string error;
+    FileError error;
 };
 
 ReadResult ReadText(ParameterData& table, const std::string& text, const std::string& name = "test.par")
@@ -241,8 +241,8 @@ TEST(ParameterDataFile, RefusedFileLeavesTheTableAsItWas)
 
     std::istringstream in(Header + "Nonsense\n");
     EXPECT_FALSE(table.Read(in));
-    EXPECT_EQ(table.ReadError(), "parameter data, line 2: \"Nonsense\" is no section heading of the parameter data "
-                                 "file (a field line is \"Label: value\")");
+    EXPECT_EQ(table.ReadError().Text(), "parameter data, line 2: \"Nonsense\" is no section heading of the parameter data "
+                                        "file (a field line is \"Label: value\")");
 }
 
 struct BadFile {
@@ -392,7 +392,42 @@ TEST(ParameterDataFile, BadFilesAreRefusedWithFileLineAndField)
         table.Reset(2);
         const ReadResult result = ReadText(table, c.text);
         EXPECT_FALSE(result.read) << c.what;
-        EXPECT_EQ(result.error, std::string("test.par, ") + c.error) << c.what;
+        EXPECT_EQ(result.error.Text(), std::string("test.par, ") + c.error) << c.what;
+    }
+}
+
+TEST(ParameterDataFile, ErrorsKeepTheirLineAndFieldApart)
+{
+    const std::string h = Header;
+    const std::string r = RequiredFields; // lines 2 to 10
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"value out of range", h + "Time Parameters\n    Night Turn: 0\n", 3,
+         "field \"Night Turn\" of \"Time Parameters\"", "\"0\" is outside the allowed range 1 to 1440"},
+        {"field twice", h + r + "General Data\n    First Side: 1\n    First Side: 0\n", 13,
+         "field \"First Side\" of \"General Data\"", "given twice (first on line 12)"},
+        {"column without its attacker row",
+         h + r + "Melee Table\n    Die: 1\n    Column: 1:1\n        Defender: 1\n    Column: 2:1\n", 13,
+         "field \"Column\" of \"Melee Table\"", "the column lacks its \"Attacker\" line"},
+        {"nightfall past midnight",
+         std::string(h + r).insert((h + r).find("Time Parameters\n") + 16, "    Dusk: 22:30\n    Hours of Twilight: 2\n"), 3,
+         "field \"Dusk\" of \"Time Parameters\"", "dusk at 22 o'clock and 2 hours of twilight put nightfall past midnight"},
+        {"section twice", h + r + "Stacking Parameters\n", 11, "",
+         "section \"Stacking Parameters\" appears twice (first on line 5)"},
+        {"over-long line", h + std::string(20000, 'x') + "\n", 2, "", "the line is longer than 10239 characters"},
+    };
+    for (const Case& c : cases) {
+        ParameterData table;
+        table.Reset(2);
+        const ReadResult result = ReadText(table, c.text, "Data/battle.par");
+        EXPECT_FALSE(result.read) << c.what;
+        EXPECT_EQ(result.error, (FileError{"Data/battle.par", c.line, c.field, c.problem})) << c.what;
     }
 }
 
@@ -405,7 +440,7 @@ TEST(ParameterDataFile, DuskAndTwilightMustLeaveNightfallWithinTheDay)
     text.replace(text.find("Time Parameters\n") + 16, 0, "    Dusk: 22:30\n    Hours of Twilight: 2\n");
     ReadResult result = ReadText(table, text);
     EXPECT_FALSE(result.read);
-    EXPECT_EQ(result.error, "test.par, line 3: field \"Dusk\" of \"Time Parameters\": dusk at 22 o'clock and 2 hours "
+    EXPECT_EQ(result.error.Text(), "test.par, line 3: field \"Dusk\" of \"Time Parameters\": dusk at 22 o'clock and 2 hours "
                             "of twilight put nightfall past midnight");
 
     text = late;

@@ -6,6 +6,7 @@
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
+#include "LineReader.h"
 #include "LogTail.h"
 #include "Logging.h"
 #include "SafeFileWrite.h"
@@ -384,6 +385,82 @@ TEST_F(BattleFileTest, RecordsThatNameNoItemAreDroppedAndStoredUnitLinesAreSkipp
     ASSERT_EQ(forces._storedUnits.Count(), 1);
     EXPECT_EQ(forces._storedUnits.First()->_item.strength, 7);
     EXPECT_EQ(forces._supplySources.At(0, 0), 0);
+}
+
+// Every line of a battle meets the one line limit of the program's readers: an over-long
+// line is refused at its line with the limit's text, whatever the line holds.
+TEST_F(BattleFileTest, AnOverLongLineAnywhereIsRefusedAtItsLine)
+{
+    const std::string fixture = FixtureText("v14.btl");
+    const std::string padding(LineReader::MaxLineLength, ' ');
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"title", "Battle of the Ford\n"},
+        {"map path", "field.map\n"},
+        {"settings", "0 1 5 -10 16 3 2\n"},
+        {"unit record", "1 1.2 2 4 500 300 0 134217728 1 1 1\n"},
+        {"reinforcement entry", "    5 0 40\n"},
+        {"stored unit", "16 1.4 2 2 8 0 0 0 0\n"},
+        {"script name", "1 Plan A\n"},
+        {"script entry", "3.2 1805 4 10 9 0 3 2 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NameFieldFiles(forces);
+        std::string longer = c.line;
+        longer.insert(longer.size() - 1, padding);
+        const std::string text = Replaced(fixture, c.line, longer);
+        EXPECT_FALSE(ReadText(forces, text));
+        EXPECT_EQ(forces._readError,
+                  "test.btl, line " + std::to_string(LineOf(text, longer)) + ": the line is longer than 10239 characters");
+        ExpectNothingLoaded(c.name);
+    }
+    // A line of the longest length is read as it was.
+    NameFieldFiles(forces);
+    const std::string record = "1 1.2 2 4 500 300 0 134217728 1 1 1";
+    const std::string longest = record + std::string(LineReader::MaxLineLength - record.size(), ' ');
+    ASSERT_TRUE(ReadText(forces, Replaced(fixture, record + "\n", longest + "\n"))) << forces._readError;
+    EXPECT_EQ(Written(forces), fixture);
+}
+
+TEST_F(BattleFileTest, LineBreaksBetweenNumbersAndCarriageReturnsChangeNothing)
+{
+    const std::string fixture = FixtureText("v14.btl");
+    std::string crlf;
+    for (const char c : fixture)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string split = Replaced(fixture, "1 1.2 2 4 500 300 0 134217728 1 1 1\n",
+                                       "1 1.2 2\n4 500\n\n   300 0 134217728 1\n1 1\n");
+    for (const std::string& text : {crlf, split}) {
+        NameFieldFiles(forces);
+        ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+        EXPECT_EQ(forces._title, "Battle of the Ford");
+        EXPECT_EQ(Written(forces), fixture);
+    }
+}
+
+// A stored unit is the rest of its line: a short one does not take the next line's values.
+TEST_F(BattleFileTest, AStoredUnitLineEndsAtItsLineEnd)
+{
+    const std::string text = Replaced(FixtureText("v14.btl"), "16 1.4 2 2 8 0 0 0 0\n", "16 1.4 2 2\n8 0 0 0 0\n");
+    ASSERT_TRUE(ReadText(forces, text)) << forces._readError;
+    EXPECT_EQ(forces._storedUnits.Count(), 0);
+    ASSERT_EQ(forces.DroppedRecords().size(), 1u);
+    EXPECT_EQ(forces.DroppedRecords()[0],
+              "test.btl, line " + std::to_string(LineOf(text, "16 1.4 2 2\n")) +
+                  ": stored unit record: the text ends inside a unit line; the line is skipped");
+}
+
+// The stream is left at the start of the line after the battle, where other sections follow.
+TEST_F(BattleFileTest, TheStreamIsLeftAtTheLineAfterTheBattle)
+{
+    std::istringstream in(FixtureText("v14.btl") + "7 8 9\nlast\n");
+    ASSERT_TRUE(forces.Read(in, true, "test.btl")) << forces._readError;
+    std::string next;
+    std::getline(in, next);
+    EXPECT_EQ(next, "7 8 9");
 }
 
 TEST_F(BattleFileTest, ScriptEntriesAreNumberedAsKeptAndTheirObjectivesClampedToTheMap)

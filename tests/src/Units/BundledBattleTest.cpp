@@ -128,11 +128,12 @@ TEST_F(BundledBattle, SavedFormLoadsAgainToTheSameState)
 
 TEST_F(BundledBattle, DataFilesAreInTheFormsTheGameWrites)
 {
-    std::string error;
+    FileError error;
     Map map;
     ASSERT_TRUE(map.LoadMapFile(DataPath("Maps/main.map"), error)) << error;
     std::ostringstream mapText;
-    ASSERT_TRUE(map.WriteMapFile(mapText, error)) << error;
+    std::string writeError;
+    ASSERT_TRUE(map.WriteMapFile(mapText, writeError)) << writeError;
     EXPECT_EQ(mapText.str(), TempHome::ReadFile(DataPath("Maps/main.map")));
 
     OrderOfBattle oob;
@@ -168,7 +169,7 @@ TEST_F(BundledBattle, EveryWeaponIsNamedAndEveryFirearmHasARange)
     ParameterData table;
     table.Reset(forces._oob.SlotCount());
     std::ifstream parameters(DataPath("Data/main.par"), std::ios::binary);
-    std::string error;
+    FileError error;
     ASSERT_TRUE(ParameterDataFile::Read(parameters, "main.par", table, error)) << error;
 
     ItemView leaves;

@@ -80,7 +80,7 @@ TEST_F(LoadedForces, LoadSizesGridsForTheMapAndReadsTheOrderOfBattle)
     ExpectInitialGrids(forces, 6, 4);
     EXPECT_EQ(forces._oob.SlotCount(), 2);
     EXPECT_EQ(forces.LossGridCount(), 3);
-    EXPECT_EQ(forces.LoadError(), "");
+    EXPECT_FALSE(forces.LoadError().IsSet()) << forces.LoadError();
 }
 
 TEST_F(LoadedForces, ResetClearsTheBattleButKeepsPathsAndDisplaySetting)
@@ -173,6 +173,7 @@ struct FailedLoadCase {
     const char* mapFile;
     const char* oobFile;
     const char* errorPart;
+    int line; // of the error; 0 for a file refused as a whole or a name refused
 };
 
 void PrintTo(const FailedLoadCase& c, std::ostream* out)
@@ -198,7 +199,8 @@ TEST_P(ForcesFailedLoad, LeavesOneHexMapWithValidGrids)
     EXPECT_EQ(forces._oob.SlotCount(), 0);
     EXPECT_TRUE(forces._oob.Items().empty());
     EXPECT_EQ(forces._storedUnits.First(), nullptr);
-    EXPECT_NE(forces.LoadError().find(c.errorPart), std::string::npos) << forces.LoadError();
+    EXPECT_NE(forces.LoadError().Text().find(c.errorPart), std::string::npos) << forces.LoadError();
+    EXPECT_EQ(forces.LoadError().line, c.line) << forces.LoadError();
     // The engine object stays usable: a query on the one hex and the reset work.
     EXPECT_EQ(forces.SideOfHex(0, 0), -1);
     forces.Reset();
@@ -207,16 +209,16 @@ TEST_P(ForcesFailedLoad, LeavesOneHexMapWithValidGrids)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForcesFailedLoad,
-    ::testing::Values(FailedLoadCase{"NoMapPath", "", "OOBs\\battle.oob", "no map file"},
-                      FailedLoadCase{"MissingMap", "Maps\\missing.map", "OOBs\\battle.oob", "missing.map"},
-                      FailedLoadCase{"BrokenMap", "Maps\\broken.map", "OOBs\\battle.oob", "broken.map"},
-                      FailedLoadCase{"MapLeavesGameFolder", "Maps\\..\\..\\demo.map", "OOBs\\battle.oob", ".."},
-                      FailedLoadCase{"AbsoluteMapPath", "/tmp/Maps/demo.map", "OOBs\\battle.oob", "absolute"},
-                      FailedLoadCase{"NoOrderOfBattlePath", "Maps\\demo.map", "", "no order-of-battle file"},
-                      FailedLoadCase{"MissingOrderOfBattle", "Maps\\demo.map", "OOBs\\missing.oob", "missing.oob"},
-                      FailedLoadCase{"BrokenOrderOfBattle", "Maps\\demo.map", "OOBs\\broken.oob", "broken.oob"},
+    ::testing::Values(FailedLoadCase{"NoMapPath", "", "OOBs\\battle.oob", "no map file", 0},
+                      FailedLoadCase{"MissingMap", "Maps\\missing.map", "OOBs\\battle.oob", "missing.map", 0},
+                      FailedLoadCase{"BrokenMap", "Maps\\broken.map", "OOBs\\battle.oob", "broken.map", 4},
+                      FailedLoadCase{"MapLeavesGameFolder", "Maps\\..\\..\\demo.map", "OOBs\\battle.oob", "..", 0},
+                      FailedLoadCase{"AbsoluteMapPath", "/tmp/Maps/demo.map", "OOBs\\battle.oob", "absolute", 0},
+                      FailedLoadCase{"NoOrderOfBattlePath", "Maps\\demo.map", "", "no order-of-battle file", 0},
+                      FailedLoadCase{"MissingOrderOfBattle", "Maps\\demo.map", "OOBs\\missing.oob", "missing.oob", 0},
+                      FailedLoadCase{"BrokenOrderOfBattle", "Maps\\demo.map", "OOBs\\broken.oob", "broken.oob", 2},
                       FailedLoadCase{"OrderOfBattleLeavesGameFolder", "Maps\\demo.map", "OOBs\\..\\..\\x.oob",
-                                     ".."}),
+                                     "..", 0}),
     [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.what); });
 
 TEST(ForcesData, LossGridsFollowTheSlotCountWithAtLeastThree)

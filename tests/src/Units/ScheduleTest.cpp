@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         std::istringstream in(OrderOfBattleText());
-        std::string error;
+        FileError error;
         ASSERT_TRUE(forces._oob.Read(in, "schedule.oob", error)) << error;
         ASSERT_TRUE(forces.Resize(6, 4));
         forces.AllocateGrids();

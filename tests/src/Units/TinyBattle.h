@@ -176,7 +176,7 @@ protected:
     void Build(int width, int height)
     {
         std::istringstream in(OrderOfBattleText);
-        std::string error;
+        FileError error;
         ASSERT_TRUE(engine._oob.Read(in, "tiny.oob", error)) << error;
         ASSERT_TRUE(engine.Resize(width, height));
         engine.AllocateGrids();

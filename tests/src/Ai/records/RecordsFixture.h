@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         std::istringstream in(OrderOfBattleText);
-        std::string error;
+        FileError error;
         ASSERT_TRUE(oob.Read(in, "records.oob", error)) << error;
         ASSERT_TRUE(map.Resize(MapWidth, MapHeight));
     }

@@ -1,0 +1,38 @@
+// The times of single runs that a benchmark keeps beside Google Benchmark's mean, reported as
+// their median and 95th percentile in microseconds.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class Timings {
+public:
+    void Add(std::chrono::duration<double> took) { _micros.push_back(took.count() * 1e6); }
+    std::size_t Count() const { return _micros.size(); }
+
+    // The time below which the share (0 to 1) of the runs took, the nearest run's; 0 without runs.
+    double Percentile(double share) const
+    {
+        if (_micros.empty())
+            return 0.0;
+        std::vector<double> values = _micros;
+        const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+        return values[index];
+    }
+
+    // The counters "<prefix>median_us" and "<prefix>p95_us".
+    void Report(benchmark::State& state, const std::string& prefix = "") const
+    {
+        state.counters[prefix + "median_us"] = Percentile(0.5);
+        state.counters[prefix + "p95_us"] = Percentile(0.95);
+    }
+
+private:
+    std::vector<double> _micros;
+};
