@@ -3,7 +3,7 @@
 // and order of battle) and write are timed side by side with a baseline that reads the same
 // files and parses every number in them with std::from_chars, or formats the same integers
 // with std::to_chars. The counters give the fastest round of each (in this thread's processor
-// time) and their ratio.
+// time), their ratio and the units on the map.
 #include "Forces.h"
 #include "GeneratedBattle.h"
 
@@ -101,8 +101,18 @@ struct Fastest {
     }
 };
 
-void SetCounters(benchmark::State& state, const Fastest& fastest)
+// The units on the map of the battle, for the table of sizes.
+int UnitsOnMap(const Forces& forces)
 {
+    int units = 0;
+    for (const XCList<UnitState>& stack : forces._hexUnits.Cells())
+        units += stack.Count();
+    return units;
+}
+
+void SetCounters(benchmark::State& state, const Forces& forces, const Fastest& fastest)
+{
+    state.counters["units"] = UnitsOnMap(forces);
     state.counters["project_ms"] = fastest.project * 1000;
     state.counters["baseline_ms"] = fastest.baseline * 1000;
     state.counters["ratio"] = fastest.baseline > 0 ? fastest.project / fastest.baseline : 0;
@@ -131,7 +141,7 @@ void LoadSpeed(benchmark::State& state)
         fastest.Take(loaded - start, parsed - loaded);
         state.SetIterationTime(loaded - start);
     }
-    SetCounters(state, fastest);
+    SetCounters(state, forces, fastest);
 }
 BENCHMARK(LoadSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -160,7 +170,7 @@ void WriteSpeed(benchmark::State& state)
         fastest.Take(written - start, formatted - written);
         state.SetIterationTime(written - start);
     }
-    SetCounters(state, fastest);
+    SetCounters(state, forces, fastest);
 }
 BENCHMARK(WriteSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 

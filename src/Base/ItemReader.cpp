@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // Tabs indent lines; every other control character marks a damaged file.
 bool IsControl(char c)
 {
@@ -18,45 +17,22 @@ bool IsControl(char c)
 
 } // namespace
 
-ItemReader::ItemReader(std::istream& in, std::string fileName) : _in(in), _fileName(std::move(fileName)) {}
+ItemReader::ItemReader(std::istream& in, std::string fileName) : _lines(in, std::move(fileName)) {}
 
 bool ItemReader::LoadLine()
 {
-    _line.clear();
     _position = 0;
-    std::streambuf* buffer = _in.rdbuf();
-    if (!buffer || !_in.good())
+    if (!_lines.ReadLine(_line)) {
+        _line.clear();
         return false;
-    bool readAny = false;
-    for (;;) {
-        const auto next = buffer->sbumpc();
-        if (std::char_traits<char>::eq_int_type(next, std::char_traits<char>::eof())) {
-            _in.setstate(std::ios_base::eofbit);
-            break;
-        }
-        readAny = true;
-        const char c = std::char_traits<char>::to_char_type(next);
-        if (c == '\n')
-            break;
-        if (_line.size() > static_cast<std::size_t>(MaxLineLength)) {
-            ++_lineNumber;
-            return Refuse("the line is longer than " + std::to_string(MaxLineLength) +
-                          " characters");
-        }
-        _line += c;
     }
-    if (!readAny)
-        return false;
-    ++_lineNumber;
-    if (!_line.empty() && _line.back() == '\r')
-        _line.pop_back();
+    // The line reader counts the attempt past the last line too; problems name a line read.
+    _lineNumber = _lines.LineNumber();
     return CheckLine();
 }
 
 bool ItemReader::CheckLine()
 {
-    if (_line.size() > static_cast<std::size_t>(MaxLineLength))
-        return Refuse("the line is longer than " + std::to_string(MaxLineLength) + " characters");
     for (const char c : _line)
         if (IsControl(c))
             return Refuse("the line holds a control character (code " +
@@ -160,7 +136,5 @@ XCString ItemReader::RestOfLine()
 
 bool ItemReader::Refuse(const std::string& reason)
 {
-    if (!HasProblem())
-        _error = FileError{_fileName, std::max(_lineNumber, 1), {}, reason};
-    return false;
+    return _lines.FailAt(std::max(_lineNumber, 1), reason);
 }

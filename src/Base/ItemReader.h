@@ -1,7 +1,7 @@
 // Reads the lines of an order-of-battle file: words, which may stand on any line, and
-// the numbers, characters and names that must stand on the line of their item. It
-// counts lines and keeps the first problem met, so that a refused file can say where
-// and why.
+// the numbers, characters and names that must stand on the line of their item. Its
+// lines come from the line reader, which keeps the first problem met, so that a refused
+// file can say where and why.
 #pragma once
 
 #include "LineReader.h"
@@ -37,9 +37,9 @@ public:
 
     // Records the problem at the current line, unless an earlier one is kept; always false.
     bool Refuse(const std::string& reason);
-    bool HasProblem() const { return _error.IsSet(); }
+    bool HasProblem() const { return _lines.Error().IsSet(); }
     // The first problem met, with the file and its line.
-    const FileError& Error() const { return _error; }
+    const FileError& Error() const { return _lines.Error(); }
     // The number of the current line, counted from 1; 0 before the first.
     int Line() const { return _lineNumber; }
 
@@ -50,10 +50,9 @@ private:
     bool AtLineEnd() const { return _position >= _line.size(); }
     std::string NextToken();
 
-    std::istream& _in;
+    LineReader _lines;
     std::string _line;
     std::size_t _position = 0;
+    // The number of the line read last.
     int _lineNumber = 0;
-    std::string _fileName;
-    FileError _error;
 };

@@ -174,22 +174,25 @@ void OrderOfBattle::AppendPath(std::string& text, const Item* item) const
     text += '0';
 }
 
-bool OrderOfBattle::AppendPathInTree(std::string& text, const Item& item) const
+bool OrderOfBattle::HoldsAtItsPlace(const Item& item) const
 {
     const CompoundItem* parent = item.Parent();
     const OwnedItems& siblings = parent ? parent->Children() : _items;
     const int position = item.Position();
-    // The item must be where its place says: an item of another tree, or one not yet
-    // taken over, has no path here.
-    if (position < 1 || static_cast<std::size_t>(position) > siblings.size() ||
-        siblings[static_cast<std::size_t>(position) - 1].get() != &item)
+    return position >= 1 && static_cast<std::size_t>(position) <= siblings.size() &&
+           siblings[static_cast<std::size_t>(position) - 1].get() == &item;
+}
+
+bool OrderOfBattle::AppendPathInTree(std::string& text, const Item& item) const
+{
+    if (!HoldsAtItsPlace(item))
         return false;
-    if (parent) {
+    if (const CompoundItem* parent = item.Parent()) {
         if (!AppendPathInTree(text, *parent))
             return false;
         text += '.';
     }
-    AppendDecimal(text, position);
+    AppendDecimal(text, item.Position());
     return true;
 }
 

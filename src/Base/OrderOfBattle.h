@@ -58,8 +58,12 @@ public:
     // The dotted path of an item, "0" when it is not in the tree.
     XCString PathOf(const Item* item) const;
     // Appends the dotted path of an item to text, "0" when it is not in the tree. It walks
-    // up from the item, so its cost is the depth of the item alone.
+    // up from the item, so its cost is the depth of the item alone; ItemPaths serves a
+    // writer that asks for many paths.
     void AppendPath(std::string& text, const Item* item) const;
+    // The item is where its place says among its siblings (or the top-level items): an
+    // item of another tree, or one not yet taken over, is not. Its parent is not checked.
+    bool HoldsAtItsPlace(const Item& item) const;
 
     // Takes a top-level item over; a supply item becomes its slot's own supply item
     // when the slot has none yet.

@@ -9,6 +9,7 @@
 #include "BattleFileReader.h"
 #include "GameMath.h"
 #include "Item.h"
+#include "ItemPaths.h"
 #include "Logging.h"
 #include "OrderOfBattleFile.h"
 #include "RecordTexts.h"
@@ -16,9 +17,11 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <span>
-#include <vector>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace BattleFileFormat;
 
@@ -49,43 +52,64 @@ std::string WrittenPath(const XCString& held, const char* folder)
 
 // ---- Writing ----
 
-// The records' lines, gathered in memory and handed to the stream in large pieces.
+// The records' lines, formatted into one buffer and handed to the stream in large pieces.
 class RecordLines {
 public:
-    explicit RecordLines(std::ostream& out) : _out(out) { _text.reserve(ChunkSize + 256); }
+    explicit RecordLines(std::ostream& out) : _out(out), _buffer(ChunkSize + LineRoom) {}
     RecordLines(const RecordLines&) = delete;
     RecordLines& operator=(const RecordLines&) = delete;
 
-    std::string& Text() { return _text; }
     RecordLines& Number(long long value)
     {
-        AppendDecimal(_text, value);
+        MakeRoom(MaxDigits);
+        char* const at = _buffer.data() + _used;
+        _used += static_cast<std::size_t>(std::to_chars(at, at + MaxDigits, value).ptr - at);
         return *this;
     }
-    RecordLines& Blank()
+    RecordLines& Text(std::string_view text)
     {
-        _text += ' ';
+        MakeRoom(text.size());
+        std::copy(text.begin(), text.end(), _buffer.data() + _used);
+        _used += text.size();
         return *this;
     }
+    RecordLines& Blank() { return Put(' '); }
     // "kind x y".
     RecordLines& Head(int kind, int x, int y) { return Number(kind).Blank().Number(x).Blank().Number(y); }
     void EndLine()
     {
-        _text += '\n';
-        if (_text.size() >= ChunkSize)
+        Put('\n');
+        if (_used >= ChunkSize)
             Flush();
     }
     void Flush()
     {
-        _out.write(_text.data(), static_cast<std::streamsize>(_text.size()));
-        _text.clear();
+        _out.write(_buffer.data(), static_cast<std::streamsize>(_used));
+        _used = 0;
     }
 
 private:
     static constexpr std::size_t ChunkSize = 1 << 16;
+    // Room past a chunk for the line that fills it; a longer line makes the buffer grow.
+    static constexpr std::size_t LineRoom = 1 << 10;
+    // The digits and sign of the longest long long.
+    static constexpr std::size_t MaxDigits = 20;
+
+    RecordLines& Put(char c)
+    {
+        MakeRoom(1);
+        _buffer[_used++] = c;
+        return *this;
+    }
+    void MakeRoom(std::size_t size)
+    {
+        if (_buffer.size() - _used < size)
+            _buffer.resize(std::max(_buffer.size() * 2, _used + size));
+    }
 
     std::ostream& _out;
-    std::string _text;
+    std::vector<char> _buffer;
+    std::size_t _used = 0;
 };
 
 // The first cell at or after from for which marked(cell) holds, cells.size() for none. Most
@@ -130,29 +154,31 @@ void WriteValueRecords(RecordLines& lines, int kind, const HexGrid<T>& grid, T e
         });
 }
 
-void WriteUnitLine(RecordLines& lines, const Forces& forces, int kind, const UnitState& unit)
+// "kind" and the unit's text (UnitState::Write).
+void WriteUnitLine(RecordLines& lines, ItemPaths& paths, int kind, const UnitState& unit)
 {
-    lines.Number(kind).Blank();
-    unit.AppendTo(lines.Text(), forces._oob);
+    lines.Number(kind).Blank().Text(paths.Of(unit.item));
+    for (const long long value : unit.LineValues())
+        lines.Blank().Number(value);
 }
 
-void WriteUnitRecords(RecordLines& lines, const Forces& forces)
+void WriteUnitRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
 {
     ForEachMarkedCell(
         forces._hexUnits, [](const XCList<UnitState>& units) { return units.First() != nullptr; },
         [&](int x, int y, const XCList<UnitState>& units) {
             for (const auto* node = units.First(); node; node = node->_next) {
-                WriteUnitLine(lines, forces, RecordUnit, node->_item);
+                WriteUnitLine(lines, paths, RecordUnit, node->_item);
                 lines.Blank().Number(x).Blank().Number(y);
                 lines.EndLine();
             }
         });
 }
 
-void WriteListedUnits(RecordLines& lines, const Forces& forces, int kind, const XCList<UnitState>& list)
+void WriteListedUnits(RecordLines& lines, ItemPaths& paths, int kind, const XCList<UnitState>& list)
 {
     for (const auto* node = list.First(); node; node = node->_next) {
-        WriteUnitLine(lines, forces, kind, node->_item);
+        WriteUnitLine(lines, paths, kind, node->_item);
         lines.EndLine();
     }
 }
@@ -258,11 +284,11 @@ void WriteHexRecords(RecordLines& lines, const Forces& forces)
         });
 }
 
-void WriteLastRecords(RecordLines& lines, const Forces& forces)
+void WriteLastRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
 {
-    WriteListedUnits(lines, forces, RecordExited, forces._exited);
-    WriteListedUnits(lines, forces, RecordEliminated, forces._eliminated);
-    WriteListedUnits(lines, forces, RecordStoredUnit, forces._storedUnits);
+    WriteListedUnits(lines, paths, RecordExited, forces._exited);
+    WriteListedUnits(lines, paths, RecordEliminated, forces._eliminated);
+    WriteListedUnits(lines, paths, RecordStoredUnit, forces._storedUnits);
     WriteValueRecords(lines, RecordSupplySource, forces._supplySources, -1);
     WriteValueRecords(lines, RecordFortification, forces._fortifications, 0u);
 }
@@ -340,11 +366,12 @@ bool Forces::Write(std::ostream& out) const
 {
     WriteHeader(out);
     RecordLines lines(out);
-    WriteUnitRecords(lines, *this);
+    ItemPaths paths(_oob);
+    WriteUnitRecords(lines, paths, *this);
     lines.Flush();
     WriteSchedules(out, *this);
     WriteHexRecords(lines, *this);
-    WriteLastRecords(lines, *this);
+    WriteLastRecords(lines, paths, *this);
     lines.Flush();
     WriteWithdrawals(out, *this);
     out << "0\n";

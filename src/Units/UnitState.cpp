@@ -182,14 +182,16 @@ std::ostream& UnitState::Write(std::ostream& out, const OrderOfBattle& oob) cons
 void UnitState::AppendTo(std::string& text, const OrderOfBattle& oob) const
 {
     oob.AppendPath(text, item);
-    for (const int value : {facing.Value(), position.Value(), strength, fatigue, movementUsed}) {
+    for (const long long value : LineValues()) {
         text += ' ';
         AppendDecimal(text, value);
     }
-    text += ' ';
-    AppendDecimal(text, flags & ~static_cast<unsigned>(UnitFlag::Committed));
-    text += ' ';
-    AppendDecimal(text, flags2);
+}
+
+std::array<long long, 7> UnitState::LineValues() const
+{
+    return {facing.Value(), position.Value(), strength, fatigue, movementUsed,
+            flags & ~static_cast<unsigned>(UnitFlag::Committed), flags2};
 }
 
 bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord, XCString* pathRead)

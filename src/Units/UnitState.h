@@ -6,6 +6,7 @@
 #include "Direction.h"
 #include "XCString.h"
 
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -103,6 +104,8 @@ struct UnitState {
     std::ostream& Write(std::ostream& out, const OrderOfBattle& oob) const;
     // Appends the form of Write to text.
     void AppendTo(std::string& text, const OrderOfBattle& oob) const;
+    // The values of the form of Write after the path, in their order.
+    std::array<long long, 7> LineValues() const;
     // Reads the form of Write (the second flag word only when readSecondWord is set).
     // False for a failed stream, an over-long path, a path naming a formation, or a
     // facing or position that is no direction. pathRead, when given, receives the path as
