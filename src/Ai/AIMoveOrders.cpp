@@ -240,6 +240,8 @@ UnitState* AIMove::FindLeadUnit(const AIOrder& order, int toX, int toY, HexPos& 
     UnitState* best = nullptr;
     int bestCost = INT_MAX;
     int kind = -1;
+    // No unit moves while the candidates are priced: their queries share the solver's nodes.
+    const SharedNodes shared(*this);
     AnyOwnAreaHex(order, [&](int x, int y) {
         UnitState* candidate = nullptr;
         for (UnitState* unit : HexRecords(x, y)) {

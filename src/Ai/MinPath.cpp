@@ -39,6 +39,7 @@ bool MinPath::Load()
     const bool loaded = Scenario::Load();
     _solver->Resize(std::max<std::size_t>(MinSolverBlock, static_cast<std::size_t>(Width()) * Height()));
     _lastMode = _lastKind = -1;
+    _areas.Forget();
     ClearMarks();
     return loaded;
 }
@@ -99,8 +100,11 @@ int MinPath::ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& h
     ProfileFromKind(kind);
     hexList.Clear();
     if (useSolver) {
-        if (_resetSolver || mode != _lastMode || kind != _lastKind)
+        const bool series = mode == _lastMode && kind == _lastKind;
+        if (!series || (_resetSolver && !_shareNodes))
             _solver->Reset();
+        else if (_shareNodes)
+            _solver->ForgetPaths();
         _lastMode = mode;
         _lastKind = kind;
         float solved = static_cast<float>(cost);
@@ -142,6 +146,8 @@ int MinPath::SolverPath(XCList<HexPos>& hexList, float& cost, int budgetMs, bool
         _lastMode = _lastKind = -1;
     }
     _lastResult = _solver->Solve(StateOf(_from.x, _from.y), StateOf(_goal.x, _goal.y), _path, cost, budgetMs);
+    if ((_lastResult == astar::PathResult::NoSolution || _lastResult == astar::PathResult::TimedOut) && AreasApply())
+        _areas.NoteFailure(AreaKey());
     switch (_lastResult) {
     case astar::PathResult::StartIsEnd:
         hexList.Append(_goal);

@@ -8,11 +8,13 @@
 // a partial path is never an answer.
 #pragma once
 
+#include "MinPathAreas.h"
 #include "PathNode.h"
 #include "Scenario.h"
 
 #include <astar/Solver.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,10 @@ public:
     // when from = to (the list holds the goal), -1 when no path was found.
     int ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& hexList, int& cost, bool useSolver,
                   int kind, int mode, int budgetMs) override;
+    // Asked by the solver before a search of the current query: false when the goal can be
+    // entered from no few hexes that exclude the start, or when the start and the goal lie
+    // in different areas of the movers' class (see MinPathReach.cpp).
+    bool MayReach(astar::State a, astar::State b) override;
 
     // ---- Queries of a selection (the count may shrink to the stacking limits) ----
 
@@ -68,6 +74,26 @@ public:
     // planning clears it for a series of queries that share the solver's nodes and paths.
     // A query of another mode or kind than the one before resets the solver anyway.
     void SetResetSolver(bool reset) { _resetSolver = reset; }
+    // While set, the short queries of one mode and kind share the solver's nodes and the
+    // step costs they learnt, but never a solved path: each answers as if it started afresh,
+    // asking fewer step costs. For a series over which no step cost changes; setting or
+    // clearing it begins a new series.
+    void SetShareNodes(bool share)
+    {
+        _shareNodes = share;
+        _lastMode = _lastKind = -1;
+    }
+    // Sets SetShareNodes for its lifetime.
+    class SharedNodes {
+    public:
+        explicit SharedNodes(MinPath& path) : _path(path) { _path.SetShareNodes(true); }
+        ~SharedNodes() { _path.SetShareNodes(false); }
+        SharedNodes(const SharedNodes&) = delete;
+        SharedNodes& operator=(const SharedNodes&) = delete;
+
+    private:
+        MinPath& _path;
+    };
     // The clock the budgets are measured on (the steady clock as made).
     void SetPathClock(astar::Clock clock);
     PathMode Mode() const { return _mode; }
@@ -144,6 +170,31 @@ private:
     // The cheapest step the current mode can price for the current movers (at least 1).
     int CheapestStep() const;
 
+    // ---- Before a search (MinPathReach.cpp) ----
+
+    // What the bare-map passability of a step depends on: the map, its bridges and works,
+    // the season and the movement tables. Units, weather and time of day are not in it.
+    struct MapState {
+        int width = 0;
+        int height = 0;
+        int season = 0;
+        std::vector<MapHex> hexes;
+        std::vector<Bridge> bridges;
+        std::vector<DirectionSet> breastworks;
+        std::vector<std::uint32_t> fortifications;
+        ParameterFields parameters;
+    };
+    MapState TakeMapState() const;
+    bool MapStateHolds(const MapState& state) const;
+    bool GoalMayBeEntered(HexPos from, HexPos goal);
+    bool InOneArea(HexPos from, HexPos goal);
+    // Whether the current mode's steps are all among the plain steps of the profile.
+    bool AreasApply() const;
+    MinPathAreas::Key AreaKey() const;
+    // The profile reduced to what decides whether a plain step can be taken on the bare map.
+    Move::StepProfile BareProfile() const;
+    bool BareStepMayBeTaken(HexPos from, HexPos to, const Move::StepProfile& bare) const;
+
     // The cheapest step from the open nodes to a hex no farther from the goal than bound +
     // slack: a charge step (front directions, within the allowance) or a short-path step.
     // Equal costs are chosen among at random.
@@ -158,10 +209,13 @@ private:
     std::vector<int> _marks;
     int _marksWidth = 0;
     bool _resetSolver = true;
+    bool _shareNodes = false;
     int _lastMode = -1;
     int _lastKind = -1;
     astar::PathResult _lastResult = astar::PathResult::NoSolution;
     std::vector<astar::State> _path;
     astar::Clock _clock;
     std::unique_ptr<astar::Solver> _solver;
+    MinPathAreas _areas;
+    MapState _areasMap;
 };

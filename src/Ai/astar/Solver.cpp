@@ -33,6 +33,12 @@ void Solver::Reset()
     _generation = 0;
 }
 
+void Solver::ForgetPaths()
+{
+    if (_cache)
+        _cache->Clear();
+}
+
 void Solver::Resize(std::size_t blockSize)
 {
     _heap.Clear();
@@ -63,6 +69,11 @@ PathResult Solver::Solve(State start, State end, std::vector<State>& path, float
         case RouteCache::Lookup::Miss:
             break;
         }
+    }
+    if (!_graph.MayReach(start, end)) {
+        if (_cache)
+            _cache->AddNoSolution(start, end);
+        return PathResult::NoSolution;
     }
     return Search(start, end, path, cost, cap, budgetMs);
 }

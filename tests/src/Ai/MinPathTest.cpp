@@ -8,6 +8,7 @@
 #include "Logging.h"
 #include "TempHome.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -290,6 +291,58 @@ TEST_F(MinPathTest, ASharedSolverGivesTheSamePathsAsAFreshOne)
     ASSERT_NE(engine.Solver().Cache(), nullptr);
     EXPECT_GT(engine.Solver().Cache()->Hits(), 0u);
     engine.SetResetSolver(true);
+}
+
+// Queries that share only the solver's nodes take the same nodes as fresh ones, so they end
+// alike under a budget too, and ask fewer step costs; a new series starts afresh.
+TEST_F(MinPathTest, QueriesSharingTheSolversNodesSearchAsFreshOnes)
+{
+    RandomMap(32, Ends());
+    _clock->perRead = std::chrono::milliseconds(1);
+    struct Answer {
+        std::vector<HexPos> hexes;
+        int steps, cost;
+        std::size_t expanded;
+        bool operator==(const Answer&) const = default;
+    };
+    const auto run = [&](bool share, int budgetMs) {
+        std::vector<Answer> answers;
+        engine.stepCosts = 0;
+        engine.SetShareNodes(share);
+        for (int kind : {Move::OrderColumn, Move::OrderCavalry})
+            for (const HexPos& from : Ends()) {
+                XCList<HexPos> list;
+                int cost = 0;
+                const int steps = engine.ShortPath(from.x, from.y, 6, 6, list, cost, true, kind, PathPlain, budgetMs);
+                answers.push_back({Hexes(list), steps, cost, engine.Solver().ExpandedNodes()});
+            }
+        engine.SetShareNodes(false);
+        return std::pair(answers, engine.stepCosts);
+    };
+    for (int budgetMs : {0, 25}) {
+        const auto [fresh, freshCosts] = run(false, budgetMs);
+        const auto [shared, sharedCosts] = run(true, budgetMs);
+        EXPECT_EQ(shared, fresh) << "budget " << budgetMs;
+        EXPECT_LT(sharedCosts, freshCosts) << "budget " << budgetMs;
+        const bool timedOut = std::any_of(fresh.begin(), fresh.end(), [](const Answer& a) { return a.steps < 0; });
+        EXPECT_EQ(timedOut, budgetMs != 0);
+    }
+    // A series begun after the costs changed asks them again.
+    const auto query = [&] {
+        XCList<HexPos> list;
+        int cost = 0;
+        engine.ShortPath(1, 1, 10, 10, list, cost, true, Move::OrderCavalry, PathPlain, 0);
+        return std::pair(Hexes(list), cost);
+    };
+    engine.SetShareNodes(true);
+    const auto before = query();
+    for (int x = 0; x < engine.Width(); ++x)
+        engine.SetTerrain(x, 4, x == 9 ? TerrainType::Clear : TerrainType::Water);
+    engine.SetShareNodes(true);
+    const auto shared = query();
+    engine.SetShareNodes(false);
+    EXPECT_EQ(shared, query());
+    EXPECT_NE(shared, before);
 }
 
 TEST_F(MinPathTest, TheSolverIsSizedForTheMapItSearches)

@@ -18,9 +18,15 @@ class PathEngine : public MinPath {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     int AIFormedDistance(int, int) const override { return formedDistance; }
+    int StepCost(int x1, int y1, int x2, int y2) override
+    {
+        ++stepCosts;
+        return MinPath::StepCost(x1, y1, x2, y2);
+    }
 
     int computerSide = -1;
     int formedDistance = 20;
+    int stepCosts = 0;  // the step costs asked
 };
 
 // Read by the solver before each node it takes; it stands still unless a test moves it.

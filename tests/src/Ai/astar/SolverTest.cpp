@@ -250,6 +250,35 @@ TEST(Solver, TheRouteCacheRemembersAnUnreachableEnd)
     EXPECT_EQ(graph.Calls(), 0);
 }
 
+// The graph's quick test comes after the route cache and before the search: a refused pair is
+// no path without a node taken, and the cache remembers it as it remembers a search's.
+TEST(Solver, APairTheGraphRefusesIsNoSolutionWithoutASearch)
+{
+    TableGraph graph = Triangle();
+    graph.AddStep(4, 1, 1.0f);
+    Solver solver(graph, 16, 6, true);
+    ASSERT_EQ(SolveOn(solver, 4, 3).result, PathResult::Solved);
+    graph.RefusePair(4, 3);
+    graph.RefusePair(1, 2);
+    graph.ClearCalls();
+    graph.reachCalls = 0;
+
+    EXPECT_EQ(SolveOn(solver, 4, 3).result, PathResult::Solved);  // from the cache
+    EXPECT_EQ(graph.reachCalls, 0);
+    const Answer refused = SolveOn(solver, 1, 2, 5.0f, 10);
+    EXPECT_EQ(refused.result, PathResult::NoSolution);
+    EXPECT_TRUE(refused.path.empty());
+    EXPECT_EQ(refused.cost, 0.0f);
+    EXPECT_EQ(solver.ExpandedNodes(), 0u);
+    EXPECT_EQ(graph.Calls(), 0);
+    EXPECT_EQ(graph.reachCalls, 1);
+
+    EXPECT_EQ(SolveOn(solver, 1, 2).result, PathResult::NoSolution);
+    EXPECT_EQ(graph.reachCalls, 1);
+    EXPECT_EQ(SolveOn(solver, 2, 2).result, PathResult::StartIsEnd);
+    EXPECT_EQ(graph.reachCalls, 1);
+}
+
 TEST(Solver, ACachedPathOverTheCapIsNoSuccessAndNoPath)
 {
     TableGraph graph = Triangle();

@@ -5,6 +5,8 @@
 #include "astar/Graph.h"
 
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 class TableGraph : public astar::Graph {
@@ -30,13 +32,24 @@ public:
 
     void DescribeState(astar::State) override {}
 
+    // The pair is answered as one no path can join, whatever the steps say.
+    void RefusePair(astar::State from, astar::State to) { _refused.insert({from, to}); }
+
+    bool MayReach(astar::State a, astar::State b) override
+    {
+        ++reachCalls;
+        return !_refused.contains({a, b});
+    }
+
     int Calls() const { return adjacentCalls + estimateCalls; }
     void ClearCalls() { adjacentCalls = estimateCalls = 0; }
 
     int adjacentCalls = 0;
     int estimateCalls = 0;
+    int reachCalls = 0;
 
 private:
     std::map<astar::State, std::vector<astar::StateCost>> _steps;
     std::map<astar::State, float> _estimates;
+    std::set<std::pair<astar::State, astar::State>> _refused;
 };

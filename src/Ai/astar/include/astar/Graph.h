@@ -30,6 +30,15 @@ public:
 
     // For debugging output; may do nothing.
     virtual void DescribeState(State state) = 0;
+
+    // A quick test before a search: false only when no path can lead from a to b, which
+    // the solver then answers without searching; true whenever a path may exist.
+    virtual bool MayReach(State a, State b)
+    {
+        (void)a;
+        (void)b;
+        return true;
+    }
 };
 
 }  // namespace astar

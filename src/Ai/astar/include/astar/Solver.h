@@ -37,12 +37,17 @@ public:
     // no cap). When Solved, path runs from start to end inclusive and cost is its total; when
     // OverCostCap, path is empty and cost is the total that went over the cap; otherwise path
     // is empty and cost 0. budgetMs > 0 limits the search to that many whole milliseconds.
+    // A pair the graph's MayReach refuses is NoSolution at once, before any node is taken.
     PathResult Solve(State start, State end, std::vector<State>& path, float& cost, int budgetMs);
 
     // Forgets every node and every cached path. Until then the solver keeps what the graph
     // answered (neighbours, step costs, solved and unreachable pairs): reset it whenever the
     // graph's costs may have changed.
     void Reset();
+    // Forgets the cached paths but keeps the nodes and the step costs the graph gave them:
+    // while those costs hold, the next search takes the same nodes in the same order as
+    // after a Reset and asks the graph only of states it has not seen.
+    void ForgetPaths();
     // Starts over with another block size (for a graph of another size): nothing of the
     // earlier size or searches is kept.
     void Resize(std::size_t blockSize);

@@ -1,0 +1,160 @@
+// The path-finder's tests before a search: a goal that only a few hexes, none of them the
+// start, can step into, and a start and goal in different areas of the movers' class, have
+// no path, which the solver would only learn by trying every hex it can reach.
+#include "MinPath.h"
+
+#include <algorithm>
+
+namespace {
+
+// The most hexes gathered backwards from the goal before the test gives up.
+constexpr std::size_t GoalNeighbourhood = 8;
+
+} // namespace
+
+bool MinPath::MayReach(astar::State a, astar::State b)
+{
+    const HexPos from = HexOf(a);
+    const HexPos goal = HexOf(b);
+    if (!IsOnMap(from.x, from.y) || !IsOnMap(goal.x, goal.y))
+        return true;
+    if (!GoalMayBeEntered(from, goal))
+        return false;
+    return !AreasApply() || InOneArea(from, goal);
+}
+
+// The hexes from which the goal can be reached, gathered backwards over the query's own
+// steps: when they are all found, few and without the start, no path leads to the goal.
+bool MinPath::GoalMayBeEntered(HexPos from, HexPos goal)
+{
+    std::vector<HexPos> reaching{goal};
+    for (std::size_t i = 0; i < reaching.size(); ++i) {
+        if (reaching.size() > GoalNeighbourhood)
+            return true;
+        const HexPos to = reaching[i];
+        for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+            HexPos before;
+            if (!Neighbour(d, to.x, to.y, before) ||
+                std::find(reaching.begin(), reaching.end(), before) != reaching.end() ||
+                StepCost(before.x, before.y, to.x, to.y) <= 0)
+                continue;
+            if (before == from)
+                return true;
+            reaching.push_back(before);
+        }
+    }
+    return false;
+}
+
+// The areas of a class are built once one of its searches has failed; a "no" is given only
+// when the map is still the one they were built on.
+bool MinPath::InOneArea(HexPos from, HexPos goal)
+{
+    const MinPathAreas::Key key = AreaKey();
+    if (!_areas.HasFailed(key))
+        return true;
+    const Move::StepProfile bare = BareProfile();
+    const auto mayStep = [this, &bare](HexPos a, HexPos b) { return BareStepMayBeTaken(a, b, bare); };
+    const auto rebuild = [&] {
+        _areas.Clear();
+        _areasMap = TakeMapState();
+        _areas.Build(key, *this, mayStep);
+    };
+    if (!_areas.Knows(key)) {
+        if (!MapStateHolds(_areasMap))
+            rebuild();
+        else
+            _areas.Build(key, *this, mayStep);
+    }
+    if (_areas.MayJoin(key, from, goal, *this, mayStep))
+        return true;
+    if (MapStateHolds(_areasMap))
+        return false;
+    rebuild();
+    return _areas.MayJoin(key, from, goal, *this, mayStep);
+}
+
+// Every step of these modes is refused or costs what PlainStepCost gives it with the
+// query's profile (the fast and slow modes may add surcharges, never make a step of no
+// plain cost possible).
+bool MinPath::AreasApply() const
+{
+    return _mode == PathPlain || _mode == PathFast || _mode == PathSlow || _mode == PathUnobstructed;
+}
+
+MinPathAreas::Key MinPath::AreaKey() const
+{
+    const Move::StepProfile bare = BareProfile();
+    return {bare.boatCost, bare.weight, bare.cavalryLike, bare.artillery, bare.nonLeaders, bare.column, bare.wagons,
+            bare.charging, static_cast<int>(bare.facing.Value())};
+}
+
+// A plain step reads only these fields of a profile. A boat cost matters only for being
+// there, and the number of non-leaders only for the road rates (BareStepMayBeTaken).
+Move::StepProfile MinPath::BareProfile() const
+{
+    Move::StepProfile bare;
+    bare.boatCost = _profile.boatCost != 0 ? 1 : 0;
+    bare.weight = _profile.weight;
+    bare.cavalryLike = _profile.cavalryLike;
+    bare.artillery = _profile.artillery != 0 ? 1 : 0;
+    bare.nonLeaders = _profile.nonLeaders != 0 ? 2 : 0;
+    bare.column = _profile.column;
+    bare.wagons = _profile.wagons;
+    bare.charging = _profile.charging;
+    bare.facing = _profile.facing;
+    return bare;
+}
+
+// One non-leader gets the road rates only while the hex ahead holds no other non-leader:
+// the bare profile's two movers never get them, so each step along a road, a bridge or a
+// ford is taken as possible for the movers whose costs know the road rates.
+bool MinPath::BareStepMayBeTaken(HexPos from, HexPos to, const Move::StepProfile& bare) const
+{
+    if (PlainStepCost(from.x, from.y, to.x, to.y, bare) != 0)
+        return true;
+    if (bare.nonLeaders == 0)
+        return false;
+    const bool roadRates = bare.artillery != 0 ? true
+        : bare.cavalryLike && bare.column       ? !bare.charging
+                                                : bare.wagons || bare.column;
+    return roadRates &&
+        (RoadConnects(from.x, from.y, to.x, to.y) || BridgeCarries(from.x, from.y, to.x, to.y, bare.weight) ||
+         FordCrossing(from.x, from.y, to.x, to.y));
+}
+
+MinPath::MapState MinPath::TakeMapState() const
+{
+    MapState state;
+    state.width = Width();
+    state.height = Height();
+    state.season = _season;
+    state.hexes.reserve(static_cast<std::size_t>(Width()) * Height());
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x)
+            state.hexes.push_back(Hex(x, y));
+    const auto cells = [](const auto& grid) {
+        const auto all = grid.Cells();
+        return std::vector(all.begin(), all.end());
+    };
+    state.bridges = cells(_bridges);
+    state.breastworks = cells(_breastworks);
+    state.fortifications = cells(_fortifications);
+    state.parameters = _parameters;
+    return state;
+}
+
+bool MinPath::MapStateHolds(const MapState& state) const
+{
+    if (state.width != Width() || state.height != Height() || state.season != _season ||
+        !(state.parameters == static_cast<const ParameterFields&>(_parameters)))
+        return false;
+    std::size_t i = 0;
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x)
+            if (!(state.hexes[i++] == Hex(x, y)))
+                return false;
+    return std::ranges::equal(state.bridges, _bridges.Cells()) &&
+        std::ranges::equal(state.breastworks, _breastworks.Cells()) &&
+        std::ranges::equal(state.fortifications, _fortifications.Cells());
+}
