@@ -26,14 +26,6 @@ Direction Direction::Rotate(int n) const {
 
 Direction Direction::Opposite() const { return Rotate(kDirectionCount / 2); }
 
-int Direction::Index() const {
-    int index = 0;
-    for (Direction d = Up; d.IsValid() && d != *this; d = d.Next()) {
-        ++index;
-    }
-    return index;
-}
-
 Direction Direction::FromIndex(int n) {
     if (n <= 0) {
         return Up;

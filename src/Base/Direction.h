@@ -4,6 +4,8 @@
 
 #include "XCString.h"
 
+#include <bit>
+
 class Direction {
 public:
     // The six hexside directions in clockwise order, and the absent direction.
@@ -42,7 +44,7 @@ public:
     Direction Opposite() const;
 
     // 0 for Up ... 5 for Up-Left; 6 for None or any other value.
-    int Index() const;
+    constexpr int Index() const;
     // 1 << n for n = 0..5, Up for n <= 0, None for n >= 6.
     static Direction FromIndex(int n);
 
@@ -67,4 +69,8 @@ private:
 constexpr bool Direction::IsHexside() const {
     return _value == Up || _value == UpRight || _value == DownRight || _value == Down ||
            _value == DownLeft || _value == UpLeft;
+}
+
+constexpr int Direction::Index() const {
+    return IsHexside() ? std::countr_zero(static_cast<unsigned>(_value)) : 6;
 }

@@ -15,14 +15,6 @@ constexpr double kHalfRootThree = 0.8660254037844386;
 constexpr double kSide = 0.5773502691896257;
 constexpr double kHalfSide = 0.28867513459481287;
 
-// Column step and row steps (from an even and from an odd column) of each direction, by index.
-struct Step {
-    int dx;
-    int dyEven;
-    int dyOdd;
-};
-constexpr Step kSteps[] = {{0, -1, -1}, {1, 0, -1}, {1, 1, 0}, {0, 1, 1}, {-1, 1, 0}, {-1, 0, -1}};
-
 // One corner of a hex, relative to its centre.
 struct Corner {
     double dx;
@@ -37,10 +29,6 @@ constexpr Corner kHexsides[][2] = {
     {{-kHalfSide, 0.5}, {-kSide, 0.0}},       // Down-Left
     {{-kSide, 0.0}, {-kHalfSide, -0.5}},      // Up-Left
 };
-
-bool FitsInt(Wide value) {
-    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-}
 
 int Saturated(Wide value) {
     return value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
@@ -71,32 +59,6 @@ void Assign(Direction& first, Direction& second, Direction one, Direction other)
 }
 
 }  // namespace
-
-bool Neighbour(Direction d, int x, int y, HexPos& out) {
-    if (!d.IsHexside()) {
-        return false;
-    }
-    const Step& step = kSteps[d.Index()];
-    const Wide nx = Wide{x} + step.dx;
-    const Wide ny = Wide{y} + (Parity(x) ? step.dyOdd : step.dyEven);
-    if (!FitsInt(nx) || !FitsInt(ny)) {
-        return false;
-    }
-    out = HexPos(static_cast<int>(nx), static_cast<int>(ny));
-    return true;
-}
-
-bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, int height) {
-    HexPos neighbour;
-    if (!Neighbour(d, x, y, neighbour)) {
-        return false;
-    }
-    if (neighbour.x < 0 || neighbour.x >= width || neighbour.y < 0 || neighbour.y >= height) {
-        return false;
-    }
-    out = neighbour;
-    return true;
-}
 
 int HexDistance(int x1, int y1, int x2, int y2) {
     const Wide n = ColumnsApart(x1, x2);

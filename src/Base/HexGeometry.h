@@ -8,13 +8,46 @@
 #include "Direction.h"
 #include "HexPos.h"
 
+#include <cstdint>
+#include <limits>
+
 // The hex across side d of (x, y), with no grid bounds; false, out untouched, when d is not one
-// of the six directions or the neighbour's coordinates would not fit in an int.
-bool Neighbour(Direction d, int x, int y, HexPos& out);
+// of the six directions or the neighbour's coordinates would not fit in an int. Inline: the
+// path searches ask it for every step they weigh.
+inline bool Neighbour(Direction d, int x, int y, HexPos& out) {
+    // Column step and row steps (from an even and from an odd column) of each direction, by index.
+    struct Step {
+        int dx;
+        int dyEven;
+        int dyOdd;
+    };
+    static constexpr Step Steps[] = {{0, -1, -1}, {1, 0, -1}, {1, 1, 0}, {0, 1, 1}, {-1, 1, 0}, {-1, 0, -1}};
+    if (!d.IsHexside()) {
+        return false;
+    }
+    const Step& step = Steps[d.Index()];
+    const std::int64_t nx = std::int64_t{x} + step.dx;
+    const std::int64_t ny = std::int64_t{y} + ((x & 1) ? step.dyOdd : step.dyEven);
+    constexpr std::int64_t Lowest = std::numeric_limits<int>::min();
+    constexpr std::int64_t Highest = std::numeric_limits<int>::max();
+    if (nx < Lowest || nx > Highest || ny < Lowest || ny > Highest) {
+        return false;
+    }
+    out = HexPos(static_cast<int>(nx), static_cast<int>(ny));
+    return true;
+}
 
 // The same within a width x height grid: false, out untouched, also when the neighbour lies
 // outside the grid.
-bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, int height);
+inline bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, int height) {
+    HexPos neighbour;
+    if (!Neighbour(d, x, y, neighbour) || neighbour.x < 0 || neighbour.x >= width || neighbour.y < 0 ||
+        neighbour.y >= height) {
+        return false;
+    }
+    out = neighbour;
+    return true;
+}
 
 // The number of steps of the shortest chain of neighbours between the two hexes (symmetric).
 int HexDistance(int x1, int y1, int x2, int y2);
