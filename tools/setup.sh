@@ -12,7 +12,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # libclang-rt-dev is the sanitizer and fuzzer run-time of Debian's default clang, whatever its version.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev sox libcli11-dev
-          fonts-liberation xvfb xauth)
+          clang-format-14 fonts-liberation xvfb xauth)
 
 install_missing() {
   local missing=()
@@ -111,6 +111,37 @@ wait_fuzzers() {
   return "$failed"
 }
 
+# Every tracked .cpp and .h is laid out as .clang-format says. Version 14 is named: another
+# version lays the same options out a little differently.
+check_format() {
+  if ! git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "format: not a git checkout, so the tracked files are unknown; not checked"
+    return 0
+  fi
+  local files=()
+  mapfile -t files < <(git -C "$here" ls-files '*.cpp' '*.h')
+  if (cd "$here" && clang-format-14 --dry-run --Werror "${files[@]}" 2>"$here/build/format.log"); then
+    echo "format: ${#files[@]} files laid out as .clang-format says"
+  else
+    grep -o '^[^:]*\.\(cpp\|h\):' "$here/build/format.log" | sort -u | sed 's/:$//; s/^/format: not laid out: /'
+    echo "format: run clang-format-14 -i on the files above"
+    return 1
+  fi
+}
+
+# Prints the tests that skipped themselves (a missing device or program), so that a test that
+# cannot run here is seen, not taken for a pass.
+report_skipped() {
+  local log=$1 skipped
+  skipped=$(grep -E '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" || true)
+  if [ -z "$skipped" ]; then
+    echo "skipped tests: 0"
+  else
+    echo "skipped tests: $(printf '%s\n' "$skipped" | wc -l)"
+    printf '%s\n' "$skipped"
+  fi
+}
+
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
@@ -134,10 +165,14 @@ case "$mode" in
     fuzz_extra_flags() { short_search_flags "$1"; }
     start_fuzzers "$fuzz_dir/corpus" -seed="$fuzz_seed"
     test_status=0
-    (cd "$here/build/test" && ctest --output-on-failure -j "$jobs") || test_status=$?
+    (cd "$here/build/test" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$here/build/test/ctest.log" ||
+      test_status=$?
+    report_skipped "$here/build/test/ctest.log"
+    format_status=0
+    check_format || format_status=$?
     fuzz_status=0
     wait_fuzzers || fuzz_status=$?
-    [ "$test_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
+    [ "$test_status" -eq 0 ] && [ "$format_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
     ;;
   fuzz)
     # A longer random search: tools/setup.sh fuzz [seconds per target, default 600]. Its corpus
