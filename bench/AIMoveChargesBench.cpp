@@ -1,8 +1,8 @@
 // The computer opponent's charge and skirmisher tests on the large generated battle: the
 // target choice of every French stack of mounted cavalry (the odds of each enemy hex within
 // the cavalry radius and a charge route to each candidate), at the default radius of 4 and
-// at 20 with every hex seen by the French, where the armies' stacks reach each other; and the recall test of every French
-// infantry unit. Each run reports the time for all stacks or units.
+// at 20 with every hex seen by the French, where the armies' stacks reach each other; and the recall test of every
+// French infantry unit. Each run reports the time for all stacks or units.
 #include "Control.h"
 #include "GeneratedBattle.h"
 #include "RecordTraits.h"
@@ -66,7 +66,8 @@ void BM_ChargeTargets(benchmark::State& state)
     engine->_spotted[0] = spotted;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * riders.size()));
     state.counters["stacks"] = static_cast<double>(riders.size());
-    state.counters["targets"] = targets / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["targets"] =
+        targets / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_ChargeTargets)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
 

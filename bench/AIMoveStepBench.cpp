@@ -73,4 +73,7 @@ BENCHMARK(LargeMovementPhase)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv, [] { Battle(); }); }
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] { Battle(); });
+}

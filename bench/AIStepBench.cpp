@@ -31,9 +31,8 @@ struct StepBattle {
 // The first unit of side 0 of the kind whose formation has an order, ready to fight.
 template <typename Kind> UnitState UnitUnderOrder(Control& engine, Kind kind)
 {
-    UnitState unit = FirstUnitOfSide0(engine, [&](const UnitState& record) {
-        return kind(record) && engine._orders.FindOrder(record.Formation());
-    });
+    UnitState unit = FirstUnitOfSide0(
+        engine, [&](const UnitState& record) { return kind(record) && engine._orders.FindOrder(record.Formation()); });
     unit.flags &= ~(UnitFlag::Travel | UnitFlag::Fixed | UnitFlag::FoughtThisTurn | UnitFlag::Fired);
     unit.movementUsed = 0;
     return unit;
@@ -43,9 +42,8 @@ template <typename Kind> UnitState UnitUnderOrder(Control& engine, Kind kind)
 // the others a copy of the battery in the free hex beyond that neighbour.
 void BringLinesAndGunsIntoContact(Control& engine)
 {
-    UnitState line = UnitUnderOrder(engine, [](const UnitState& unit) {
-        return Record::IsInfantry(unit) && !Record::IsSkirmisher(unit);
-    });
+    UnitState line = UnitUnderOrder(
+        engine, [](const UnitState& unit) { return Record::IsInfantry(unit) && !Record::IsSkirmisher(unit); });
     UnitState battery = UnitUnderOrder(engine, [](const UnitState& unit) { return Record::IsGun(unit); });
     if (!line.item)
         return;

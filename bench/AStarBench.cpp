@@ -50,15 +50,15 @@ std::vector<Query> MakeQueries(const GridGraph& graph, Length length, std::uint3
     const int corner = std::max(2, w / 10);
     std::vector<Query> queries;
     for (int e = 0; e < kEnds; ++e) {
-        const astar::State end = length == Length::Long ? PassableNear(graph, random, w - corner, h - corner, w - 1, h - 1)
-                                                        : PassableNear(graph, random, 0, 0, w - 1, h - 1);
+        const astar::State end = length == Length::Long
+                                     ? PassableNear(graph, random, w - corner, h - corner, w - 1, h - 1)
+                                     : PassableNear(graph, random, 0, 0, w - 1, h - 1);
         for (int s = 0; s < kStartsPerEnd; ++s) {
             astar::State start;
             do {
-                start = length == Length::Long
-                            ? PassableNear(graph, random, 0, 0, corner - 1, corner - 1)
-                            : PassableNear(graph, random, graph.X(end) - 10, graph.Y(end) - 10, graph.X(end) + 10,
-                                           graph.Y(end) + 10);
+                start = length == Length::Long ? PassableNear(graph, random, 0, 0, corner - 1, corner - 1)
+                                               : PassableNear(graph, random, graph.X(end) - 10, graph.Y(end) - 10,
+                                                              graph.X(end) + 10, graph.Y(end) + 10);
             } while (length == Length::Short && (graph.Distance(start, end) < 5 || graph.Distance(start, end) > 10));
             queries.push_back({start, end});
         }
@@ -133,7 +133,7 @@ void AllGrids(benchmark::internal::Benchmark* bench)
         bench->Args({256, shape, 1, 0, 0, 250});
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Solve)->Apply(AllGrids)->Unit(benchmark::kMicrosecond);
 

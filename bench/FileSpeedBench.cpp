@@ -143,7 +143,8 @@ void LoadSpeed(benchmark::State& state)
     }
     SetCounters(state, forces, fastest);
 }
-BENCHMARK(LoadSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->MinTime(2)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 void WriteSpeed(benchmark::State& state)
 {
@@ -172,7 +173,14 @@ void WriteSpeed(benchmark::State& state)
     }
     SetCounters(state, forces, fastest);
 }
-BENCHMARK(WriteSpeed)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->MinTime(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteSpeed)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->MinTime(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

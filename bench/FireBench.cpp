@@ -52,8 +52,7 @@ void FireValueOfALine(benchmark::State& state)
     const int range = HexDistance(FirerX, FirerY, TargetX, TargetY);
     for (auto _ : state) {
         const int modifier = engine.TargetModifier(FirerX, FirerY, TargetX, TargetY, target, false);
-        benchmark::DoNotOptimize(
-            engine.FireStrength(firer, target, range, FirerX, FirerY, TargetX, TargetY, modifier));
+        benchmark::DoNotOptimize(engine.FireStrength(firer, target, range, FirerX, FirerY, TargetX, TargetY, modifier));
     }
 }
 BENCHMARK(FireValueOfALine)->Unit(benchmark::kMicrosecond);
@@ -72,8 +71,7 @@ void FireResolution(benchmark::State& state)
     XCString report;
     XCString ammunition;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            engine.Fire(report, FirerX, FirerY, TargetX, TargetY, positions, 1, 1, ammunition));
+        benchmark::DoNotOptimize(engine.Fire(report, FirerX, FirerY, TargetX, TargetY, positions, 1, 1, ammunition));
         firer = firerBefore;
         target = targetBefore;
     }

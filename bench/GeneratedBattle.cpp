@@ -7,13 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <system_error>
-#include <unistd.h>
 
 GeneratedBattle::GeneratedBattle(const LargeBattleSize& size)
 {
@@ -92,9 +92,8 @@ void BesideEachEnemyStack(Forces& engine, const std::function<void(HexPos free, 
 
 void BringIntoContact(Forces& engine)
 {
-    UnitState attacker = FirstUnitOfSide0(engine, [](const UnitState& unit) {
-        return Record::IsInfantry(unit) && !Record::IsSkirmisher(unit);
-    });
+    UnitState attacker = FirstUnitOfSide0(
+        engine, [](const UnitState& unit) { return Record::IsInfantry(unit) && !Record::IsSkirmisher(unit); });
     if (!attacker.item)
         return;
     attacker.flags &= ~(UnitFlag::Travel | UnitFlag::Fixed);

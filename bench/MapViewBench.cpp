@@ -9,12 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -89,7 +89,8 @@ ShownBattle& Bundled()
 ShownBattle& Large()
 {
     static const std::filesystem::path home = [] {
-        const auto folder = std::filesystem::temp_directory_path() / ("vellmoor-view-bench-" + std::to_string(getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("vellmoor-view-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         std::filesystem::create_directory_symlink(std::filesystem::path(VELLMOOR_PICTURE_HOME) / "Map", folder / "Map");
         std::string report;
@@ -99,9 +100,8 @@ ShownBattle& Large()
         }
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                            ("vellmoor-view-bench-" + std::to_string(getpid())),
-                                        ignored);
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / ("vellmoor-view-bench-" + std::to_string(getpid())), ignored);
         });
         return folder;
     }();
@@ -116,7 +116,8 @@ bool Prepare(benchmark::State& state, ShownBattle& battle)
     if (!battle.ShowAt(static_cast<int>(state.range(0)))) {
         const QSize size = battle.View().viewport()->size();
         state.SkipWithError(("the drawing area is " + std::to_string(size.width()) + "x" +
-                             std::to_string(size.height()) + ", not 1920x1080").c_str());
+                             std::to_string(size.height()) + ", not 1920x1080")
+                                .c_str());
         return false;
     }
     state.SetLabel(ViewName(battle.View().ZoomLevel()));

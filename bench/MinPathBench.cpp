@@ -120,7 +120,12 @@ void BM_SelectionPath(benchmark::State& state)
                    (budgetMs > 0 ? " budget" : ""));
 }
 // The long runs take each of their 64 queries once.
-BENCHMARK(BM_SelectionPath)->Args({1, 0, 0})->Args({1, 0, 250})->Args({1, 1, 0})->Iterations(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionPath)
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 250})
+    ->Args({1, 1, 0})
+    ->Iterations(64)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectionPath)->Args({0, 0, 0})->Args({0, 1, 0})->Unit(benchmark::kMicrosecond);
 
 // Arguments: long (1) or short (0) queries, shared solver (1) or a reset before each (0).

@@ -142,15 +142,16 @@ template <typename Step> void TurnStart(benchmark::State& state, unsigned bits, 
 void ResupplySide(benchmark::State& state)
 {
     TurnStart(state, UnitFlag::LowAmmunition,
-        [](Isolation& engine, XCString& report, XCList<HexPos>& changed) { engine.Resupply(report, changed); });
+              [](Isolation& engine, XCString& report, XCList<HexPos>& changed) { engine.Resupply(report, changed); });
 }
 BENCHMARK(ResupplySide)->Unit(benchmark::kMillisecond);
 
 // Every unit of the side is disordered before the command phase.
 void CommandPhase(benchmark::State& state)
 {
-    TurnStart(state, UnitFlag::Disordered,
-        [](Isolation& engine, XCString& report, XCList<HexPos>& changed) { engine.CommandPhase(report, changed); });
+    TurnStart(state, UnitFlag::Disordered, [](Isolation& engine, XCString& report, XCList<HexPos>& changed) {
+        engine.CommandPhase(report, changed);
+    });
     state.counters["leaders"] = static_cast<double>(LoadedEngine() ? LoadedEngine()->_leaders.Count() : 0);
 }
 BENCHMARK(CommandPhase)->Unit(benchmark::kMillisecond);

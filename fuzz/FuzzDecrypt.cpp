@@ -14,8 +14,8 @@
 
 namespace {
 
-const ByteBuffer g_plain = {'F', 'u', 'z', 'z', ' ', 't', 'e', 'x', 't', ' ', 'o', 'f', ' ', 't', 'e', 's', 't',
-                            's', '.'};
+const ByteBuffer g_plain = {'F', 'u', 'z', 'z', ' ', 't', 'e', 'x', 't', ' ',
+                            'o', 'f', ' ', 't', 'e', 's', 't', 's', '.'};
 std::array<std::uint8_t, PasswordKeysLength> g_keys{};
 ByteBuffer g_message; // salt, vector and sealed ciphertext
 
@@ -30,7 +30,8 @@ void Split(const ByteBuffer& message, ByteBuffer& salt, ByteBuffer& iv, ByteBuff
     const std::size_t saltEnd = std::min(message.size(), PasswordSaltLength);
     const std::size_t ivEnd = std::min(message.size(), PasswordSaltLength + CipherBlockLength);
     salt.assign(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(saltEnd));
-    iv.assign(message.begin() + static_cast<std::ptrdiff_t>(saltEnd), message.begin() + static_cast<std::ptrdiff_t>(ivEnd));
+    iv.assign(message.begin() + static_cast<std::ptrdiff_t>(saltEnd),
+              message.begin() + static_cast<std::ptrdiff_t>(ivEnd));
     cipher.assign(message.begin() + static_cast<std::ptrdiff_t>(ivEnd), message.end());
 }
 
@@ -41,8 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // A password of the fuzz run only; the keys are derived once, so each input is quick.
     const std::string password = "fuzzing password";
     ByteBuffer salt, iv, cipher;
-    if (EncryptWithPassword(reinterpret_cast<const std::uint8_t*>(password.data()), password.size(), g_plain, salt,
-                            iv, cipher) != CryptoOk ||
+    if (EncryptWithPassword(reinterpret_cast<const std::uint8_t*>(password.data()), password.size(), g_plain, salt, iv,
+                            cipher) != CryptoOk ||
         DeriveKeyPbkdf2(reinterpret_cast<const std::uint8_t*>(password.data()), password.size(), salt.data(),
                         salt.size(), PasswordIterations, g_keys.data(), g_keys.size()) != CryptoOk)
         Fail("the genuine message cannot be made");

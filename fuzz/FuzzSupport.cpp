@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <streambuf>
-#include <map>
-#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -34,7 +34,7 @@ std::string LowerExtension(const fs::path& path)
 const char* FolderOf(const fs::path& file)
 {
     static const std::map<std::string, const char*> folders = {
-        {".map", "Maps"}, {".oob", "OOBs"}, {".par", "Data"},
+        {".map", "Maps"}, {".oob", "OOBs"},      {".par", "Data"},
         {".dat", "Data"}, {".scn", "Scenarios"}, {".btl", "Saves"},
     };
     const auto found = folders.find(LowerExtension(file));
@@ -86,10 +86,7 @@ private:
     }
 };
 
-std::string Normal(const fs::path& path)
-{
-    return path.lexically_normal().string();
-}
+std::string Normal(const fs::path& path) { return path.lexically_normal().string(); }
 
 } // namespace
 

@@ -6,9 +6,9 @@
 #include "Auxiliary.h"
 #include "XCWaveFile.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {

@@ -27,14 +27,10 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 const EVP_CIPHER* AesCbcForKey(std::size_t keyLength)
 {
     switch (keyLength) {
-    case 16:
-        return EVP_aes_128_cbc();
-    case 24:
-        return EVP_aes_192_cbc();
-    case 32:
-        return EVP_aes_256_cbc();
-    default:
-        return nullptr;
+    case 16: return EVP_aes_128_cbc();
+    case 24: return EVP_aes_192_cbc();
+    case 32: return EVP_aes_256_cbc();
+    default: return nullptr;
     }
 }
 
@@ -124,9 +120,9 @@ CryptoStatus DeriveKeyPbkdf2(const std::uint8_t* password, std::size_t passwordL
     if (passwordLength > INT_MAX || saltLength > INT_MAX || keyLength > INT_MAX || iterations == 0 ||
         iterations > INT_MAX)
         return CryptoDeriveFailed;
-    const int done = PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password), static_cast<int>(passwordLength),
-                                       salt, static_cast<int>(saltLength), static_cast<int>(iterations),
-                                       EVP_sha256(), static_cast<int>(keyLength), key);
+    const int done = PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password), static_cast<int>(passwordLength), salt,
+                                       static_cast<int>(saltLength), static_cast<int>(iterations), EVP_sha256(),
+                                       static_cast<int>(keyLength), key);
     return done == 1 ? CryptoOk : CryptoDeriveFailed;
 }
 
@@ -168,8 +164,8 @@ CryptoStatus AesCbcEncryptWithIv(const std::uint8_t* key, std::size_t keyLength,
 }
 
 CryptoStatus EncryptWithPassword(std::span<std::uint8_t, PasswordKeysLength> keys, const std::uint8_t* password,
-                                 std::size_t passwordLength, const ByteBuffer& plain, ByteBuffer& salt,
-                                 ByteBuffer& iv, ByteBuffer& cipher)
+                                 std::size_t passwordLength, const ByteBuffer& plain, ByteBuffer& salt, ByteBuffer& iv,
+                                 ByteBuffer& cipher)
 {
     const KeyWipe wipe(keys);
     salt.assign(PasswordSaltLength, 0);

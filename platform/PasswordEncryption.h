@@ -14,12 +14,12 @@ using ByteBuffer = std::vector<std::uint8_t>;
 // What every function answers: 0 on success, else the first step that failed.
 enum CryptoStatus : std::uint32_t {
     CryptoOk = 0,
-    CryptoRandomFailed = 1,   // the random number generator failed
-    CryptoDeriveFailed = 2,   // the key derivation failed
-    CryptoBadKey = 3,         // not an AES key length (16, 24 or 32 bytes)
-    CryptoCipherFailed = 4,   // the cipher failed; on decryption also bad padding
-    CryptoMalformed = 5,      // salt, vector or sealed ciphertext of the wrong size
-    CryptoNotAuthentic = 6,   // wrong password, or the salt, vector or ciphertext was changed
+    CryptoRandomFailed = 1, // the random number generator failed
+    CryptoDeriveFailed = 2, // the key derivation failed
+    CryptoBadKey = 3,       // not an AES key length (16, 24 or 32 bytes)
+    CryptoCipherFailed = 4, // the cipher failed; on decryption also bad padding
+    CryptoMalformed = 5,    // salt, vector or sealed ciphertext of the wrong size
+    CryptoNotAuthentic = 6, // wrong password, or the salt, vector or ciphertext was changed
 };
 
 inline constexpr unsigned PasswordIterations = 20000;
@@ -53,8 +53,8 @@ CryptoStatus AesCbcEncryptWithIv(const std::uint8_t* key, std::size_t keyLength,
                                  std::size_t plainLength, const ByteBuffer& iv, ByteBuffer& cipher);
 // The password functions with the derived keys kept in keys, which is wiped on return.
 CryptoStatus EncryptWithPassword(std::span<std::uint8_t, PasswordKeysLength> keys, const std::uint8_t* password,
-                                 std::size_t passwordLength, const ByteBuffer& plain, ByteBuffer& salt,
-                                 ByteBuffer& iv, ByteBuffer& cipher);
+                                 std::size_t passwordLength, const ByteBuffer& plain, ByteBuffer& salt, ByteBuffer& iv,
+                                 ByteBuffer& cipher);
 CryptoStatus DecryptWithPassword(std::span<std::uint8_t, PasswordKeysLength> keys, const std::uint8_t* password,
                                  std::size_t passwordLength, const ByteBuffer& salt, const ByteBuffer& iv,
                                  const ByteBuffer& cipher, ByteBuffer& plain);

@@ -9,34 +9,23 @@
 QMessageBox::StandardButtons QtMessageSink::ButtonsForType(unsigned type)
 {
     switch (BoxButtonsOf(type)) {
-    case BoxOkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case BoxAbortRetryIgnore:
-        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case BoxYesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case BoxYesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case BoxRetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
-    default:
-        return QMessageBox::Ok;
+    case BoxOkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case BoxAbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case BoxYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case BoxYesNo: return QMessageBox::Yes | QMessageBox::No;
+    case BoxRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
     }
 }
 
 QMessageBox::Icon QtMessageSink::IconForType(unsigned type)
 {
     switch (BoxIconOf(type)) {
-    case BoxIconStop:
-        return QMessageBox::Critical;
-    case BoxIconQuestion:
-        return QMessageBox::Question;
-    case BoxIconWarning:
-        return QMessageBox::Warning;
-    case BoxIconInformation:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+    case BoxIconStop: return QMessageBox::Critical;
+    case BoxIconQuestion: return QMessageBox::Question;
+    case BoxIconWarning: return QMessageBox::Warning;
+    case BoxIconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
     }
 }
 

@@ -4,20 +4,14 @@
 #include <QStringList>
 #include <QVariant>
 
-QtProfileStore::QtProfileStore()
-    : _settings(QStringLiteral("Kelvane LLC"), QStringLiteral("Vellmoor"))
-{
-}
+QtProfileStore::QtProfileStore() : _settings(QStringLiteral("Kelvane LLC"), QStringLiteral("Vellmoor")) {}
 
 QtProfileStore::QtProfileStore(const std::string& iniPath)
     : _settings(QString::fromStdString(iniPath), QSettings::IniFormat)
 {
 }
 
-QtProfileStore::~QtProfileStore()
-{
-    _settings.sync();
-}
+QtProfileStore::~QtProfileStore() { _settings.sync(); }
 
 int QtProfileStore::ReadInt(const std::string& section, const std::string& key, int defaultValue) const
 {

@@ -39,16 +39,11 @@ private:
 std::optional<MixedSample> MixedSampleOf(QAudioFormat::SampleFormat format)
 {
     switch (format) {
-    case QAudioFormat::UInt8:
-        return MixedSample::UInt8;
-    case QAudioFormat::Int16:
-        return MixedSample::Int16;
-    case QAudioFormat::Int32:
-        return MixedSample::Int32;
-    case QAudioFormat::Float:
-        return MixedSample::Float;
-    default:
-        return std::nullopt;
+    case QAudioFormat::UInt8: return MixedSample::UInt8;
+    case QAudioFormat::Int16: return MixedSample::Int16;
+    case QAudioFormat::Int32: return MixedSample::Int32;
+    case QAudioFormat::Float: return MixedSample::Float;
+    default: return std::nullopt;
     }
 }
 
@@ -86,8 +81,7 @@ QtSoundBackend::~QtSoundBackend()
     delete _context;
 }
 
-template <typename Work>
-void QtSoundBackend::InAudioThread(Work work)
+template <typename Work> void QtSoundBackend::InAudioThread(Work work)
 {
     QMetaObject::invokeMethod(_context, work, Qt::BlockingQueuedConnection);
 }

@@ -33,8 +33,7 @@ public:
 private:
     explicit QtSoundBackend(const QAudioDevice& device);
     // Runs work in the audio thread and waits for it.
-    template <typename Work>
-    void InAudioThread(Work work);
+    template <typename Work> void InAudioThread(Work work);
 
     SoundMixer _mixer;
     QAudioDevice _device;

@@ -39,8 +39,9 @@ int main(int argc, char** argv)
 
     const std::string name = argc > 1 ? argv[1] : "main.scn";
     if (name.empty()) {
-        std::fprintf(stderr, "Vellmoor: the scenario named on the command line is empty; name a file of "
-                             "\"Scenarios\", or give none for \"main.scn\"\n");
+        std::fprintf(stderr,
+                     "Vellmoor: the scenario named on the command line is empty; name a file of "
+                     "\"Scenarios\", or give none for \"main.scn\"\n");
         return 1;
     }
     const std::string path = "Scenarios/" + name;
@@ -56,8 +57,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s\n  %s, %s\n  map %d x %d hexes, %d pieces on the map, %d nations\n",
-                Printable(battle.Title().Text()).c_str(), Printable(battle.Text().Text()).c_str(), battle.PhaseName(battle.CurrentPhase()),
-                battle.Width(), battle.Height(), CountPieces(battle), battle.Oob().SlotCount());
+                Printable(battle.Title().Text()).c_str(), Printable(battle.Text().Text()).c_str(),
+                battle.PhaseName(battle.CurrentPhase()), battle.Width(), battle.Height(), CountPieces(battle),
+                battle.Oob().SlotCount());
     std::puts("The window shows the battle's map; units, menus and commands are not built yet.");
 
     BattleView view(battle);

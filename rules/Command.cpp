@@ -127,18 +127,12 @@ int Command::LevelDistance(const Item* formation, bool brigades) const
     if (slot < 0 || slot >= NationSlotCount)
         return 0;
     switch (formation->Kind()) {
-    case KindArmy:
-        return _parameters._commandDistance[CommandArmy][slot];
-    case KindWing:
-        return _parameters._commandDistance[CommandWing][slot];
-    case KindCorps:
-        return _parameters._commandDistance[CommandCorps][slot];
-    case KindDivision:
-        return _parameters._commandDistance[CommandDivision][slot];
-    case KindBrigade:
-        return brigades ? _parameters._commandDistance[CommandBrigade][slot] : 0;
-    default:
-        return 0;
+    case KindArmy: return _parameters._commandDistance[CommandArmy][slot];
+    case KindWing: return _parameters._commandDistance[CommandWing][slot];
+    case KindCorps: return _parameters._commandDistance[CommandCorps][slot];
+    case KindDivision: return _parameters._commandDistance[CommandDivision][slot];
+    case KindBrigade: return brigades ? _parameters._commandDistance[CommandBrigade][slot] : 0;
+    default: return 0;
     }
 }
 
@@ -306,8 +300,8 @@ XCString Command::DuplicateCommanders() const
             const Item* formation = commanders[i]->Formation();
             if (formation != commanders[j]->Formation())
                 continue;
-            lines += XCString("   ") + commanders[i]->DisplayName() + " and " + commanders[j]->DisplayName() +
-                     " in " + formation->Name() + "\n";
+            lines += XCString("   ") + commanders[i]->DisplayName() + " and " + commanders[j]->DisplayName() + " in " +
+                     formation->Name() + "\n";
         }
     return lines.Length() == 0 ? lines : XCString(DuplicateHeader) + lines;
 }

@@ -34,34 +34,34 @@ int RoundedStrength(int strength)
 bool Count::IsOversizedLine(const UnitState& unit) const
 {
     return unit.item && unit.item->IsTwoRankLine() &&
-        unit.strength > _parameters._extendedLineValue[ExtendedTwoRankLine];
+           unit.strength > _parameters._extendedLineValue[ExtendedTwoRankLine];
 }
 
 bool Count::IsLargeUnit(const UnitState& unit) const
 {
     return unit.item && !unit.item->IsTwoRankLine() &&
-        unit.strength > _parameters._extendedLineValue[ExtendedThreeRankLine];
+           unit.strength > _parameters._extendedLineValue[ExtendedThreeRankLine];
 }
 
 bool Count::IsSmallUnit(const UnitState& unit) const
 {
     return unit.item && unit.item->IsTwoRankLine() &&
-        unit.strength <= _parameters._extendedLineValue[ExtendedTwoRankLine];
+           unit.strength <= _parameters._extendedLineValue[ExtendedTwoRankLine];
 }
 
 bool Count::IsModerateUnit(const UnitState& unit) const
 {
     return unit.item && !unit.item->IsTwoRankLine() &&
-        unit.strength <= _parameters._extendedLineValue[ExtendedThreeRankLine];
+           unit.strength <= _parameters._extendedLineValue[ExtendedThreeRankLine];
 }
 
 bool Count::CanExtendLine(const UnitState& unit) const
 {
     if (!unit.item)
         return false;
-    const ExtendedLineKind kind = Record::IsGun(unit) ? ExtendedArtillery
-        : unit.item->IsTwoRankLine()                  ? ExtendedTwoRankLine
-                                                      : ExtendedThreeRankLine;
+    const ExtendedLineKind kind = Record::IsGun(unit)          ? ExtendedArtillery
+                                  : unit.item->IsTwoRankLine() ? ExtendedTwoRankLine
+                                                               : ExtendedThreeRankLine;
     return unit.strength > _parameters._extendedLineValue[kind];
 }
 
@@ -120,9 +120,9 @@ int Count::HexFightingUnitCount(int x, int y) const
 {
     return SumInHex(x, y, [](const UnitState& r) {
         return !Record::IsLeader(r) &&
-                !Record::HasFlags(r, UnitFlag::Skirmishers | UnitFlag::Routed | UnitFlag::Uncrewed)
-            ? 1
-            : 0;
+                       !Record::HasFlags(r, UnitFlag::Skirmishers | UnitFlag::Routed | UnitFlag::Uncrewed)
+                   ? 1
+                   : 0;
     });
 }
 
@@ -134,8 +134,8 @@ int Count::HexStrength(int x, int y, bool guns) const
 
 int Count::SelectionUnitStrength(int x, int y, const int positions[], int count) const
 {
-    return SumInSelection(
-        x, y, positions, count, [](const UnitState& r) { return Record::IsUnit(r) ? r.strength : 0; });
+    return SumInSelection(x, y, positions, count,
+                          [](const UnitState& r) { return Record::IsUnit(r) ? r.strength : 0; });
 }
 
 int Count::SelectionArtilleryStrength(int x, int y, const int positions[], int count) const
@@ -179,8 +179,8 @@ int Count::HexMountedCavalryStrength(int x, int y, Direction d) const
 {
     return SumInHex(x, y, [d](const UnitState& r) {
         return Record::IsMountedCavalry(r) && r.facing == d && !Record::IsDisordered(r) && r.movementUsed == 0
-            ? r.strength
-            : 0;
+                   ? r.strength
+                   : 0;
     });
 }
 
@@ -198,11 +198,12 @@ int Count::DisplayStrength(int x, int y, bool, bool& limbered, bool guns) const
     limbered = false;
     if (guns) {
         ForEachInHex(x, y, [&](const UnitState& r) { limbered = limbered || (IsGunUnit(r) && Record::IsInTravel(r)); });
-        return SumInHex(
-            x, y, [](const UnitState& r) { return IsGunUnit(r) && !Record::IsInTravel(r) ? r.strength : 0; });
+        return SumInHex(x, y,
+                        [](const UnitState& r) { return IsGunUnit(r) && !Record::IsInTravel(r) ? r.strength : 0; });
     }
-    return SumInHex(x, y,
-        [](const UnitState& r) { return Record::IsUnit(r) && !Record::IsGun(r) ? RoundedStrength(r.strength) : 0; });
+    return SumInHex(x, y, [](const UnitState& r) {
+        return Record::IsUnit(r) && !Record::IsGun(r) ? RoundedStrength(r.strength) : 0;
+    });
 }
 
 // ---- Hex and unit tests ----
@@ -224,7 +225,7 @@ bool Count::IsMountedCavalry(const UnitState& unit) { return Record::IsMountedCa
 bool Count::IsInfantryColumn(const UnitState& unit)
 {
     return Record::IsInfantry(unit) && Record::IsInTravel(unit) && !Record::IsSkirmisher(unit) &&
-        !Record::IsRouted(unit);
+           !Record::IsRouted(unit);
 }
 
 bool Count::CanChangeFacingInLine(const UnitState& unit, bool squareMatters)
@@ -272,7 +273,7 @@ bool Count::IsFrontOfStack(const UnitState& unit, int x, int y) const
 bool Count::ShelteredInSquare(const UnitState& unit, int x, int y) const
 {
     return (Record::IsGun(unit) || Record::IsSkirmisher(unit)) && EnemyCavalryAdjacent(x, y, SideOfUnit(unit)) &&
-        FormedInSquare(x, y);
+           FormedInSquare(x, y);
 }
 
 bool Count::MixedOrganization(int x, int y, const UnitState& unit) const

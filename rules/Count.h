@@ -36,11 +36,11 @@ public:
     int LimberedArtilleryMoveCost(int x, int y, Direction d, int moverCount, int weight) const;
     int HorseArtilleryMoveCost(int x, int y, Direction d, int moverCount, int weight) const;
     int SupplyWagonMoveCost(int x, int y, Direction d, int moverCount, int weight) const;
-    int CavalryMoveCost(
-        int x, int y, Direction d, int moverCount, int weight, bool charging, bool beyondAllowance) const;
+    int CavalryMoveCost(int x, int y, Direction d, int moverCount, int weight, bool charging,
+                        bool beyondAllowance) const;
     // The hexside, fortification and elevation part of a step; -1 when it cannot be made.
     int HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
-        const std::array<int, HexsideLayerCount>& costs, int climbCost) const;
+                    const std::array<int, HexsideLayerCount>& costs, int climbCost) const;
     bool HexsideBlocksMovement(int x, int y, Direction d) const;
     bool CreekRoadCrossing(int x, int y, Direction d) const;
     bool StreamRoadCrossing(int x, int y, Direction d) const;
@@ -210,13 +210,13 @@ protected:
 private:
     // How one mover class pays for a step.
     struct MoverCosts {
-        MoverClass roadTable; // road rates
-        MoverClass waterTable; // the Stream entry of a path into water
+        MoverClass roadTable;    // road rates
+        MoverClass waterTable;   // the Stream entry of a path into water
         MoverClass hexsideTable; // hexside row and climb cost
-        bool horseArtillery; // terrain from two tables
+        bool horseArtillery;     // terrain from two tables
     };
-    int RoadRateMoveCost(
-        int x, int y, Direction d, int moverCount, int weight, const MoverCosts& mover, bool roadsAllowed) const;
+    int RoadRateMoveCost(int x, int y, Direction d, int moverCount, int weight, const MoverCosts& mover,
+                         bool roadsAllowed) const;
     int RoadCost(int x, int y, HexPos to, Direction d, const MoverCosts& mover) const;
     int CrossCountryCost(int x, int y, HexPos to, Direction d, const MoverCosts& mover) const;
     int TerrainCost(MoverClass table, HexPos to) const;

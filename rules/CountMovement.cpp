@@ -48,24 +48,24 @@ bool Count::HexsideBlocksMovement(int x, int y, Direction d) const
         return true;
     if (!hex.Sides(HexsideLayer::Creek).Contains(d) || _season == SeasonFrozen)
         return false;
-    return std::none_of(
-        std::begin(RoadLayers), std::end(RoadLayers), [&](HexsideLayer layer) { return hex.Sides(layer).Contains(d); });
+    return std::none_of(std::begin(RoadLayers), std::end(RoadLayers),
+                        [&](HexsideLayer layer) { return hex.Sides(layer).Contains(d); });
 }
 
 bool Count::CreekRoadCrossing(int x, int y, Direction d) const
 {
     const MapHex& hex = Hex(x, y);
     return _season != SeasonFrozen && hex.Sides(HexsideLayer::Creek).Contains(d) &&
-        std::any_of(std::begin(RoadLayers), std::end(RoadLayers),
-            [&](HexsideLayer layer) { return hex.Sides(layer).Contains(d); });
+           std::any_of(std::begin(RoadLayers), std::end(RoadLayers),
+                       [&](HexsideLayer layer) { return hex.Sides(layer).Contains(d); });
 }
 
 bool Count::StreamRoadCrossing(int x, int y, Direction d) const
 {
     const MapHex& hex = Hex(x, y);
     return _season != SeasonFrozen && hex.Sides(HexsideLayer::Stream).Contains(d) &&
-        std::any_of(std::begin(RoadLayers), std::end(RoadLayers),
-            [&](HexsideLayer layer) { return hex.Sides(layer).Contains(d); });
+           std::any_of(std::begin(RoadLayers), std::end(RoadLayers),
+                       [&](HexsideLayer layer) { return hex.Sides(layer).Contains(d); });
 }
 
 bool Count::RoadConnects(int fromX, int fromY, int toX, int toY) const
@@ -75,7 +75,7 @@ bool Count::RoadConnects(int fromX, int fromY, int toX, int toY) const
         return false;
     const MapHex& hex = Hex(fromX, fromY);
     return hex.Sides(HexsideLayer::Pike).Contains(d) || hex.Sides(HexsideLayer::Road).Contains(d) ||
-        hex.Sides(HexsideLayer::Path).Contains(d);
+           hex.Sides(HexsideLayer::Path).Contains(d);
 }
 
 bool Count::FordCrossing(int fromX, int fromY, int toX, int toY) const
@@ -107,21 +107,15 @@ int Count::BridgeWeightClass(const UnitState& unit)
     if (!unit.item)
         return 1;
     switch (unit.item->Kind()) {
-    case KindLeader:
-        return 50;
-    case KindSupply:
-        return 150;
+    case KindLeader: return 50;
+    case KindSupply: return 150;
     case KindUnit:
         switch (unit.item->Arm()) {
-        case ArmInfantry:
-            return 50;
-        case ArmCavalry:
-            return 100;
-        default:
-            return 150;
+        case ArmInfantry: return 50;
+        case ArmCavalry: return 100;
+        default: return 150;
         }
-    default:
-        return 1;
+    default: return 1;
     }
 }
 
@@ -157,7 +151,7 @@ bool Count::RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed)
 bool Count::CanUseRoad(int fromX, int fromY, int toX, int toY, int moverCount, int weight, bool enemyAllowed) const
 {
     return RoadRateAllowed(moverCount, toX, toY, enemyAllowed) &&
-        (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight) ||
+           (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight) ||
             FordCrossing(fromX, fromY, toX, toY));
 }
 
@@ -166,12 +160,12 @@ bool Count::HasRoad(int x, int y) const
     if (!IsOnMap(x, y))
         return false;
     const MapHex& hex = Hex(x, y);
-    return std::any_of(
-        std::begin(RoadLayers), std::end(RoadLayers), [&](HexsideLayer layer) { return !hex.Sides(layer).IsEmpty(); });
+    return std::any_of(std::begin(RoadLayers), std::end(RoadLayers),
+                       [&](HexsideLayer layer) { return !hex.Sides(layer).IsEmpty(); });
 }
 
 int Count::HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
-    const std::array<int, HexsideLayerCount>& costs, int climbCost) const
+                       const std::array<int, HexsideLayerCount>& costs, int climbCost) const
 {
     const MapHex& from = Hex(fromX, fromY);
     const MapHex& to = Hex(toX, toY);
@@ -221,10 +215,8 @@ int Count::HorseArtilleryTerrainCost(HexPos to) const
     switch (Terrain(to.x, to.y)) {
     case TerrainType::Marsh:
     case TerrainType::Chateau:
-    case TerrainType::Rough:
-        return TerrainCost(MoverArtillery, to);
-    default:
-        return TerrainCost(MoverCavalry, to);
+    case TerrainType::Rough: return TerrainCost(MoverArtillery, to);
+    default: return TerrainCost(MoverCavalry, to);
     }
 }
 
@@ -239,7 +231,7 @@ int Count::LineMoveCost(int x, int y, Direction facing, Direction d) const
     if (terrain == 0)
         return 0;
     const int hexside = HexsideCost(x, y, to.x, to.y, d, _parameters._hexsideMoveCost[MoverLineInfantry],
-        _parameters._elevationMoveCost[MoverLineInfantry]);
+                                    _parameters._elevationMoveCost[MoverLineInfantry]);
     if (hexside < 0)
         return 0;
     const int rear = IsInArc(x, y, facing, to.x, to.y) ? 0 : _parameters._rearMove;
@@ -250,8 +242,8 @@ int Count::RoadCost(int x, int y, HexPos to, Direction d, const MoverCosts& move
 {
     const auto& roads = _parameters._hexsideMoveCost[mover.roadTable];
     const int water = Terrain(to.x, to.y) == TerrainType::Water
-        ? _parameters._hexsideMoveCost[mover.waterTable][Layer(HexsideLayer::Stream)]
-        : 0;
+                          ? _parameters._hexsideMoveCost[mover.waterTable][Layer(HexsideLayer::Stream)]
+                          : 0;
     if (CreekRoadCrossing(x, y, d))
         return WeatherScaledCost(_parameters._bridgeMoveCost);
     const MapHex& hex = Hex(x, y);
@@ -272,12 +264,12 @@ int Count::CrossCountryCost(int x, int y, HexPos to, Direction d, const MoverCos
     if (terrain == 0)
         return 0;
     const int hexside = HexsideCost(x, y, to.x, to.y, d, _parameters._hexsideMoveCost[mover.hexsideTable],
-        _parameters._elevationMoveCost[mover.hexsideTable]);
+                                    _parameters._elevationMoveCost[mover.hexsideTable]);
     return hexside < 0 ? 0 : WeatherScaledCost(terrain + hexside);
 }
 
-int Count::RoadRateMoveCost(
-    int x, int y, Direction d, int moverCount, int weight, const MoverCosts& mover, bool roadsAllowed) const
+int Count::RoadRateMoveCost(int x, int y, Direction d, int moverCount, int weight, const MoverCosts& mover,
+                            bool roadsAllowed) const
 {
     HexPos to;
     if (!StepTarget(x, y, d, to))
@@ -311,8 +303,8 @@ int Count::HorseArtilleryMoveCost(int x, int y, Direction d, int moverCount, int
     return RoadRateMoveCost(x, y, d, moverCount, weight, mover, true);
 }
 
-int Count::CavalryMoveCost(
-    int x, int y, Direction d, int moverCount, int weight, bool charging, bool beyondAllowance) const
+int Count::CavalryMoveCost(int x, int y, Direction d, int moverCount, int weight, bool charging,
+                           bool beyondAllowance) const
 {
     const MoverCosts mover{MoverCavalry, MoverCavalry, MoverCavalry, false};
     if (!beyondAllowance)
@@ -339,30 +331,23 @@ int Count::MoveCost(const UnitState& unit, int x, int y, Direction d, int moverC
         const int cost = CavalryMoveCost(x, y, d, moverCount, weight, false, false);
         return cost != 0 ? cost : ColumnMoveCost(x, y, d, moverCount, weight);
     }
-    case KindSupply:
-        return SupplyWagonMoveCost(x, y, d, moverCount, weight);
-    case KindShip:
-        return 1;
-    case KindUnit:
-        break;
-    default:
-        return 0;
+    case KindSupply: return SupplyWagonMoveCost(x, y, d, moverCount, weight);
+    case KindShip: return 1;
+    case KindUnit: break;
+    default: return 0;
     }
     switch (unit.item->Arm()) {
     case ArmInfantry:
         if (travel)
             return ColumnMoveCost(x, y, d, moverCount, weight);
         return LineMoveCost(x, y, unit.facing, d) * ((unit.flags2 & UnitFlag2::Moving) ? 3 : 1);
-    case ArmArtillery:
-        return travel ? LimberedArtilleryMoveCost(x, y, d, moverCount, weight) : 0;
+    case ArmArtillery: return travel ? LimberedArtilleryMoveCost(x, y, d, moverCount, weight) : 0;
     case ArmCavalry:
         if (!travel)
             return LineMoveCost(x, y, unit.facing, d);
         return CavalryMoveCost(x, y, d, moverCount, weight, Record::IsCharging(unit), ExtraMovement(unit) != 0);
-    case ArmHorseArtillery:
-        return travel ? HorseArtilleryMoveCost(x, y, d, moverCount, weight) : 0;
-    default:
-        return 0;
+    case ArmHorseArtillery: return travel ? HorseArtilleryMoveCost(x, y, d, moverCount, weight) : 0;
+    default: return 0;
     }
 }
 
@@ -390,7 +375,7 @@ bool Count::IsOpenTerrain(int x, int y) const
         return false;
     const TerrainType terrain = Terrain(x, y);
     return terrain == TerrainType::Clear || terrain == TerrainType::Field ||
-        (terrain == TerrainType::Water && _season == SeasonFrozen);
+           (terrain == TerrainType::Water && _season == SeasonFrozen);
 }
 
 bool Count::OpenHexInDirections(int x, int y, DirectionSet directions) const
@@ -422,8 +407,8 @@ HexPos Count::RepairableBridgeAhead(const UnitState& unit, int x, int y) const
 HexPos Count::RepairableBridgeAdjacent(int x, int y) const
 {
     return RepairableBridgeAmong(x, y,
-        {Direction::Up, Direction::UpRight, Direction::DownRight, Direction::Down, Direction::DownLeft,
-            Direction::UpLeft});
+                                 {Direction::Up, Direction::UpRight, Direction::DownRight, Direction::Down,
+                                  Direction::DownLeft, Direction::UpLeft});
 }
 
 // ---- Facing and formation changes ----
@@ -435,15 +420,11 @@ int Count::FacingCost(const UnitState& unit, const std::array<int, FacingArmCoun
     if (!Record::IsUnit(unit))
         return 0;
     switch (unit.item->Arm()) {
-    case ArmInfantry:
-        return WeatherScaledCost(costs[FacingInfantry]);
-    case ArmCavalry:
-        return WeatherScaledCost(costs[FacingCavalry]);
+    case ArmInfantry: return WeatherScaledCost(costs[FacingInfantry]);
+    case ArmCavalry: return WeatherScaledCost(costs[FacingCavalry]);
     case ArmArtillery:
-    case ArmHorseArtillery:
-        return WeatherScaledCost(costs[FacingArtillery]);
-    default:
-        return 0;
+    case ArmHorseArtillery: return WeatherScaledCost(costs[FacingArtillery]);
+    default: return 0;
     }
 }
 
@@ -531,8 +512,8 @@ void Count::ChargeSquareCost(int x, int y, const int positions[], int count)
 
 void Count::ChargeExtendedLineCost(int x, int y, const int positions[], int count)
 {
-    ChargeCost(
-        x, y, positions, count, TakesPartAsUnit, [this](const UnitState& r) { return ExtendedLineChangeCost(r); });
+    ChargeCost(x, y, positions, count, TakesPartAsUnit,
+               [this](const UnitState& r) { return ExtendedLineChangeCost(r); });
 }
 
 // ---- Charges and selections ----
@@ -582,8 +563,8 @@ bool Count::SelectionAllFlagged(int x, int y, const int positions[], int count) 
 bool Count::SelectionAllShips(int x, int y, const int positions[], int count) const
 {
     const auto records = SelectedRecords(x, y, positions, count);
-    return std::all_of(
-        records.begin(), records.end(), [](const UnitState* r) { return Record::IsOfKind(*r, KindShip); });
+    return std::all_of(records.begin(), records.end(),
+                       [](const UnitState* r) { return Record::IsOfKind(*r, KindShip); });
 }
 
 // ---- Time of day ----
@@ -604,17 +585,15 @@ bool Count::IsDaylight() const
 bool Count::IsDawn() const
 {
     const int twilight = _parameters._twilightHours;
-    return twilight != 0 &&
-        InWindow(
-            _parameters._dawnHour, _parameters._dawnMinute, _parameters._dawnHour + twilight, _parameters._dawnMinute);
+    return twilight != 0 && InWindow(_parameters._dawnHour, _parameters._dawnMinute, _parameters._dawnHour + twilight,
+                                     _parameters._dawnMinute);
 }
 
 bool Count::IsDusk() const
 {
     const int twilight = _parameters._twilightHours;
-    return twilight != 0 &&
-        InWindow(
-            _parameters._duskHour - twilight, _parameters._duskMinute, _parameters._duskHour, _parameters._duskMinute);
+    return twilight != 0 && InWindow(_parameters._duskHour - twilight, _parameters._duskMinute, _parameters._duskHour,
+                                     _parameters._duskMinute);
 }
 
 bool Count::IsFullDay() const { return IsDaylight() && !IsDawn() && !IsDusk(); }

@@ -94,8 +94,7 @@ int Count::UnitThreat(const UnitState& enemy, int ex, int ey, int x, int y, int 
         if (charge)
             return 0;
         return distance <= 2 ? 2 * s : distance <= 4 ? s : 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -137,13 +136,13 @@ bool Count::FlankHexHolds(const UnitState& unit, int x, int y, Direction d) cons
 {
     HexPos n;
     return IsOnMap(x, y) && Neighbour(d, x, y, n) && SideOfHex(n.x, n.y) == SideOfUnit(unit) &&
-        HasCombatUnit(n.x, n.y) && !OnlySkirmishers(n.x, n.y);
+           HasCombatUnit(n.x, n.y) && !OnlySkirmishers(n.x, n.y);
 }
 
 bool Count::FlankCovered(const UnitState& unit, int x, int y) const
 {
     return !Record::IsSkirmisher(unit) && FlankHexHolds(unit, x, y, unit.facing.CounterClockwise()) &&
-        FlankHexHolds(unit, x, y, unit.facing.Rotate(2));
+           FlankHexHolds(unit, x, y, unit.facing.Rotate(2));
 }
 
 int Count::MoraleValue(const UnitState& unit, int x, int y, bool fanaticBonus) const
@@ -211,7 +210,7 @@ int Count::AutoFireThreshold(const UnitState& unit) const
     if (Record::IsGun(unit) && ArtilleryAmmoPlentiful(unit))
         return 1;
     const int value = Record::IsGun(unit)
-        ? 50 * std::min(unit.strength, _parameters._extendedLineValue[ExtendedArtillery])
-        : std::min(unit.strength, _parameters._extendedLineValue[ExtendedTwoRankLine]);
+                          ? 50 * std::min(unit.strength, _parameters._extendedLineValue[ExtendedArtillery])
+                          : std::min(unit.strength, _parameters._extendedLineValue[ExtendedTwoRankLine]);
     return value / 50 == 0 ? 1 : value / 50;
 }

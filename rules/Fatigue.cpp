@@ -39,7 +39,8 @@ bool Fatigue::LoadParameters()
     // name a file below the game's folder.
     if (!ResolveGameFile(XCString(DataFolder), _parameterFile.Text(), path, problem)) {
         // No file is named yet: the record's field names the refused reference.
-        _parameterLoadError = FileError{{}, 0, std::string("parameter data \"") + _parameterFile.Text() + "\"", problem};
+        _parameterLoadError =
+            FileError{{}, 0, std::string("parameter data \"") + _parameterFile.Text() + "\"", problem};
         return false;
     }
     const std::unique_ptr<std::istream> in = OpenDataFile(path, "parameter data file", problem);

@@ -18,10 +18,7 @@ constexpr int NoColumnBonusNation = 1;
 
 } // namespace
 
-int Melee::ScaleMelee(int value, int num, int den)
-{
-    return value == 0 ? 0 : std::max(1, num * value / den);
-}
+int Melee::ScaleMelee(int value, int num, int den) { return value == 0 ? 0 : std::max(1, num * value / den); }
 
 int Melee::Modified(int value, int modifier)
 {
@@ -63,7 +60,8 @@ void Melee::RecomputeForces()
 
 bool Melee::HasCommittedLeader(int x, int y) const
 {
-    return AnyInHex(x, y, [](const UnitState& r) { return Record::IsLeader(r) && Record::HasFlags(r, UnitFlag::Committed); });
+    return AnyInHex(x, y,
+                    [](const UnitState& r) { return Record::IsLeader(r) && Record::HasFlags(r, UnitFlag::Committed); });
 }
 
 // ---- Attackers ----
@@ -133,13 +131,12 @@ void Melee::AddAttackerForce(const UnitState& unit, int x, int y, bool leaderInH
         _melee.attackersAllSkirmishers = false;
 }
 
-bool Melee::IsChargingCavalry(
-    const UnitState& unit, int x, int y, int defenderX, int defenderY, bool strict) const
+bool Melee::IsChargingCavalry(const UnitState& unit, int x, int y, int defenderX, int defenderY, bool strict) const
 {
     if (!Record::IsCavalry(unit))
         return false;
-    if (strict && !(Record::IsCharging(unit) && unit.movementUsed != 0 &&
-                     !IsObstructedStep(x, y, defenderX, defenderY, true)))
+    if (strict &&
+        !(Record::IsCharging(unit) && unit.movementUsed != 0 && !IsObstructedStep(x, y, defenderX, defenderY, true)))
         return false;
     if (IsObstructedHex(x, y, true) || FormedInSquareOrMounted(defenderX, defenderY))
         return false;
@@ -162,7 +159,7 @@ bool Melee::FlankAttack(int x, int y) const
     bool faced = false;
     ForEachInHex(d.x, d.y, [&](const UnitState& r) {
         faced = faced || Record::IsInSquare(r) ||
-            (Record::IsUnit(r) && !Record::IsSkirmisher(r) && IsInArc(d.x, d.y, r.facing, x, y));
+                (Record::IsUnit(r) && !Record::IsSkirmisher(r) && IsInArc(d.x, d.y, r.facing, x, y));
     });
     return !faced;
 }
@@ -186,12 +183,11 @@ bool Melee::AttackerHindered(const UnitState& unit, int x, int y) const
     if (Record::IsDisordered(unit))
         return true;
     const bool column = Record::IsInTravel(unit);
-    const bool rough =
-        IsDisorderTerrain(x, y, true) || IsObstructedHexside(x, y, DirectionTo(x, y, d.x, d.y), _season);
+    const bool rough = IsDisorderTerrain(x, y, true) || IsObstructedHexside(x, y, DirectionTo(x, y, d.x, d.y), _season);
     if (rough && (!column || Record::IsCavalry(unit)))
         return true;
     return (_rules & OptionalRule::ColumnMovementRestriction) && Record::IsInfantry(unit) && column &&
-        IsDisorderTerrain(d.x, d.y, true);
+           IsDisorderTerrain(d.x, d.y, true);
 }
 
 int Melee::HexsideMeleeModifier(int x, int y) const
@@ -285,9 +281,9 @@ bool Melee::ChargedInFlank(const UnitState& unit, int x, int y) const
     bool charged = false;
     ForEachAround([&](const UnitState& r, int nx, int ny) {
         const bool outsideFront = Record::IsSkirmisher(unit) || !IsInArc(x, y, unit.facing, nx, ny);
-        charged = charged ||
-            (Record::HasFlags(r, UnitFlag::Committed) && Record::IsCavalry(r) && Record::IsCharging(r) &&
-                r.movementUsed > 0 && outsideFront && r.facing.IsSelfOrClockwise(DirectionTo(nx, ny, x, y)));
+        charged =
+            charged || (Record::HasFlags(r, UnitFlag::Committed) && Record::IsCavalry(r) && Record::IsCharging(r) &&
+                        r.movementUsed > 0 && outsideFront && r.facing.IsSelfOrClockwise(DirectionTo(nx, ny, x, y)));
     });
     return charged;
 }

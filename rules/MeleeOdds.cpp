@@ -61,13 +61,12 @@ XCString Melee::MeleeOdds(int& code)
         return XCString(text);
     }
     const bool unforeseeable = code == 0 || (_melee.attackersAllMounted && FormedInSquare(d.x, d.y)) ||
-        Terrain(d.x, d.y) == TerrainType::Chateau;
+                               Terrain(d.x, d.y) == TerrainType::Chateau;
     if (unforeseeable)
         text << "No prediction";
     else
         text << "Advantage" << strengths[code < 0 ? -code : code] << side;
     text << "\n\nEffective attacking force of " << _melee.attackerForce << " (actual " << _melee.attackerActual
-         << ")\nEffective defending force of " << _melee.defenderForce << " (actual " << _melee.defenderActual
-         << ")\n";
+         << ")\nEffective defending force of " << _melee.defenderForce << " (actual " << _melee.defenderActual << ")\n";
     return XCString(text);
 }

@@ -35,7 +35,7 @@ bool Melee::Resolve(XCString& report)
     else if (_melee.defenderForce == 0)
         OverrunResolution(report);
     else if (!_melee.attackersAllMounted && CanPushSkirmishers(_melee.attackerForce, d.x, d.y) &&
-        HasRetreatHex(d.x, d.y, true))
+             HasRetreatHex(d.x, d.y, true))
         SkirmisherEvasion(report);
     else
         NormalResolution(report);
@@ -68,7 +68,7 @@ bool Melee::DefenderLoses(int& defenderLoss, int& attackerLoss, bool screen)
     const HexPos d = _melee.defendingHex;
     const bool againstSquare = _melee.attackersAllMounted && FormedInSquare(d.x, d.y);
     bool loses = defenderLoss > attackerLoss && Terrain(d.x, d.y) != TerrainType::Chateau &&
-        !(againstSquare && attackerLoss > 0);
+                 !(againstSquare && attackerLoss > 0);
     if (_melee.attackerStackingStrength > _parameters._maxStacking / 8)
         _melee.attackersAllSkirmishers = false;
     if (screen) {
@@ -94,8 +94,7 @@ int Melee::LossShare(int loss, int sharedSoFar, int counters, int countersSoFar,
     // Without counter points to share by, the first unit takes the loss.
     if (totalCounters <= 0)
         return loss - sharedSoFar;
-    const int share =
-        static_cast<int>(((loss * counters * 2) / totalCounters + 1) * RandomNumber(false));
+    const int share = static_cast<int>(((loss * counters * 2) / totalCounters + 1) * RandomNumber(false));
     if (sharedSoFar + share > loss || countersSoFar >= totalCounters)
         return loss - sharedSoFar;
     return share;
@@ -332,8 +331,9 @@ XCString Melee::DriveOutDefenders()
     XCString text;
     PushSkirmishers(d, true, text);
     d = _melee.defendingHex;
-    const bool stays = (_rules & OptionalRule::NoMeleeEliminations) &&
-        AnyInHex(d.x, d.y, [](const UnitState& r) { return Record::IsUnit(r) && !Record::IsSkirmisher(r); });
+    const bool stays = (_rules & OptionalRule::NoMeleeEliminations) && AnyInHex(d.x, d.y, [](const UnitState& r) {
+                           return Record::IsUnit(r) && !Record::IsSkirmisher(r);
+                       });
     if (!stays)
         text += CaptureUnits();
     if (HexUnits(d.x, d.y).First() == nullptr || OnlyWagons(d.x, d.y)) {

@@ -49,7 +49,7 @@ void Move::AdjacentStates(astar::State state, std::vector<astar::StateCost>& out
     }
 }
 
-void Move::DescribeState(astar::State) { }
+void Move::DescribeState(astar::State) {}
 
 bool Move::Refuse(const char* text)
 {
@@ -96,7 +96,8 @@ void Move::TrimSelectionToLimits(int x, int y, const int positions[], int& count
         // Each unit counts its own counter points, so a trimmed stack never exceeds the limit;
         // the first one may always try.
         const bool cut = (i > 0 && strength > _parameters._maxStacking) ||
-            counters + (i > 0 ? points : 1) > _parameters._maxCounters || (Record::IsWagon(record) && wagons > 0);
+                         counters + (i > 0 ? points : 1) > _parameters._maxCounters ||
+                         (Record::IsWagon(record) && wagons > 0);
         if (cut) {
             count = i;
             return;
@@ -117,8 +118,8 @@ void Move::DropLeaders(int x, int y, int positions[], int& count) const
 {
     const auto records = HexRecords(x, y);
     const int size = static_cast<int>(records.size());
-    const int* end = std::remove_if(
-        positions, positions + count, [&](int p) { return p >= 1 && p <= size && Record::IsLeader(*records[p - 1]); });
+    const int* end = std::remove_if(positions, positions + count,
+                                    [&](int p) { return p >= 1 && p <= size && Record::IsLeader(*records[p - 1]); });
     count = static_cast<int>(end - positions);
 }
 
@@ -179,8 +180,8 @@ bool Move::IsChargeOverrunHex(bool allCharging, int fromX, int fromY, int toX, i
 {
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
     return allCharging && d.IsHexside() && IsOnMap(fromX, fromY) && SideOfHex(toX, toY) == OtherSide(_side) &&
-        IsOpenTerrain(toX, toY) && !IsObstructedHexside(fromX, fromY, d, _season) &&
-        OnlyLeadersSkirmishersOrGuns(toX, toY);
+           IsOpenTerrain(toX, toY) && !IsObstructedHexside(fromX, fromY, d, _season) &&
+           OnlyLeadersSkirmishersOrGuns(toX, toY);
 }
 
 bool Move::SelectionCanChargeOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const
@@ -191,13 +192,13 @@ bool Move::SelectionCanChargeOverrun(int fromX, int fromY, int toX, int toY, con
 bool Move::CanOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const
 {
     return SelectionCanOverrun(fromX, fromY, toX, toY, positions, count) ||
-        SelectionCanChargeOverrun(fromX, fromY, toX, toY, positions, count);
+           SelectionCanChargeOverrun(fromX, fromY, toX, toY, positions, count);
 }
 
 bool Move::CanPushBack(int fromX, int fromY, int toX, int toY, const int positions[], int count)
 {
     return CanPushSkirmishers(PushingStrength(fromX, fromY, toX, toY, positions, count), toX, toY) &&
-        HasRetreatHex(toX, toY, true);
+           HasRetreatHex(toX, toY, true);
 }
 
 bool Move::IsExitHex(int x, int y) const
@@ -212,7 +213,7 @@ bool Move::IsExitHex(int x, int y) const
         if (Terrain(n.x, n.y) != TerrainType::Blocked)
             continue;
         const bool road = hex.Sides(HexsideLayer::Pike).Contains(d) || hex.Sides(HexsideLayer::Road).Contains(d) ||
-            hex.Sides(HexsideLayer::Rail).Contains(d);
+                          hex.Sides(HexsideLayer::Rail).Contains(d);
         if (road || !hex.Sides(HexsideLayer::Creek).Contains(d))
             return true;
     }
@@ -256,7 +257,7 @@ bool Move::CanPushSkirmishers(int strength, int x, int y) const
 {
     const int limit = _parameters._maxStacking / 8;
     return (_rules & OptionalRule::PushSkirmishers) && strength > limit && SideOfHex(x, y) == OtherSide(_side) &&
-        IsOpenTerrain(x, y) && HasCombatUnit(x, y) && OnlySkirmishers(x, y) && SkirmisherStrength(x, y) <= limit;
+           IsOpenTerrain(x, y) && HasCombatUnit(x, y) && OnlySkirmishers(x, y) && SkirmisherStrength(x, y) <= limit;
 }
 
 bool Move::HasRetreatHex(int x, int y, bool flag)

@@ -33,8 +33,8 @@ public:
     // A path query of the path-finder for a mover of a formation kind (OrderKind) under a
     // path mode: the number of steps into hexList, cost in as a cap (0 none) and out as the
     // path's cost; -1 none.
-    virtual int ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& hexList, int& cost,
-        bool useSolver, int kind, int mode, int budgetMs);
+    virtual int ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& hexList, int& cost, bool useSolver,
+                          int kind, int mode, int budgetMs);
 
     // ---- The path-finder's graph: state y * width + x ----
 
@@ -130,15 +130,15 @@ public:
     XCString& TryAboutFace(XCString& out, int x, int y, const int positions[], int count);
     XCString& TryChangeFormation(XCString& out, int x, int y, const int positions[], int count, XCString& report);
     XCString& TryChangeSquare(XCString& out, int x, int y, const int positions[], int count, XCString& report);
-    XCString& TryChangeExtendedLine(
-        XCString& out, int x, int y, const int positions[], int count, HexPos flank, XCString& report);
+    XCString& TryChangeExtendedLine(XCString& out, int x, int y, const int positions[], int count, HexPos flank,
+                                    XCString& report);
     XCString& TryCharge(XCString& out, int x, int y, const int positions[], int count, XCString& report);
     XCString& TryChangeSkirmishers(XCString& out, int x, int y, int positions[], int& count, bool deployAll);
     XCString& TryToggleBreastworks(XCString& out, int x, int y, const int positions[], int count);
     XCString& TryToggleRepair(XCString& out, int x, int y, const int positions[], int count);
     XCString& TryRemoveFromMap(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryMove(
-        XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count, XCString& report);
+    XCString& TryMove(XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count,
+                      XCString& report);
     XCString& TryPlaceReinforcement(XCString& out, const UnitGroup& group, XCList<HexPos>& changedHexes);
     XCString& TryToTopOfStack(XCString& out, int x, int y, const int positions[], int count);
     XCString& TryToBottomOfStack(XCString& out, int x, int y, const int positions[], int count);
@@ -155,8 +155,8 @@ public:
     void Overrun(int x, int y, bool leadersCavalryWagonsOnly, XCString& report, int capturerSlot);
     bool CaptureWagon(UnitState& record, int x, int y, int slot);
     void EliminateStack(int x, int y, int capturerSlot);
-    bool CavalryStoppedBySkirmishers(
-        int fromX, int fromY, int toX, int toY, const int positions[], int count, XCString& report);
+    bool CavalryStoppedBySkirmishers(int fromX, int fromY, int toX, int toY, const int positions[], int count,
+                                     XCString& report);
     void EndMovement(int x, int y, const int positions[], int count);
     bool CanDeployMore(int x, int y, int position) const;
     void RetreatStepDisorders(int fromX, int fromY, int toX, int toY, const int positions[], int count);
@@ -171,20 +171,20 @@ public:
 
     struct StepProfile {
         HexPos goal{-1, -1};
-        int nonLeaders = 0; // non-leaders moving; 0 leaders only
-        int strength = 0; // stack strength of the movers
-        int counters = 0; // their counter points
-        bool column = false; // every mover in column
+        int nonLeaders = 0;       // non-leaders moving; 0 leaders only
+        int strength = 0;         // stack strength of the movers
+        int counters = 0;         // their counter points
+        bool column = false;      // every mover in column
         bool cavalryLike = false; // mounted cavalry or limbered horse artillery moves
-        bool charging = false; // every mover charging
+        bool charging = false;    // every mover charging
         bool supportOnly = false; // only leaders, wagons, skirmishers or guns
-        int artillery = 0; // artillery strength moving
-        bool wagons = false; // supply wagons move
-        bool cautious = false; // the computer opponent's avoidance rules apply
-        int weight = 1; // bridge weight
-        int boatCost = 0; // cost of a step into water with boats; 0 without boats
+        int artillery = 0;        // artillery strength moving
+        bool wagons = false;      // supply wagons move
+        bool cautious = false;    // the computer opponent's avoidance rules apply
+        int weight = 1;           // bridge weight
+        int boatCost = 0;         // cost of a step into water with boats; 0 without boats
         int side = -1;
-        int nation = -1; // -1 any
+        int nation = -1;                   // -1 any
         Direction facing{Direction::None}; // the facing a charge keeps; None no limit
     };
     // Formation kinds of StepKeepsOrder and EntryDisorders.
@@ -228,13 +228,13 @@ protected:
     bool OtherSidesHex(int x, int y) const;
     // The first three tests of most checks, in their usual order: something is selected,
     // it is the Movement Phase, the hex is the side to move's.
-    bool InPhaseOnOwnHex(
-        int x, int y, int count, const char* nothingSelected, const char* wrongPhase, const char* otherSide);
+    bool InPhaseOnOwnHex(int x, int y, int count, const char* nothingSelected, const char* wrongPhase,
+                         const char* otherSide);
 
 private:
     bool CanMoveFromHex(int fromX, int fromY, int toX, int toY, const int positions[], int count);
     bool CanUnitEnterOne(UnitState& record, int fromX, int fromY, HexPos to, Direction d, int nonLeaders,
-        bool allFlagged, int weight, bool extra);
+                         bool allFlagged, int weight, bool extra);
     bool RoutedMoveAllowed(const UnitState& record, int fromX, int fromY, HexPos to);
     bool TurnPreconditions(int x, int y, const int positions[], int count, const char* nothingSelected);
     bool TurnBlockers(const UnitState& record);

@@ -7,8 +7,8 @@
 #include "RecordTraits.h"
 #include "Sides.h"
 
-bool Move::InPhaseOnOwnHex(
-    int x, int y, int count, const char* nothingSelected, const char* wrongPhase, const char* otherSide)
+bool Move::InPhaseOnOwnHex(int x, int y, int count, const char* nothingSelected, const char* wrongPhase,
+                           const char* otherSide)
 {
     if (count == 0)
         return Refuse(nothingSelected);
@@ -98,7 +98,7 @@ bool Move::CanUnitEnter(int fromX, int fromY, Direction d, const int positions[]
 }
 
 bool Move::CanUnitEnterOne(UnitState& record, int fromX, int fromY, HexPos to, Direction d, int nonLeaders,
-    bool allFlagged, int weight, bool extra)
+                           bool allFlagged, int weight, bool extra)
 {
     if (Record::IsGun(record) && !Record::IsInTravel(record))
         return Refuse("Artillery must be limbered to move");
@@ -229,7 +229,7 @@ XCString Move::CanChangeStackOrder(int x, int y, const int positions[], int coun
 bool Move::CanRemoveFromMap(int x, int y, const int positions[], int count)
 {
     if (!InPhaseOnOwnHex(x, y, count, "No units have been selected to remove",
-            "Cannot remove units unless in Movement Phase", "Cannot remove units from other side"))
+                         "Cannot remove units unless in Movement Phase", "Cannot remove units from other side"))
         return false;
     if (!IsExitHex(x, y))
         return Refuse("Units are not on a valid exit hex");
@@ -247,7 +247,7 @@ bool Move::CanRemoveFromMap(int x, int y, const int positions[], int count)
 bool Move::CanMoveBoats(int fromX, int fromY, int toX, int toY, const int positions[], int count)
 {
     if (!InPhaseOnOwnHex(fromX, fromY, count, "Unit is not allowed to make requested move",
-            "Cannot move units unless in Movement Phase", "Cannot move units from other side"))
+                         "Cannot move units unless in Movement Phase", "Cannot move units from other side"))
         return false;
     if (!Direction::FromAdjacent(fromX, fromY, toX, toY).IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
         return Refuse("Cannot move units to non-adjacent hex");
@@ -281,7 +281,7 @@ XCString Move::CanPlace(const UnitState& record, int x, int y)
     const int counters = HexCounterPoints(x, y);
     if (!IsExitHex(x, y) &&
         (counters >= _parameters._maxCounters ||
-            (counters != 0 && StackStrength(record) + HexStackStrength(x, y) > _parameters._maxStacking)))
+         (counters != 0 && StackStrength(record) + HexStackStrength(x, y) > _parameters._maxStacking)))
         return "Placement exceeds maximum stack limitation";
     if (HasBridge(x, y) && _bridges[x][y].capacity < BridgeWeightClass(record))
         return "Bridge is too weak to support unit";

@@ -124,7 +124,8 @@ bool Move::ChangeSkirmishers(int x, int y, int positions[], int& count, bool dep
     SaveHex(x, y);
     if (!deployAll) {
         DeploySkirmishers(x, y, positions, count, false, _parameters._skirmisherFraction, _parameters._squadronFraction,
-            _parameters._extendedLineValue[ExtendedTwoRankLine], _parameters._extendedLineValue[ExtendedThreeRankLine]);
+                          _parameters._extendedLineValue[ExtendedTwoRankLine],
+                          _parameters._extendedLineValue[ExtendedThreeRankLine]);
         return true;
     }
     DeployAll(x, y, positions, count);
@@ -140,7 +141,8 @@ void Move::DeployAll(int x, int y, int positions[], int& count)
         const int before = HexCounterPoints(x, y);
         int one = 1;
         DeploySkirmishers(x, y, positions, one, true, _parameters._skirmisherFraction, _parameters._squadronFraction,
-            _parameters._extendedLineValue[ExtendedTwoRankLine], _parameters._extendedLineValue[ExtendedThreeRankLine]);
+                          _parameters._extendedLineValue[ExtendedTwoRankLine],
+                          _parameters._extendedLineValue[ExtendedThreeRankLine]);
         const int after = HexCounterPoints(x, y);
         const bool placed = after > before;
         // The new detachment stands on top: the unit is one place lower.
@@ -282,8 +284,8 @@ XCString& Move::TryChangeSquare(XCString& out, int x, int y, const int positions
     return Answer(out, ChangeSquare(x, y, positions, count, report));
 }
 
-XCString& Move::TryChangeExtendedLine(
-    XCString& out, int x, int y, const int positions[], int count, HexPos flank, XCString& report)
+XCString& Move::TryChangeExtendedLine(XCString& out, int x, int y, const int positions[], int count, HexPos flank,
+                                      XCString& report)
 {
     return Answer(out, ChangeExtendedLine(x, y, positions, count, flank, report));
 }
@@ -313,8 +315,8 @@ XCString& Move::TryRemoveFromMap(XCString& out, int x, int y, const int position
     return Answer(out, RemoveFromMap(x, y, positions, count));
 }
 
-XCString& Move::TryMove(
-    XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count, XCString& report)
+XCString& Move::TryMove(XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count,
+                        XCString& report)
 {
     return Answer(out, MoveUnits(fromX, fromY, toX, toY, positions, count, report));
 }

@@ -23,7 +23,7 @@ bool Move::FiredOrMeleed(const UnitState& record)
 bool Move::TurnPreconditions(int x, int y, const int positions[], int count, const char* nothingSelected)
 {
     if (!InPhaseOnOwnHex(x, y, count, nothingSelected, "Units can change facing only in their Movement Phase",
-            "Cannot change facing of units from other side"))
+                         "Cannot change facing of units from other side"))
         return false;
     if (!SameHexSelectionComplete(x, y, positions, count))
         return Refuse("All in-line units in hex must be turned at same time");
@@ -149,7 +149,8 @@ bool Move::CanChangeFormation(int x, int y, const int positions[], int count)
 bool Move::CanChangeSquare(int x, int y, const int positions[], int count)
 {
     if (!InPhaseOnOwnHex(x, y, count, "No units have been selected to change square",
-            "Cannot change square unless in Movement Phase", "Cannot change square of units from other side"))
+                         "Cannot change square unless in Movement Phase",
+                         "Cannot change square of units from other side"))
         return false;
     if (IsOnMap(x, y) && IsDisorderTerrain(x, y, true))
         return Refuse("Units cannot form square in obstructed terrain");
@@ -323,8 +324,8 @@ bool Move::CanChangeSkirmishers(int x, int y, const int positions[], int count, 
 bool Move::CanRecall(UnitState& record, int x, int y, bool deployAll, int& counters, int& recalled)
 {
     const int limit = record.item && record.item->IsTwoRankLine()
-        ? _parameters._extendedLineValue[ExtendedTwoRankLine]
-        : _parameters._extendedLineValue[ExtendedThreeRankLine];
+                          ? _parameters._extendedLineValue[ExtendedTwoRankLine]
+                          : _parameters._extendedLineValue[ExtendedThreeRankLine];
     if (deployAll)
         return Refuse("Unit is already deployed");
     const UnitState* parent = FindParentRecord(record, x, y, limit);
@@ -393,7 +394,7 @@ bool Move::CanUnitSkirmish(const UnitState& record)
 bool Move::CanCharge(int x, int y, const int positions[], int count)
 {
     if (!InPhaseOnOwnHex(x, y, count, "No units have been selected to charge", "Cannot charge unless in Movement Phase",
-            "Cannot charge with units from other side"))
+                         "Cannot charge with units from other side"))
         return false;
     if (IsOnMap(x, y) && IsDisorderTerrain(x, y, true))
         return Refuse("Units cannot charge in obstructed terrain");
@@ -419,8 +420,8 @@ bool Move::CanCharge(int x, int y, const int positions[], int count)
 bool Move::CanMakeBreastworks(int x, int y, const int positions[], int count)
 {
     if (!InPhaseOnOwnHex(x, y, count, "No units have been selected to make breastworks",
-            "Can only start or stop making breastworks in Movement Phase",
-            "Cannot make breastworks with units from other side"))
+                         "Can only start or stop making breastworks in Movement Phase",
+                         "Cannot make breastworks with units from other side"))
         return false;
     if (IsOpenWater(x, y))
         return Refuse("Cannot create breastworks in water hex");
@@ -446,7 +447,8 @@ bool Move::BreastworksAllowed(const UnitState& r, int x, int y)
 bool Move::CanRepairBridge(int x, int y, const int positions[], int count)
 {
     if (!InPhaseOnOwnHex(x, y, count, "No units have been selected to repair",
-            "Can only toggle repairing in Movement Phase", "Cannot toggle repairing with units from other side"))
+                         "Can only toggle repairing in Movement Phase",
+                         "Cannot toggle repairing with units from other side"))
         return false;
     for (const UnitState* record : SelectedRecords(x, y, positions, count))
         if (!Record::HasFlags(*record, UnitFlag::RepairingBridge) && !RepairAllowed(*record, x, y))

@@ -22,18 +22,12 @@ constexpr unsigned DetachmentBits = UnitFlag::Skirmishers | UnitFlag::Squadron;
 int QualityModifier(int quality)
 {
     switch (quality) {
-    case 1:
-        return 30;
-    case 2:
-        return 20;
-    case 3:
-        return 10;
-    case 4:
-        return 0;
-    case 5:
-        return -5;
-    default:
-        return -10;
+    case 1: return 30;
+    case 2: return 20;
+    case 3: return 10;
+    case 4: return 0;
+    case 5: return -5;
+    default: return -10;
     }
 }
 
@@ -51,9 +45,9 @@ bool Move::MoveUnits(int fromX, int fromY, int toX, int toY, int positions[], in
     if (!CanMove(fromX, fromY, toX, toY, positions, count))
         return false;
     const bool openGround = Terrain(toX, toY) == TerrainType::Clear || Terrain(toX, toY) == TerrainType::Field ||
-        (Terrain(toX, toY) == TerrainType::Water && _season == SeasonFrozen);
+                            (Terrain(toX, toY) == TerrainType::Water && _season == SeasonFrozen);
     if ((SelectionAllSkirmishers(fromX, fromY, positions, count) ||
-            SelectionHasDisorderedInfantry(fromX, fromY, positions, count)) &&
+         SelectionHasDisorderedInfantry(fromX, fromY, positions, count)) &&
         (!UnitsShown(toX, toY) || OnlySkirmishers(toX, toY)) && openGround && EnemyCavalryAdjacent(toX, toY, _side))
         return Refuse("Movement prevent by enemy cavalry");
     if (!CavalryStoppedBySkirmishers(fromX, fromY, toX, toY, positions, count, report))
@@ -71,8 +65,8 @@ bool Move::MoveUnits(int fromX, int fromY, int toX, int toY, int positions[], in
     if (SideOfHex(toX, toY) == OtherSide(SideOfHex(fromX, fromY))) {
         if (CanPushBack(fromX, fromY, toX, toY, positions, count))
             return Refuse("Cannot push back skirmishers with auto moves");
-        Overrun(
-            toX, toY, SelectionLeadersCavalryWagons(fromX, fromY, positions, count), report, NationOfHex(fromX, fromY));
+        Overrun(toX, toY, SelectionLeadersCavalryWagons(fromX, fromY, positions, count), report,
+                NationOfHex(fromX, fromY));
     }
     RecordStep(fromX, fromY, toX, toY);
     ChargeMovePoints(fromX, fromY, Direction::FromAdjacent(fromX, fromY, toX, toY), positions, count);
@@ -106,8 +100,8 @@ void Move::ChargeMovePoints(int fromX, int fromY, Direction d, const int positio
     }
 }
 
-bool Move::CavalryStoppedBySkirmishers(
-    int fromX, int fromY, int toX, int toY, const int positions[], int count, XCString& report)
+bool Move::CavalryStoppedBySkirmishers(int fromX, int fromY, int toX, int toY, const int positions[], int count,
+                                       XCString& report)
 {
     if (!SelectionCanChargeOverrun(fromX, fromY, toX, toY, positions, count) ||
         SelectionUnitStrength(fromX, fromY, positions, count) >= SkirmisherStrength(toX, toY))
@@ -160,7 +154,7 @@ bool Move::UnitStepDisorders(int fromX, int fromY, int toX, int toY, const UnitS
     if (terrain && (_rules & OptionalRule::ColumnMovementRestriction) && IsInfantryColumn(record) && !road)
         return true;
     return CanChangeFacingInLine(record, false) &&
-        (obstructed || IsNight() || LineMovementRoll(record, fromX, fromY, toX, toY));
+           (obstructed || IsNight() || LineMovementRoll(record, fromX, fromY, toX, toY));
 }
 
 void Move::RetreatStepDisorders(int fromX, int fromY, int toX, int toY, const int positions[], int count)
@@ -170,10 +164,11 @@ void Move::RetreatStepDisorders(int fromX, int fromY, int toX, int toY, const in
     for (UnitState* record : SelectedRecords(fromX, fromY, positions, count)) {
         if (Record::IsRouted(*record))
             continue;
-        const bool disorders = (Record::IsCavalry(*record) && obstructed) ||
+        const bool disorders =
+            (Record::IsCavalry(*record) && obstructed) ||
             (terrain && (_rules & OptionalRule::ColumnMovementRestriction) && IsInfantryColumn(*record)) ||
             (CanChangeFacingInLine(*record, false) &&
-                (obstructed || IsNight() || LineMovementRoll(*record, fromX, fromY, toX, toY)));
+             (obstructed || IsNight() || LineMovementRoll(*record, fromX, fromY, toX, toY)));
         if (disorders)
             record->MarkChanged(true);
     }
@@ -284,7 +279,7 @@ void Move::Overrun(int x, int y, bool leadersCavalryWagonsOnly, XCString& report
             if (!CaptureWagon(*record, x, y, capturerSlot))
                 marked.push_back(position);
         } else if (Record::IsGun(*record) && !Record::IsInTravel(*record) && !Record::IsUncrewed(*record) &&
-            leadersCavalryWagonsOnly) {
+                   leadersCavalryWagonsOnly) {
             Uncrew(*record);
             abandoned = true;
         } else {

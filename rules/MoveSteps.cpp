@@ -158,7 +158,7 @@ bool Move::EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind
     if (kind == OrderCavalry && obstructed && !road)
         return true;
     const bool trench = HasFortification(toX, toY, FortificationBits::Trench) &&
-        !HasFortification(fromX, fromY, FortificationBits::Trench);
+                        !HasFortification(fromX, fromY, FortificationBits::Trench);
     if ((HasFortification(toX, toY, FortificationBits::Abatis) || trench) && (kind == OrderLine || !road))
         return true;
     if (terrain && (_rules & OptionalRule::ColumnMovementRestriction) && kind != OrderLine)

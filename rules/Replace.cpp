@@ -99,8 +99,8 @@ XCString Replace::Replacement(const UnitState& fallen, HexPos hex, XCList<HexPos
     return SubordinateReplacement(fallen, hex, formation, side, changedHexes);
 }
 
-XCString Replace::ColonelReplacement(
-    const UnitState& fallen, HexPos hex, const Item* brigade, int side, XCList<HexPos>& changedHexes)
+XCString Replace::ColonelReplacement(const UnitState& fallen, HexPos hex, const Item* brigade, int side,
+                                     XCList<HexPos>& changedHexes)
 {
     const Found colonel = PlaceAnonymousColonel(fallen, hex, brigade, side);
     if (!colonel.record)
@@ -109,8 +109,8 @@ XCString Replace::ColonelReplacement(
     return Line(fallen.DisplayName(), colonel.record->DisplayName(), colonel.hex);
 }
 
-XCString Replace::SubordinateReplacement(
-    const UnitState& fallen, HexPos hex, const Item* formation, int side, XCList<HexPos>& changedHexes)
+XCString Replace::SubordinateReplacement(const UnitState& fallen, HexPos hex, const Item* formation, int side,
+                                         XCList<HexPos>& changedHexes)
 {
     const Found successor = BestSubordinate(formation, hex, side);
     if (!successor.record || successor.record->item == fallen.item)

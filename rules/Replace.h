@@ -49,11 +49,11 @@ private:
     // The line(s) replacing the fallen leader at hex; "" when nobody can take over.
     XCString Replacement(const UnitState& fallen, HexPos hex, XCList<HexPos>& changedHexes);
     // The brigade's anonymous colonel.
-    XCString ColonelReplacement(
-        const UnitState& fallen, HexPos hex, const Item* brigade, int side, XCList<HexPos>& changedHexes);
+    XCString ColonelReplacement(const UnitState& fallen, HexPos hex, const Item* brigade, int side,
+                                XCList<HexPos>& changedHexes);
     // The best subordinate commander, and whoever fills his own command.
-    XCString SubordinateReplacement(
-        const UnitState& fallen, HexPos hex, const Item* formation, int side, XCList<HexPos>& changedHexes);
+    XCString SubordinateReplacement(const UnitState& fallen, HexPos hex, const Item* formation, int side,
+                                    XCList<HexPos>& changedHexes);
     // The first leader of the side's hexes, columns then rows, other than the fallen one,
     // that belongs to the formation; it takes command.
     Found LeaderOfFormation(const Item* formation, const Item* fallen, int side);

@@ -28,7 +28,7 @@ bool Retreat::IsRetreatStep(int fromX, int fromY, int toX, int toY, const int po
     const bool enemyHex = toSide == OtherSide(side);
     if (enemyHex &&
         (((_rules & OptionalRule::NoRetreatOverruns) && !OnlyLeadersAndWagons(toX, toY)) ||
-            SelectionAllSkirmishers(fromX, fromY, positions, count) || !OnlySkirmishersOutsideChateau(toX, toY)))
+         SelectionAllSkirmishers(fromX, fromY, positions, count) || !OnlySkirmishersOutsideChateau(toX, toY)))
         return false;
     if (InEnemyZoc(toX, toY, side) && toSide != side && !(_rules & OptionalRule::WeakZoneOfControl))
         return false;
@@ -38,7 +38,7 @@ bool Retreat::IsRetreatStep(int fromX, int fromY, int toX, int toY, const int po
         return false;
     const bool column = SelectionAllInColumn(fromX, fromY, positions, count);
     const bool road = CanUseRoad(fromX, fromY, toX, toY, SelectionNonLeaderCount(fromX, fromY, positions, count),
-        SelectionBridgeWeight(fromX, fromY, positions, count), false);
+                                 SelectionBridgeWeight(fromX, fromY, positions, count), false);
     if ((IsOpenWater(fromX, fromY) || IsOpenWater(toX, toY)) && !(column && road))
         return false;
     if (CreekRoadCrossing(fromX, fromY, d) && !(column && road))
@@ -52,7 +52,7 @@ bool Retreat::IsRetreatStep(int fromX, int fromY, int toX, int toY, const int po
     const int strength = enemyHex ? 0 : HexStackStrength(toX, toY);
     const int counters = enemyHex ? 0 : HexCounterPoints(toX, toY);
     return SelectionStackStrength(fromX, fromY, positions, count) + strength <= _parameters._maxStacking &&
-        SelectionCounterPoints(fromX, fromY, positions, count) + counters <= _parameters._maxCounters;
+           SelectionCounterPoints(fromX, fromY, positions, count) + counters <= _parameters._maxCounters;
 }
 
 bool Retreat::HasSafeStep(int x, int y, const int positions[], int count, int side) const
@@ -95,8 +95,8 @@ HexPos Retreat::RetreatHex(int x, int y, const int positions[], int count, bool 
     return step;
 }
 
-HexPos Retreat::TowardTarget(
-    int x, int y, HexPos target, const int positions[], int count, int side, int d, bool occupiedAllowed) const
+HexPos Retreat::TowardTarget(int x, int y, HexPos target, const int positions[], int count, int side, int d,
+                             bool occupiedAllowed) const
 {
     if (target == HexPos(-1, -1))
         return target;
@@ -116,7 +116,7 @@ HexPos Retreat::NearestParentHex(int x, int y, int radius, const int positions[]
             if (distance < 1 || distance > radius || distance >= best)
                 continue;
             if (std::any_of(selected.begin(), selected.end(),
-                    [&](const UnitState* r) { return HexHoldsParentOf(*r, hx, hy); })) {
+                            [&](const UnitState* r) { return HexHoldsParentOf(*r, hx, hy); })) {
                 nearest = HexPos(hx, hy);
                 best = distance;
             }
@@ -124,8 +124,8 @@ HexPos Retreat::NearestParentHex(int x, int y, int radius, const int positions[]
     return nearest;
 }
 
-DirectionSet Retreat::StepsTowardHex(
-    int x, int y, HexPos target, const int positions[], int count, int side, int d, bool occupiedAllowed) const
+DirectionSet Retreat::StepsTowardHex(int x, int y, HexPos target, const int positions[], int count, int side, int d,
+                                     bool occupiedAllowed) const
 {
     DirectionSet preferred, second;
     const int here = HexDistance(x, y, target.x, target.y);
@@ -224,7 +224,7 @@ HexPos Retreat::BestRetreatStep(int x, int y, int side, DirectionSet directions)
             continue;
         const int balance = StrengthBalance(side, n.x, n.y, SearchRadius);
         const RandomHolder::Rank rank = best == HexPos(-1, -1) || balance > bestBalance ? RandomHolder::Rank::Better
-            : balance == bestBalance                                                    ? RandomHolder::Rank::Equal
+                                        : balance == bestBalance                        ? RandomHolder::Rank::Equal
                                                                                         : RandomHolder::Rank::Worse;
         if (holder.Offer(rank)) {
             best = n;
@@ -240,9 +240,9 @@ const Item* Retreat::HexFormation(int x, int y, int mode) const
     ForEachInHex(x, y, [&](const UnitState& r) {
         if (formation)
             return;
-        const bool matches = mode == 0 ? Record::IsUnit(r)
-            : mode > 0                 ? Record::IsLeader(r) && r.Formation() && r.Formation()->Kind() <= KindDivision
-                                       : !Record::IsWagon(r);
+        const bool matches = mode == 0  ? Record::IsUnit(r)
+                             : mode > 0 ? Record::IsLeader(r) && r.Formation() && r.Formation()->Kind() <= KindDivision
+                                        : !Record::IsWagon(r);
         if (matches)
             formation = r.Formation();
     });
@@ -379,8 +379,8 @@ HexPos Retreat::RetreatHexWithLosses(HexPos hex, int positions[], int& count, XC
     return target;
 }
 
-const XCString& Retreat::RetreatOrEliminate(
-    XCString& report, HexPos& hex, int positions[], int count, int steps, bool melee)
+const XCString& Retreat::RetreatOrEliminate(XCString& report, HexPos& hex, int positions[], int count, int steps,
+                                            bool melee)
 {
     report = "";
     std::vector<int> selection(positions, positions + count);

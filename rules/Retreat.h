@@ -19,8 +19,8 @@ public:
     // Moves the pushed units one hex; hex becomes where they went. False when they cannot.
     bool RetreatFromZoc(HexPos& hex, int positions[], int count);
     // The retreat of a defeated stack: report gets what was eliminated or lost.
-    const XCString& RetreatOrEliminate(
-        XCString& report, HexPos& hex, int positions[], int count, int steps, bool melee);
+    const XCString& RetreatOrEliminate(XCString& report, HexPos& hex, int positions[], int count, int steps,
+                                       bool melee);
     // The average position of the formation's hexes within the radius; (-1, -1) none.
     HexPos OrgCentreNear(int x, int y, int radius, const Item* formation, int mode) const;
     HexPos BestRetreatStep(int x, int y, int side, DirectionSet directions) const;
@@ -35,13 +35,13 @@ public:
 private:
     bool HasSafeStep(int x, int y, const int positions[], int count, int side) const;
     HexPos NearestParentHex(int x, int y, int radius, const int positions[], int count) const;
-    DirectionSet StepsTowardHex(
-        int x, int y, HexPos target, const int positions[], int count, int side, int d, bool occupiedAllowed) const;
+    DirectionSet StepsTowardHex(int x, int y, HexPos target, const int positions[], int count, int side, int d,
+                                bool occupiedAllowed) const;
     DirectionSet StepsAwayFromEnemy(int x, int y, const int positions[], int count, int side, int d) const;
     DirectionSet StepsToRear(int x, int y, const int positions[], int count, int side, int d) const;
     DirectionSet RearDirections(int x, int y, const int positions[], int count) const;
-    HexPos TowardTarget(
-        int x, int y, HexPos target, const int positions[], int count, int side, int d, bool occupiedAllowed) const;
+    HexPos TowardTarget(int x, int y, HexPos target, const int positions[], int count, int side, int d,
+                        bool occupiedAllowed) const;
     HexPos RetreatHexWithLosses(HexPos hex, int positions[], int& count, XCString& list, int& lost, bool melee);
     bool LoseRandomMan(HexPos hex, int positions[], int& count, XCString& list, int& lost);
     XCString EliminateTrapped(HexPos hex, const int positions[], int count);

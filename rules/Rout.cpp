@@ -17,8 +17,8 @@ namespace {
 constexpr unsigned TurnMarks = UnitFlag::RoutChecked | UnitFlag::RoutCheckFailed | UnitFlag::Enfiladed;
 
 // Units that rest do not recover fatigue: routed, uncrewed, active, making breastworks, repairing.
-constexpr unsigned NoRecovery = UnitFlag::Routed | UnitFlag::Uncrewed | UnitFlag::Active |
-    UnitFlag::MakingBreastworks | UnitFlag::RepairingBridge;
+constexpr unsigned NoRecovery =
+    UnitFlag::Routed | UnitFlag::Uncrewed | UnitFlag::Active | UnitFlag::MakingBreastworks | UnitFlag::RepairingBridge;
 
 constexpr unsigned Working = UnitFlag::RepairingBridge | UnitFlag::MakingBreastworks;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 bool Scenario::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
-                          const std::string& source)
+                           const std::string& source)
 {
     _cursor = HexPos(-1, -1);
     ClearMelee();
@@ -57,8 +57,8 @@ bool Scenario::AdvancePhase()
     return Units::AdvancePhase(_parameters._firstSide, minutes);
 }
 
-const XCString& Scenario::EnterPhase(
-    XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers)
+const XCString& Scenario::EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                                     TurnNumbers& numbers)
 {
     XCString part;
     report = TurnStartReport(part, numbers.reinforcements, numbers.releases, numbers.withdrawals, changedHexes);

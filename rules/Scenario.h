@@ -64,8 +64,8 @@ public:
     bool AdvancePhase();
     // The processing of the phase just entered, for the side now to move: the report of its
     // steps in order; changedHexes and secondHexes get the hexes they changed.
-    const XCString& EnterPhase(
-        XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
+    const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                               TurnNumbers& numbers);
 
     // ---- Status, victory, title (Scenario.cpp) ----
 

@@ -10,7 +10,7 @@ namespace {
 const AIScript* ScriptAt(const std::vector<AIScript>& scripts, int script)
 {
     return script >= 0 && script < static_cast<int>(scripts.size()) ? &scripts[static_cast<std::size_t>(script)]
-                                                                      : nullptr;
+                                                                    : nullptr;
 }
 
 OrgBox* BoxOf(XCList<OrgBox>& boxes, const Item* organisation)

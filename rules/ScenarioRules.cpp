@@ -167,8 +167,8 @@ const XCString& Scenario::RandomBridgeDamage(XCString& report, XCList<HexPos>& c
         EliminateHex(chosen.x, chosen.y);
     capacity -= damage;
     ListHex(changedHexes, chosen.x, chosen.y);
-    report = ("Random bridge damage" + AtHexText(chosen.x, chosen.y) + " - " + std::to_string(damage).c_str() +
-              " Points\n");
+    report =
+        ("Random bridge damage" + AtHexText(chosen.x, chosen.y) + " - " + std::to_string(damage).c_str() + " Points\n");
     return report;
 }
 

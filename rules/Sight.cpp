@@ -46,11 +46,11 @@ bool Sight::LineOfSight(int x1, int y1, int x2, int y2, bool report) const
     if (first == second)
         return WalkGeneral(line, first);
     switch (first.Value()) {
-        case Direction::UpRight: return WalkRow(line, 1);    // Up-Right and Down-Right
-        case Direction::DownLeft: return WalkRow(line, -1);  // Down-Left and Up-Left
-        case Direction::DownRight:                           // Down-Right and Down
-        case Direction::Down: return WalkArc(line, true);    // Down and Down-Left
-        default: return WalkArc(line, false);                // Up and Up-Right, Up-Left and Up
+    case Direction::UpRight: return WalkRow(line, 1);   // Up-Right and Down-Right
+    case Direction::DownLeft: return WalkRow(line, -1); // Down-Left and Up-Left
+    case Direction::DownRight:                          // Down-Right and Down
+    case Direction::Down: return WalkArc(line, true);   // Down and Down-Left
+    default: return WalkArc(line, false);               // Up and Up-Right, Up-Left and Up
     }
 }
 

@@ -138,8 +138,8 @@ bool Spotted::UnitOfSideInSight(int x, int y, int side, int range)
     ClampRange(x, y, r, x0, x1, y0, y1);
     for (int hx = x0; hx <= x1; ++hx)
         for (int hy = y0; hy <= y1; ++hy)
-            if (HexDistance(hx, hy, x, y) <= r && SideOfHex(hx, hy) == spotterSide &&
-                HexHasSpotter(hx, hy, false) && HasLineOfSight(hx, hy, x, y))
+            if (HexDistance(hx, hy, x, y) <= r && SideOfHex(hx, hy) == spotterSide && HexHasSpotter(hx, hy, false) &&
+                HasLineOfSight(hx, hy, x, y))
                 return true;
     return false;
 }

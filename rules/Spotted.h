@@ -81,7 +81,7 @@ private:
     // A hex that side a's hexes may see or be seen from, with what it holds.
     struct Watched {
         HexPos hex;
-        bool enemy;  // the enemy's, else side a's abandoned guns
+        bool enemy; // the enemy's, else side a's abandoned guns
         bool spotter;
         bool weakSpotter;
     };

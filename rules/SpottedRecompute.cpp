@@ -36,7 +36,8 @@ void Spotted::RecomputeAll()
             if (hexSide == enemy && !abandonedGuns)
                 _spotted[enemy][x][y] = Seen;
             if (hexSide == enemy || (hexSide == side && abandonedGuns))
-                watched.push_back({HexPos(x, y), hexSide == enemy, HexHasSpotter(x, y, false), HexHasSpotter(x, y, true)});
+                watched.push_back(
+                    {HexPos(x, y), hexSide == enemy, HexHasSpotter(x, y, false), HexHasSpotter(x, y, true)});
             if (hexSide == side)
                 own.emplace_back(x, y);
         }

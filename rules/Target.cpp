@@ -18,8 +18,7 @@ bool Target::Refuse(const char* text)
 
 bool Target::OutsideFirePhases() const
 {
-    return (_rules & OptionalRule::ManualDefensiveFire) && _phase != DefensiveFirePhase &&
-        _phase != OffensiveFirePhase;
+    return (_rules & OptionalRule::ManualDefensiveFire) && _phase != DefensiveFirePhase && _phase != OffensiveFirePhase;
 }
 
 bool Target::InBannedMeleePhase() const

@@ -68,7 +68,7 @@ public:
 
     int FireValue(const UnitState& unit, int x, int y, int range, int modifier, bool counterCharge) const;
     int FireStrength(const UnitState& firer, const UnitState& target, int range, int x, int y, int tx, int ty,
-        int modifier = 0) const;
+                     int modifier = 0) const;
     // The unit's fire multiplier in its stack; share receives its fire points.
     double FireShareOf(const UnitState& unit, int x, int y, int& share) const;
     int TargetModifier(int x, int y, int tx, int ty, const UnitState& target, bool allSkirmishers) const;
@@ -90,7 +90,7 @@ public:
     // ammunition spent. False, with nothing changed, both texts empty and the reason in
     // _refusal, when a firer that needs a line of sight has none.
     bool Fire(XCString& report, int x, int y, int tx, int ty, const int positions[], int count, int n,
-        XCString& ammunition);
+              XCString& ammunition);
     void SetFireReport(const int positions[], int count, int x, int y, int tx, int ty, int n);
     void TurnSkirmishersToTarget(const int positions[], int count, int x, int y, int tx, int ty);
     // The facing that turns the least toward the directions d1 and d2 (d1 = d2 but on the
@@ -104,13 +104,13 @@ public:
     bool IsPassThroughTarget(const UnitState& unit, int tx, int ty, bool chosen) const;
     // The fire at one target unit of the target hex; its text.
     std::string FireAtUnits(int x, int y, int tx, int ty, const int positions[], int count, UnitState& target,
-        bool chosen, std::uint32_t salt);
+                            bool chosen, std::uint32_t salt);
     std::string FireAtBridge(int x, int y, int tx, int ty, const int positions[], int count, XCString& ammunition);
     std::string FireAtLeaders(int x, int y, int tx, int ty, const int positions[], int count, XCString& ammunition);
     // Applies the loss (raised by a lost remnant) to the target, with its fatigue and leader
     // rolls; true when the target was eliminated.
     bool ApplyFireLoss(std::string& text, UnitState& target, int x, int y, int tx, int ty, int& loss, int fatigue,
-        int leaderCheck);
+                       int leaderCheck);
     // Rolls for every leader of the hex; the lines of those hit, who leave the hex.
     std::string LeaderCasualty(int x, int y, bool eliminated);
     // Marks the selection fired and rolls for its ammunition; the lines of the changes.
@@ -164,7 +164,7 @@ private:
     std::vector<UnitState*> PassThroughTargets(int tx, int ty, const UnitState* chosen);
     // One firer's loss on the target, added to the tally.
     void TallyFirer(FireTally& tally, const UnitState& firer, const UnitState& target, int x, int y, int tx, int ty,
-        int modifier, bool allSkirmishers);
+                    int modifier, bool allSkirmishers);
     // The tally applied to the target: its result lines.
     std::string FireResult(FireTally& tally, UnitState& target, int x, int y, int tx, int ty);
     bool RemnantLost(const UnitState& target, int loss) const;

@@ -25,7 +25,7 @@ std::string FireLineStart(int range) { return "Range = " + std::to_string(range)
 } // namespace
 
 bool Target::Fire(XCString& report, int x, int y, int tx, int ty, const int positions[], int count, int n,
-    XCString& ammunition)
+                  XCString& ammunition)
 {
     report = "";
     ammunition = "";
@@ -121,7 +121,7 @@ void Target::AddFirerSeed(const UnitState& firer, int position, int tx, int ty, 
     const std::uint32_t eventSalt =
         static_cast<std::uint32_t>(position) + static_cast<std::uint32_t>(PackPair(x, y)) + salt;
     const std::uint32_t seed = static_cast<std::uint32_t>(_fireSeed) +
-        UnitEventSeed(firer, tx, ty, _turn, _phase, static_cast<int>(eventSalt));
+                               UnitEventSeed(firer, tx, ty, _turn, _phase, static_cast<int>(eventSalt));
     _fireSeed = static_cast<int>(seed);
 }
 
@@ -133,7 +133,7 @@ int Target::BasicFireLoss(const UnitState& firer, int x, int y, int range, std::
 }
 
 std::string Target::FireAtUnits(int x, int y, int tx, int ty, const int positions[], int count, UnitState& target,
-    bool chosen, std::uint32_t salt)
+                                bool chosen, std::uint32_t salt)
 {
     if (!_fireReport.target.item)
         _fireReport.target = target;
@@ -165,8 +165,8 @@ std::string Target::FireAtUnits(int x, int y, int tx, int ty, const int position
     return _numbersOnly ? text : text + tally.fireLine;
 }
 
-void Target::TallyFirer(FireTally& tally, const UnitState& firer, const UnitState& target, int x, int y, int tx,
-    int ty, int modifier, bool allSkirmishers)
+void Target::TallyFirer(FireTally& tally, const UnitState& firer, const UnitState& target, int x, int y, int tx, int ty,
+                        int modifier, bool allSkirmishers)
 {
     const int range = HexDistance(x, y, tx, ty);
     if (allSkirmishers) {
@@ -331,8 +331,7 @@ UnitState* Target::RandomCombatUnit(int x, int y)
     RandomHolder holder(&_randomSC);
     UnitState* chosen = nullptr;
     for (UnitState* record : HexRecords(x, y))
-        if (Record::IsUnit(*record) &&
-            holder.Offer(chosen ? RandomHolder::Rank::Equal : RandomHolder::Rank::Better))
+        if (Record::IsUnit(*record) && holder.Offer(chosen ? RandomHolder::Rank::Equal : RandomHolder::Rank::Better))
             chosen = record;
     return chosen;
 }

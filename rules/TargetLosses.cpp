@@ -71,10 +71,7 @@ bool Target::HeavyLossCheck(int loss, int strength) const
     return RandomNumber(false) < heavy;
 }
 
-bool Target::LeaderCheck(int value) const
-{
-    return RandomNumber(false) < static_cast<double>(value) / (value + 100);
-}
+bool Target::LeaderCheck(int value) const { return RandomNumber(false) < static_cast<double>(value) / (value + 100); }
 
 int Target::RandomDivide(int a, int b) const
 {
@@ -90,8 +87,8 @@ bool Target::RemnantLost(const UnitState& target, int loss) const
     return RemnantMen * RandomNumber(false) >= target.strength - loss;
 }
 
-bool Target::ApplyFireLoss(std::string& text, UnitState& target, int x, int y, int tx, int ty, int& loss,
-    int fatigue, int leaderCheck)
+bool Target::ApplyFireLoss(std::string& text, UnitState& target, int x, int y, int tx, int ty, int& loss, int fatigue,
+                           int leaderCheck)
 {
     if (_numbersOnly)
         text += LossText(target, loss);

@@ -100,7 +100,7 @@ int Target::FireValue(const UnitState& unit, int x, int y, int range, int modifi
 }
 
 int Target::FireStrength(const UnitState& firer, const UnitState& target, int range, int x, int y, int tx, int ty,
-    int modifier) const
+                         int modifier) const
 {
     int v = FireValue(firer, x, y, range, modifier, Record::HasFlags(target, UnitFlag::Committed));
     const bool gunFires = Record::IsGun(firer);
@@ -137,7 +137,7 @@ int Target::TargetModifier(int x, int y, int tx, int ty, const UnitState& target
 bool Target::IsEnfiladed(int x, int y, int tx, int ty, const UnitState& target, bool allSkirmishers) const
 {
     return !allSkirmishers && !Record::HasFlags(target, ColumnOrSquare) && !Record::IsOfKind(target, KindShip) &&
-        !IsInArc(tx, ty, target.facing, x, y);
+           !IsInArc(tx, ty, target.facing, x, y);
 }
 
 int Target::FlankFireModifier(int x, int y, int tx, int ty, const UnitState& target, bool allSkirmishers) const

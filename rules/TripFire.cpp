@@ -21,7 +21,7 @@ void ShuffleFromEntropy(std::vector<HexPos>& hexes)
 
 } // namespace
 
-TripFire::TripFire() : _orderCandidates(ShuffleFromEntropy) { }
+TripFire::TripFire() : _orderCandidates(ShuffleFromEntropy) {}
 
 bool TripFire::TripFireAllowed(int x, int y) const
 {
@@ -30,9 +30,8 @@ bool TripFire::TripFireAllowed(int x, int y) const
     if (SkirmisherStrength(x, y) > _parameters._maxStacking / 8)
         return true;
     const bool againstSkirmishers = !(_rules & OptionalRule::NoOpportunityFireAgainstSkirmishers);
-    return AnyInHex(x, y, [&](const UnitState& r) {
-        return Record::IsSkirmisher(r) ? againstSkirmishers : !Record::IsLeader(r);
-    });
+    return AnyInHex(
+        x, y, [&](const UnitState& r) { return Record::IsSkirmisher(r) ? againstSkirmishers : !Record::IsLeader(r); });
 }
 
 double TripFire::TripChance(int distance, bool committed, bool skirmishersOnly)
@@ -56,12 +55,9 @@ int TripFire::TripFireRange(const UnitState& unit) const
     if (AIMode(side) != 0)
         return gun && ArtilleryAmmoPlentiful(unit) ? maximum : half;
     switch (_autoFireRange[gun ? AutoFireArtillery : AutoFireOther][side]) {
-    case 0:
-        return gun ? 4 : 1;
-    case 1:
-        return half;
-    default:
-        return maximum;
+    case 0: return gun ? 4 : 1;
+    case 1: return half;
+    default: return maximum;
     }
 }
 

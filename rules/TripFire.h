@@ -106,8 +106,8 @@ private:
     // The record at the firing unit's position of the firer hex; null when there is none.
     UnitState* FiringRecord(HexPos firer);
     // The loss the firer's fire would inflict on the target, predicted.
-    int ExpectedLoss(const UnitState& firer, const UnitState& target, int distance, int firerX, int firerY,
-        int targetX, int targetY) const;
+    int ExpectedLoss(const UnitState& firer, const UnitState& target, int distance, int firerX, int firerY, int targetX,
+                     int targetY) const;
     static bool PassAllows(const UnitState& record, TargetPass pass);
     // The target hex's side sees the firer hex at level 1, and the other way round.
     void MarkSeen(HexPos hex, int side);

@@ -105,7 +105,7 @@ bool TripFire::CanTripFire(const UnitState& record, int firerX, int firerY, int 
 }
 
 int TripFire::ExpectedLoss(const UnitState& firer, const UnitState& target, int distance, int firerX, int firerY,
-    int targetX, int targetY) const
+                           int targetX, int targetY) const
 {
     return _parameters.FireLoss(FireStrength(firer, target, distance, firerX, firerY, targetX, targetY, 0), true);
 }
@@ -177,10 +177,8 @@ bool TripFire::PassAllows(const UnitState& record, TargetPass pass)
     switch (pass) {
     case ChargingOrCommitted:
         return Record::HasFlags(record, UnitFlag::Charging | UnitFlag::Committed) && !Record::IsSkirmisher(record);
-    case InGoodOrder:
-        return Record::IsInGoodOrder(record);
-    default:
-        return true;
+    case InGoodOrder: return Record::IsInGoodOrder(record);
+    default: return true;
     }
 }
 
@@ -200,9 +198,9 @@ int TripFire::PickTargetUnit(const UnitState& firing, UnitState& out, TargetPass
             ++n;
             if (PassAllows(*record, pass)) {
                 const int loss = ExpectedLoss(firing, *record, distance, _firer.x, _firer.y, _target.x, _target.y);
-                const RandomHolder::Rank rank = loss > best ? RandomHolder::Rank::Better
-                    : loss == best                          ? RandomHolder::Rank::Equal
-                                                            : RandomHolder::Rank::Worse;
+                const RandomHolder::Rank rank = loss > best    ? RandomHolder::Rank::Better
+                                                : loss == best ? RandomHolder::Rank::Equal
+                                                               : RandomHolder::Rank::Worse;
                 if (holder.Offer(rank)) {
                     kept = n;
                     out = *record;

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 bool Units::HasFogOfWar(int) const { return false; }
-void Units::RebuildAIMaps() { }
+void Units::RebuildAIMaps() {}
 int Units::AIEnemyDistance(int, int) const { return 0; }
 int Units::AICavalryDistance(int, int) const { return 0; }
 int Units::AIInfantryDistance(int, int) const { return 0; }
@@ -49,7 +49,7 @@ bool Units::AdvancePhase(int firstSide, int minutesPerTurn)
     if (!BattleContinues())
         return false;
     if (!Advance(firstSide, minutesPerTurn, (_rules & OptionalRule::ManualDefensiveFire) != 0,
-            (_rules & OptionalRule::OptionalMeleeResolution) != 0))
+                 (_rules & OptionalRule::OptionalMeleeResolution) != 0))
         return false;
     const int side = _side;
     if (_phase == MovementPhase || _phase == OffensiveFirePhase)

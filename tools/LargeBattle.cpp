@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr Direction AllDirections[] = {Direction::Up, Direction::UpRight, Direction::DownRight,
+constexpr Direction AllDirections[] = {Direction::Up,   Direction::UpRight,  Direction::DownRight,
                                        Direction::Down, Direction::DownLeft, Direction::UpLeft};
 
 // Rows of the east-west roads and columns of the north-south high roads.
@@ -240,7 +240,8 @@ private:
         if (_map.IsOnMap(chateau.x, chateau.y) && !IsWater(chateau.x, chateau.y)) {
             _map.SetTerrain(chateau.x, chateau.y, TerrainType::Chateau);
             for (Direction d : AllDirections)
-                _map.SetHexside(chateau.x, chateau.y, d, d == Direction::DownLeft ? HexsideLayer::Gate : HexsideLayer::Wall);
+                _map.SetHexside(chateau.x, chateau.y, d,
+                                d == Direction::DownLeft ? HexsideLayer::Gate : HexsideLayer::Wall);
         }
     }
 
@@ -259,7 +260,8 @@ private:
                     const double mx = (HexCentreX(x, y) + HexCentreX(next.x, next.y)) / 2;
                     if (mx < fromX || mx > toX)
                         continue;
-                    if (below(HexCentreX(x, y), HexCentreY(x, y)) != below(HexCentreX(next.x, next.y), HexCentreY(next.x, next.y)))
+                    if (below(HexCentreX(x, y), HexCentreY(x, y)) !=
+                        below(HexCentreX(next.x, next.y), HexCentreY(next.x, next.y)))
                         _map.SetHexside(x, y, d, layer);
                 }
         }
@@ -271,7 +273,8 @@ private:
         for (int band = 0; band * RoadSpacing + 30 < Height(); ++band) {
             const double base = band * RoadSpacing + 30.5;
             const HexsideLayer layer = band % 2 == 0 ? HexsideLayer::Stream : HexsideLayer::Creek;
-            EdgeLine([base](double cx, double cy) { return cy > base + 2.5 * std::sin(cx / 6.0); }, 2, width / 4, layer);
+            EdgeLine([base](double cx, double cy) { return cy > base + 2.5 * std::sin(cx / 6.0); }, 2, width / 4,
+                     layer);
             EdgeLine([base](double cx, double cy) { return cy > base + 1.5 * std::sin(cx / 5.0) + 4; }, width / 2,
                      width * 0.7, band % 2 == 0 ? HexsideLayer::High : HexsideLayer::Embank);
         }
@@ -353,7 +356,10 @@ public:
     }
 
 private:
-    void Line(int tabs, const std::string& line) { _text += std::string(static_cast<std::size_t>(tabs), '\t') + line + "\n"; }
+    void Line(int tabs, const std::string& line)
+    {
+        _text += std::string(static_cast<std::size_t>(tabs), '\t') + line + "\n";
+    }
 
     void Block(int tabs, const std::function<void()>& children)
     {
@@ -465,7 +471,8 @@ bool WriteParameters(const std::string& path, int nationCount, std::string& erro
     FileError readError;
     if (!WithErrorText(ParameterDataFile::Read(in, LargeBattleParameters, table, readError), readError, error))
         return false;
-    return WriteFileSafely(path, [&](std::ostream& out) { return ParameterDataFile::Write(out, table); }, error);
+    return WriteFileSafely(
+        path, [&](std::ostream& out) { return ParameterDataFile::Write(out, table); }, error);
 }
 
 // ---- The scenario ----
@@ -548,15 +555,15 @@ private:
             leaves.Clear();
             top->CollectLeaves(leaves);
             for (XCList<Item*>::Node* leaf = leaves.First(); leaf; leaf = leaf->_next) {
-                const bool inReserve = leaf->_item->Parent() &&
-                                       (NameStartsWith(leaf->_item->Parent(), "Reserve") ||
-                                        (leaf->_item->Parent()->Parent() &&
-                                         NameStartsWith(leaf->_item->Parent()->Parent(), "Reserve")));
+                const bool inReserve =
+                    leaf->_item->Parent() &&
+                    (NameStartsWith(leaf->_item->Parent(), "Reserve") ||
+                     (leaf->_item->Parent()->Parent() && NameStartsWith(leaf->_item->Parent()->Parent(), "Reserve")));
                 (inReserve ? reserve : onMap).push_back(leaf->_item);
             }
         }
-        const int pieces = static_cast<int>(std::count_if(onMap.begin(), onMap.end(),
-                                                          [](const Item* item) { return item->Kind() != KindLeader; }));
+        const int pieces = static_cast<int>(
+            std::count_if(onMap.begin(), onMap.end(), [](const Item* item) { return item->Kind() != KindLeader; }));
         const std::vector<HexPos> positions = Positions(side, pieces);
         if (positions.empty()) {
             error = "the map is too small for the units of side " + std::to_string(side);
@@ -650,9 +657,9 @@ private:
                 AIScriptEntry entry;
                 entry.organisation = f->_item;
                 entry.date = Date(1809, 7, 1, 8, 0);
-                entry.objective = _layout.villages.empty() ? HexPos(Width() / 2, Height() / 2)
-                                                           : _layout.villages[static_cast<std::size_t>(number) %
-                                                                              _layout.villages.size()];
+                entry.objective = _layout.villages.empty()
+                                      ? HexPos(Width() / 2, Height() / 2)
+                                      : _layout.villages[static_cast<std::size_t>(number) % _layout.villages.size()];
                 entry.order = side == 0 ? 3 : 1;
                 entry.number = ++number;
                 script.entries.Append(entry);
@@ -758,8 +765,8 @@ bool MakeLargeBattle(const std::string& folder, const LargeBattleSize& size, std
     const std::string scenario = (home / "Scenarios" / LargeBattleScenario).string();
     if (!forces.SaveBattle(scenario, report))
         return false;
-    report = scenario + ": " + std::to_string(forces.Width()) + " x " + std::to_string(forces.Height()) +
-             " hexes, " + std::to_string(CountUnitsOnMap(forces)) + " units on the map, " +
+    report = scenario + ": " + std::to_string(forces.Width()) + " x " + std::to_string(forces.Height()) + " hexes, " +
+             std::to_string(CountUnitsOnMap(forces)) + " units on the map, " +
              std::to_string(forces.ScheduledReinforcements().Count()) + " reinforcements";
     return true;
 }

@@ -8,9 +8,9 @@
 
 // The size of a generated battle.
 struct LargeBattleSize {
-    int width = 250;   // columns of the map
-    int height = 250;  // rows of the map
-    int units = 2000;  // units on the map at the start (leaders and wagons not counted)
+    int width = 250;  // columns of the map
+    int height = 250; // rows of the map
+    int units = 2000; // units on the map at the start (leaders and wagons not counted)
 };
 
 // The smallest battle the generator makes: both sides need room and a few formations.

@@ -3,11 +3,11 @@
 
 #include "AITuning.h"
 #include "Auxiliary.h"
+#include "BattleReadStream.h"
 #include "Control.h"
 #include "DataFileOpener.h"
 #include "Forces.h"
 #include "Item.h"
-#include "BattleReadStream.h"
 #include "ItemList.h"
 #include "Map.h"
 #include "MapFile.h"
@@ -137,8 +137,8 @@ std::string OrderOfBattleSummary(const OrderOfBattle& oob, std::size_t indent = 
     oob.CollectLeaves(items);
     CountItems(items, counts);
 
-    std::string text = "order of battle version " + std::to_string(oob.Version()) + ", " +
-                       Counted(oob.SlotCount(), "nation");
+    std::string text =
+        "order of battle version " + std::to_string(oob.Version()) + ", " + Counted(oob.SlotCount(), "nation");
     for (int slot = 0; slot < oob.SlotCount(); ++slot) {
         const NationCount& count = counts[static_cast<std::size_t>(slot)];
         text += "\n" + std::string(indent, ' ') + "slot " + std::to_string(slot) + " " + oob.NationName(slot) + ": " +
@@ -209,10 +209,10 @@ std::string BattleSummary(const Forces& forces)
 {
     XCString date;
     forces.ShortText(date);
-    std::string text = "battle version " + std::to_string(forces.LoadedVersion()) + ", " + Quoted(forces.Title().Text()) +
-                       ", " + date.Text() + ", " + Phase::PhaseName(forces.CurrentPhase()) + " of the " +
-                       SideName(forces.Side()) + ", turn " + std::to_string(forces.Turn()) + " of " +
-                       std::to_string(forces.LastTurn());
+    std::string text = "battle version " + std::to_string(forces.LoadedVersion()) + ", " +
+                       Quoted(forces.Title().Text()) + ", " + date.Text() + ", " +
+                       Phase::PhaseName(forces.CurrentPhase()) + " of the " + SideName(forces.Side()) + ", turn " +
+                       std::to_string(forces.Turn()) + " of " + std::to_string(forces.LastTurn());
     int records = 0;
     int hexes = 0;
     int objectives = 0;
@@ -225,12 +225,12 @@ std::string BattleSummary(const Forces& forces)
             objectives += forces.Objective(x, y).value != 0 ? 1 : 0;
             sources += forces.SupplySource(x, y) != -1 ? 1 : 0;
         }
-    text += "\n  on the map: " + Counted(records, "unit and leader record") + " in " +
-            Counted(hexes, "hex", "hexes") + ", " +
-            Counted(objectives, "objective hex", "objective hexes") + ", " + Counted(sources, "supply source") +
+    text += "\n  on the map: " + Counted(records, "unit and leader record") + " in " + Counted(hexes, "hex", "hexes") +
+            ", " + Counted(objectives, "objective hex", "objective hexes") + ", " + Counted(sources, "supply source") +
             "\n  schedules: " + Counted(forces.ScheduledReinforcements().Count(), "reinforcement") + ", " +
-            Counted(forces.ScheduledReleases().Count(), "release") + ", " + Counted(forces.ScheduledWithdrawals().Count(), "withdrawal") +
-            ", " + Counted(forces.AIScriptCount(), "computer-opponent script");
+            Counted(forces.ScheduledReleases().Count(), "release") + ", " +
+            Counted(forces.ScheduledWithdrawals().Count(), "withdrawal") + ", " +
+            Counted(forces.AIScriptCount(), "computer-opponent script");
     return text;
 }
 
@@ -315,8 +315,7 @@ std::string ShownPath(const std::string& path)
 }
 
 // A file that the battle names, found as the game finds it below the home folder.
-bool ResolveNamed(const char* folder, const std::string& name, const char* what, std::string& path,
-                  std::string& report)
+bool ResolveNamed(const char* folder, const std::string& name, const char* what, std::string& path, std::string& report)
 {
     std::string problem;
     if (ResolveGameFile(XCString(folder), name.c_str(), path, problem))
@@ -578,8 +577,8 @@ bool RewriteBattle(const std::string& inPath, const std::string& outPath, bool a
     }
     if (!forces->SaveBattle(outPath, report))
         return false;
-    report = outPath + ": battle version " + std::to_string(forces->BattleVersion()) + " (from " + inPath + ", version " +
-             std::to_string(forces->LoadedVersion()) + ")";
+    report = outPath + ": battle version " + std::to_string(forces->BattleVersion()) + " (from " + inPath +
+             ", version " + std::to_string(forces->LoadedVersion()) + ")";
     if (dropped > 0)
         report += "\n  the load dropped or changed " + Counted(static_cast<int>(dropped), "record") + ":" +
                   DroppedText(*forces);

@@ -54,21 +54,26 @@ const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
         {"map-encode", "IN OUT", "writes the map IN as a version-3 (scrambled) map OUT", 2, 2,
-         [](const Arguments& a, const Options&, std::string& report) { return ConvertMap(a[0], a[1], Map::ScrambledVersion, report); }},
+         [](const Arguments& a, const Options&, std::string& report) {
+             return ConvertMap(a[0], a[1], Map::ScrambledVersion, report);
+         }},
         {"map-decode", "IN OUT", "writes the map IN as a version-2 (plain) map OUT", 2, 2,
-         [](const Arguments& a, const Options&, std::string& report) { return ConvertMap(a[0], a[1], Map::PlainVersion, report); }},
+         [](const Arguments& a, const Options&, std::string& report) {
+             return ConvertMap(a[0], a[1], Map::PlainVersion, report);
+         }},
         {"check", "FILE",
          "checks a map (.map), order of battle (.oob), parameter data\n"
          "                      (.par), computer-opponent tuning (.ai), scenario (.scn) or\n"
          "                      saved battle (.btl), with every file it names; prints a\n"
          "                      summary or the first error, and every record that a load\n"
-         "                      would drop", 1, 1,
-         [](const Arguments& a, const Options&, std::string& report) { return CheckDataFile(a[0], report); },
+         "                      would drop",
+         1, 1, [](const Arguments& a, const Options&, std::string& report) { return CheckDataFile(a[0], report); },
          KnownKind},
         {"rewrite", "FILE [OUT]",
          "reads a scenario or saved battle and writes it in the current\n"
          "                      version to OUT (default: FILE itself); in place, only with\n"
-         "                      --drop when a load drops records", 1, 2,
+         "                      --drop when a load drops records",
+         1, 2,
          [](const Arguments& a, const Options& options, std::string& report) {
              return RewriteBattle(a[0], a.size() > 1 ? a[1] : a[0], options.drop, report);
          },
@@ -175,12 +180,13 @@ std::string DataToolUsage()
         const std::string head = std::string(command.name) + " " + command.arguments;
         text += "  " + head + std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') + command.help + "\n";
     }
-    text += "\noptions:\n"
-            "  --home DIR          the game's home folder, whose \"Maps\", \"OOBs\" and \"Data\" hold\n"
-            "                      the files that other files name (default: the current folder)\n"
-            "  --drop              lets rewrite replace a file whose load drops records\n"
-            "  --help              shows this text\n"
-            "\nexit codes: 0 done, 1 a file was refused or not written, 2 a wrong command line\n";
+    text +=
+        "\noptions:\n"
+        "  --home DIR          the game's home folder, whose \"Maps\", \"OOBs\" and \"Data\" hold\n"
+        "                      the files that other files name (default: the current folder)\n"
+        "  --drop              lets rewrite replace a file whose load drops records\n"
+        "  --help              shows this text\n"
+        "\nexit codes: 0 done, 1 a file was refused or not written, 2 a wrong command line\n";
     return text;
 }
 

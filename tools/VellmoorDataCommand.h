@@ -8,8 +8,8 @@
 
 // Exit codes of the tool.
 enum DataToolExit : int {
-    DataToolSuccess = 0,   // the command did what it was asked
-    DataToolFileError = 1, // a file was refused or could not be written; the error names it
+    DataToolSuccess = 0,    // the command did what it was asked
+    DataToolFileError = 1,  // a file was refused or could not be written; the error names it
     DataToolUsageError = 2, // the command line was wrong; the usage text follows the error
 };
 

@@ -32,18 +32,16 @@ constexpr std::array<AtlasSheet, AtlasKindCount> Sheets{{
     {AtlasKind::Bridges3D, "3DBridges", 71, 46, 3, 1, 213, 46, false, true},
 }};
 
-constexpr std::array<int, 63> RoadOrder{
-    27, 45, 43, 23, 46, 29, 6,  10, 18, 34, 12, 2,  3,  5,  9,  17, 33, 1,  20, 36, 24,
-    40, 48, 4,  51, 39, 61, 59, 55, 47, 52, 44, 21, 42, 49, 32, 35, 7,  14, 28, 56, 54,
-    19, 22, 26, 38, 37, 16, 25, 13, 11, 41, 50, 8,  58, 53, 15, 30, 60, 57, 31, 62, 63};
+constexpr std::array<int, 63> RoadOrder{27, 45, 43, 23, 46, 29, 6,  10, 18, 34, 12, 2,  3,  5,  9,  17,
+                                        33, 1,  20, 36, 24, 40, 48, 4,  51, 39, 61, 59, 55, 47, 52, 44,
+                                        21, 42, 49, 32, 35, 7,  14, 28, 56, 54, 19, 22, 26, 38, 37, 16,
+                                        25, 13, 11, 41, 50, 8,  58, 53, 15, 30, 60, 57, 31, 62, 63};
 
 // Rows of candidates ended by -1. Every road-gap picture keeps the centre and all six spokes
 // clear, so every cell suits every road shape; the rows only vary the look.
-template <std::size_t Width>
-using CandidateTable = std::array<std::array<int, Width>, 63>;
+template <std::size_t Width> using CandidateTable = std::array<std::array<int, Width>, 63>;
 
-template <std::size_t Width>
-constexpr CandidateTable<Width> MakeTable(int cells, int count, int step)
+template <std::size_t Width> constexpr CandidateTable<Width> MakeTable(int cells, int count, int step)
 {
     CandidateTable<Width> table{};
     for (int k = 0; k < 63; ++k) {
@@ -88,8 +86,7 @@ constexpr CandidateTable<15> VillageTable = [] {
     return table;
 }();
 
-template <std::size_t Width>
-std::span<const int> Candidates(const CandidateTable<Width>& table, int k)
+template <std::size_t Width> std::span<const int> Candidates(const CandidateTable<Width>& table, int k)
 {
     if (k < 0 || k >= 63) {
         return {};
@@ -144,18 +141,15 @@ constexpr std::array<ShorePiece, 17> Shore3D{{
 }};
 
 constexpr std::array<StreamPiece, StreamPieceCount> Streams{{
-    {18, 30, -17}, {19, 54, -17}, {20, -36, -11}, {3, 30, -17},  {4, 64, -15},  {5, 27, -18},  {0, 30, -16},
-    {1, 54, 35},   {2, 27, -16},  {15, 54, -16},  {16, 28, -17}, {17, -45, -1}, {21, 54, 33},  {22, -15, -15},
-    {23, -27, -14}, {24, 76, 0},  {25, -29, -15}, {26, -29, -15}, {12, -18, -14}, {13, -29, -17}, {14, -15, 32},
-    {9, -6, -14},  {10, -29, -14}, {11, -29, -14}, {6, 76, 3},   {7, -14, 33},
+    {18, 30, -17},  {19, 54, -17},  {20, -36, -11}, {3, 30, -17},   {4, 64, -15},   {5, 27, -18},   {0, 30, -16},
+    {1, 54, 35},    {2, 27, -16},   {15, 54, -16},  {16, 28, -17},  {17, -45, -1},  {21, 54, 33},   {22, -15, -15},
+    {23, -27, -14}, {24, 76, 0},    {25, -29, -15}, {26, -29, -15}, {12, -18, -14}, {13, -29, -17}, {14, -15, 32},
+    {9, -6, -14},   {10, -29, -14}, {11, -29, -14}, {6, 76, 3},     {7, -14, 33},
 }};
 
 } // namespace
 
-const AtlasSheet& SheetOf(AtlasKind kind)
-{
-    return Sheets[static_cast<std::size_t>(KindIndex(kind))];
-}
+const AtlasSheet& SheetOf(AtlasKind kind) { return Sheets[static_cast<std::size_t>(KindIndex(kind))]; }
 
 std::string AtlasFileName(AtlasKind kind, AtlasScale scale)
 {
@@ -209,10 +203,7 @@ int RoadShapeIndex(int directionBits)
     return it == RoadOrder.end() ? -1 : static_cast<int>(it - RoadOrder.begin());
 }
 
-int RoadShapeAt(int index)
-{
-    return index >= 0 && index < 63 ? RoadOrder[static_cast<std::size_t>(index)] : 0;
-}
+int RoadShapeAt(int index) { return index >= 0 && index < 63 ? RoadOrder[static_cast<std::size_t>(index)] : 0; }
 
 std::span<const int> ForestRoadCells(int shapeIndex) { return Candidates(ForestTable, shapeIndex); }
 std::span<const int> OrchardRoadCells(int shapeIndex) { return Candidates(OrchardTable, shapeIndex); }
@@ -229,11 +220,23 @@ const StreamPiece& StreamPieceOf(int piece)
 int StreamPieceSides(int piece)
 {
     switch (piece) {
-    case 25: case 20: return DL;
-    case 11: case 2: return UL;
-    case 24: case 15: return UR;
-    case 12: case 7: return DR;
-    case 16: case 23: case 19: case 17: case 22: case 14: case 18: case 13: case 21: return UL | U;
+    case 25:
+    case 20: return DL;
+    case 11:
+    case 2: return UL;
+    case 24:
+    case 15: return UR;
+    case 12:
+    case 7: return DR;
+    case 16:
+    case 23:
+    case 19:
+    case 17:
+    case 22:
+    case 14:
+    case 18:
+    case 13:
+    case 21: return UL | U;
     default: return U | UR;
     }
 }

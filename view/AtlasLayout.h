@@ -10,9 +10,28 @@
 
 // One kind of terrain sheet.
 enum class AtlasKind : int {
-    Ground2D, GroundDoubled2D, Features2D, Pikes2D, Roads2D, Paths2D, Fords2D, Hexsides2D, Shore2D,
-    Ground3D, Water3D, Fords3D, Shore3D, Pikes3D, Roads3D, Paths3D, Streams3D, Creeks3D, Trees3D,
-    Features3D, Hexsides3D, Bridges3D,
+    Ground2D,
+    GroundDoubled2D,
+    Features2D,
+    Pikes2D,
+    Roads2D,
+    Paths2D,
+    Fords2D,
+    Hexsides2D,
+    Shore2D,
+    Ground3D,
+    Water3D,
+    Fords3D,
+    Shore3D,
+    Pikes3D,
+    Roads3D,
+    Paths3D,
+    Streams3D,
+    Creeks3D,
+    Trees3D,
+    Features3D,
+    Hexsides3D,
+    Bridges3D,
 };
 inline constexpr int AtlasKindCount = 22;
 constexpr int KindIndex(AtlasKind kind) { return static_cast<int>(kind); }
@@ -21,19 +40,22 @@ constexpr AtlasKind KindOf(int index) { return static_cast<AtlasKind>(index); }
 // The picture scales; levels 0 and 3 draw from 50, 1 and 4 from 100, 2 from 200.
 enum class AtlasScale : int { Half = 0, Full = 1, Double = 2 };
 inline constexpr int AtlasScaleCount = 3;
-constexpr int ScalePercent(AtlasScale scale) { return scale == AtlasScale::Half ? 50 : scale == AtlasScale::Full ? 100 : 200; }
+constexpr int ScalePercent(AtlasScale scale)
+{
+    return scale == AtlasScale::Half ? 50 : scale == AtlasScale::Full ? 100 : 200;
+}
 
 struct AtlasSheet {
     AtlasKind kind;
-    const char* stem;  // "2DGround": the file is stem + scale + ".bmp"
-    int cellWidth;     // at scale 100; 0 for a sheet of pieces
+    const char* stem; // "2DGround": the file is stem + scale + ".bmp"
+    int cellWidth;    // at scale 100; 0 for a sheet of pieces
     int cellHeight;
     int columns;
     int rows;
-    int width;  // the whole sheet at scale 100
+    int width; // the whole sheet at scale 100
     int height;
     bool seasonal;
-    bool is3D;  // 3D sheets come in scales 50 and 100 only
+    bool is3D; // 3D sheets come in scales 50 and 100 only
 };
 
 const AtlasSheet& SheetOf(AtlasKind kind);

@@ -7,10 +7,7 @@ BattleView::BattleView(const Forces& battle, QWidget* parent) : JumpMap(battle, 
 
 BattleView::~BattleView() = default;
 
-int BattleView::GetSeason() const
-{
-    return _battle._season;
-}
+int BattleView::GetSeason() const { return _battle._season; }
 
 void BattleView::Reset()
 {

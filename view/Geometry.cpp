@@ -4,8 +4,8 @@
 namespace {
 
 // Select, move, fire, melee, no entry and busy: the cursors the view's modes show.
-constexpr Qt::CursorShape CursorShapes[6] = {Qt::ArrowCursor, Qt::PointingHandCursor, Qt::CrossCursor,
-                                             Qt::SizeAllCursor, Qt::ForbiddenCursor, Qt::BusyCursor};
+constexpr Qt::CursorShape CursorShapes[6] = {Qt::ArrowCursor,   Qt::PointingHandCursor, Qt::CrossCursor,
+                                             Qt::SizeAllCursor, Qt::ForbiddenCursor,    Qt::BusyCursor};
 
 } // namespace
 

@@ -14,10 +14,7 @@ QPoint JumpMap::OverviewPosition(int i, int j, int cx, int cy, int w, int h)
     return {px, py};
 }
 
-void JumpMap::DropCaches()
-{
-    _overview = QImage();
-}
+void JumpMap::DropCaches() { _overview = QImage(); }
 
 void JumpMap::DrawJumpMap(QPainter& p, int cx, int cy)
 {
@@ -79,8 +76,8 @@ void JumpMap::PaintJumpMap(QPainter& p, int cx, int cy)
     const QRect view = MapViewRect();
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 51, 0), 3));
-    p.drawRect(QRect(static_cast<int>(view.x() * sx), static_cast<int>(view.y() * sy), static_cast<int>(view.width() * sx),
-                     static_cast<int>(view.height() * sy)));
+    p.drawRect(QRect(static_cast<int>(view.x() * sx), static_cast<int>(view.y() * sy),
+                     static_cast<int>(view.width() * sx), static_cast<int>(view.height() * sy)));
     if (_mapRef.IsOnMap(_currentHex.x, _currentHex.y)) {
         const ViewPoint c = HexCentre(_currentHex.x, _currentHex.y);
         const int mx = static_cast<int>(c.x * sx), my = static_cast<int>(c.y * sy);

@@ -14,10 +14,7 @@ namespace {
 
 constexpr int Up = Direction::Up, UpRight = Direction::UpRight, DownRight = Direction::DownRight;
 
-int LayerBits(const Map& map, int x, int y, HexsideLayer layer)
-{
-    return map.Hexsides(x, y, layer).Bits();
-}
+int LayerBits(const Map& map, int x, int y, HexsideLayer layer) { return map.Hexsides(x, y, layer).Bits(); }
 
 // The source point of a road-shape cell, columns and rows of the given cell size.
 bool RoadCell(int bits, int w, int h, int& sx, int& sy)
@@ -33,15 +30,9 @@ bool RoadCell(int bits, int w, int h, int& sx, int& sy)
 
 } // namespace
 
-int MapDraw::Layer(int x, int y, int layer) const
-{
-    return LayerBits(_mapRef, x, y, LayerOf(layer));
-}
+int MapDraw::Layer(int x, int y, int layer) const { return LayerBits(_mapRef, x, y, LayerOf(layer)); }
 
-int MapDraw::AllRoads(int x, int y) const
-{
-    return Layer(x, y, 0) | Layer(x, y, 1) | Layer(x, y, 2);
-}
+int MapDraw::AllRoads(int x, int y) const { return Layer(x, y, 0) | Layer(x, y, 1) | Layer(x, y, 2); }
 
 bool MapDraw::IsLand(int x, int y, int directionBit) const
 {
@@ -59,7 +50,8 @@ int MapDraw::GroundRow(int x, int y, bool doubledSheet) const
 int MapDraw::Scale(int n) const
 {
     switch (ZoomLevel()) {
-    case 0: case 3: return n / 2;
+    case 0:
+    case 3: return n / 2;
     case 2: return 2 * n;
     default: return n;
     }
@@ -172,10 +164,7 @@ void MapDraw::DrawGround2D(QPainter& p, int x, int y)
     }
 }
 
-void MapDraw::DrawShore2D(QPainter& p, int x, int y)
-{
-    DrawShorePieces(p, x, y, AtlasKind::Shore2D, ShorePieces2D());
-}
+void MapDraw::DrawShore2D(QPainter& p, int x, int y) { DrawShorePieces(p, x, y, AtlasKind::Shore2D, ShorePieces2D()); }
 
 void MapDraw::DrawShorePieces(QPainter& p, int x, int y, AtlasKind kind, std::span<const ShorePiece> pieces)
 {
@@ -261,7 +250,9 @@ void MapDraw::DrawSlopes2D(QPainter& p, int x, int y)
 void MapDraw::DrawHexsides2D(QPainter& p, int x, int y)
 {
     const ViewPoint c = HexCentre(x, y);
-    const auto cell = [&](int column, int row) { BlitCell(p, AtlasKind::Hexsides2D, c.x, c.y, 42, 36, 42 * column, 36 * row); };
+    const auto cell = [&](int column, int row) {
+        BlitCell(p, AtlasKind::Hexsides2D, c.x, c.y, 42, 36, 42 * column, 36 * row);
+    };
     // Layer and sheet row of the features drawn on the hex's three own sides.
     static constexpr std::pair<int, int> ownSided[] = {{4, 0}, {5, 1}, {7, 6}, {6, 7}, {9, 4}, {10, 5}};
     for (const auto& [layer, row] : ownSided) {
@@ -360,7 +351,8 @@ void MapDraw::DrawContours(QPainter& p, const QRect& mapRect)
             const OutlineSegments o = Outline(x, y);
             for (int i = 0; i + 1 < o.count; ++i) {
                 if (o.contour[static_cast<std::size_t>(i)]) {
-                    p.drawLine(At(o.points[static_cast<std::size_t>(i)]), At(o.points[static_cast<std::size_t>(i) + 1]));
+                    p.drawLine(At(o.points[static_cast<std::size_t>(i)]),
+                               At(o.points[static_cast<std::size_t>(i) + 1]));
                 }
             }
             const BottomEdge bottom = BottomOf(x, y);
@@ -375,12 +367,9 @@ void MapDraw::DrawHexMark(QPainter& p, int x, int y)
 {
     ViewPoint c = HexCentre(x, y);
     switch (ZoomLevel()) {
-    case 1:
-        BlitCell(p, AtlasKind::Features2D, c.x, c.y - (x % 2 ? 1 : 0), 36, 30, 36, 450);
-        break;
-    case 0: case 2:
-        BlitCell(p, AtlasKind::Features2D, c.x - (ZoomLevel() == 0 && y % 2 ? 1 : 0), c.y, 36, 30, 72, 450);
-        break;
+    case 1: BlitCell(p, AtlasKind::Features2D, c.x, c.y - (x % 2 ? 1 : 0), 36, 30, 36, 450); break;
+    case 0:
+    case 2: BlitCell(p, AtlasKind::Features2D, c.x - (ZoomLevel() == 0 && y % 2 ? 1 : 0), c.y, 36, 30, 72, 450); break;
     default:
         c = {c.x + (c.x & 1), c.y + (c.y & 1)};
         BlitCell(p, AtlasKind::Ground3D, c.x, c.y, 150, 64, ZoomLevel() == 3 ? 300 : 150, 1504);
@@ -399,7 +388,8 @@ void MapDraw::JumpMapGround(QPainter& p, int x, int y, int left, int top, int w,
     } else if (terrain == TerrainType::Water) {
         source = {(36 * v + 18) / 2, 127};
     } else {
-        const int e = std::clamp(_mapRef.ElevationsDoubled() ? _mapRef.Elevation(x, y) / 2 : _mapRef.Elevation(x, y), 0, 13);
+        const int e =
+            std::clamp(_mapRef.ElevationsDoubled() ? _mapRef.Elevation(x, y) / 2 : _mapRef.Elevation(x, y), 0, 13);
         sheet = &Atlas(AtlasKind::Ground2D, AtlasScale::Half);
         source = {(38 * v + 19) / 2, (32 * e + 16) / 2};
     }
@@ -413,7 +403,10 @@ void MapDraw::JumpMapFeature(QPainter& p, int x, int y, int left, int top, int w
     int row = -1;
     switch (_mapRef.Terrain(x, y)) {
     case TerrainType::Forest: row = 7; break;
-    case TerrainType::Orchard: row = 22; h = orchardHeight; break;
+    case TerrainType::Orchard:
+        row = 22;
+        h = orchardHeight;
+        break;
     case TerrainType::Marsh: row = 52; break;
     case TerrainType::Village: row = 112; break;
     case TerrainType::Rough: row = 37; break;

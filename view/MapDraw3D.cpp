@@ -57,8 +57,8 @@ void MapDraw::DrawHex3D(QPainter& p, int x, int y)
     if (terrain == TerrainType::Water) {
         BlitCell(p, AtlasKind::Water3D, c.x, c.y + lift, 150, 93, 150 * v, 0);
         const int half = HalfRow(), halfColumn = HalfColumn();
-        const int offsets[6][2] = {{0, -half / 2},          {halfColumn / 2, -half / 4}, {halfColumn / 2, half / 4},
-                                   {0, half / 2},           {-halfColumn / 2, half / 4}, {-halfColumn / 2, -half / 4}};
+        const int offsets[6][2] = {{0, -half / 2}, {halfColumn / 2, -half / 4}, {halfColumn / 2, half / 4},
+                                   {0, half / 2},  {-halfColumn / 2, half / 4}, {-halfColumn / 2, -half / 4}};
         const int path = Layer(x, y, 0);
         for (int i = 0; i < 6; ++i) {
             if (path & (1 << i)) {
@@ -113,10 +113,7 @@ void MapDraw::DrawHex3D(QPainter& p, int x, int y)
     }
 }
 
-void MapDraw::DrawShore3D(QPainter& p, int x, int y)
-{
-    DrawShorePieces(p, x, y, AtlasKind::Shore3D, ShorePieces3D());
-}
+void MapDraw::DrawShore3D(QPainter& p, int x, int y) { DrawShorePieces(p, x, y, AtlasKind::Shore3D, ShorePieces3D()); }
 
 void MapDraw::DrawHexsides3D(QPainter& p, int x, int y, int layer, int row)
 {
@@ -147,11 +144,27 @@ void MapDraw::DrawHexsides3D(QPainter& p, int x, int y, int layer, int row)
         }
         int px = c.x, py = c.y, column = 81;
         switch (side) {
-        case UL: px -= HalfColumn(); py -= Scale(19); column = 0; break;
+        case UL:
+            px -= HalfColumn();
+            py -= Scale(19);
+            column = 0;
+            break;
         case U: py -= HalfRow(); break;
-        case UR: px += HalfColumn(); py -= Scale(19); column = 162; break;
-        case DR: px += HalfColumn(); py += Scale(13); column = 0; break;
-        case DL: px -= HalfColumn(); py += Scale(13); column = 162; break;
+        case UR:
+            px += HalfColumn();
+            py -= Scale(19);
+            column = 162;
+            break;
+        case DR:
+            px += HalfColumn();
+            py += Scale(13);
+            column = 0;
+            break;
+        case DL:
+            px -= HalfColumn();
+            py += Scale(13);
+            column = 162;
+            break;
         default: py += HalfRow(); break;
         }
         BlitCell(p, AtlasKind::Hexsides3D, px, py, 81, 39, column, 39 * row);
@@ -224,10 +237,10 @@ void MapDraw::DrawStreams3D(QPainter& p, int x, int y, bool creeks)
     // from it, the diagonal below the Up neighbour on that side, and the pieces.
     struct Corner {
         const Around& n;
-        int across;      // the side of the neighbour that faces the Up neighbour
-        int downward;    // the Up neighbour's side towards this corner
-        int away;        // the neighbour's side away from this hex's top
-        int pieces[9];   // a, a higher, a not higher; rule L 17, 14, 22; rule top 18, 13, 21
+        int across;    // the side of the neighbour that faces the Up neighbour
+        int downward;  // the Up neighbour's side towards this corner
+        int away;      // the neighbour's side away from this hex's top
+        int pieces[9]; // a, a higher, a not higher; rule L 17, 14, 22; rule top 18, 13, 21
     };
     const auto cornerRule = [&](const Corner& k, int side) {
         if (own(side) && notLower(k.n) && selfHasUp && (!nU.exists || e <= nU.e)) {
@@ -345,7 +358,8 @@ void MapDraw::DrawMapPicture(QPainter& p, const QRect& mapRect)
                                                       static_cast<int>(std::lround(_mapPicture.height() / sy)))) &
                             mapRect;
     if (!inPicture.isEmpty()) {
-        const QRect source(static_cast<int>(std::lround(inPicture.x() * sx)), static_cast<int>(std::lround(inPicture.y() * sy)),
+        const QRect source(static_cast<int>(std::lround(inPicture.x() * sx)),
+                           static_cast<int>(std::lround(inPicture.y() * sy)),
                            static_cast<int>(std::lround(inPicture.width() * sx)),
                            static_cast<int>(std::lround(inPicture.height() * sy)));
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);

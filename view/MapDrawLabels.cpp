@@ -148,8 +148,8 @@ void MapDraw::DrawValueOverlay(QPainter& p, const QRect& mapRect)
     const HexRange r = VisibleRange(mapRect.x(), mapRect.y(), mapRect.width(), mapRect.height());
     for (int x = r.x0; x < r.x0 + r.columns; ++x) {
         for (int y = r.y0; y < r.y0 + r.rows; ++y) {
-            const QString text = _showElevations ? QString::number(_mapRef.Elevation(x, y))
-                                                 : QString("%1,%2").arg(x).arg(y);
+            const QString text =
+                _showElevations ? QString::number(_mapRef.Elevation(x, y)) : QString("%1,%2").arg(x).arg(y);
             const ViewPoint c = HexCentre(x, y);
             HaloText(p, c.x - metrics.horizontalAdvance(text) / 2, c.y, text, halo, colour);
         }

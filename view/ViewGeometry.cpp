@@ -20,15 +20,9 @@ bool IsOdd(int n) { return n % 2 != 0; }
 
 } // namespace
 
-const ViewMetrics& MetricsOf(int zoomLevel)
-{
-    return Table[static_cast<std::size_t>(std::clamp(zoomLevel, 0, 4))];
-}
+const ViewMetrics& MetricsOf(int zoomLevel) { return Table[static_cast<std::size_t>(std::clamp(zoomLevel, 0, 4))]; }
 
-int ViewGeometry::ElevationAt(int x, int y) const
-{
-    return _map->IsOnMap(x, y) ? _map->Elevation(x, y) : 0;
-}
+int ViewGeometry::ElevationAt(int x, int y) const { return _map->IsOnMap(x, y) ? _map->Elevation(x, y) : 0; }
 
 bool ViewGeometry::NeighbourElevation(Direction d, int x, int y, int& elevation) const
 {
@@ -40,20 +34,14 @@ bool ViewGeometry::NeighbourElevation(Direction d, int x, int y, int& elevation)
     return true;
 }
 
-int ViewGeometry::HexCentreX(int x, int /*y*/) const
-{
-    return ColumnPitch() * (x + 1);
-}
+int ViewGeometry::HexCentreX(int x, int /*y*/) const { return ColumnPitch() * (x + 1); }
 
 int ViewGeometry::HexCentreY(int x, int y) const
 {
     return (IsOdd(x) ? HalfRow() : RowPitch()) + y * RowPitch() + TopOffset() - ElevationStep() * ElevationAt(x, y);
 }
 
-int ViewGeometry::PointX(double x) const
-{
-    return static_cast<int>(ColumnPitch() * x) + HalfColumn();
-}
+int ViewGeometry::PointX(double x) const { return static_cast<int>(ColumnPitch() * x) + HalfColumn(); }
 
 int ViewGeometry::PointY(double x, double y) const
 {
@@ -63,30 +51,36 @@ int ViewGeometry::PointY(double x, double y) const
            ElevationStep() * ElevationAt(column, row);
 }
 
-int ViewGeometry::MapPixelWidth() const
-{
-    return ColumnPitch() * (_map->Width() + 1);
-}
+int ViewGeometry::MapPixelWidth() const { return ColumnPitch() * (_map->Width() + 1); }
 
-int ViewGeometry::MapPixelHeight() const
-{
-    return RowPitch() * (_map->Height() + 1) + TopOffset();
-}
+int ViewGeometry::MapPixelHeight() const { return RowPitch() * (_map->Height() + 1) + TopOffset(); }
 
 std::array<ViewPoint, 7> ViewGeometry::HexOutline(int x, int y) const
 {
     const int cx = HexCentreX(x, y), cy = HexCentreY(x, y);
     const int e = EdgeInset(), h = HalfRow(), c = ColumnPitch();
-    return {{{cx - e, cy - h}, {cx + e, cy - h}, {cx + c - e, cy}, {cx + e, cy + h}, {cx - e, cy + h},
-             {cx - c + e, cy}, {cx - e, cy - h}}};
+    return {{{cx - e, cy - h},
+             {cx + e, cy - h},
+             {cx + c - e, cy},
+             {cx + e, cy + h},
+             {cx - e, cy + h},
+             {cx - c + e, cy},
+             {cx - e, cy - h}}};
 }
 
 std::array<ViewPoint, 9> ViewGeometry::BlockOutline(int x, int y) const
 {
     const int cx = HexCentreX(x, y), cy = HexCentreY(x, y);
     const int e = EdgeInset(), h = HalfRow(), c = ColumnPitch(), d = 2 * ElevationStep();
-    return {{{cx - e, cy - h}, {cx + e, cy - h}, {cx + c - e, cy}, {cx + c - e, cy + d}, {cx + e, cy + d + h},
-             {cx - e, cy + d + h}, {cx - c + e, cy + d}, {cx - c + e, cy}, {cx - e, cy - h}}};
+    return {{{cx - e, cy - h},
+             {cx + e, cy - h},
+             {cx + c - e, cy},
+             {cx + c - e, cy + d},
+             {cx + e, cy + d + h},
+             {cx - e, cy + d + h},
+             {cx - c + e, cy + d},
+             {cx - c + e, cy},
+             {cx - e, cy - h}}};
 }
 
 std::array<ViewPoint, 6> ViewGeometry::MarkerHexagon(int x, int y) const
@@ -94,7 +88,11 @@ std::array<ViewPoint, 6> ViewGeometry::MarkerHexagon(int x, int y) const
     const bool normal = _zoomLevel >= 4;
     const int t = normal ? 12 : 6, u = normal ? 9 : 5, v = normal ? 5 : 2, w = normal ? 14 : 7;
     const int cx = HexCentreX(x, y), cy = HexCentreY(x, y);
-    return {{{cx + v, cy - t - u}, {cx + w, cy - t}, {cx + v, cy - t + u}, {cx - v, cy - t + u}, {cx - w, cy - t},
+    return {{{cx + v, cy - t - u},
+             {cx + w, cy - t},
+             {cx + v, cy - t + u},
+             {cx - v, cy - t + u},
+             {cx - w, cy - t},
              {cx - v, cy - t - u}}};
 }
 

@@ -29,15 +29,15 @@ struct HexRange {
 
 // The pixel metrics of one view, as the table of the map view gives them.
 struct ViewMetrics {
-    int rowPitch;       // vertical distance between rows of one column; the hex height
-    int halfRow;        // half the hex height; the odd-column offset
-    int columnPitch;    // horizontal distance between column centres
-    int halfColumn;     // half the column pitch
-    int edgeInset;      // half the length of the flat top and bottom edge
-    int elevationStep;  // upward shift of a hex per elevation level
-    int sideShiftX;     // corner shift per level of difference to a higher neighbour
+    int rowPitch;      // vertical distance between rows of one column; the hex height
+    int halfRow;       // half the hex height; the odd-column offset
+    int columnPitch;   // horizontal distance between column centres
+    int halfColumn;    // half the column pitch
+    int edgeInset;     // half the length of the flat top and bottom edge
+    int elevationStep; // upward shift of a hex per elevation level
+    int sideShiftX;    // corner shift per level of difference to a higher neighbour
     int sideShiftY;
-    int topOffset;      // space above row 0
+    int topOffset; // space above row 0
 };
 
 // The metrics of view level 0 to 4; a level outside is taken as the nearest one.

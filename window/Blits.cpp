@@ -14,24 +14,18 @@ namespace {
 std::optional<QPainter::CompositionMode> SourceMode(std::uint32_t op)
 {
     switch (op) {
-    case SrcCopy:
-        return QPainter::CompositionMode_Source;
-    case SrcPaint:
-        return QPainter::RasterOp_SourceOrDestination;
-    case SrcAnd:
-        return QPainter::RasterOp_SourceAndDestination;
-    case SrcInvert:
-        return QPainter::RasterOp_SourceXorDestination;
-    case NotSrcCopy:
-        return QPainter::RasterOp_NotSource;
-    default:
-        return std::nullopt;
+    case SrcCopy: return QPainter::CompositionMode_Source;
+    case SrcPaint: return QPainter::RasterOp_SourceOrDestination;
+    case SrcAnd: return QPainter::RasterOp_SourceAndDestination;
+    case SrcInvert: return QPainter::RasterOp_SourceXorDestination;
+    case NotSrcCopy: return QPainter::RasterOp_NotSource;
+    default: return std::nullopt;
     }
 }
 
 // Draws source (or a rectangle of it) onto the destination image with the operation.
-bool DrawImage(QImage* target, const QRect& destRect, const QImage& source, const QRect& sourceRect,
-               std::uint32_t op, bool smooth)
+bool DrawImage(QImage* target, const QRect& destRect, const QImage& source, const QRect& sourceRect, std::uint32_t op,
+               bool smooth)
 {
     const std::optional<QPainter::CompositionMode> mode = SourceMode(op);
     if (target == nullptr || target->isNull() || source.isNull() || !mode)
@@ -47,10 +41,7 @@ bool DrawImage(QImage* target, const QRect& destRect, const QImage& source, cons
     return true;
 }
 
-const QImage* SourceImage(const XCDC* source)
-{
-    return source != nullptr ? source->Bitmap() : nullptr;
-}
+const QImage* SourceImage(const XCDC* source) { return source != nullptr ? source->Bitmap() : nullptr; }
 
 // Pastes the DIB's pixels at the bitmap's top-left corner.
 bool PasteDib(QImage* bitmap, const XCDib& dib, const XCPalette* palette)
@@ -75,8 +66,7 @@ bool BitBltRect(XCDC& dest, const QRect& destRect, const XCDC* source, const QPo
     return DrawImage(dest.Bitmap(), destRect, *image, QRect(sourcePoint, destRect.size()), op, false);
 }
 
-bool StretchBltRect(XCDC& dest, const QRect& destRect, const XCDC* source, const QRect& sourceRect,
-                    std::uint32_t op)
+bool StretchBltRect(XCDC& dest, const QRect& destRect, const XCDC* source, const QRect& sourceRect, std::uint32_t op)
 {
     if (!SourceMode(op))
         return PatBltRect(dest, destRect, op);
@@ -94,9 +84,7 @@ bool PatBltRect(XCDC& dest, const QRect& rect, std::uint32_t op)
     QColor colour;
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
     switch (op) {
-    case PatCopy:
-        colour = dest.BrushColour();
-        break;
+    case PatCopy: colour = dest.BrushColour(); break;
     case PatInvert:
         colour = dest.BrushColour();
         mode = QPainter::RasterOp_SourceXorDestination;
@@ -105,14 +93,9 @@ bool PatBltRect(XCDC& dest, const QRect& rect, std::uint32_t op)
         colour = Qt::white;
         mode = QPainter::RasterOp_NotDestination;
         break;
-    case Blackness:
-        colour = Qt::black;
-        break;
-    case Whiteness:
-        colour = Qt::white;
-        break;
-    default:
-        return false;
+    case Blackness: colour = Qt::black; break;
+    case Whiteness: colour = Qt::white; break;
+    default: return false;
     }
     QPainter painter(target);
     painter.setCompositionMode(mode);
@@ -160,12 +143,6 @@ bool GetDibBits(XCDC* dc, QImage* bitmap, XCDib& dib)
     return bitmap != nullptr && CopyImageIntoDib(*bitmap, dib);
 }
 
-int BitmapWidth(const QImage& bitmap)
-{
-    return bitmap.isNull() ? 0 : bitmap.width();
-}
+int BitmapWidth(const QImage& bitmap) { return bitmap.isNull() ? 0 : bitmap.width(); }
 
-int BitmapHeight(const QImage& bitmap)
-{
-    return bitmap.isNull() ? 0 : bitmap.height();
-}
+int BitmapHeight(const QImage& bitmap) { return bitmap.isNull() ? 0 : bitmap.height(); }

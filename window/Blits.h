@@ -18,16 +18,16 @@ class XCMemoryDC;
 // The raster operations the drawing calls know: how source, pattern (the brush colour)
 // and destination pixels combine.
 enum RasterOp : std::uint32_t {
-    SrcCopy = 0x00CC0020,   // source
-    SrcPaint = 0x00EE0086,  // source OR destination
-    SrcAnd = 0x008800C6,    // source AND destination
-    SrcInvert = 0x00660046, // source XOR destination
+    SrcCopy = 0x00CC0020,    // source
+    SrcPaint = 0x00EE0086,   // source OR destination
+    SrcAnd = 0x008800C6,     // source AND destination
+    SrcInvert = 0x00660046,  // source XOR destination
     NotSrcCopy = 0x00330008, // NOT source
-    PatCopy = 0x00F00021,   // the brush colour
-    PatInvert = 0x005A0049, // brush XOR destination
-    DstInvert = 0x00550009, // NOT destination
-    Blackness = 0x00000042, // black
-    Whiteness = 0x00FF0062, // white
+    PatCopy = 0x00F00021,    // the brush colour
+    PatInvert = 0x005A0049,  // brush XOR destination
+    DstInvert = 0x00550009,  // NOT destination
+    Blackness = 0x00000042,  // black
+    Whiteness = 0x00FF0062,  // white
 };
 
 // Copies the rectangle's size from the source point; false without a destination image,
@@ -35,8 +35,7 @@ enum RasterOp : std::uint32_t {
 bool BitBltRect(XCDC& dest, const QRect& destRect, const XCDC* source, const QPoint& sourcePoint, std::uint32_t op);
 // Stretches the source rectangle onto the destination rectangle, smoothed only in the
 // destination's halftone stretch mode.
-bool StretchBltRect(XCDC& dest, const QRect& destRect, const XCDC* source, const QRect& sourceRect,
-                    std::uint32_t op);
+bool StretchBltRect(XCDC& dest, const QRect& destRect, const XCDC* source, const QRect& sourceRect, std::uint32_t op);
 // Fills the rectangle by a pattern operation (PatCopy, PatInvert, DstInvert, Blackness,
 // Whiteness).
 bool PatBltRect(XCDC& dest, const QRect& rect, std::uint32_t op);

@@ -51,10 +51,13 @@ private:
     bool _entered;
 };
 
-CSmartDialog::CSmartDialog(const char* templateName, QWidget* parent, float verticalFraction,
-                           float horizontalFraction, int flags)
-    : QDialog(parent), _name(templateName != nullptr ? templateName : ""), _verticalFraction(verticalFraction),
-      _horizontalFraction(horizontalFraction), _flags(flags)
+CSmartDialog::CSmartDialog(const char* templateName, QWidget* parent, float verticalFraction, float horizontalFraction,
+                           int flags)
+    : QDialog(parent),
+      _name(templateName != nullptr ? templateName : ""),
+      _verticalFraction(verticalFraction),
+      _horizontalFraction(horizontalFraction),
+      _flags(flags)
 {
     setObjectName(QString::fromStdString(_name));
     FollowDisplayChanges();
@@ -105,9 +108,8 @@ bool CSmartDialog::OnInitDialog()
         _minTrack = _initialSize;
     }
     const QRect parent = ParentClientRect();
-    _defaultPosition =
-        QPoint(parent.x() + DefaultOffset(parent.width(), _initialSize.width(), _horizontalFraction),
-               parent.y() + DefaultOffset(parent.height(), _initialSize.height(), _verticalFraction));
+    _defaultPosition = QPoint(parent.x() + DefaultOffset(parent.width(), _initialSize.width(), _horizontalFraction),
+                              parent.y() + DefaultOffset(parent.height(), _initialSize.height(), _verticalFraction));
     MoveWindowTo(QRect(_defaultPosition, _initialSize));
     if (_resizable) {
         setSizeGripEnabled(true);
@@ -200,8 +202,8 @@ void CSmartDialog::AddToLayout(const std::vector<LayoutItem>& items, int flags)
         _layout = std::make_unique<DynamicLayout>(this);
     }
     const auto growing = [&](int sizeFlag) {
-        return static_cast<int>(
-            std::count_if(items.begin(), items.end(), [&](const LayoutItem& item) { return item.sizeFlags & sizeFlag; }));
+        return static_cast<int>(std::count_if(items.begin(), items.end(),
+                                              [&](const LayoutItem& item) { return item.sizeFlags & sizeFlag; }));
     };
     const int shareX = (flags & ShareWidth) != 0 ? growing(GrowWithWidth) : 0;
     const int shareY = (flags & ShareHeight) != 0 ? growing(GrowWithHeight) : 0;
@@ -243,10 +245,9 @@ void CSmartDialog::RestoreUnguarded()
 {
     QRect placed = WindowRect();
     if (_flags & RememberPosition) {
-        placed.moveTopLeft(GetPreference(PosSaved, 0) != 0
-                               ? QPoint(GetPreference(PosX, _defaultPosition.x()),
-                                        GetPreference(PosY, _defaultPosition.y()))
-                               : _defaultPosition);
+        placed.moveTopLeft(GetPreference(PosSaved, 0) != 0 ? QPoint(GetPreference(PosX, _defaultPosition.x()),
+                                                                    GetPreference(PosY, _defaultPosition.y()))
+                                                           : _defaultPosition);
     }
     if (_flags & RememberSize) {
         QSize restored = GetPreference(SizeSaved, 0) != 0 ? QSize(GetPreference(SizeX, _initialSize.width()),
@@ -361,10 +362,7 @@ void CSmartDialog::DeletePreferences()
     }
 }
 
-void CSmartDialog::ClearAllPreferences()
-{
-    ProfileStore::Application().RemoveSection(PreferencesSection);
-}
+void CSmartDialog::ClearAllPreferences() { ProfileStore::Application().RemoveSection(PreferencesSection); }
 
 void CSmartDialog::Destroy()
 {
@@ -382,15 +380,9 @@ int CSmartDialog::exec()
     return result;
 }
 
-void CSmartDialog::accept()
-{
-    OnOK();
-}
+void CSmartDialog::accept() { OnOK(); }
 
-void CSmartDialog::reject()
-{
-    OnCancel();
-}
+void CSmartDialog::reject() { OnCancel(); }
 
 void CSmartDialog::done(int result)
 {
@@ -418,10 +410,7 @@ void CSmartDialog::hideEvent(QHideEvent* event)
     OnShowWindow(false);
 }
 
-void CSmartDialog::closeEvent(QCloseEvent* event)
-{
-    OnClose(event);
-}
+void CSmartDialog::closeEvent(QCloseEvent* event) { OnClose(event); }
 
 void CSmartDialog::resizeEvent(QResizeEvent* event)
 {
@@ -459,7 +448,4 @@ QRect CSmartDialog::ParentClientRect() const
     return QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
 }
 
-std::string CSmartDialog::KeyOf(const char* key) const
-{
-    return _name + "_" + key;
-}
+std::string CSmartDialog::KeyOf(const char* key) const { return _name + "_" + key; }

@@ -1,9 +1,7 @@
 // The percent layout of resizable dialogs.
 #include "DynamicLayout.h"
 
-DynamicLayout::DynamicLayout(QWidget* host) : _host(host), _baseSize(host->size())
-{
-}
+DynamicLayout::DynamicLayout(QWidget* host) : _host(host), _baseSize(host->size()) {}
 
 void DynamicLayout::Add(QWidget* control, const Settings& settings)
 {

@@ -15,7 +15,4 @@ std::shared_ptr<FileDialogService> InstallFileDialogService(std::shared_ptr<File
     return FileDialogServices::Install(std::move(service));
 }
 
-FileDialogService& CurrentFileDialogService()
-{
-    return FileDialogServices::Current();
-}
+FileDialogService& CurrentFileDialogService() { return FileDialogServices::Current(); }

@@ -15,41 +15,28 @@ const char* const ControlIdProperty = "controlId";
 QFont::StyleHint HintOfFamily(int pitchAndFamily)
 {
     switch (pitchAndFamily & 0xF0) {
-    case 0x10:
-        return QFont::Serif;
-    case 0x20:
-        return QFont::SansSerif;
-    case 0x30:
-        return QFont::TypeWriter;
-    case 0x40:
-        return QFont::Cursive;
-    case 0x50:
-        return QFont::Decorative;
-    default:
-        return QFont::AnyStyle;
+    case 0x10: return QFont::Serif;
+    case 0x20: return QFont::SansSerif;
+    case 0x30: return QFont::TypeWriter;
+    case 0x40: return QFont::Cursive;
+    case 0x50: return QFont::Decorative;
+    default: return QFont::AnyStyle;
     }
 }
 
 Qt::PenStyle QtPenStyle(int style)
 {
     switch (style) {
-    case PenDash:
-        return Qt::DashLine;
-    case PenDot:
-        return Qt::DotLine;
-    case PenDashDot:
-        return Qt::DashDotLine;
-    case PenDashDotDot:
-        return Qt::DashDotDotLine;
-    case PenNull:
-        return Qt::NoPen;
-    default:
-        return Qt::SolidLine;
+    case PenDash: return Qt::DashLine;
+    case PenDot: return Qt::DotLine;
+    case PenDashDot: return Qt::DashDotLine;
+    case PenDashDotDot: return Qt::DashDotDotLine;
+    case PenNull: return Qt::NoPen;
+    default: return Qt::SolidLine;
     }
 }
 
-template <typename Control>
-Control* MadeChild(Control* control, int id, unsigned style)
+template <typename Control> Control* MadeChild(Control* control, int id, unsigned style)
 {
     control->setProperty(ControlIdProperty, id);
     CreateChild(control, control->parentWidget(), style);
@@ -72,8 +59,8 @@ QString FontFaceFor(const QString& face)
     return found == standIns.end() ? face : found->second;
 }
 
-QFont* NewFont(const char* face, int height, int, int, int, int weight, int pitchAndFamily, bool italic,
-               bool underline, bool strikeOut, int, int, int, int quality)
+QFont* NewFont(const char* face, int height, int, int, int, int weight, int pitchAndFamily, bool italic, bool underline,
+               bool strikeOut, int, int, int, int quality)
 {
     auto* font = new QFont(FontFaceFor(QString::fromLatin1(face != nullptr ? face : "")));
     if (height != 0)
@@ -109,17 +96,13 @@ XCPalette* NewPalette(const XCDib& dib, std::uint8_t flags)
     return palette;
 }
 
-int ControlId(const QWidget* control)
-{
-    return control != nullptr ? control->property(ControlIdProperty).toInt() : 0;
-}
+int ControlId(const QWidget* control) { return control != nullptr ? control->property(ControlIdProperty).toInt() : 0; }
 
 QAbstractButton* NewButton(QWidget* parent, int id, unsigned style)
 {
     switch (style & 0xF) {
     case ButtonCheckBox:
-    case ButtonAutoCheckBox:
-        return MadeChild(new QCheckBox(parent), id, style);
+    case ButtonAutoCheckBox: return MadeChild(new QCheckBox(parent), id, style);
     case Button3State:
     case ButtonAuto3State: {
         auto* box = MadeChild(new QCheckBox(parent), id, style);
@@ -127,8 +110,7 @@ QAbstractButton* NewButton(QWidget* parent, int id, unsigned style)
         return box;
     }
     case ButtonRadio:
-    case ButtonAutoRadio:
-        return MadeChild(new QRadioButton(parent), id, style);
+    case ButtonAutoRadio: return MadeChild(new QRadioButton(parent), id, style);
     default: {
         auto* button = MadeChild(new QPushButton(parent), id, style);
         button->setDefault((style & 0xF) == ButtonDefPush);
@@ -137,15 +119,9 @@ QAbstractButton* NewButton(QWidget* parent, int id, unsigned style)
     }
 }
 
-QAbstractButton* NewCheckBox(QWidget* parent, int id)
-{
-    return NewButton(parent, id, ButtonCheckBox);
-}
+QAbstractButton* NewCheckBox(QWidget* parent, int id) { return NewButton(parent, id, ButtonCheckBox); }
 
-QAbstractButton* NewRadioButton(QWidget* parent, int id)
-{
-    return NewButton(parent, id, ButtonRadio);
-}
+QAbstractButton* NewRadioButton(QWidget* parent, int id) { return NewButton(parent, id, ButtonRadio); }
 
 QLineEdit* NewEdit(QWidget* parent, int id, unsigned style)
 {

@@ -23,9 +23,9 @@ QString FontFaceFor(const QString& face);
 // bits of pitchAndFamily ask for a fixed pitch (1), its high four bits give the family
 // (roman, swiss, modern, script, decorative); quality 3 turns antialiasing off. Width,
 // escapement, orientation, character set and the precisions have no counterpart here.
-QFont* NewFont(const char* face, int height, int width, int escapement, int orientation, int weight,
-               int pitchAndFamily, bool italic, bool underline, bool strikeOut, int charSet, int outPrecision,
-               int clipPrecision, int quality);
+QFont* NewFont(const char* face, int height, int width, int escapement, int orientation, int weight, int pitchAndFamily,
+               bool italic, bool underline, bool strikeOut, int charSet, int outPrecision, int clipPrecision,
+               int quality);
 
 // Pen styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none. Width 0 is one pixel.
 enum PenStyle : int { PenSolid = 0, PenDash = 1, PenDot = 2, PenDashDot = 3, PenDashDotDot = 4, PenNull = 5 };
@@ -49,11 +49,11 @@ enum ButtonStyle : unsigned {
 };
 // Edit styles.
 enum EditStyle : unsigned {
-    EditCentre = 0x1,      // text centred
-    EditRight = 0x2,       // text right-aligned
-    EditPassword = 0x20,   // characters hidden
-    EditReadOnly = 0x800,  // not editable
-    EditNumber = 0x2000,   // digits only
+    EditCentre = 0x1,     // text centred
+    EditRight = 0x2,      // text right-aligned
+    EditPassword = 0x20,  // characters hidden
+    EditReadOnly = 0x800, // not editable
+    EditNumber = 0x2000,  // digits only
 };
 // A window style every child may carry.
 inline constexpr unsigned StyleDisabled = 0x08000000;

@@ -25,7 +25,4 @@ void IntroDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void IntroDialog::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), Qt::black);
-}
+void IntroDialog::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }

@@ -10,15 +10,9 @@ void ManualTimerTable::Set(int id, int milliseconds)
     _running[id] = Running{period, _now + period};
 }
 
-void ManualTimerTable::Kill(int id)
-{
-    _running.erase(id);
-}
+void ManualTimerTable::Kill(int id) { _running.erase(id); }
 
-bool ManualTimerTable::IsRunning(int id) const
-{
-    return _running.count(id) != 0;
-}
+bool ManualTimerTable::IsRunning(int id) const { return _running.count(id) != 0; }
 
 int ManualTimerTable::Period(int id) const
 {
@@ -31,9 +25,8 @@ void ManualTimerTable::Advance(int milliseconds)
     const std::int64_t end = _now + milliseconds;
     for (;;) {
         // The next timer to elapse; the handler may set or kill timers, so look again each time.
-        auto next = std::min_element(_running.begin(), _running.end(), [](const auto& a, const auto& b) {
-            return a.second.due < b.second.due;
-        });
+        auto next = std::min_element(_running.begin(), _running.end(),
+                                     [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
         if (next == _running.end() || next->second.due > end)
             break;
         const int id = next->first;

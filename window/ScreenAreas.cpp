@@ -40,12 +40,6 @@ QRect ScreenAreas::PrimaryWorkArea()
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
-void ScreenAreas::Override(const QRect& desktop, const QRect& workArea)
-{
-    Overridden() = Fixed{desktop, workArea};
-}
+void ScreenAreas::Override(const QRect& desktop, const QRect& workArea) { Overridden() = Fixed{desktop, workArea}; }
 
-void ScreenAreas::ClearOverride()
-{
-    Overridden().reset();
-}
+void ScreenAreas::ClearOverride() { Overridden().reset(); }

@@ -15,10 +15,7 @@ bool IsLargeFonts()
     return screen != nullptr && screen->logicalDotsPerInchY() > 96;
 }
 
-bool IsMinimised(const QWidget* window)
-{
-    return window != nullptr && window->isMinimized();
-}
+bool IsMinimised(const QWidget* window) { return window != nullptr && window->isMinimized(); }
 
 bool IsReadOnlyFile(const char* path)
 {

@@ -20,10 +20,7 @@ XCBackingDC::XCBackingDC(const XCDC& target, int width, int height)
     SelectBitmap(_bitmap.get());
 }
 
-XCBackingDC::~XCBackingDC()
-{
-    RestoreBitmap();
-}
+XCBackingDC::~XCBackingDC() { RestoreBitmap(); }
 
 void XCBackingDC::Save(const XCDC& source, const QRect& rect)
 {

@@ -15,20 +15,15 @@ constexpr QRgb Transparent = 0x00000000u;
 constexpr QRgb MaskTransparent = 0xFFFFFFFFu; // white
 constexpr QRgb MaskOpaque = 0xFF000000u;      // black
 
-QRgb ColourOf(QRgb pixel)
-{
-    return pixel & 0x00FFFFFFu;
-}
+QRgb ColourOf(QRgb pixel) { return pixel & 0x00FFFFFFu; }
 
-bool IsMaskTransparent(QRgb maskPixel)
-{
-    return ColourOf(maskPixel) == 0x00FFFFFFu;
-}
+bool IsMaskTransparent(QRgb maskPixel) { return ColourOf(maskPixel) == 0x00FFFFFFu; }
 
 // The source pixel nearest to the centre of target pixel i.
 int NearestSource(int i, int targetSize, int sourceSize)
 {
-    return static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * sourceSize / (2 * static_cast<std::int64_t>(targetSize)));
+    return static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * sourceSize /
+                            (2 * static_cast<std::int64_t>(targetSize)));
 }
 
 // The source pixels [first, last) that target pixel i covers; at least one.
@@ -166,8 +161,8 @@ void XCBitmap::ScaleFrom(const XCBitmap& source, int stretchMode)
     if (size.isEmpty() || source._image.isNull())
         return;
     // Black-on-white and white-on-black stretch the picture itself smoothed, as halftone does.
-    const bool smooth = stretchMode == StretchBlackOnWhite || stretchMode == StretchWhiteOnBlack ||
-                        stretchMode == StretchHalftone;
+    const bool smooth =
+        stretchMode == StretchBlackOnWhite || stretchMode == StretchWhiteOnBlack || stretchMode == StretchHalftone;
     const QImage smoothed =
         smooth ? source._image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QImage();
     for (int y = 0; y < size.height(); ++y) {
@@ -181,9 +176,10 @@ void XCBitmap::ScaleFrom(const XCBitmap& source, int stretchMode)
             }
             mask[x] = MaskOpaque;
             // Smoothing weighs only opaque neighbours: no key colour bleeds into the edges.
-            pixels[x] = smooth ? Unpremultiplied(smoothed.pixel(x, y))
-                               : Opaque | ColourOf(source._image.pixel(NearestSource(x, size.width(), source.Width()),
-                                                                       NearestSource(y, size.height(), source.Height())));
+            pixels[x] = smooth
+                            ? Unpremultiplied(smoothed.pixel(x, y))
+                            : Opaque | ColourOf(source._image.pixel(NearestSource(x, size.width(), source.Width()),
+                                                                    NearestSource(y, size.height(), source.Height())));
         }
     }
 }
@@ -217,10 +213,7 @@ void XCBitmap::CopyFrom(const XCBitmap& source, const XCPalette*, int x, int y)
     }
 }
 
-bool XCBitmap::IsOpaqueAt(int x, int y) const
-{
-    return _mask.valid(x, y) && !IsMaskTransparent(_mask.pixel(x, y));
-}
+bool XCBitmap::IsOpaqueAt(int x, int y) const { return _mask.valid(x, y) && !IsMaskTransparent(_mask.pixel(x, y)); }
 
 bool XCBitmap::DrawTransparent(XCDC& dest, const QRect& destRect, const QPoint& sourcePoint) const
 {

@@ -1,11 +1,6 @@
 // The curtain dialog.
 #include "XCCurtain.h"
 
-XCCurtain::XCCurtain(QWidget* parent) : IntroDialog(parent)
-{
-}
+XCCurtain::XCCurtain(QWidget* parent) : IntroDialog(parent) {}
 
-void XCCurtain::OnInitDialog()
-{
-    setWindowState(windowState() | Qt::WindowMaximized);
-}
+void XCCurtain::OnInitDialog() { setWindowState(windowState() | Qt::WindowMaximized); }

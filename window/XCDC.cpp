@@ -3,10 +3,7 @@
 
 XCDC::XCDC() : _handle(new DcHandle), _ownsHandle(true) {}
 
-XCDC::XCDC(QImage* image) : XCDC()
-{
-    _handle->bitmap = image;
-}
+XCDC::XCDC(QImage* image) : XCDC() { _handle->bitmap = image; }
 
 XCDC::XCDC(DcHandle* handle) : _handle(handle), _ownsHandle(false) {}
 

@@ -8,10 +8,10 @@
 
 // The ways a stretch treats the pixels it drops or adds.
 enum StretchMode : int {
-    StretchBlackOnWhite = 1, // shrinking keeps dark pixels
-    StretchWhiteOnBlack = 2, // shrinking keeps light pixels
+    StretchBlackOnWhite = 1,   // shrinking keeps dark pixels
+    StretchWhiteOnBlack = 2,   // shrinking keeps light pixels
     StretchColourOnColour = 3, // nearest pixel
-    StretchHalftone = 4,     // smoothed
+    StretchHalftone = 4,       // smoothed
 };
 
 // What a device context holds; pooled contexts hand it on unchanged.

@@ -40,10 +40,7 @@ private:
 
 namespace {
 
-QImage StripOfFile(const char* stripFile)
-{
-    return DibToImage(XCDib(stripFile));
-}
+QImage StripOfFile(const char* stripFile) { return DibToImage(XCDib(stripFile)); }
 
 } // namespace
 

@@ -9,8 +9,7 @@
 
 #include <filesystem>
 
-std::string FileDialogInitialPath(const std::string& folder, const std::string& fileName,
-                                  const std::string& defaultExt)
+std::string FileDialogInitialPath(const std::string& folder, const std::string& fileName, const std::string& defaultExt)
 {
     std::string path = std::filesystem::current_path().string();
     if (fileName.empty()) {
@@ -51,7 +50,7 @@ XCFileDialog::XCFileDialog(Kind kind, const std::string& folder, const std::stri
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(kind == Kind::Open && (flags & FileDialogFileMustExist) != 0 ? QFileDialog::ExistingFile
-                                                                            : QFileDialog::AnyFile);
+                                                                             : QFileDialog::AnyFile);
     setOption(QFileDialog::DontConfirmOverwrite, (flags & FileDialogOverwritePrompt) == 0);
     setDefaultSuffix(QString::fromStdString(defaultExt));
     const QStringList nameFilters = QtNameFilters(filter);

@@ -41,8 +41,7 @@ private:
 };
 
 // The open or the save form; Qt's object system knows them as XCFileDialog.
-template <XCFileDialog::Kind kind>
-class XCFileDialogOfKind : public XCFileDialog {
+template <XCFileDialog::Kind kind> class XCFileDialogOfKind : public XCFileDialog {
 public:
     XCFileDialogOfKind(const std::string& folder, const std::string& defaultExt, const std::string& fileName,
                        unsigned flags, const std::string& filter, QWidget* parent)

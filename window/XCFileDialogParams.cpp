@@ -3,7 +3,11 @@
 
 XCFileDialogParams::XCFileDialogParams(unsigned flags, const std::string& filter, const std::string& spareText,
                                        const std::string& initialFolder, const std::string& defaultExt, bool binary)
-    : _flags(flags), _filter(filter), _spareText(spareText), _initialFolder(initialFolder), _defaultExt(defaultExt),
+    : _flags(flags),
+      _filter(filter),
+      _spareText(spareText),
+      _initialFolder(initialFolder),
+      _defaultExt(defaultExt),
       _binary(binary)
 {
 }

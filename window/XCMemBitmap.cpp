@@ -29,12 +29,6 @@ bool XCMemBitmap::Stretch(XCDC& dest, const QRect& destRect, const QRect& source
     return StretchBltRect(dest, destRect, _dc.get(), sourceRect, SrcCopy);
 }
 
-int XCMemBitmap::Width() const
-{
-    return BitmapWidth(*_bitmap);
-}
+int XCMemBitmap::Width() const { return BitmapWidth(*_bitmap); }
 
-int XCMemBitmap::Height() const
-{
-    return BitmapHeight(*_bitmap);
-}
+int XCMemBitmap::Height() const { return BitmapHeight(*_bitmap); }

@@ -52,22 +52,10 @@ XCMemoryDC::~XCMemoryDC()
     ++Pool().pooled;
 }
 
-void XCMemoryDC::RestoreBitmap()
-{
-    SelectBitmap(_initialBitmap);
-}
+void XCMemoryDC::RestoreBitmap() { SelectBitmap(_initialBitmap); }
 
-void XCMemoryDC::EmptyPool()
-{
-    Pool().Empty();
-}
+void XCMemoryDC::EmptyPool() { Pool().Empty(); }
 
-int XCMemoryDC::HandlesMade()
-{
-    return Pool().made;
-}
+int XCMemoryDC::HandlesMade() { return Pool().made; }
 
-int XCMemoryDC::PooledHandles()
-{
-    return Pool().pooled;
-}
+int XCMemoryDC::PooledHandles() { return Pool().pooled; }

@@ -34,22 +34,15 @@ namespace {
 int CodeOfAction(int action)
 {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        return XCScroller::LineLeft;
-    case QAbstractSlider::SliderSingleStepAdd:
-        return XCScroller::LineRight;
-    case QAbstractSlider::SliderPageStepSub:
-        return XCScroller::PageLeft;
-    case QAbstractSlider::SliderPageStepAdd:
-        return XCScroller::PageRight;
-    case QAbstractSlider::SliderToMinimum:
-        return XCScroller::LeftEnd;
-    case QAbstractSlider::SliderToMaximum:
-        return XCScroller::RightEnd;
+    case QAbstractSlider::SliderSingleStepSub: return XCScroller::LineLeft;
+    case QAbstractSlider::SliderSingleStepAdd: return XCScroller::LineRight;
+    case QAbstractSlider::SliderPageStepSub: return XCScroller::PageLeft;
+    case QAbstractSlider::SliderPageStepAdd: return XCScroller::PageRight;
+    case QAbstractSlider::SliderToMinimum: return XCScroller::LeftEnd;
+    case QAbstractSlider::SliderToMaximum: return XCScroller::RightEnd;
     case QAbstractSlider::SliderMove: // the wheel or the keyboard moved the thumb
         return XCScroller::ThumbPosition;
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -84,7 +77,8 @@ XCScroller::PointerOnScreen SystemPointer(const QWidget* widget)
 XCScroller::PointerOnScreen XCScroller::PointerOn(QPoint global, const std::vector<QRect>& screens,
                                                   const QRect& fallback)
 {
-    const auto holding = std::find_if(screens.begin(), screens.end(), [&](const QRect& area) { return area.contains(global); });
+    const auto holding =
+        std::find_if(screens.begin(), screens.end(), [&](const QRect& area) { return area.contains(global); });
     const QRect area = holding != screens.end() ? *holding : fallback;
     return {global - area.topLeft(), area.size()};
 }
@@ -118,9 +112,8 @@ void XCScroller::ConnectBar(const AxisOps& ops)
             OnScroll(ops, code, bar->sliderPosition());
         bar->setSliderPosition((this->*ops.axis).position);
     });
-    connect(bar, &QAbstractSlider::sliderMoved, this, [this, &ops](int position) {
-        OnScroll(ops, ThumbTrack, position);
-    });
+    connect(bar, &QAbstractSlider::sliderMoved, this,
+            [this, &ops](int position) { OnScroll(ops, ThumbTrack, position); });
     connect(bar, &QAbstractSlider::sliderReleased, this, [this, &ops, bar] {
         OnScroll(ops, ThumbPosition, bar->sliderPosition());
         ShowAxis(ops);
@@ -138,62 +131,35 @@ void XCScroller::ShowAxis(const AxisOps& ops)
     bar->setSliderPosition(axis.position);
 }
 
-void XCScroller::OnHScroll(int code, int thumbPosition)
-{
-    OnScroll(Horizontal, code, thumbPosition);
-}
+void XCScroller::OnHScroll(int code, int thumbPosition) { OnScroll(Horizontal, code, thumbPosition); }
 
-void XCScroller::OnVScroll(int code, int thumbPosition)
-{
-    OnScroll(Vertical, code, thumbPosition);
-}
+void XCScroller::OnVScroll(int code, int thumbPosition) { OnScroll(Vertical, code, thumbPosition); }
 
 void XCScroller::OnScroll(const AxisOps& ops, int code, int thumbPosition)
 {
     const Axis& axis = this->*ops.axis;
     int target = 0;
     switch (code) {
-    case LineLeft:
-        target = axis.position - 1;
-        break;
-    case LineRight:
-        target = axis.position + 1;
-        break;
-    case PageLeft:
-        target = axis.position - axis.page;
-        break;
-    case PageRight:
-        target = axis.position + axis.page;
-        break;
-    case ThumbPosition:
-        target = thumbPosition;
-        break;
+    case LineLeft: target = axis.position - 1; break;
+    case LineRight: target = axis.position + 1; break;
+    case PageLeft: target = axis.position - axis.page; break;
+    case PageRight: target = axis.position + axis.page; break;
+    case ThumbPosition: target = thumbPosition; break;
     case ThumbTrack:
         if (!_thumbTracking)
             return;
         target = thumbPosition;
         break;
-    case LeftEnd:
-        target = 0;
-        break;
-    case RightEnd:
-        target = axis.maximum;
-        break;
-    default:
-        return;
+    case LeftEnd: target = 0; break;
+    case RightEnd: target = axis.maximum; break;
+    default: return;
     }
     ScrollAxisTo(ops, target);
 }
 
-void XCScroller::ScrollToX(int position)
-{
-    ScrollAxisTo(Horizontal, position);
-}
+void XCScroller::ScrollToX(int position) { ScrollAxisTo(Horizontal, position); }
 
-void XCScroller::ScrollToY(int position)
-{
-    ScrollAxisTo(Vertical, position);
-}
+void XCScroller::ScrollToY(int position) { ScrollAxisTo(Vertical, position); }
 
 void XCScroller::ScrollAxisTo(const AxisOps& ops, int position)
 {
@@ -268,25 +234,13 @@ void XCScroller::ScrollOneLine(const AxisOps& ops, int code)
     _uncovered = QRect();
 }
 
-void XCScroller::ScrollLeft()
-{
-    ScrollOneLine(Horizontal, LineLeft);
-}
+void XCScroller::ScrollLeft() { ScrollOneLine(Horizontal, LineLeft); }
 
-void XCScroller::ScrollRight()
-{
-    ScrollOneLine(Horizontal, LineRight);
-}
+void XCScroller::ScrollRight() { ScrollOneLine(Horizontal, LineRight); }
 
-void XCScroller::ScrollUp()
-{
-    ScrollOneLine(Vertical, LineUp);
-}
+void XCScroller::ScrollUp() { ScrollOneLine(Vertical, LineUp); }
 
-void XCScroller::ScrollDown()
-{
-    ScrollOneLine(Vertical, LineDown);
-}
+void XCScroller::ScrollDown() { ScrollOneLine(Vertical, LineDown); }
 
 void XCScroller::SetEdgeScroll(bool on)
 {
@@ -359,15 +313,9 @@ bool XCScroller::SetScale(const AxisOps& ops, int pixelsPerUnit, int maximum, in
     return true;
 }
 
-void XCScroller::SetPosX(int position)
-{
-    SetPos(Horizontal, position);
-}
+void XCScroller::SetPosX(int position) { SetPos(Horizontal, position); }
 
-void XCScroller::SetPosY(int position)
-{
-    SetPos(Vertical, position);
-}
+void XCScroller::SetPosY(int position) { SetPos(Vertical, position); }
 
 void XCScroller::SetPos(const AxisOps& ops, int position)
 {
@@ -376,10 +324,7 @@ void XCScroller::SetPos(const AxisOps& ops, int position)
     ShowAxis(ops);
 }
 
-void XCScroller::SetScrollCallback(Callbackk* callback)
-{
-    _scrollCallback.reset(callback);
-}
+void XCScroller::SetScrollCallback(Callbackk* callback) { _scrollCallback.reset(callback); }
 
 void XCScroller::CallScrollCallback()
 {

@@ -27,10 +27,12 @@ QImage ReadPicture(const char* bmpFile)
 
 } // namespace
 
-XCSplashDS::XCSplashDS(const char* soundFile, const char* bmpFile, XCSoundDS* player, int timeoutMs,
-                       QWidget* parent)
-    : IntroDialog(parent), _picture(ReadPicture(bmpFile)), _soundFile(soundFile != nullptr ? soundFile : ""),
-      _player(player), _timeoutMs(timeoutMs)
+XCSplashDS::XCSplashDS(const char* soundFile, const char* bmpFile, XCSoundDS* player, int timeoutMs, QWidget* parent)
+    : IntroDialog(parent),
+      _picture(ReadPicture(bmpFile)),
+      _soundFile(soundFile != nullptr ? soundFile : ""),
+      _player(player),
+      _timeoutMs(timeoutMs)
 {
 }
 
@@ -41,10 +43,7 @@ XCSplashDS::XCSplashDS(const char* templateName, QWidget* parent, const char* so
     setObjectName(QString::fromUtf8(templateName != nullptr ? templateName : ""));
 }
 
-XCSplashDS::~XCSplashDS()
-{
-    StopShow();
-}
+XCSplashDS::~XCSplashDS() { StopShow(); }
 
 void XCSplashDS::SetCaption(const char* text)
 {
@@ -105,8 +104,8 @@ void XCSplashDS::paintEvent(QPaintEvent* event)
 void XCSplashDS::StartShow()
 {
     if (!_soundFile.empty() && _player != nullptr) {
-        _soundId = _player->Play(_soundFile.c_str(), std::make_unique<QtSoundNotify>(this, SoundEndedMessage, 1, 0),
-                                 false);
+        _soundId =
+            _player->Play(_soundFile.c_str(), std::make_unique<QtSoundNotify>(this, SoundEndedMessage, 1, 0), false);
     }
     // A sound that cannot play (no audio output, a bad file) ends nothing, so the
     // time-out stands in for it.
@@ -127,10 +126,7 @@ void XCSplashDS::StopShow()
     Timers().Kill(TimeoutTimer);
 }
 
-void XCSplashDS::keyPressEvent(QKeyEvent*)
-{
-    accept();
-}
+void XCSplashDS::keyPressEvent(QKeyEvent*) { accept(); }
 
 void XCSplashDS::mousePressEvent(QMouseEvent* event)
 {

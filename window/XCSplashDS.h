@@ -21,10 +21,9 @@ public:
 
     // soundFile and caption may be null; timeoutMs 0 means no time-out. The picture is
     // read from bmpFile when that file exists.
-    XCSplashDS(const char* soundFile, const char* bmpFile, XCSoundDS* player, int timeoutMs,
-               QWidget* parent = nullptr);
-    XCSplashDS(const char* templateName, QWidget* parent, const char* soundFile, const char* bmpFile,
-               XCSoundDS* player, int timeoutMs);
+    XCSplashDS(const char* soundFile, const char* bmpFile, XCSoundDS* player, int timeoutMs, QWidget* parent = nullptr);
+    XCSplashDS(const char* templateName, QWidget* parent, const char* soundFile, const char* bmpFile, XCSoundDS* player,
+               int timeoutMs);
     ~XCSplashDS() override;
 
     void SetCaption(const char* text);

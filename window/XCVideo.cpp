@@ -13,8 +13,7 @@
 #include <QVideoSink>
 #include <QVideoWidget>
 
-XCVideo::XCVideo(const char* templateName, QWidget* parent, const char* videoFile, const XCPalette*,
-                 int minimumSeconds)
+XCVideo::XCVideo(const char* templateName, QWidget* parent, const char* videoFile, const XCPalette*, int minimumSeconds)
     : IntroDialog(parent), _videoFile(videoFile != nullptr ? videoFile : ""), _minimumSeconds(minimumSeconds)
 {
     setObjectName(QString::fromUtf8(templateName != nullptr ? templateName : ""));
@@ -52,12 +51,8 @@ void XCVideo::ConnectPlayer()
     connect(_player, &QMediaPlayer::errorOccurred, this, [this] { OnMciNotifyMode(ModeNotReady); });
     connect(_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         switch (status) {
-        case QMediaPlayer::InvalidMedia:
-            OnMciNotifyMode(ModeNotReady);
-            break;
-        case QMediaPlayer::EndOfMedia:
-            OnMciNotifyMode(ModeStopped);
-            break;
+        case QMediaPlayer::InvalidMedia: OnMciNotifyMode(ModeNotReady); break;
+        case QMediaPlayer::EndOfMedia: OnMciNotifyMode(ModeStopped); break;
         case QMediaPlayer::LoadedMedia:
         case QMediaPlayer::BufferedMedia:
             // A file without a picture has an empty size; one whose size the file does
@@ -69,8 +64,7 @@ void XCVideo::ConnectPlayer()
                 OnVideoSize(stated);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     });
     connect(_videoWidget->videoSink(), &QVideoSink::videoSizeChanged, this, [this] {
@@ -135,11 +129,8 @@ void XCVideo::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        OnOK();
-        break;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: OnOK(); break;
+    default: QDialog::keyPressEvent(event);
     }
 }
 
@@ -159,10 +150,7 @@ void XCVideo::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void XCVideo::PostClose()
-{
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
+void XCVideo::PostClose() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void XCVideo::done(int result)
 {

@@ -74,27 +74,15 @@ void XCWindow::SaveAs()
     WriteFile();
 }
 
-void XCWindow::OnNew()
-{
-}
+void XCWindow::OnNew() {}
 
-bool XCWindow::ReadDocument(std::istream&, const char*)
-{
-    return true;
-}
+bool XCWindow::ReadDocument(std::istream&, const char*) { return true; }
 
-bool XCWindow::WriteDocument(std::ostream&)
-{
-    return true;
-}
+bool XCWindow::WriteDocument(std::ostream&) { return true; }
 
-void XCWindow::GetOpenParams(XCFileDialogParams&)
-{
-}
+void XCWindow::GetOpenParams(XCFileDialogParams&) {}
 
-void XCWindow::GetSaveParams(XCFileDialogParams&)
-{
-}
+void XCWindow::GetSaveParams(XCFileDialogParams&) {}
 
 void XCWindow::New()
 {
@@ -193,10 +181,7 @@ void XCWindow::SetFolder(const char* folder)
     }
 }
 
-void XCWindow::OnExit()
-{
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
+void XCWindow::OnExit() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void XCWindow::closeEvent(QCloseEvent* event)
 {

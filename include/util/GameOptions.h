@@ -87,28 +87,18 @@ struct ValueRange {
 
 template <typename T>
 inline constexpr ValueRange DefaultRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-template <>
-inline constexpr ValueRange DefaultRange<bool>{0, 1};
-template <>
-inline constexpr ValueRange DefaultRange<ToolBarTypeValue>{ToolBarNone, ToolBarLarge};
-template <>
-inline constexpr ValueRange DefaultRange<ToolBarCategoryValue>{ToolBarStaticAll, ToolBarHighlight};
-template <>
-inline constexpr ValueRange DefaultRange<CursorSizeValue>{CursorSmall, CursorLarge};
-template <>
-inline constexpr ValueRange DefaultRange<ZoomLevel>{ZoomExtremeOut2D, ZoomNormal3D};
-template <>
-inline constexpr ValueRange DefaultRange<HexInfoPosition>{HexInfoLeft, HexInfoBottom};
-template <>
-inline constexpr ValueRange DefaultRange<Units2DValue>{Units2DNato, Units2DBlock};
+template <> inline constexpr ValueRange DefaultRange<bool>{0, 1};
+template <> inline constexpr ValueRange DefaultRange<ToolBarTypeValue>{ToolBarNone, ToolBarLarge};
+template <> inline constexpr ValueRange DefaultRange<ToolBarCategoryValue>{ToolBarStaticAll, ToolBarHighlight};
+template <> inline constexpr ValueRange DefaultRange<CursorSizeValue>{CursorSmall, CursorLarge};
+template <> inline constexpr ValueRange DefaultRange<ZoomLevel>{ZoomExtremeOut2D, ZoomNormal3D};
+template <> inline constexpr ValueRange DefaultRange<HexInfoPosition>{HexInfoLeft, HexInfoBottom};
+template <> inline constexpr ValueRange DefaultRange<Units2DValue>{Units2DNato, Units2DBlock};
 
 // The function named in the log line of a failed change callback, one text per value type.
-template <typename T>
-inline constexpr const char* RegisterFunctionText = nullptr;
-template <>
-inline constexpr const char* RegisterFunctionText<bool> = "GameOptions::TypedOption<bool,1>::Register";
-template <>
-inline constexpr const char* RegisterFunctionText<int> = "GameOptions::TypedOption<int,1>::Register";
+template <typename T> inline constexpr const char* RegisterFunctionText = nullptr;
+template <> inline constexpr const char* RegisterFunctionText<bool> = "GameOptions::TypedOption<bool,1>::Register";
+template <> inline constexpr const char* RegisterFunctionText<int> = "GameOptions::TypedOption<int,1>::Register";
 template <>
 inline constexpr const char* RegisterFunctionText<ToolBarTypeValue> =
     "GameOptions::TypedOption<enum ToolBarTypeValue,1>::Register";
@@ -168,8 +158,7 @@ protected:
 };
 
 // An option of value type T (bool, int or one of the enumerations above); Tag is always 1.
-template <typename T, int Tag>
-class TypedOption : public SerializedOptionBase {
+template <typename T, int Tag> class TypedOption : public SerializedOptionBase {
 public:
     using ChangeCallback = std::function<void(T previous, T value, bool first)>;
     using Guard = std::function<bool()>;
@@ -294,8 +283,7 @@ protected:
     static void SaveToProfile(const SerializedOptionBase& option);
 };
 
-template <int Capacity>
-class GameOptionsImpl : public GameOptionsBase {
+template <int Capacity> class GameOptionsImpl : public GameOptionsBase {
 public:
     GameOptionsImpl() { Claim(this); }
 

@@ -59,8 +59,8 @@ bool AI::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numb
     return true;
 }
 
-const XCString& AI::EnterPhase(
-    XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers)
+const XCString& AI::EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                               TurnNumbers& numbers)
 {
     const int side = _side;
     const int other = OtherSide(side);
@@ -222,10 +222,7 @@ void AI::RecordArrivals()
 
 // ---- Seed, forts, log ----
 
-int AI::TieSeed() const
-{
-    return _cursorHex.x ^ _cursorHex.y ^ Minute() ^ Hour() ^ Day() ^ Month() ^ Year();
-}
+int AI::TieSeed() const { return _cursorHex.x ^ _cursorHex.y ^ Minute() ^ Hour() ^ Day() ^ Month() ^ Year(); }
 
 bool AI::HasFortToward(int x, int y, int tx, int ty) const
 {
@@ -242,7 +239,7 @@ namespace {
 
 const char* KindName(int kind)
 {
-    static const char* const names[] = {"Army", "Wing", "Corps", "Division", "Brigade",
+    static const char* const names[] = {"Army",   "Wing", "Corps",  "Division", "Brigade",
                                         "Leader", "Unit", "Supply", "Ship"};
     return kind >= 0 && kind <= 8 ? names[kind] : "";
 }
@@ -267,7 +264,8 @@ std::string AI::LogLine(const char* tag, const AIOrder& order) const
     const bool objectiveKnown = order.objective.x != -1 && order.objective.y != -1;
     const int value = objectiveKnown ? Objective(order.objective.x, order.objective.y).value : 0;
     char line[512];
-    std::snprintf(line, sizeof line, "%02d:%02d %-5.5s: %s %-8.8s (%-20.20s): %-2.2s (%-2.2s) %03d/%03d -> %03d/%03d %s(%04d) %03d\n",
+    std::snprintf(line, sizeof line,
+                  "%02d:%02d %-5.5s: %s %-8.8s (%-20.20s): %-2.2s (%-2.2s) %03d/%03d -> %03d/%03d %s(%04d) %03d\n",
                   Hour(), Minute(), tag, item && SideOfSlot(item->NationSlot()) == 1 ? "A" : "F",
                   item ? KindName(item->Kind()) : "", item ? item->Name().Text() : "", OrderKindTag(order.kind),
                   FlagTag(order.flags), order.leaderHex.x, order.leaderHex.y, order.objective.x, order.objective.y,

@@ -65,8 +65,8 @@ public:
     // first order of the side to move. A side to move under computer control has its
     // distance maps rebuilt before the cursor measures its first order. The report is ""
     // for a side that plays with fog of war.
-    const XCString& EnterPhase(
-        XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
+    const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                               TurnNumbers& numbers);
     // The battle file (AIBattleFile.cpp), then this layer's section: each side's orders and
     // the cursor line "k x y", followed, when any order has a working order number, by the
     // numbers of side 0's orders and then side 1's in written order, and when a script entry

@@ -2,8 +2,8 @@
 // after the lower layers' part with every value checked, written after it.
 #include "AI.h"
 
-#include "GameMath.h"
 #include "BattleReadStream.h"
+#include "GameMath.h"
 #include "Logging.h"
 
 #include <algorithm>

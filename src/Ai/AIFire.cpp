@@ -71,8 +71,7 @@ XCString& AIFire::ResolveFire(XCString& report, HexPos& firer, HexPos& target, X
     const int count = CollectFirers(_firer, _fireTarget, _unitNumber, positions);
     // The firer may have gone from its place since the fire was set up.
     if (count == 0 ||
-        !Fire(report, _firer.x, _firer.y, _fireTarget.x, _fireTarget.y, positions.data(), count, _targetIndex,
-            detail))
+        !Fire(report, _firer.x, _firer.y, _fireTarget.x, _fireTarget.y, positions.data(), count, _targetIndex, detail))
         _refusedFirers.emplace_back(_firer, _firerRecord.item);
     return report;
 }
@@ -127,9 +126,8 @@ template <typename HexTest> bool AIFire::WalkOrders(HexTest tryHex)
 
 bool AIFire::DefensiveStep()
 {
-    return WalkOrders([this](const AIOrder& order) {
-        return TryHexDefensive(order.item, order.objective.x, order.objective.y);
-    });
+    return WalkOrders(
+        [this](const AIOrder& order) { return TryHexDefensive(order.item, order.objective.x, order.objective.y); });
 }
 
 bool AIFire::OffensiveStep(bool beforeMovement)
@@ -175,8 +173,7 @@ bool AIFire::TryHexOffensive(Item* item, int objectiveX, int objectiveY, bool be
         }
         if (!Record::IsUnit(unit))
             return true;
-        if (!Record::HasFlags(unit, UnitFlag::Charging | UnitFlag::Skirmishers) &&
-            TryHex(item, false)) {
+        if (!Record::HasFlags(unit, UnitFlag::Charging | UnitFlag::Skirmishers) && TryHex(item, false)) {
             // Stacks that will melee hold their fire; the trial melee is not kept.
             ClearMelee();
             return false;
@@ -223,12 +220,9 @@ int AIFire::Reach(const UnitState& unit, bool half) const
     const bool gun = Record::IsGun(unit);
     if (_phase == DefensiveFirePhase && (side == 0 || side == 1) && AIMode(side) == Manual) {
         switch (_autoFireRange[gun ? AutoFireArtillery : AutoFireOther][static_cast<std::size_t>(side)]) {
-        case 0:
-            return gun ? 4 : 1;
-        case 1:
-            return halfRange;
-        default:
-            return range;
+        case 0: return gun ? 4 : 1;
+        case 1: return halfRange;
+        default: return range;
         }
     }
     return half ? halfRange : range;
@@ -331,28 +325,19 @@ bool AIFire::FireInBox(const UnitState& unit, int x, int y, int reach)
     if (HexPos(x, y) == _cursorHex) {
         // The half of the square that lies in front of the unit.
         switch (unit.facing.Value()) {
-        case Direction::Up:
-            box = {x - reach, x + reach, y - reach, y};
-            break;
+        case Direction::Up: box = {x - reach, x + reach, y - reach, y}; break;
         case Direction::UpRight:
-        case Direction::DownRight:
-            box = {x, x + reach, y - reach, y + reach};
-            break;
-        case Direction::Down:
-            box = {x - reach, x + reach, y, y + reach};
-            break;
+        case Direction::DownRight: box = {x, x + reach, y - reach, y + reach}; break;
+        case Direction::Down: box = {x - reach, x + reach, y, y + reach}; break;
         case Direction::DownLeft:
-        case Direction::UpLeft:
-            box = {x - reach, x, y - reach, y + reach};
-            break;
-        default:
-            return false;
+        case Direction::UpLeft: box = {x - reach, x, y - reach, y + reach}; break;
+        default: return false;
         }
     } else {
         box = {x - reach, x + reach, y - reach, y + reach};
     }
     box = {std::max(box.minX, 0), std::min(box.maxX, Width() - 1), std::max(box.minY, 0),
-        std::min(box.maxY, Height() - 1)};
+           std::min(box.maxY, Height() - 1)};
     return FireBestInBox(box, unit, reach);
 }
 
@@ -381,7 +366,7 @@ bool AIFire::FireBestInBox(const HexBox& box, const UnitState& unit, int reach)
 // ---- Target units ----
 
 int AIFire::PredictedLoss(const UnitState& unit, const UnitState& target, HexPos firerHex, HexPos targetHex,
-    int range) const
+                          int range) const
 {
     const int strength = FireStrength(unit, target, range, firerHex.x, firerHex.y, targetHex.x, targetHex.y);
     const int loss = _parameters.FireLoss(strength, true);

@@ -95,7 +95,8 @@ private:
     template <typename Visit>
     void ForEachTargetUnit(const UnitState& unit, HexPos firer, HexPos target, int range, Visit visit) const;
     // The predicted loss of the unit's fire on the target unit (a quarter on supply wagons).
-    int PredictedLoss(const UnitState& unit, const UnitState& target, HexPos firerHex, HexPos targetHex, int range) const;
+    int PredictedLoss(const UnitState& unit, const UnitState& target, HexPos firerHex, HexPos targetHex,
+                      int range) const;
     // The unit at _unitNumber passes the fire checks at the hex; a refusal leaves no blocking hex.
     bool SelectionCanFireAt(HexPos target);
     // The fire of the unit at the cursor hex on _fireTarget: the firer, its lines of the

@@ -93,7 +93,9 @@ bool AIMelee::TryHex(Item* item, bool asked)
     // Toward a hex of nothing but support units the step goes only with horse at hand or
     // while formed enemies keep their distance.
     const bool supportOpen = mounted || AIFormedDistance(h.x, h.y) > 1;
-    const auto enemyAt = [&](Direction d, HexPos& n) { return Neighbour(d, h.x, h.y, n) && SideOfHex(n.x, n.y) == enemy; };
+    const auto enemyAt = [&](Direction d, HexPos& n) {
+        return Neighbour(d, h.x, h.y, n) && SideOfHex(n.x, n.y) == enemy;
+    };
     DirectionSet tried;
     for (const UnitState* unit : HexRecords(h.x, h.y)) {
         if (unit->Formation() != item)
@@ -174,7 +176,7 @@ bool AIMelee::TryMelee(Item* item, Direction d, bool asked)
         // A stack that can fire melees only where its order wants it, and never over its
         // own breastworks.
         const bool hesitant = IsObstructedStep(h.x, h.y, t.x, t.y, true) || IsUnsupportedMelee(h.x, h.y, t.x, t.y) ||
-            HasFortToward(h.x, h.y, t.x, t.y);
+                              HasFortToward(h.x, h.y, t.x, t.y);
         if ((!AIOrderKind::IsAttack(kind) && hesitant) || Breastworks(h.x, h.y).Contains(d))
             return false;
     }
@@ -334,7 +336,7 @@ int AIMelee::ChargeRisk(const UnitState& unit, bool defending, int extra) const
 {
     const int quality = unit.item ? unit.item->Quality() : 0;
     return RiskPerQuality * quality + RiskPerExtraMovement * extra + RiskPerFatigueLevel * FatigueLevel(unit) +
-        RiskBase + (defending ? RiskWhenDefending : 0);
+           RiskBase + (defending ? RiskWhenDefending : 0);
 }
 
 bool AIMelee::IsUnsupportedMelee(int x, int y, int tx, int ty) const

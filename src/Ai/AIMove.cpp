@@ -15,8 +15,8 @@ bool AIMove::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& 
     return AI::StartBattle(scenario, report, numbers, changedHexes, source);
 }
 
-const XCString& AIMove::EnterPhase(
-    XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers)
+const XCString& AIMove::EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                                   TurnNumbers& numbers)
 {
     ResetStepState();
     ClearMovingMarks();
@@ -63,21 +63,19 @@ bool AIMove::ReadMoveLine(std::istream& in)
     for (int& value : values)
         ReadIntRef(in, value);
     if (in.fail())
-        return RefuseMoveLine(in,
-                              in.eof() ? "the file ends before the computer opponent's movement line"
-                                       : "the computer opponent's movement line is damaged");
+        return RefuseMoveLine(in, in.eof() ? "the file ends before the computer opponent's movement line"
+                                           : "the computer opponent's movement line is damaged");
     const std::pair<const char*, HexPos> hexes[] = {{"march", HexPos(values[0], values[1])},
                                                     {"screen", HexPos(values[2], values[3])},
                                                     {"line", HexPos(values[4], values[5])}};
     for (const auto& [name, hex] : hexes)
         if (!IsHexOrNone(hex))
-            return RefuseMoveLine(in,
-                                  std::string("the computer opponent's ") + name + " hex (" + std::to_string(hex.x) +
-                                      ", " + std::to_string(hex.y) + ") is neither on the map nor (-1, -1)");
+            return RefuseMoveLine(in, std::string("the computer opponent's ") + name + " hex (" +
+                                          std::to_string(hex.x) + ", " + std::to_string(hex.y) +
+                                          ") is neither on the map nor (-1, -1)");
     if (values[6] < 0 || values[6] > 2)
-        return RefuseMoveLine(in,
-                              "the computer opponent's line side is " + std::to_string(values[6]) +
-                                  "; it must be 0, 1 or 2");
+        return RefuseMoveLine(
+            in, "the computer opponent's line side is " + std::to_string(values[6]) + "; it must be 0, 1 or 2");
     _marchHex = hexes[0].second;
     _screenHex = hexes[1].second;
     _lineHex = hexes[2].second;
@@ -157,8 +155,8 @@ void AIMove::ReportMoveStart(int x, int y, const int positions[], int count)
         const UnitState* record = SelectedRecord(x, y, positions[i]);
         leadersOnly = leadersOnly && record && Record::IsLeader(*record);
     }
-    _moveReport = (leadersOnly ? "Moving leader" : "Moving units") + AtHexText(x, y) + "\n" +
-                  UnitLines(x, y, positions, count);
+    _moveReport =
+        (leadersOnly ? "Moving leader" : "Moving units") + AtHexText(x, y) + "\n" + UnitLines(x, y, positions, count);
 }
 
 void AIMove::ReportMoveEnd(int x, int y, bool eliminated)

@@ -21,8 +21,8 @@ public:
     // ==== State, reports, battle file (AIMove.cpp) ====
     bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
                      const std::string& source = "scenario file");
-    const XCString& EnterPhase(
-        XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
+    const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                               TurnNumbers& numbers);
     bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
     bool WriteBattle(std::ostream& out) const override;
     void ResetStepState();
@@ -95,7 +95,8 @@ public:
     void NearestRoadHex(HexPos& hex, int radius) const;
     HexPos AvoidChateau(int fromX, int fromY, HexPos destination, const int positions[], int count) const;
     bool ExitAtExitHex(int x, int y, int positions[], int count);
-    bool IsBadCavalryStep(int fromX, int fromY, int toX, int toY, const int positions[], int count, bool roadOnly) const;
+    bool IsBadCavalryStep(int fromX, int fromY, int toX, int toY, const int positions[], int count,
+                          bool roadOnly) const;
     bool IsNearCrossing(int x, int y, bool withStreams) const;
     // Appends leaders of the hex to the selection (positions must have room for the hex's records).
     bool AddLeaders(int x, int y, const Item* formation, int positions[], int& count, bool withSubordinates,

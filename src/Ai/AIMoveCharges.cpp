@@ -45,9 +45,9 @@ int AIMove::ChargeStrength(int x, int y, Direction facing) const
 {
     return SumInHex(x, y, [facing](const UnitState& r) {
         return Record::IsMountedCavalry(r) && r.facing == facing && !Record::IsDisordered(r) && r.movementUsed == 0 &&
-                FatigueLevel(r) < 2
-            ? r.strength
-            : 0;
+                       FatigueLevel(r) < 2
+                   ? r.strength
+                   : 0;
     });
 }
 
@@ -74,7 +74,7 @@ bool AIMove::ChargeFromHex(AIOrder& order, XCList<HexPos>& pathHexes)
     if (!IsHex(target))
         return false;
     return ExecuteCharge(selection.data(), static_cast<int>(selection.size()), here.x, here.y, target.x, target.y,
-        pathHexes);
+                         pathHexes);
 }
 
 // ---- The target ----
@@ -199,7 +199,7 @@ void AIMove::DropDisordered(int x, int y, int positions[], int& count) const
     const int size = static_cast<int>(records.size());
     const int* end = std::remove_if(positions, positions + count, [&](int p) {
         return p >= 1 && p <= size && Record::IsUnit(*records[static_cast<std::size_t>(p - 1)]) &&
-            !Record::IsInGoodOrder(*records[static_cast<std::size_t>(p - 1)]);
+               !Record::IsInGoodOrder(*records[static_cast<std::size_t>(p - 1)]);
     });
     count = static_cast<int>(end - positions);
 }
@@ -215,8 +215,8 @@ bool AIMove::GiveUpCharge(int x, int y, int positions[], int count, XCList<HexPo
     return true;
 }
 
-bool AIMove::ExecuteCharge(
-    int positions[], int count, int x, int y, int targetX, int targetY, XCList<HexPos>& pathHexes)
+bool AIMove::ExecuteCharge(int positions[], int count, int x, int y, int targetX, int targetY,
+                           XCList<HexPos>& pathHexes)
 {
     const HexPos start(x, y);
     // Room for the leaders that join the ride.
@@ -244,7 +244,8 @@ bool AIMove::ExecuteCharge(
         }
         // From here on the hex has changed: whatever follows, the action is reported.
         declared = true;
-        const bool left = SurvivesFireAt(x, y, selection.data(), selected) && !NoUnitsLeft(x, y, selection.data(), selected);
+        const bool left =
+            SurvivesFireAt(x, y, selection.data(), selected) && !NoUnitsLeft(x, y, selection.data(), selected);
         if (!left || MostlyDisordered(x, y, selection.data(), selected))
             return GiveUpCharge(x, y, selection.data(), selected, pathHexes);
     }

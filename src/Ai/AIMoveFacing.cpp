@@ -110,18 +110,12 @@ bool AIMove::TurnTo(int x, int y, const int positions[], int count, int from, in
         return false;
     // The hexsides from the one to the other, clockwise.
     switch ((goal.Index() - start.Index() + 6) % 6) {
-    case 1:
-        return TurnClockwise(x, y, positions, count);
-    case 2:
-        return TurnTwiceClockwise(x, y, positions, count) || TurnClockwise(x, y, positions, count);
-    case 3:
-        return AboutFace(x, y, positions, count);
-    case 4:
-        return TurnTwiceCounterclockwise(x, y, positions, count) || TurnCounterclockwise(x, y, positions, count);
-    case 5:
-        return TurnCounterclockwise(x, y, positions, count);
-    default:
-        return false;
+    case 1: return TurnClockwise(x, y, positions, count);
+    case 2: return TurnTwiceClockwise(x, y, positions, count) || TurnClockwise(x, y, positions, count);
+    case 3: return AboutFace(x, y, positions, count);
+    case 4: return TurnTwiceCounterclockwise(x, y, positions, count) || TurnCounterclockwise(x, y, positions, count);
+    case 5: return TurnCounterclockwise(x, y, positions, count);
+    default: return false;
     }
 }
 
@@ -163,8 +157,7 @@ bool AIMove::FaceWithLeader(int x, int y, const int positions[], int count, cons
     if (d.IsHexside() && IsFacingSafe(x, y, d.Value()))
         for (int i = 0; i < count; ++i) {
             const UnitState* record = SelectedRecord(x, y, positions[i]);
-            if (record && !(record->facing == d) &&
-                TurnTo(x, y, &positions[i], 1, record->facing.Value(), d.Value()))
+            if (record && !(record->facing == d) && TurnTo(x, y, &positions[i], 1, record->facing.Value(), d.Value()))
                 turned = true;
         }
     return turned || FaceEnemy(x, y, positions, count);

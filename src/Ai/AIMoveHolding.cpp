@@ -3,8 +3,8 @@
 // and the reaches of a unit's fire and of a leader's presence.
 #include "AIMove.h"
 
-#include "HexGeometry.h"
 #include "CompoundItem.h"
+#include "HexGeometry.h"
 #include "Item.h"
 #include "RecordTraits.h"
 

@@ -53,8 +53,8 @@ bool AIMove::HandleOrder(AIOrder& order, XCList<HexPos>& pathHexes)
         return LeaderOrder(order, pathHexes);
     if (!IsValidHex(order.leaderHex))
         return NoLeaderOrder(order, pathHexes);
-    if (IsValidHex(_objectiveHex) && CheckCrossing(_cursorHex.x, _cursorHex.y, _objectiveHex.x, _objectiveHex.y,
-                                                   order, _tuning[AITuning::RatingRadius]))
+    if (IsValidHex(_objectiveHex) && CheckCrossing(_cursorHex.x, _cursorHex.y, _objectiveHex.x, _objectiveHex.y, order,
+                                                   _tuning[AITuning::RatingRadius]))
         order.flags |= AIOrderFlag::Crossing;
     if (_chargeScanPending && ChargeScan(order, pathHexes))
         return true;
@@ -144,8 +144,8 @@ bool AIMove::MarchLeaderGroup(AIOrder& order, XCList<HexPos>& pathHexes)
     const bool leadApart = lead && IsValidHex(leadHex) && !(leadHex == leaderHex);
     const auto follow = [&]() {
         HexPos destination = leadHex;
-        return Follow(leaderHex.x, leaderHex.y, destination, selection.data(), count,
-                      _tuning[AITuning::CloseDistance], pathHexes);
+        return Follow(leaderHex.x, leaderHex.y, destination, selection.data(), count, _tuning[AITuning::CloseDistance],
+                      pathHexes);
     };
     if (leadApart && HexDistance(leaderHex.x, leaderHex.y, leadHex.x, leadHex.y) <= 10)
         return follow();
@@ -179,8 +179,7 @@ bool AIMove::MarchFromExit(AIOrder& order, XCList<HexPos>& pathHexes)
     if (count == 0)
         return false;
     AddLeaders(hex.x, hex.y, order.item, selection.data(), count, true, MarchesInColumn(order), true);
-    return March(hex.x, hex.y, _marchHex, selection.data(), count, false, _tuning[AITuning::CloseDistance],
-                 pathHexes);
+    return March(hex.x, hex.y, _marchHex, selection.data(), count, false, _tuning[AITuning::CloseDistance], pathHexes);
 }
 
 bool AIMove::MarchNearestUnit(AIOrder& order, XCList<HexPos>& pathHexes)
@@ -202,8 +201,7 @@ bool AIMove::NoLeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes)
     if (!IsValidHex(_objectiveHex))
         return false;
     if (!IsValidHex(_marchHex) ||
-        (!(_marchHex == _objectiveHex) &&
-         AIEnemyDistance(_marchHex.x, _marchHex.y) < _tuning[AITuning::CloseDistance]))
+        (!(_marchHex == _objectiveHex) && AIEnemyDistance(_marchHex.x, _marchHex.y) < _tuning[AITuning::CloseDistance]))
         _marchHex = _objectiveHex;
     HexPos hex;
     UnitState* lead = FindLeadUnit(order, _objectiveHex.x, _objectiveHex.y, hex, false);
@@ -217,8 +215,8 @@ bool AIMove::NoLeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes)
         return AdvanceGroup(hex.x, hex.y, &position, count, minDistance, INT_MAX, order, MarchesInColumn(order),
                             pathHexes);
     }
-    return March(hex.x, hex.y, _marchHex, &position, count, (order.flags & AIOrderFlag::Weak) != 0,
-                 MarchReach(*lead), pathHexes);
+    return March(hex.x, hex.y, _marchHex, &position, count, (order.flags & AIOrderFlag::Weak) != 0, MarchReach(*lead),
+                 pathHexes);
 }
 
 bool AIMove::LeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes)
@@ -248,9 +246,9 @@ UnitState* AIMove::FindLeadUnit(const AIOrder& order, int toX, int toY, HexPos& 
             if (!Record::IsUnit(*unit) || unit->Formation() != order.item || HasSpentMovement(*unit) ||
                 !MayLead(*unit, x, y, order))
                 continue;
-            if (byArm && (Record::IsSkirmisher(*unit) ||
-                          (arms.infantry && (Record::IsGun(*unit) || Record::IsCavalry(*unit))) ||
-                          (arms.cavalry && Record::IsGun(*unit))))
+            if (byArm &&
+                (Record::IsSkirmisher(*unit) || (arms.infantry && (Record::IsGun(*unit) || Record::IsCavalry(*unit))) ||
+                 (arms.cavalry && Record::IsGun(*unit))))
                 continue;
             candidate = unit;
             break;
@@ -325,7 +323,8 @@ bool AIMove::MarchesInColumn(const AIOrder& order) const
 
 bool AIMove::IsEngaged(const AIOrder& order) const
 {
-    return AnyOwnAreaHex(order, [&](int x, int y) { return HasEngagedUnit(x, y, order.item) && !OnlySkirmishers(x, y); });
+    return AnyOwnAreaHex(order,
+                         [&](int x, int y) { return HasEngagedUnit(x, y, order.item) && !OnlySkirmishers(x, y); });
 }
 
 bool AIMove::AreaSeen(const AIOrder& order) const
@@ -427,8 +426,8 @@ bool AIMove::AdvanceUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHe
     const bool column = MarchesInColumn(order);
     const ArmType arm = unit.item->Arm();
     const Arms arms = ArmsInArea(order);
-    HexPos* lineHex = arm == ArmInfantry ? &_infantryLineHex
-                      : arm == ArmCavalry ? &_cavalryLineHex
+    HexPos* lineHex = arm == ArmInfantry    ? &_infantryLineHex
+                      : arm == ArmCavalry   ? &_cavalryLineHex
                       : arm == ArmArtillery ? &_artilleryLineHex
                                             : nullptr;
     HexPos destination = _objectiveHex;
@@ -455,7 +454,8 @@ bool AIMove::AdvanceUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHe
     if (arms.Count() == 1)
         DistanceBand(hex.x, hex.y, lo, hi);
     const int* positions = selection.data();
-    const bool keepColumns = (_aiFlags & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
+    const bool keepColumns =
+        (_aiFlags & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
     if (SelectionAllInSquare(hex.x, hex.y, positions, count)) {
         lo = 1;
         hi = INT_MAX;
@@ -472,8 +472,7 @@ bool AIMove::AdvanceUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHe
                !IsOwnExitHex(order.objective.x, order.objective.y, _side)) {
         lo = 3;
     }
-    const bool acted =
-        AdvanceGroup(hex.x, hex.y, selection.data(), count, lo, hi, order, column, pathHexes);
+    const bool acted = AdvanceGroup(hex.x, hex.y, selection.data(), count, lo, hi, order, column, pathHexes);
     if (lineHex)
         *lineHex = _marchHex;
     return acted;
@@ -574,8 +573,8 @@ void AIMove::DistanceBand(int, int, int& lo, int& hi) const
         std::swap(lo, hi);
 }
 
-bool AIMove::AdvanceGroup(int x, int y, int positions[], int& count, int minDistance, int maxDistance,
-                          AIOrder& order, bool inColumn, XCList<HexPos>& pathHexes)
+bool AIMove::AdvanceGroup(int x, int y, int positions[], int& count, int minDistance, int maxDistance, AIOrder& order,
+                          bool inColumn, XCList<HexPos>& pathHexes)
 {
     // A working copy with room for the detachments that join on the way.
     const int given = count;
@@ -618,7 +617,8 @@ bool AIMove::AdvanceGroup(int x, int y, int positions[], int& count, int minDist
     const bool goodAtStart = !SelectionNoneInGoodOrder(x, y, group.data(), count);
     const bool mounted = SelectionHasMountedCavalry(x, y, group.data(), count);
     const bool guns = SelectionHasGuns(x, y, group.data(), count);
-    const bool keepColumns = (_aiFlags & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
+    const bool keepColumns =
+        (_aiFlags & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
     const bool orderCrosses = (order.flags & AIOrderFlag::Crossing) != 0;
     const int close = _tuning[AITuning::CloseDistance];
     HexPos cur(x, y);

@@ -161,7 +161,8 @@ bool AIMove::March(int fromX, int fromY, HexPos& destination, int positions[], i
         // A group that crosses an obstacle, a bridge or a creek, or mixes with another
         // formation, leaves the march hex behind it for the next group.
         stopsShort = mixed || IsObstructedStep(cur.x, cur.y, n.x, n.y, true) || IsObstructedHex(n.x, n.y, true) ||
-            HasBridge(n.x, n.y) || CreekRoadCrossing(cur.x, cur.y, Direction::FromAdjacent(cur.x, cur.y, n.x, n.y));
+                     HasBridge(n.x, n.y) ||
+                     CreekRoadCrossing(cur.x, cur.y, Direction::FromAdjacent(cur.x, cur.y, n.x, n.y));
         return false;
     };
     const auto entered = [&](HexPos cur, HexPos n) { destination = stopsShort ? cur : n; };
@@ -211,8 +212,7 @@ bool AIMove::Follow(int fromX, int fromY, HexPos& destination, int positions[], 
     return true;
 }
 
-bool AIMove::Withdraw(int x, int y, int positions[], int count, int distance, bool faceEnemy,
-                      XCList<HexPos>& pathHexes)
+bool AIMove::Withdraw(int x, int y, int positions[], int count, int distance, bool faceEnemy, XCList<HexPos>& pathHexes)
 {
     const HexPos start(x, y);
     ReportMoveStart(x, y, positions, count);
@@ -368,8 +368,8 @@ bool AIMove::IsBadCavalryStep(int fromX, int fromY, int toX, int toY, const int 
     if (!SelectionCrosses(fromX, fromY, positions, count)) {
         const int before = std::min(AIArtilleryDistance(fromX, fromY), AIInfantryDistance(fromX, fromY));
         const int after = std::min(AIArtilleryDistance(toX, toY), AIInfantryDistance(toX, toY));
-        const int radius = _tuning[AITuning::CavalryRadius] +
-            (SelectionNoneInGoodOrder(fromX, fromY, positions, count) ? 2 : 0);
+        const int radius =
+            _tuning[AITuning::CavalryRadius] + (SelectionNoneInGoodOrder(fromX, fromY, positions, count) ? 2 : 0);
         if (after != 0 && after < before && after < radius)
             return true;
     }
@@ -378,8 +378,8 @@ bool AIMove::IsBadCavalryStep(int fromX, int fromY, int toX, int toY, const int 
     if (CanUseRoad(fromX, fromY, toX, toY, nonLeaders, weight, true))
         return false;
     const Direction toward = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    const bool roughStart = roadOnly || IsObstructedHexside(fromX, fromY, toward, _season) ||
-        IsObstructedHex(fromX, fromY, true);
+    const bool roughStart =
+        roadOnly || IsObstructedHexside(fromX, fromY, toward, _season) || IsObstructedHex(fromX, fromY, true);
     if (roughStart && !HasRoad(fromX, fromY))
         return false;
     return IsObstructedStep(fromX, fromY, toX, toY, true);
@@ -446,11 +446,11 @@ bool AIMove::AddLeaders(int x, int y, const Item* formation, int positions[], in
         ++position;
         if (!Record::IsLeader(*record) || std::find(positions, positions + count, position) != positions + count)
             continue;
-        const bool mayGo = record->movementUsed == 0 ||
-            (allowMoved && MovementAllowance(_parameters, *record, false) >= lowest);
+        const bool mayGo =
+            record->movementUsed == 0 || (allowMoved && MovementAllowance(_parameters, *record, false) >= lowest);
         const Item* own = record->Formation();
-        const bool ofFormation = own == formation ||
-            (withSubordinates && own && own->Contains(formation) && (keepMarch || own->Kind() >= KindDivision));
+        const bool ofFormation = own == formation || (withSubordinates && own && own->Contains(formation) &&
+                                                      (keepMarch || own->Kind() >= KindDivision));
         if (!mayGo || !ofFormation)
             continue;
         positions[count++] = position;

@@ -56,9 +56,9 @@ bool AIMove::ScreenInHex(AIOrder& order, XCList<HexPos>& pathHexes)
         infantry = std::max(infantry, AIInfantryDistance(target.x, target.y));
     const int cavalryReach = _tuning[AITuning::CavalryRadius] + 1;
     const bool cavalryNearTarget = targetOnMap && AICavalryDistance(target.x, target.y) <= cavalryReach &&
-        HexDistance(target.x, target.y, here.x, here.y) < 5;
+                                   HexDistance(target.x, target.y, here.x, here.y) < 5;
     const bool badGround = (order.flags & AIOrderFlag::Crossing) || Terrain(here.x, here.y) == TerrainType::Water ||
-        IsNearCrossing(here.x, here.y, false);
+                           IsNearCrossing(here.x, here.y, false);
     const bool outOfBand = infantry < 2 || infantry > _tuning[AITuning::CloseDistance] + 1;
 
     int position = 0;
@@ -87,8 +87,8 @@ bool AIMove::ScreenInHex(AIOrder& order, XCList<HexPos>& pathHexes)
 bool AIMove::LightFarFromLeader(const AIOrder& order, const UnitState& unit, int x, int y) const
 {
     return unit.item && unit.item->IsLight() && IsHex(order.leaderHex) &&
-        HexDistance(order.leaderHex.x, order.leaderHex.y, x, y) > _tuning[AITuning::RatingRadius] &&
-        order.kind != AIOrderKind::AttackExtreme;
+           HexDistance(order.leaderHex.x, order.leaderHex.y, x, y) > _tuning[AITuning::RatingRadius] &&
+           order.kind != AIOrderKind::AttackExtreme;
 }
 
 // ---- Deploying and recalling ----
@@ -171,8 +171,8 @@ bool AIMove::IsTooWeakToSkirmish(const UnitState& record, bool asParent) const
         return false;
     const long long c = std::min(LineValue(record), record.item->Strength());
     const long long limit = record.item->IsLight() ? 2 * c / 3 : 3 * c / 4;
-    const long long strength = asParent ? static_cast<long long>(record.strength) + DetachmentSize(record)
-                                        : record.strength;
+    const long long strength =
+        asParent ? static_cast<long long>(record.strength) + DetachmentSize(record) : record.strength;
     return strength < limit;
 }
 
@@ -191,8 +191,7 @@ bool AIMove::ParentTooWeakFrom(int x, int y, UnitState& unit)
 
 bool AIMove::MayRecall(int x, int y, UnitState& unit)
 {
-    const bool weak =
-        Record::IsSkirmisher(unit) ? ParentTooWeakFrom(x, y, unit) : IsTooWeakToSkirmish(unit, false);
+    const bool weak = Record::IsSkirmisher(unit) ? ParentTooWeakFrom(x, y, unit) : IsTooWeakToSkirmish(unit, false);
     if (weak || (AICavalryDistance(x, y) <= _tuning[AITuning::CavalryRadius] + 1 && IsOpenTerrain(x, y)))
         return true;
     return AIEnemyDistance(x, y) > _tuning[AITuning::AdvanceDistance0 + _side];
@@ -275,8 +274,10 @@ bool AIMove::ScreenMove(int position, int count, XCList<HexPos>& pathHexes)
 
     int positions[1] = {position};
     int selected = 1;
-    if (FastPath(here.x, here.y, _screenHex.x, _screenHex.y, positions, selected, pathHexes, false, MoverPathBudgetMs) < 1 &&
-        SlowPath(here.x, here.y, _screenHex.x, _screenHex.y, positions, selected, pathHexes, false, MoverPathBudgetMs) < 1) {
+    if (FastPath(here.x, here.y, _screenHex.x, _screenHex.y, positions, selected, pathHexes, false, MoverPathBudgetMs) <
+            1 &&
+        SlowPath(here.x, here.y, _screenHex.x, _screenHex.y, positions, selected, pathHexes, false, MoverPathBudgetMs) <
+            1) {
         pathHexes.Clear();
         _screenHex = here;
         return false;
@@ -298,13 +299,11 @@ bool AIMove::ScreenMove(int position, int count, XCList<HexPos>& pathHexes)
         if ((!ownSkirmisherUnit || IsHex(leader)) && reach(next) > ParentReach && reach(cur) < reach(next))
             return true;
         if (SideOfHex(next.x, next.y) != _side && AICavalryDistance(next.x, next.y) <= cavalryReach &&
-            AIInfantryDistance(next.x, next.y) > 1 && !HasLineInfantry(next.x, next.y) &&
-            IsOpenTerrain(next.x, next.y))
+            AIInfantryDistance(next.x, next.y) > 1 && !HasLineInfantry(next.x, next.y) && IsOpenTerrain(next.x, next.y))
             return true;
         const bool crowded = _parameters._maxStacking / 8 < detachment.strength + SkirmisherStrength(next.x, next.y);
-        return crowded && AnyInHex(next.x, next.y, [](const UnitState& r) {
-            return Record::IsSkirmisher(r) && r.movementUsed != 0;
-        });
+        return crowded && AnyInHex(next.x, next.y,
+                                   [](const UnitState& r) { return Record::IsSkirmisher(r) && r.movementUsed != 0; });
     };
     const HexPos reached = WalkRoute(pathHexes, positions, selected, pathHexes, {.stopsBefore = stop});
     if (!FinishWalk(here, reached, selected, pathHexes)) {
@@ -337,8 +336,7 @@ bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
 
     bool fallBack = cavalryThreat && (hasParent || OnlySkirmishers(here.x, here.y));
     fallBack = fallBack ||
-        (!routed && hasParent &&
-            (ParentTooWeak(unit) || enemy > _tuning[AITuning::AdvanceDistance0 + _side]));
+               (!routed && hasParent && (ParentTooWeak(unit) || enemy > _tuning[AITuning::AdvanceDistance0 + _side]));
     fallBack = fallBack || routed;
     const bool closing = !fallBack && hasParent && HexDistance(parent.x, parent.y, here.x, here.y) > ParentReach;
     if (!fallBack && !closing) {

@@ -50,10 +50,7 @@ void AIMove::NextOrder()
     StartCursor();
 }
 
-AIMove::PhaseKey AIMove::CurrentPhaseKey() const
-{
-    return PhaseKey{_turn, _side, _phase, Hour() * 60 + Minute()};
-}
+AIMove::PhaseKey AIMove::CurrentPhaseKey() const { return PhaseKey{_turn, _side, _phase, Hour() * 60 + Minute()}; }
 
 bool AIMove::ActionCapReached()
 {

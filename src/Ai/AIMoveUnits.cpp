@@ -70,8 +70,8 @@ bool AIMove::NearestHex(int x, int y, int radius, const std::function<bool(int, 
                 continue;
             const int c = cost(hx, hy);
             const RandomHolder::Rank rank = !found || c < best ? RandomHolder::Rank::Better
-                : c == best                                     ? RandomHolder::Rank::Equal
-                                                                : RandomHolder::Rank::Worse;
+                                            : c == best        ? RandomHolder::Rank::Equal
+                                                               : RandomHolder::Rank::Worse;
             if (ties.Offer(rank)) {
                 hex = HexPos(hx, hy);
                 best = c;
@@ -87,10 +87,10 @@ bool AIMove::ActWithUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHe
 {
     const bool day = !IsNight();
     return LeaderAction(unit, pathHexes) || LeaveAtExit(unit, pathHexes) || TakeObjective(unit, pathHexes) ||
-        (day && CavalryPullBack(unit, pathHexes)) || (day && ArtilleryAction(unit, pathHexes)) ||
-        (day && GuardGuns(unit, pathHexes)) || (day && DeployWhenEngaged(unit, pathHexes)) ||
-        (day && SkirmisherAction(unit, pathHexes)) || FaceThreat(unit, pathHexes) ||
-        ((order.sequence != 0 || day) && WagonAction(unit, pathHexes)) || StopConstruction(unit, pathHexes);
+           (day && CavalryPullBack(unit, pathHexes)) || (day && ArtilleryAction(unit, pathHexes)) ||
+           (day && GuardGuns(unit, pathHexes)) || (day && DeployWhenEngaged(unit, pathHexes)) ||
+           (day && SkirmisherAction(unit, pathHexes)) || FaceThreat(unit, pathHexes) ||
+           ((order.sequence != 0 || day) && WagonAction(unit, pathHexes)) || StopConstruction(unit, pathHexes);
 }
 
 bool AIMove::WithdrawRouted(UnitState& unit, XCList<HexPos>& pathHexes)
@@ -135,7 +135,7 @@ bool AIMove::LeaderAction(UnitState& record, XCList<HexPos>& pathHexes)
     }
     HexPos join;
     if ((NearestFormationHex(formation, here.x, here.y, join) ||
-            (formation && NearestFormationHex(formation->Parent(), here.x, here.y, join))) &&
+         (formation && NearestFormationHex(formation->Parent(), here.x, here.y, join))) &&
         MoveLeader(leader, here.x, here.y, join.x, join.y, pathHexes))
         return true;
     if (AIEnemyDistance(here.x, here.y) >= radius)
@@ -187,7 +187,7 @@ bool AIMove::FormationInHex(const Item* formation, int x, int y) const
         if (!Record::IsUnit(*r))
             continue;
         const bool counts = (lowLevel && r->Formation() == formation) ||
-            (!Record::IsCharging(*r) && formation->Contains(r->Formation()));
+                            (!Record::IsCharging(*r) && formation->Contains(r->Formation()));
         if (!counts)
             continue;
         if (!Record::IsGun(*r) && !Record::IsSkirmisher(*r))
@@ -365,9 +365,9 @@ bool AIMove::HasCommander(int x, int y, const UnitState& unit, int level) const
         if (!r->IsCommandingLeader())
             continue;
         const Item* own = r->Formation();
-        const bool follows = (formation && own == formation) ||
-            (own && own->Kind() == level &&
-                (!formation || own->Contains(formation) || formation->Contains(own)));
+        const bool follows =
+            (formation && own == formation) ||
+            (own && own->Kind() == level && (!formation || own->Contains(formation) || formation->Contains(own)));
         if (!follows)
             continue;
         if (!Record::IsWagon(unit))
@@ -396,8 +396,7 @@ bool AIMove::GuardGuns(UnitState& record, XCList<HexPos>& pathHexes)
     // A change of the stack's order re-makes its records: the unit is known by a copy.
     const UnitState unit = record;
     const HexPos here = _cursorHex;
-    if (Record::IsDetachment(unit) ||
-        Record::HasFlags(unit, UnitFlag::Disordered | UnitFlag::Fixed | UnitFlag::Routed))
+    if (Record::IsDetachment(unit) || Record::HasFlags(unit, UnitFlag::Disordered | UnitFlag::Fixed | UnitFlag::Routed))
         return false;
     const bool mounted = Record::IsMountedCavalry(unit);
     if (!mounted && !Record::IsInfantry(unit))
@@ -466,7 +465,7 @@ bool AIMove::GuardGuns(UnitState& record, XCList<HexPos>& pathHexes)
 bool AIMove::IsUnguardedGuns(int x, int y) const
 {
     return SideOfHex(x, y) == _side && HasGunsOfSide(x, y, _side, false) && !HasMountedCavalry(x, y) &&
-        !HasInfantry(x, y) && AIEnemyDistance(x, y) <= _tuning[AITuning::CloseDistance];
+           !HasInfantry(x, y) && AIEnemyDistance(x, y) <= _tuning[AITuning::CloseDistance];
 }
 
 // ---- Formation and facing ----
@@ -475,8 +474,7 @@ bool AIMove::DeployWhenEngaged(UnitState& record, XCList<HexPos>& pathHexes)
 {
     const UnitState unit = record;
     const HexPos here = _cursorHex;
-    if (SideKeepsColumns() ||
-        !(AIEnemyDistance(here.x, here.y) == 1 || HasEngagedUnit(here.x, here.y, nullptr)))
+    if (SideKeepsColumns() || !(AIEnemyDistance(here.x, here.y) == 1 || HasEngagedUnit(here.x, here.y, nullptr)))
         return false;
     const unsigned unfit = UnitFlag::Routed | UnitFlag::Uncrewed | UnitFlag::Fixed | UnitFlag::Disordered;
     const auto deploys = [&](const UnitState& r) {
@@ -562,8 +560,8 @@ bool AIMove::WagonAction(UnitState& record, XCList<HexPos>& pathHexes)
         return true;
     HexPos target(-1, -1);
     const bool found = NearestLowAmmo(here.x, here.y, target) ||
-        NearestCommanderHex(here.x, here.y, wagon, target, KindDivision) ||
-        NearestCommanderHex(here.x, here.y, wagon, target, KindBrigade);
+                       NearestCommanderHex(here.x, here.y, wagon, target, KindDivision) ||
+                       NearestCommanderHex(here.x, here.y, wagon, target, KindBrigade);
     const int stop = _tuning[AITuning::WagonStopDistance];
     if (found && HexDistance(here.x, here.y, target.x, target.y) > stop &&
         March(here.x, here.y, target, positions, 1, false, stop, pathHexes))
@@ -577,7 +575,7 @@ bool AIMove::NearestLowAmmo(int x, int y, HexPos& hex) const
 {
     const auto lowOnAmmunition = [&](const UnitState& r) {
         return Record::IsUnit(r) && !Record::IsGun(r) && !Record::IsMountedCavalry(r) && !Record::IsSkirmisher(r) &&
-            !Record::IsRouted(r) && Record::HasFlags(r, UnitFlag::LowAmmunition | UnitFlag::OutOfAmmunition);
+               !Record::IsRouted(r) && Record::HasFlags(r, UnitFlag::LowAmmunition | UnitFlag::OutOfAmmunition);
     };
     const auto passes = [&](int hx, int hy) {
         if (HexDistance(x, y, hx, hy) > LowAmmoRadius || SideOfHex(hx, hy) != _side)
@@ -585,7 +583,8 @@ bool AIMove::NearestLowAmmo(int x, int y, HexPos& hex) const
         const auto records = HexRecords(hx, hy);
         return std::any_of(records.begin(), records.end(), [&](auto* r) { return lowOnAmmunition(*r); });
     };
-    return NearestHex(x, y, LowAmmoRadius, passes, [&](int hx, int hy) { return HexDistance(x, y, hx, hy); }, hex);
+    return NearestHex(
+        x, y, LowAmmoRadius, passes, [&](int hx, int hy) { return HexDistance(x, y, hx, hy); }, hex);
 }
 
 bool AIMove::StepOffRoad(UnitState& record, XCList<HexPos>& pathHexes)

@@ -27,16 +27,11 @@ bool Column::MatchesType(const UnitState& record, int kind)
     const bool square = Record::IsInSquare(record);
     const bool skirmisher = Record::IsSkirmisher(record);
     switch (kind) {
-    case KindColumn:
-        return travel && !square && !skirmisher;
-    case KindLine:
-        return !travel && !square && !skirmisher;
-    case KindSkirmishers:
-        return skirmisher;
-    case KindSquare:
-        return square && !skirmisher;
-    default:
-        return false;
+    case KindColumn: return travel && !square && !skirmisher;
+    case KindLine: return !travel && !square && !skirmisher;
+    case KindSkirmishers: return skirmisher;
+    case KindSquare: return square && !skirmisher;
+    default: return false;
     }
 }
 

@@ -62,8 +62,8 @@ protected:
     XCString& MoveSelection(XCString& out, HexPos from, HexPos to, Selection& selection, XCString& report);
 
     XCString& FirstMove(XCString& refusal, const Selection& selected, XCString& report);
-    XCString& FormationStep(XCString& text, HexPos& unitHex, HexPos& nextHex, bool& moved, int& movedCount,
-                            bool& done, XCString& report);
+    XCString& FormationStep(XCString& text, HexPos& unitHex, HexPos& nextHex, bool& moved, int& movedCount, bool& done,
+                            XCString& report);
     // ---- Follow mode (ColumnFollow.cpp) ----
     XCString& TrailStep(XCString& text, bool& moved, bool& done, XCString& report);
     XCString& RoadStep(XCString& text, bool& moved, bool& done, XCString& report);

@@ -114,8 +114,8 @@ bool Control::StartBattle(std::istream& scenario, const int modes[2], const bool
     return started;
 }
 
-const XCString& Control::EnterPhase(
-    XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers)
+const XCString& Control::EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                                    TurnNumbers& numbers)
 {
     const int side = Side();
     if (_modes[side] == Manual)
@@ -239,9 +239,9 @@ bool Control::ReadSide(std::istream& in, int side, std::string& why)
         if (!leader || leader->Kind() != KindLeader || SideOfItem(leader) != side) {
             in.setstate(std::ios::failbit);
             why = "the path " + Quoted(path.Text()) + " of " + which +
-                  (!leader                             ? " names no item"
-                   : leader->Kind() != KindLeader      ? " names no leader"
-                                                       : " names a leader of side " + std::to_string(SideOfItem(leader)));
+                  (!leader                        ? " names no item"
+                   : leader->Kind() != KindLeader ? " names no leader"
+                                                  : " names a leader of side " + std::to_string(SideOfItem(leader)));
             return false;
         }
         _leaders[side].Append(leader);

@@ -39,8 +39,8 @@ public:
     // ---- Chains ----
     bool StartBattle(std::istream& scenario, const int modes[2], const bool fog[2], XCString& report,
                      TurnNumbers& numbers, XCList<HexPos>& changedHexes, const std::string& source = "scenario file");
-    const XCString& EnterPhase(
-        XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes, TurnNumbers& numbers);
+    const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                               TurnNumbers& numbers);
     void Reset();
     // Reads a saved battle with every section of the computer opponent, this layer's last;
     // a file without them (a scenario as shipped) reads with both sides manual. A section
@@ -74,8 +74,8 @@ public:
     void DistributeFormation(AIOrder& order, XCList<AIOrder>& subOrders, bool changed);
     bool IsEligibleReserve(const AIGroup& group, int kind) const;
     // Places one reserve: toward a flank hex of the order, or toward its objective.
-    bool ReserveStep(XCList<AIOrder>& subOrders, XCList<AIOrder>& reserves, XCList<HexPos>& taken,
-                     const AIOrder& order, int cx, int cy, bool allMounted, bool allGuns);
+    bool ReserveStep(XCList<AIOrder>& subOrders, XCList<AIOrder>& reserves, XCList<HexPos>& taken, const AIOrder& order,
+                     int cx, int cy, bool allMounted, bool allGuns);
     void FlankHexes(const AIOrder& order, int cx, int cy, const XCList<HexPos>& taken, HexPos& first,
                     HexPos& second) const;
     void PlanArrivals();
@@ -129,8 +129,8 @@ private:
     std::optional<int> GroupDistance(const AIOrder& order, const HexPos& hex);
     // The sub-order whose group (with strength) has its centre nearest the hex.
     XCList<AIOrder>::Node* NearestSubOrder(XCList<AIOrder>& subOrders, int kind, const HexPos& hex);
-    XCList<AIOrder>::Node* NearestReserveToEither(XCList<AIOrder>& reserves, const HexPos& first,
-                                                  const HexPos& second, HexPos& chosen);
+    XCList<AIOrder>::Node* NearestReserveToEither(XCList<AIOrder>& reserves, const HexPos& first, const HexPos& second,
+                                                  HexPos& chosen);
     XCList<AIOrder>::Node* ReserveNearest(XCList<AIOrder>& reserves, const HexPos& hex);
     // The one of the two flank hexes with the smaller key; a draw decides between equal ones.
     template <typename Key> static HexPos PickFlank(const HexPos& first, const HexPos& second, Key key);

@@ -311,7 +311,7 @@ ObjectiveEntry* Control::ChooseDefendObjective(int side)
             continue;
         const RandomHolder::Rank rank = !weakest || entry.rating < weakest->rating ? RandomHolder::Rank::Better
                                         : entry.rating == weakest->rating          ? RandomHolder::Rank::Equal
-                                                                                    : RandomHolder::Rank::Worse;
+                                                                                   : RandomHolder::Rank::Worse;
         if (holder.Offer(rank))
             weakest = &entry;
     }
@@ -334,10 +334,7 @@ AIOrder Control::OrderFromGroup(const AIGroup& group, int kind, int x, int y) co
     return AIOrder(group.item, kind, x, y, group.area, group.leader, group.leaderHex.x, group.leaderHex.y, flags);
 }
 
-AIOrder Control::NoOrderFor(Item* item)
-{
-    return OrderFromGroup(*_orders.Group(item), AIOrderKind::NoOrder, -1, -1);
-}
+AIOrder Control::NoOrderFor(Item* item) { return OrderFromGroup(*_orders.Group(item), AIOrderKind::NoOrder, -1, -1); }
 
 AIOrder Control::AttackOrder(Item* item, int kind)
 {
@@ -357,7 +354,8 @@ bool Control::NeedsNewOrder(const AIOrder* stored, const Item* item) const
         return true;
     return AIOrderKind::IsAttack(stored->kind) && IsSet(stored->objective) &&
            SideOfSlot(Objective(stored->objective.x, stored->objective.y).holder) == Side() &&
-           _aiPosture[static_cast<std::size_t>(item->NationSlot())] != AIOrderKind::NoOrder && HasEnemyObjective(Side());
+           _aiPosture[static_cast<std::size_t>(item->NationSlot())] != AIOrderKind::NoOrder &&
+           HasEnemyObjective(Side());
 }
 
 AIOrder Control::OrderFor(Item* item)
@@ -529,8 +527,8 @@ std::optional<int> Control::GroupDistance(const AIOrder& order, const HexPos& he
 
 XCList<AIOrder>::Node* Control::NearestSubOrder(XCList<AIOrder>& subOrders, int kind, const HexPos& hex)
 {
-    const bool idleOnly = kind == AIOrderKind::DefendExtreme || kind == AIOrderKind::Defend ||
-                          kind == AIOrderKind::AttackExtreme;
+    const bool idleOnly =
+        kind == AIOrderKind::DefendExtreme || kind == AIOrderKind::Defend || kind == AIOrderKind::AttackExtreme;
     return NearestNode(subOrders.First(), [&](const AIOrder& sub) -> std::optional<int> {
         if (idleOnly && sub.kind != AIOrderKind::NoOrder)
             return std::nullopt;
@@ -669,7 +667,7 @@ XCList<AIOrder>::Node* Control::ReserveNearest(XCList<AIOrder>& reserves, const 
 }
 
 XCList<AIOrder>::Node* Control::NearestReserveToEither(XCList<AIOrder>& reserves, const HexPos& first,
-                                                      const HexPos& second, HexPos& chosen)
+                                                       const HexPos& second, HexPos& chosen)
 {
     XCList<AIOrder>::Node* nearest = nullptr;
     int best = INT_MAX;
@@ -875,7 +873,8 @@ void Control::WithdrawWeakGroups()
         if (!IsOnMap(centre.x, centre.y) || AIEnemyDistance(centre.x, centre.y) >= close)
             continue;
         AIOrder* order = _orders.FindOrder(g.item);
-        if (!order || (IsControlledLeader(order->leader, side) && (order->leader.flags & UnitFlag::AnonymousLeader) == 0) ||
+        if (!order ||
+            (IsControlledLeader(order->leader, side) && (order->leader.flags & UnitFlag::AnonymousLeader) == 0) ||
             !IsWeakened(g, order->kind))
             continue;
         const HexPos hex = WithdrawHex(centre.x, centre.y);

@@ -28,8 +28,8 @@ int MarshIndex() { return static_cast<int>(TerrainType::Marsh); }
 MinPath::MinPath() : _clock(astar::SteadyClock())
 {
     _solver = std::make_unique<astar::Solver>(
-        *this, std::max<std::size_t>(MinSolverBlock, static_cast<std::size_t>(Width()) * Height()),
-        TypicalNeighbours, true, _clock);
+        *this, std::max<std::size_t>(MinSolverBlock, static_cast<std::size_t>(Width()) * Height()), TypicalNeighbours,
+        true, _clock);
 }
 
 MinPath::~MinPath() = default;
@@ -66,13 +66,15 @@ void MinPath::PrepareSolver()
 int MinPath::FastPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count,
                       XCList<HexPos>& hexList, bool cautious, int budgetMs)
 {
-    return SelectionPath(PathFast, HexPos(fromX, fromY), HexPos(toX, toY), positions, count, hexList, cautious, budgetMs);
+    return SelectionPath(PathFast, HexPos(fromX, fromY), HexPos(toX, toY), positions, count, hexList, cautious,
+                         budgetMs);
 }
 
 int MinPath::SlowPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count,
                       XCList<HexPos>& hexList, bool cautious, int budgetMs)
 {
-    return SelectionPath(PathSlow, HexPos(fromX, fromY), HexPos(toX, toY), positions, count, hexList, cautious, budgetMs);
+    return SelectionPath(PathSlow, HexPos(fromX, fromY), HexPos(toX, toY), positions, count, hexList, cautious,
+                         budgetMs);
 }
 
 int MinPath::SelectionPath(PathMode mode, HexPos from, HexPos to, const int positions[], int& count,
@@ -149,15 +151,12 @@ int MinPath::SolverPath(XCList<HexPos>& hexList, float& cost, int budgetMs, bool
     if ((_lastResult == astar::PathResult::NoSolution || _lastResult == astar::PathResult::TimedOut) && AreasApply())
         _areas.NoteFailure(AreaKey());
     switch (_lastResult) {
-    case astar::PathResult::StartIsEnd:
-        hexList.Append(_goal);
-        return 0;
+    case astar::PathResult::StartIsEnd: hexList.Append(_goal); return 0;
     case astar::PathResult::Solved:
         for (astar::State state : _path)
             hexList.Append(HexOf(state));
         return hexList.Count();
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
@@ -194,7 +193,8 @@ void MinPath::ProfileFromSelection(const int positions[], int& count, bool cauti
     p.charging = _mode == PathRoute || SelectionAllCharging(x, y, positions, count);
     p.supportOnly = SelectionOnlySupportUnits(x, y, positions, count);
     p.artillery = SelectionArtilleryStrength(x, y, positions, count);
-    p.cavalryLike = SelectionHasMountedCavalry(x, y, positions, count) || SelectionHasHorseArtillery(x, y, positions, count);
+    p.cavalryLike =
+        SelectionHasMountedCavalry(x, y, positions, count) || SelectionHasHorseArtillery(x, y, positions, count);
     p.wagons = SelectionHasWagons(x, y, positions, count);
     p.weight = SelectionBridgeWeight(x, y, positions, count);
     p.cautious = cautious;
@@ -247,7 +247,8 @@ void MinPath::ProfileFromUnit(const UnitState& record)
     p.wagons = Record::IsWagon(record);
     p.supportOnly = Record::IsSkirmisher(record) || leader || gun || p.wagons;
     p.artillery = gun ? record.strength : 0;
-    p.cavalryLike = Record::IsMountedCavalry(record) || (Record::IsHorseArtillery(record) && Record::IsInTravel(record));
+    p.cavalryLike =
+        Record::IsMountedCavalry(record) || (Record::IsHorseArtillery(record) && Record::IsInTravel(record));
     p.weight = BridgeWeightClass(record);
     p.cautious = true;
     _query.noneInGoodOrder = !Record::IsInGoodOrder(record);
@@ -275,16 +276,12 @@ void MinPath::ProfileFromKind(int kind)
     const ParameterData& table = _parameters;
     int scale = 1;
     switch (kind) {
-    case OrderColumn:
-        scale = table._hexsideMoveCost[MoverColumnInfantry][PikeIndex()];
-        break;
+    case OrderColumn: scale = table._hexsideMoveCost[MoverColumnInfantry][PikeIndex()]; break;
     case OrderLine:
         p.column = false;
         scale = table._terrainMoveCost[MoverLineInfantry][ClearIndex()];
         break;
-    case OrderBoats:
-        p.boatCost = table._terrainMoveCost[MoverColumnInfantry][MarshIndex()] + 1;
-        break;
+    case OrderBoats: p.boatCost = table._terrainMoveCost[MoverColumnInfantry][MarshIndex()] + 1; break;
     case OrderCavalry:
         p.cavalryLike = true;
         scale = table._hexsideMoveCost[MoverCavalry][PikeIndex()];
@@ -297,11 +294,8 @@ void MinPath::ProfileFromKind(int kind)
         p.wagons = true;
         scale = table._hexsideMoveCost[MoverSupplyWagon][PikeIndex()];
         break;
-    case OrderLeaders:
-        scale = table._hexsideMoveCost[MoverCavalry][PikeIndex()];
-        break;
-    default:
-        break;
+    case OrderLeaders: scale = table._hexsideMoveCost[MoverCavalry][PikeIndex()]; break;
+    default: break;
     }
     _costScale = std::min(scale, CheapestStep());
 }
@@ -379,20 +373,13 @@ int MinPath::CheapestStep() const
 int MinPath::StepCost(int x1, int y1, int x2, int y2)
 {
     switch (_mode) {
-    case PathPlain:
-        return PlainStepCost(x1, y1, x2, y2, _profile);
-    case PathFast:
-        return FastStepCost(x1, y1, x2, y2, false);
-    case PathSlow:
-        return FastStepCost(x1, y1, x2, y2, true);
-    case PathRoute:
-        return RouteStepCost(x1, y1, x2, y2);
-    case PathUnobstructed:
-        return UnobstructedStepCost(x1, y1, x2, y2);
-    case PathKeepsOrder:
-        return StepKeepsOrder(x1, y1, x2, y2, static_cast<OrderKind>(_kind)) ? 1 : 0;
-    default:
-        return 0;
+    case PathPlain: return PlainStepCost(x1, y1, x2, y2, _profile);
+    case PathFast: return FastStepCost(x1, y1, x2, y2, false);
+    case PathSlow: return FastStepCost(x1, y1, x2, y2, true);
+    case PathRoute: return RouteStepCost(x1, y1, x2, y2);
+    case PathUnobstructed: return UnobstructedStepCost(x1, y1, x2, y2);
+    case PathKeepsOrder: return StepKeepsOrder(x1, y1, x2, y2, static_cast<OrderKind>(_kind)) ? 1 : 0;
+    default: return 0;
     }
 }
 
@@ -410,8 +397,8 @@ int MinPath::FastStepCost(int x1, int y1, int x2, int y2, bool slow)
     } else {
         const Direction d = Direction::FromAdjacent(x1, y1, x2, y2);
         const bool plainRules = (AIMode(p.side) == 0 && HexPos(x2, y2) == _goal) ||
-            Terrain(x1, y1) == TerrainType::Water || Terrain(x2, y2) == TerrainType::Water ||
-            (d.IsHexside() && CreekRoadCrossing(x1, y1, d));
+                                Terrain(x1, y1) == TerrainType::Water || Terrain(x2, y2) == TerrainType::Water ||
+                                (d.IsHexside() && CreekRoadCrossing(x1, y1, d));
         cost = plainRules ? AIStepCost(x1, y1, x2, y2, p) : GuidedStepCost(x1, y1, x2, y2, p);
     }
     if (cost == 0 || p.facing.IsHexside())

@@ -45,8 +45,8 @@ public:
     // A path for a mover of the formation kind (Move::OrderKind): with the solver (cost in:
     // a cap, 0 none; out: the path's cost) or with the own search. The number of steps, 0
     // when from = to (the list holds the goal), -1 when no path was found.
-    int ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& hexList, int& cost, bool useSolver,
-                  int kind, int mode, int budgetMs) override;
+    int ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& hexList, int& cost, bool useSolver, int kind,
+                  int mode, int budgetMs) override;
     // Asked by the solver before a search of the current query: false when the goal can be
     // entered from no few hexes that exclude the start, or when the start and the goal lie
     // in different areas of the movers' class (see MinPathReach.cpp).
@@ -56,14 +56,13 @@ public:
 
     // The number of hexes of the path, 0 when from = to (the list holds the goal), -1 when
     // none was found.
-    int FastPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count,
-                 XCList<HexPos>& hexList, bool cautious, int budgetMs);
-    int SlowPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count,
-                 XCList<HexPos>& hexList, bool cautious, int budgetMs);
+    int FastPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count, XCList<HexPos>& hexList,
+                 bool cautious, int budgetMs);
+    int SlowPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count, XCList<HexPos>& hexList,
+                 bool cautious, int budgetMs);
     // The charge route toward an enemy hex: the number of its hexes, -1 when none or when
     // from = to.
-    int FindRoute(int fromX, int fromY, int toX, int toY, const int positions[], int& count,
-                  XCList<HexPos>& hexList);
+    int FindRoute(int fromX, int fromY, int toX, int toY, const int positions[], int& count, XCList<HexPos>& hexList);
     // Every hex the unit of (x, y) can reach with the movement it has left, in order of
     // cost (the start first, at cost 0).
     void FindReachable(int x, int y, const UnitState& record, PathNodes& nodes);
@@ -108,9 +107,9 @@ protected:
         int extraMovement = 0;
         int movementLeft = 0;
         int costSoFar = 0;
-        UnitState unit;               // the moving unit of a reachable search
+        UnitState unit; // the moving unit of a reachable search
         DirectionSet chargeDirections{0x3f};
-        const int* positions = nullptr;  // the selection, not owned
+        const int* positions = nullptr; // the selection, not owned
         int count = 0;
     };
 
@@ -156,8 +155,8 @@ private:
         bool penalized = false;
     };
 
-    int SelectionPath(PathMode mode, HexPos from, HexPos to, const int positions[], int& count,
-                      XCList<HexPos>& hexList, bool cautious, int budgetMs);
+    int SelectionPath(PathMode mode, HexPos from, HexPos to, const int positions[], int& count, XCList<HexPos>& hexList,
+                      bool cautious, int budgetMs);
     int SolverPath(XCList<HexPos>& hexList, float& cost, int budgetMs, bool reset = true);
     void LogQuery(const char* tag, int hexes, std::chrono::nanoseconds began) const;
     void PrepareSolver();

@@ -61,7 +61,9 @@ void MinPathAreas::Build(const Key& key, const Map& map, const MayStep& mayStep)
 bool MinPathAreas::MayJoin(const Key& key, HexPos from, HexPos goal, const Map& map, const MayStep& mayStep) const
 {
     const Areas& areas = _areas.at(key);
-    const auto labelOf = [&areas](HexPos hex) { return areas.label[static_cast<std::size_t>(hex.y) * areas.width + hex.x]; };
+    const auto labelOf = [&areas](HexPos hex) {
+        return areas.label[static_cast<std::size_t>(hex.y) * areas.width + hex.x];
+    };
     const int area = labelOf(goal);
     if (area < 0)
         return false;

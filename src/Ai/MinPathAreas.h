@@ -45,7 +45,7 @@ public:
 private:
     struct Areas {
         int width = 0;
-        std::vector<int> label;  // by y * width + x; -1 none
+        std::vector<int> label; // by y * width + x; -1 none
     };
 
     std::map<Key, Areas> _areas;

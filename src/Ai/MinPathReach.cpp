@@ -85,8 +85,9 @@ bool MinPath::AreasApply() const
 MinPathAreas::Key MinPath::AreaKey() const
 {
     const Move::StepProfile bare = BareProfile();
-    return {bare.boatCost, bare.weight, bare.cavalryLike, bare.artillery, bare.nonLeaders, bare.column, bare.wagons,
-            bare.charging, static_cast<int>(bare.facing.Value())};
+    return {bare.boatCost,  bare.weight,     bare.cavalryLike,
+            bare.artillery, bare.nonLeaders, bare.column,
+            bare.wagons,    bare.charging,   static_cast<int>(bare.facing.Value())};
 }
 
 // A plain step reads only these fields of a profile. A boat cost matters only for being
@@ -115,12 +116,12 @@ bool MinPath::BareStepMayBeTaken(HexPos from, HexPos to, const Move::StepProfile
         return true;
     if (bare.nonLeaders == 0)
         return false;
-    const bool roadRates = bare.artillery != 0 ? true
-        : bare.cavalryLike && bare.column       ? !bare.charging
-                                                : bare.wagons || bare.column;
+    const bool roadRates = bare.artillery != 0               ? true
+                           : bare.cavalryLike && bare.column ? !bare.charging
+                                                             : bare.wagons || bare.column;
     return roadRates &&
-        (RoadConnects(from.x, from.y, to.x, to.y) || BridgeCarries(from.x, from.y, to.x, to.y, bare.weight) ||
-         FordCrossing(from.x, from.y, to.x, to.y));
+           (RoadConnects(from.x, from.y, to.x, to.y) || BridgeCarries(from.x, from.y, to.x, to.y, bare.weight) ||
+            FordCrossing(from.x, from.y, to.x, to.y));
 }
 
 MinPath::MapState MinPath::TakeMapState() const
@@ -155,6 +156,6 @@ bool MinPath::MapStateHolds(const MapState& state) const
             if (!(state.hexes[i++] == Hex(x, y)))
                 return false;
     return std::ranges::equal(state.bridges, _bridges.Cells()) &&
-        std::ranges::equal(state.breastworks, _breastworks.Cells()) &&
-        std::ranges::equal(state.fortifications, _fortifications.Cells());
+           std::ranges::equal(state.breastworks, _breastworks.Cells()) &&
+           std::ranges::equal(state.fortifications, _fortifications.Cells());
 }

@@ -93,9 +93,9 @@ MinPath::Candidate MinPath::NextCloserStep(PathNodes& nodes, int& bound, int sla
             const bool allowed = !charge || (n == _goal && enemyGoal) || total <= _query.allowance;
             if (!allowed)
                 return;
-            const auto rank = total < bestCost ? RandomHolder::Rank::Better
-                : total == bestCost            ? RandomHolder::Rank::Equal
-                                               : RandomHolder::Rank::Worse;
+            const auto rank = total < bestCost    ? RandomHolder::Rank::Better
+                              : total == bestCost ? RandomHolder::Rank::Equal
+                                                  : RandomHolder::Rank::Worse;
             if (ties->Offer(rank)) {
                 best = Candidate{n, total, &node, false};
                 bestCost = total;
@@ -238,11 +238,12 @@ int MinPath::ReachableStepCost(const PathNode& from, bool penalized, HexPos to)
     } else if (!_query.noneInGoodOrder && !penalized) {
         const bool ownHex = SideOfHex(to.x, to.y) == p.side && p.side >= 0;
         const bool formationBroken = ownHex && !p.supportOnly && !OnlySupportUnits(to.x, to.y) &&
-            (p.column ? HasLineInfantry(to.x, to.y) : !HasLineInfantry(to.x, to.y));
+                                     (p.column ? HasLineInfantry(to.x, to.y) : !HasLineInfantry(to.x, to.y));
         if (UnitStepDisorders(fx, fy, to.x, to.y, unit, road) ||
             (ownHex && SelectionClashesWithHex(unit, to.x, to.y, _parameters._maxStacking)) || formationBroken) {
             const int denominator = _parameters._disorderMoveDenominator;
-            const int share = denominator != 0 ? _query.allowance * _parameters._disorderMoveNumerator / denominator : 0;
+            const int share =
+                denominator != 0 ? _query.allowance * _parameters._disorderMoveNumerator / denominator : 0;
             const int penalty = _query.allowance + cost - share;
             cost = penalty < rest ? penalty : std::max(cost, rest);
             _query.penalized = true;

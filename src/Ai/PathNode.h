@@ -7,9 +7,9 @@
 
 struct PathNode {
     HexPos hex;
-    int cost = 0;                       // movement spent from the start
-    const PathNode* parent = nullptr;   // null for the start
-    bool penalized = false;             // a disorder or formation penalty was charged on the way
+    int cost = 0;                     // movement spent from the start
+    const PathNode* parent = nullptr; // null for the start
+    bool penalized = false;           // a disorder or formation penalty was charged on the way
 };
 
 // Nodes in the order they were reached; a node's parent always comes before it.

@@ -12,8 +12,7 @@
 #include <string>
 #include <utility>
 
-CompoundItem::CompoundItem(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat,
-                           int level)
+CompoundItem::CompoundItem(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat, int level)
     : Item(nationCode, nationSlot, parent, oldFormat), _level(level)
 {
 }
@@ -38,14 +37,12 @@ bool CompoundItem::Read(ItemReader& in)
 {
     ReadName(in);
     const std::string formation =
-        std::string(KindName(Kind())) + " \"" + _name.Text() + "\" of line " +
-        std::to_string(in.Line());
+        std::string(KindName(Kind())) + " \"" + _name.Text() + "\" of line " + std::to_string(in.Line());
     XCString word;
     if (!in.Word(word))
         return in.Refuse("the file ends before the \"Begin\" of the " + formation);
     if (word != "Begin")
-        return in.Refuse("\"Begin\" must follow the " + formation + ", not \"" + word.Text() +
-                         "\"");
+        return in.Refuse("\"Begin\" must follow the " + formation + ", not \"" + word.Text() + "\"");
     // A file that ends inside the block has lost its end: the formation is refused
     // rather than taken as complete.
     while (in.Word(word)) {
@@ -61,11 +58,9 @@ bool CompoundItem::ReadChild(ItemReader& in, const XCString& code)
 {
     std::unique_ptr<Item> child = Item::Create(_nationCode, _nationSlot, code.Text(), this, _oldFormat);
     if (!child)
-        return in.Refuse(std::string("unknown item kind \"") + code.Text() + "\" in a " +
-                         KindName(Kind()));
+        return in.Refuse(std::string("unknown item kind \"") + code.Text() + "\" in a " + KindName(Kind()));
     if (child->Kind() <= Kind())
-        return in.Refuse(std::string("a ") + KindName(child->Kind()) + " cannot stand inside a " +
-                         KindName(Kind()));
+        return in.Refuse(std::string("a ") + KindName(child->Kind()) + " cannot stand inside a " + KindName(Kind()));
     Item& read = *child;
     Append(std::move(child));
     return read.Read(in);

@@ -17,9 +17,9 @@ constexpr int kDaysPerYear = 365;
 constexpr int kDaysPerCountedMonth = 30;
 
 constexpr std::array<int, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 
 // Days of the month (no leap years); 0 outside 1 to 12.
 int MonthLength(int month) { return InRange(month, 1, 12) ? kMonthLengths[month - 1] : 0; }
@@ -29,9 +29,12 @@ int MonthLength(int month) { return InRange(month, 1, 12) ? kMonthLengths[month 
 Date::Date() { Reset(); }
 
 Date::Date(int year, int month, int day, int hour, int minute)
-    : _year(year), _month(month), _day(day), _hour(hour), _minute(minute) {}
+    : _year(year), _month(month), _day(day), _hour(hour), _minute(minute)
+{
+}
 
-void Date::Reset() {
+void Date::Reset()
+{
     _year = kDefaultYear;
     _month = 1;
     _day = 1;
@@ -39,7 +42,8 @@ void Date::Reset() {
     _minute = 0;
 }
 
-void Date::AddMinutes(int minutes) {
+void Date::AddMinutes(int minutes)
+{
     if (minutes <= 0)
         return;
     long long totalMinutes = static_cast<long long>(_minute) + minutes;
@@ -62,13 +66,15 @@ void Date::AddMinutes(int minutes) {
     _day = static_cast<int>(totalDays);
 }
 
-int Date::HoursSince(const Date& later, const Date& earlier) {
+int Date::HoursSince(const Date& later, const Date& earlier)
+{
     const int days = (later._year - earlier._year) * kDaysPerYear +
                      (later._month - earlier._month) * kDaysPerCountedMonth + (later._day - earlier._day);
     return days * 24 + (later._hour - earlier._hour);
 }
 
-XCString Date::Text() const {
+XCString Date::Text() const
+{
     const int clockHour = _hour % 12 == 0 ? 12 : _hour % 12;
     char text[96];
     std::snprintf(text, sizeof text, "%2d:%02d%s %s %d %d", clockHour, _minute, MeridiemSuffix(_hour, _minute),
@@ -76,14 +82,16 @@ XCString Date::Text() const {
     return XCString(text);
 }
 
-const XCString& Date::ShortText(XCString& out) const {
+const XCString& Date::ShortText(XCString& out) const
+{
     char text[80];
     std::snprintf(text, sizeof text, "%02d:%02d %02d/%02d/%d", _hour, _minute, _month, _day, _year);
     out = text;
     return out;
 }
 
-const char* Date::MeridiemSuffix(int hour, int minute) {
+const char* Date::MeridiemSuffix(int hour, int minute)
+{
     if (minute == 0 && hour == 0)
         return "M ";
     if (minute == 0 && hour == 12)
@@ -91,17 +99,17 @@ const char* Date::MeridiemSuffix(int hour, int minute) {
     return hour < 12 ? "AM" : "PM";
 }
 
-const char* Date::MonthName(int month) {
-    return InRange(month, 1, 12) ? kMonthNames[month - 1] : "Unknown";
-}
+const char* Date::MonthName(int month) { return InRange(month, 1, 12) ? kMonthNames[month - 1] : "Unknown"; }
 
-void Date::WriteNumber(std::ostream& out, int value) {
+void Date::WriteNumber(std::ostream& out, int value)
+{
     std::array<char, 16> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     out.write(digits.data(), result.ptr - digits.data());
 }
 
-std::ostream& Date::Write(std::ostream& out) const {
+std::ostream& Date::Write(std::ostream& out) const
+{
     WriteNumber(out, _year);
     for (const int value : {_month, _day, _hour, _minute}) {
         out.put(' ');
@@ -110,7 +118,8 @@ std::ostream& Date::Write(std::ostream& out) const {
     return out;
 }
 
-std::istream& Date::Read(std::istream& in) {
+std::istream& Date::Read(std::istream& in)
+{
     Date read;
     in >> read._year >> read._month >> read._day >> read._hour >> read._minute;
     if (!in)
@@ -123,19 +132,22 @@ std::istream& Date::Read(std::istream& in) {
     return in;
 }
 
-bool Date::IsValid() const {
+bool Date::IsValid() const
+{
     return InRange(_year, kFirstYear, kLastYear) && InRange(_month, 1, 12) && InRange(_day, 1, MonthLength(_month)) &&
            InRange(_hour, 0, 23) && InRange(_minute, 0, 59);
 }
 
-bool operator==(const Date& left, const Date& right) {
+bool operator==(const Date& left, const Date& right)
+{
     return std::tie(left._year, left._month, left._day, left._hour, left._minute) ==
            std::tie(right._year, right._month, right._day, right._hour, right._minute);
 }
 
 bool operator!=(const Date& left, const Date& right) { return !(left == right); }
 
-bool operator<=(const Date& left, const Date& right) {
+bool operator<=(const Date& left, const Date& right)
+{
     return std::tie(left._year, left._month, left._day, left._hour, left._minute) <=
            std::tie(right._year, right._month, right._day, right._hour, right._minute);
 }

@@ -10,13 +10,14 @@ constexpr int kDirectionCount = 6;
 const char* const kNames[] = {"Up", "Up-Right", "Down-Right", "Down", "Down-Left", "Up-Left", "None"};
 const char* const kAltNames[] = {"Up-Right", "Right", "Down-Right", "Down-Left", "Left", "Up-Left", "None"};
 
-}  // namespace
+} // namespace
 
 Direction Direction::Clockwise() const { return Rotate(1); }
 
 Direction Direction::CounterClockwise() const { return Rotate(-1); }
 
-Direction Direction::Rotate(int n) const {
+Direction Direction::Rotate(int n) const
+{
     if (!IsHexside()) {
         return None;
     }
@@ -26,7 +27,8 @@ Direction Direction::Rotate(int n) const {
 
 Direction Direction::Opposite() const { return Rotate(kDirectionCount / 2); }
 
-Direction Direction::FromIndex(int n) {
+Direction Direction::FromIndex(int n)
+{
     if (n <= 0) {
         return Up;
     }
@@ -36,11 +38,13 @@ Direction Direction::FromIndex(int n) {
     return 1 << n;
 }
 
-bool Direction::IsSelfOrClockwise(Direction other) const {
+bool Direction::IsSelfOrClockwise(Direction other) const
+{
     return IsValid() && other.IsValid() && (other == *this || other == Clockwise());
 }
 
-Direction Direction::FromAdjacent(int x1, int y1, int x2, int y2) {
+Direction Direction::FromAdjacent(int x1, int y1, int x2, int y2)
+{
     for (Direction d = Up; d.IsValid(); d = d.Next()) {
         HexPos neighbour;
         if (Neighbour(d, x1, y1, neighbour) && neighbour == HexPos(x2, y2)) {

@@ -10,13 +10,13 @@ class Direction {
 public:
     // The six hexside directions in clockwise order, and the absent direction.
     enum : int {
-        Up = 1,          // straight up, the same column
-        UpRight = 2,     // up and to the right
-        DownRight = 4,   // down and to the right
-        Down = 8,        // straight down, the same column
-        DownLeft = 16,   // down and to the left
-        UpLeft = 32,     // up and to the left
-        None = 64        // no direction
+        Up = 1,        // straight up, the same column
+        UpRight = 2,   // up and to the right
+        DownRight = 4, // down and to the right
+        Down = 8,      // straight down, the same column
+        DownLeft = 16, // down and to the left
+        UpLeft = 32,   // up and to the left
+        None = 64      // no direction
     };
 
     constexpr Direction() : _value(None) {}
@@ -66,11 +66,10 @@ private:
     int _value;
 };
 
-constexpr bool Direction::IsHexside() const {
-    return _value == Up || _value == UpRight || _value == DownRight || _value == Down ||
-           _value == DownLeft || _value == UpLeft;
+constexpr bool Direction::IsHexside() const
+{
+    return _value == Up || _value == UpRight || _value == DownRight || _value == Down || _value == DownLeft ||
+           _value == UpLeft;
 }
 
-constexpr int Direction::Index() const {
-    return IsHexside() ? std::countr_zero(static_cast<unsigned>(_value)) : 6;
-}
+constexpr int Direction::Index() const { return IsHexside() ? std::countr_zero(static_cast<unsigned>(_value)) : 6; }

@@ -1,7 +1,8 @@
 // The one-character text form of a direction set.
 #include "DirectionSet.h"
 
-bool DirectionSet::ReadChar(std::istream& in) {
+bool DirectionSet::ReadChar(std::istream& in)
+{
     char c = 0;
     if (!in.get(c)) {
         Clear();
@@ -10,7 +11,8 @@ bool DirectionSet::ReadChar(std::istream& in) {
     return AssignChar(c);
 }
 
-std::ostream& DirectionSet::WriteChar(std::ostream& out) const {
+std::ostream& DirectionSet::WriteChar(std::ostream& out) const
+{
     if (_bits < 0 || _bits > AllSixBits) {
         out.setstate(std::ios::failbit);
         return out;

@@ -19,18 +19,11 @@ Random& GlobalGenerator(bool useMtw)
     return _randomSC;
 }
 
-bool IsAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool IsAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-bool IsDigit(std::istream::int_type c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(std::istream::int_type c) { return c >= '0' && c <= '9'; }
 
-bool IsWordAt(const char* text, std::size_t textLength, std::size_t at, const char* word,
-              std::size_t wordLength)
+bool IsWordAt(const char* text, std::size_t textLength, std::size_t at, const char* word, std::size_t wordLength)
 {
     if (std::memcmp(text + at, word, wordLength) != 0) {
         return false;
@@ -41,17 +34,11 @@ bool IsWordAt(const char* text, std::size_t textLength, std::size_t at, const ch
     return freeBefore && freeAfter;
 }
 
-}  // namespace
+} // namespace
 
-double RandomNumber(bool useMtw)
-{
-    return GlobalGenerator(useMtw).Next();
-}
+double RandomNumber(bool useMtw) { return GlobalGenerator(useMtw).Next(); }
 
-int DieRoll(int n, bool useMtw)
-{
-    return static_cast<int>(RandomNumber(useMtw) * n + 1.0);
-}
+int DieRoll(int n, bool useMtw) { return static_cast<int>(RandomNumber(useMtw) * n + 1.0); }
 
 void SeedRandom(int value, bool useMtw)
 {
@@ -62,10 +49,7 @@ void SeedRandom(int value, bool useMtw)
     }
 }
 
-int WeekOfYear()
-{
-    return GameClock::LocalNow().tm_yday / 7 + 1;
-}
+int WeekOfYear() { return GameClock::LocalNow().tm_yday / 7 + 1; }
 
 std::uint32_t HashName(const char* text)
 {
@@ -103,10 +87,7 @@ bool ContainsWord(const char* text, const char* word)
     return false;
 }
 
-double Power(double x, int n)
-{
-    return std::pow(x, static_cast<double>(n));
-}
+double Power(double x, int n) { return std::pow(x, static_cast<double>(n)); }
 
 double Truncate(double x, int n)
 {
@@ -139,8 +120,8 @@ std::istream& ReadIntRef(std::istream& in, int& target)
     }
     // The magnitude is capped just above what an int can hold, so any number of
     // digits can be consumed without the accumulator overflowing.
-    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                     : std::numeric_limits<int>::max();
+    const long long limit =
+        negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     long long magnitude = 0;
     bool anyDigit = false;
     while (!Traits::eq_int_type(c, Traits::eof()) && IsDigit(c)) {

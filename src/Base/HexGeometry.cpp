@@ -22,15 +22,16 @@ struct Corner {
 };
 // The two ends of each hexside, by direction index.
 constexpr Corner kHexsides[][2] = {
-    {{-kHalfSide, -0.5}, {kHalfSide, -0.5}},  // Up
-    {{kHalfSide, -0.5}, {kSide, 0.0}},        // Up-Right
-    {{kSide, 0.0}, {kHalfSide, 0.5}},         // Down-Right
-    {{kHalfSide, 0.5}, {-kHalfSide, 0.5}},    // Down
-    {{-kHalfSide, 0.5}, {-kSide, 0.0}},       // Down-Left
-    {{-kSide, 0.0}, {-kHalfSide, -0.5}},      // Up-Left
+    {{-kHalfSide, -0.5}, {kHalfSide, -0.5}}, // Up
+    {{kHalfSide, -0.5}, {kSide, 0.0}},       // Up-Right
+    {{kSide, 0.0}, {kHalfSide, 0.5}},        // Down-Right
+    {{kHalfSide, 0.5}, {-kHalfSide, 0.5}},   // Down
+    {{-kHalfSide, 0.5}, {-kSide, 0.0}},      // Down-Left
+    {{-kSide, 0.0}, {-kHalfSide, -0.5}},     // Up-Left
 };
 
-int Saturated(Wide value) {
+int Saturated(Wide value)
+{
     return value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
 }
 
@@ -43,24 +44,28 @@ Wide ColumnsApart(int x1, int x2) { return std::llabs(Wide{x2} - x1); }
 Wide RayRowUp(int x1, int y1, int x2) { return y1 - (ColumnsApart(x1, x2) + Parity(x1)) / 2; }
 Wide RayRowDown(int x1, int y1, int x2) { return y1 + (ColumnsApart(x1, x2) - Parity(x1) + 1) / 2; }
 
-Wide WideArcSpanUp(int x1, int x2) {
+Wide WideArcSpanUp(int x1, int x2)
+{
     const Wide n = ColumnsApart(x1, x2);
     return n + (n + Parity(x1)) / 2;
 }
 
-Wide WideArcSpanDown(int x1, int x2) {
+Wide WideArcSpanDown(int x1, int x2)
+{
     const Wide n = ColumnsApart(x1, x2);
     return n + (n + 1 - Parity(x1)) / 2;
 }
 
-void Assign(Direction& first, Direction& second, Direction one, Direction other) {
+void Assign(Direction& first, Direction& second, Direction one, Direction other)
+{
     first = one;
     second = other;
 }
 
-}  // namespace
+} // namespace
 
-int HexDistance(int x1, int y1, int x2, int y2) {
+int HexDistance(int x1, int y1, int x2, int y2)
+{
     const Wide n = ColumnsApart(x1, x2);
     const Wide top = RayRowUp(x1, y1, x2);
     const Wide bottom = RayRowDown(x1, y1, x2);
@@ -77,7 +82,8 @@ int ArcSpanUp(int x1, int x2) { return Saturated(WideArcSpanUp(x1, x2)); }
 
 int ArcSpanDown(int x1, int x2) { return Saturated(WideArcSpanDown(x1, x2)); }
 
-void DirectionsTowards(int x1, int y1, int x2, int y2, Direction& first, Direction& second) {
+void DirectionsTowards(int x1, int y1, int x2, int y2, Direction& first, Direction& second)
+{
     if (x2 == x1) {
         const Direction d = y2 > y1 ? Direction::Down : (y2 < y1 ? Direction::Up : Direction::None);
         Assign(first, second, d, d);
@@ -128,7 +134,8 @@ void DirectionsTowards(int x1, int y1, int x2, int y2, Direction& first, Directi
     }
 }
 
-bool IsInArc(int x1, int y1, Direction d, int x2, int y2) {
+bool IsInArc(int x1, int y1, Direction d, int x2, int y2)
+{
     const Wide upRay = RayRowUp(x1, y1, x2);
     const Wide downRay = RayRowDown(x1, y1, x2);
     const bool rightHalf = x2 >= x1;
@@ -137,13 +144,13 @@ bool IsInArc(int x1, int y1, Direction d, int x2, int y2) {
     const bool betweenRays = upRay <= y2 && y2 <= downRay;
     const bool belowDownRay = y2 >= downRay;
     switch (d.Value()) {
-        case Direction::Up: return rightHalf && aboveUpRay;
-        case Direction::UpRight: return rightHalf && betweenRays;
-        case Direction::DownRight: return rightHalf && belowDownRay;
-        case Direction::Down: return leftHalf && belowDownRay;
-        case Direction::DownLeft: return leftHalf && betweenRays;
-        case Direction::UpLeft: return leftHalf && aboveUpRay;
-        default: return false;
+    case Direction::Up: return rightHalf && aboveUpRay;
+    case Direction::UpRight: return rightHalf && betweenRays;
+    case Direction::DownRight: return rightHalf && belowDownRay;
+    case Direction::Down: return leftHalf && belowDownRay;
+    case Direction::DownLeft: return leftHalf && betweenRays;
+    case Direction::UpLeft: return leftHalf && aboveUpRay;
+    default: return false;
     }
 }
 
@@ -151,7 +158,8 @@ double HexCentreX(int x, int /*y*/) { return x * kHalfRootThree; }
 
 double HexCentreY(int x, int y) { return Parity(x) == 0 ? y + 0.5 : static_cast<double>(y); }
 
-void SightLine(int x1, int y1, int x2, int y2, double& slope, double& intercept) {
+void SightLine(int x1, int y1, int x2, int y2, double& slope, double& intercept)
+{
     if (x1 == x2) {
         slope = std::numeric_limits<double>::quiet_NaN();
         intercept = slope;
@@ -163,7 +171,8 @@ void SightLine(int x1, int y1, int x2, int y2, double& slope, double& intercept)
     intercept = cy1 - slope * cx1;
 }
 
-bool CrossesHexside(Direction d, int x, int y, double slope, double intercept) {
+bool CrossesHexside(Direction d, int x, int y, double slope, double intercept)
+{
     if (!d.IsHexside()) {
         return false;
     }
@@ -174,7 +183,8 @@ bool CrossesHexside(Direction d, int x, int y, double slope, double intercept) {
     return SegmentCrossesLine(cx + from.dx, cy + from.dy, cx + to.dx, cy + to.dy, slope, intercept);
 }
 
-bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept) {
+bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept)
+{
     if (x1 == x2) {
         // A vertical segment has no slope: the line crosses it where it passes at x1.
         return IsBetween(y1, slope * x1 + intercept, y2);
@@ -187,7 +197,8 @@ bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope
     return IsBetween(x1, x, x2);
 }
 
-bool IsBetween(double a, double b, double c) {
+bool IsBetween(double a, double b, double c)
+{
     const float fa = static_cast<float>(a);
     const float fb = static_cast<float>(b);
     const float fc = static_cast<float>(c);

@@ -14,7 +14,8 @@
 // The hex across side d of (x, y), with no grid bounds; false, out untouched, when d is not one
 // of the six directions or the neighbour's coordinates would not fit in an int. Inline: the
 // path searches ask it for every step they weigh.
-inline bool Neighbour(Direction d, int x, int y, HexPos& out) {
+inline bool Neighbour(Direction d, int x, int y, HexPos& out)
+{
     // Column step and row steps (from an even and from an odd column) of each direction, by index.
     struct Step {
         int dx;
@@ -39,7 +40,8 @@ inline bool Neighbour(Direction d, int x, int y, HexPos& out) {
 
 // The same within a width x height grid: false, out untouched, also when the neighbour lies
 // outside the grid.
-inline bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, int height) {
+inline bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, int height)
+{
     HexPos neighbour;
     if (!Neighbour(d, x, y, neighbour) || neighbour.x < 0 || neighbour.x >= width || neighbour.y < 0 ||
         neighbour.y >= height) {

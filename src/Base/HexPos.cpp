@@ -3,7 +3,8 @@
 
 #include <charconv>
 
-std::istream& HexPos::Read(std::istream& in) {
+std::istream& HexPos::Read(std::istream& in)
+{
     int column = 0;
     int row = 0;
     if (in >> column >> row) {
@@ -13,7 +14,8 @@ std::istream& HexPos::Read(std::istream& in) {
     return in;
 }
 
-std::ostream& HexPos::Write(std::ostream& out) const {
+std::ostream& HexPos::Write(std::ostream& out) const
+{
     // Formatted by hand so that no stream locale can group the digits.
     char text[2 * 12 + 1];
     char* end = std::to_chars(text, text + 12, x).ptr;

@@ -5,8 +5,8 @@
 #include <ostream>
 
 struct HexPos {
-    int x = -1;  // column, counted from the left
-    int y = -1;  // row, counted from the top
+    int x = -1; // column, counted from the left
+    int y = -1; // row, counted from the top
 
     // The absent hex (-1, -1).
     constexpr HexPos() = default;

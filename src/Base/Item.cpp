@@ -28,8 +28,7 @@ std::string LowerCase(const char* text)
 } // namespace
 
 Item::Item(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat)
-    : _nationCode(nationCode), _nationSlot(nationSlot), _parent(parent), _number(0),
-      _oldFormat(oldFormat)
+    : _nationCode(nationCode), _nationSlot(nationSlot), _parent(parent), _number(0), _oldFormat(oldFormat)
 {
 }
 
@@ -92,15 +91,9 @@ bool Item::IsSkirmisher() const { return false; }
 bool Item::IsDragoon() const { return false; }
 bool Item::IsEmplaced() const { return false; }
 
-bool Item::IsCommander() const
-{
-    return _parent && ListItemAt(_parent->Children(), 1) == this;
-}
+bool Item::IsCommander() const { return _parent && ListItemAt(_parent->Children(), 1) == this; }
 
-bool Item::IsSecondChild() const
-{
-    return _parent && ListItemAt(_parent->Children(), 2) == this;
-}
+bool Item::IsSecondChild() const { return _parent && ListItemAt(_parent->Children(), 2) == this; }
 
 bool Item::Contains(const Item* other) const
 {

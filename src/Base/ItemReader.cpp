@@ -35,8 +35,8 @@ bool ItemReader::CheckLine()
 {
     for (const char c : _line)
         if (IsControl(c))
-            return Refuse("the line holds a control character (code " +
-                          std::to_string(static_cast<unsigned char>(c)) + ")");
+            return Refuse("the line holds a control character (code " + std::to_string(static_cast<unsigned char>(c)) +
+                          ")");
     return true;
 }
 
@@ -80,8 +80,7 @@ bool ItemReader::Field(XCString& word, const char* what)
         return Refuse(std::string("the line ends before the ") + what);
     const std::string token = NextToken();
     if (token.size() > static_cast<std::size_t>(MaxWordLength))
-        return Refuse(std::string("the ") + what + " is longer than " +
-                      std::to_string(MaxWordLength) + " characters");
+        return Refuse(std::string("the ") + what + " is longer than " + std::to_string(MaxWordLength) + " characters");
     word = token.c_str();
     return true;
 }
@@ -103,11 +102,10 @@ bool ItemReader::Number(int& value, const char* what, int min, int max)
     const auto [end, error] = std::from_chars(first, last, number);
     if (error == std::errc::result_out_of_range ||
         (error == std::errc() && end == last && (number < min || number > max)))
-        return Refuse(std::string("the ") + what + " must be " + std::to_string(min) + " to " +
-                      std::to_string(max) + ", not " + token.Text());
+        return Refuse(std::string("the ") + what + " must be " + std::to_string(min) + " to " + std::to_string(max) +
+                      ", not " + token.Text());
     if (error != std::errc() || end != last)
-        return Refuse(std::string("the ") + what + " must be a whole number, not " +
-                      Quoted(token.Text()));
+        return Refuse(std::string("the ") + what + " must be a whole number, not " + Quoted(token.Text()));
     value = static_cast<int>(number);
     return true;
 }
@@ -119,8 +117,7 @@ bool ItemReader::Character(char& c, const char* what)
         return false;
     const auto byte = static_cast<unsigned char>(token.Text()[0]);
     if (token.Length() != 1 || byte < 0x21 || byte > 0x7E)
-        return Refuse(std::string("the ") + what + " must be one printable character, not " +
-                      Quoted(token.Text()));
+        return Refuse(std::string("the ") + what + " must be one printable character, not " + Quoted(token.Text()));
     c = token.Text()[0];
     return true;
 }
@@ -134,7 +131,4 @@ XCString ItemReader::RestOfLine()
     return rest;
 }
 
-bool ItemReader::Refuse(const std::string& reason)
-{
-    return _lines.FailAt(std::max(_lineNumber, 1), reason);
-}
+bool ItemReader::Refuse(const std::string& reason) { return _lines.FailAt(std::max(_lineNumber, 1), reason); }

@@ -5,10 +5,7 @@
 #include "ItemReader.h"
 #include "Sides.h"
 
-Leader::Leader(int nationCode, int nationSlot, CompoundItem* parent)
-    : Item(nationCode, nationSlot, parent, false)
-{
-}
+Leader::Leader(int nationCode, int nationSlot, CompoundItem* parent) : Item(nationCode, nationSlot, parent, false) {}
 
 bool Leader::Read(ItemReader& in)
 {

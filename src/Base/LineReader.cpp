@@ -10,10 +10,7 @@ constexpr int kEnd = std::char_traits<char>::eof();
 
 } // namespace
 
-LineReader::LineReader(std::istream& in, std::string fileName)
-    : _in(in), _fileName(std::move(fileName))
-{
-}
+LineReader::LineReader(std::istream& in, std::string fileName) : _in(in), _fileName(std::move(fileName)) {}
 
 int LineReader::Next()
 {
@@ -55,8 +52,8 @@ bool LineReader::ReadGridLine(int width, const std::string& what, std::string& c
     characters.resize(static_cast<std::size_t>(std::max(width, 0)));
     const std::streamsize got = _in ? _in.rdbuf()->sgetn(characters.data(), width) : 0;
     // No grid character is a line end, so one here ends a short line.
-    const auto lineEnd = std::find_if(characters.begin(), characters.begin() + got,
-                                      [](char c) { return c == '\n' || c == '\r'; });
+    const auto lineEnd =
+        std::find_if(characters.begin(), characters.begin() + got, [](char c) { return c == '\n' || c == '\r'; });
     const auto count = lineEnd - characters.begin();
     if (got <= 0 && width > 0)
         return Fail("the file ends before the " + what + " grid is complete");

@@ -24,8 +24,7 @@ constexpr int kShiftBound = 2 * Map::MaxSide + 2;
 
 } // namespace
 
-Map::Map(int width, int height)
-    : _width(std::clamp(width, 1, MaxSide)), _height(std::clamp(height, 1, MaxSide))
+Map::Map(int width, int height) : _width(std::clamp(width, 1, MaxSide)), _height(std::clamp(height, 1, MaxSide))
 {
     AllocateGrid();
 }
@@ -68,10 +67,7 @@ bool Map::SetVersion(int version)
     return true;
 }
 
-int Map::ElevationHeight(int x, int y) const
-{
-    return Elevation(x, y) * _contourInterval + _baseElevation;
-}
+int Map::ElevationHeight(int x, int y) const { return Elevation(x, y) * _contourInterval + _baseElevation; }
 
 bool Map::Neighbour(Direction d, int x, int y, HexPos& out) const
 {
@@ -128,8 +124,8 @@ bool Map::IsObstructedHexside(int x, int y, Direction d, int season) const
 {
     constexpr int kFrozen = 2;
     const MapHex& hex = Hex(x, y);
-    for (HexsideLayer layer : {HexsideLayer::Hedge, HexsideLayer::Wall, HexsideLayer::Embank,
-                               HexsideLayer::Gate, HexsideLayer::Fort})
+    for (HexsideLayer layer :
+         {HexsideLayer::Hedge, HexsideLayer::Wall, HexsideLayer::Embank, HexsideLayer::Gate, HexsideLayer::Fort})
         if (hex.Sides(layer).Contains(d))
             return true;
     if (season != kFrozen && hex.Sides(HexsideLayer::Stream).Contains(d))
@@ -139,8 +135,7 @@ bool Map::IsObstructedHexside(int x, int y, Direction d, int season) const
         return false;
     const MapHex& neighbour = Hex(across.x, across.y);
     const Direction back = d.Opposite();
-    return neighbour.Sides(HexsideLayer::Embank).Contains(back) ||
-           neighbour.Sides(HexsideLayer::Fort).Contains(back);
+    return neighbour.Sides(HexsideLayer::Embank).Contains(back) || neighbour.Sides(HexsideLayer::Fort).Contains(back);
 }
 
 XCString Map::HexInfoText(int x, int y) const

@@ -198,8 +198,7 @@ private:
     // char&) answers whether a hex has a character.
     template <typename Store>
     bool ReadGrid(LineReader& in, const std::string& what, const GridCharValues& values, Store store);
-    template <typename Encode>
-    bool WriteGrid(std::ostream& out, Encode encode) const;
+    template <typename Encode> bool WriteGrid(std::ostream& out, Encode encode) const;
     // The whole file into this (fresh) map; a sub-map may not include another map.
     bool ReadWholeMap(LineReader& in, bool allowInclude);
     bool ReadFullForm(LineReader& in, const std::string& sizeLine);
@@ -214,7 +213,7 @@ private:
     int _version = ScrambledVersion;
     int _width = 1;
     int _height = 1;
-    std::vector<MapHex> _grid;  // columns outer: hex (x, y) at x * height + y
+    std::vector<MapHex> _grid; // columns outer: hex (x, y) at x * height + y
     int _baseElevation = 0;
     int _contourInterval = 10;
     unsigned char _elevationsDoubled = 0;

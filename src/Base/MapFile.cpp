@@ -1,23 +1,23 @@
 // The map file: grid characters, the grids, the scrambler's keying and the checksum, the
 // sub-map include, and the reader and writer of the whole file (docs/formats.md).
+#include "MapFile.h"
 #include "Auxiliary.h"
 #include "DataFileOpener.h"
+#include "LineReader.h"
 #include "Map.h"
-#include "MapFile.h"
+#include "RotorScrambler.h"
 #include "SafeFileWrite.h"
 #include "TextHelpers.h"
-#include "LineReader.h"
-#include "RotorScrambler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <functional>
 #include <initializer_list>
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -27,7 +27,7 @@ namespace {
 // Terrain letters by code.
 constexpr char kTerrainLetters[TerrainTypeCount] = {'x', ' ', 'w', 'f', 'o', 's', 'b', 'c', 'v', 'r', 'e'};
 constexpr int kHighestDigitLevel = 9;
-constexpr int kLetterLevelOffset = 87;  // "a" (97) is level 10
+constexpr int kLetterLevelOffset = 87; // "a" (97) is level 10
 constexpr int kAllSixSides = 63;
 
 // Keeps a stream in the classic "C" locale while a map file is read or written.
@@ -200,8 +200,7 @@ void SkipLine(std::istream& in)
 // --- grids ---
 
 // The table of a grid's characters: decode(char, int&) gives the value of one character.
-template <typename Decode>
-Map::GridCharValues CharValuesOf(Decode decode)
+template <typename Decode> Map::GridCharValues CharValuesOf(Decode decode)
 {
     Map::GridCharValues values;
     values.fill(-1);
@@ -282,8 +281,7 @@ bool Map::ReadGrid(LineReader& in, const std::string& what, const GridCharValues
     return true;
 }
 
-template <typename Encode>
-bool Map::WriteGrid(std::ostream& out, Encode encode) const
+template <typename Encode> bool Map::WriteGrid(std::ostream& out, Encode encode) const
 {
     const bool scrambled = _version > PlainVersion;
     std::string line(static_cast<std::size_t>(_width), ' ');
@@ -358,8 +356,8 @@ void Map::KeyScrambler(const char* keyText, int width, int height)
 
 int Map::Checksum() const
 {
-    std::uint32_t sum = static_cast<std::uint32_t>(SignedByteSum(MapKeyText)) +
-                        static_cast<std::uint32_t>(_width) + static_cast<std::uint32_t>(_height);
+    std::uint32_t sum = static_cast<std::uint32_t>(SignedByteSum(MapKeyText)) + static_cast<std::uint32_t>(_width) +
+                        static_cast<std::uint32_t>(_height);
     for (const MapHex& hex : _grid) {
         sum += static_cast<std::uint32_t>(hex.terrain);
         for (const DirectionSet& sides : hex.hexsides)
@@ -398,8 +396,10 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
 {
     int width = 0, height = 0, base = 0, interval = 0, compass = 0, checksum = 0;
     if (!ParseInts(sizeLine, {&width, &height, &base, &interval, &compass, &checksum}))
-        return in.Fail("expected the size line \"width height base-elevation contour-interval compass "
-                       "checksum\" (six whole numbers) or \"Include\"; found " + QuotedExcerpt(sizeLine));
+        return in.Fail(
+            "expected the size line \"width height base-elevation contour-interval compass "
+            "checksum\" (six whole numbers) or \"Include\"; found " +
+            QuotedExcerpt(sizeLine));
     if (!InRange(width, 1, MaxSide))
         return in.Fail("the width " + std::to_string(width) + " is out of range " + RangeText(1, MaxSide));
     if (!InRange(height, 1, MaxSide))
@@ -530,8 +530,7 @@ bool Map::ReadSubMap(LineReader& in)
         const std::string size = std::to_string(subMap.Width()) + " x " + std::to_string(subMap.Height());
         const char* parity = x % 2 != 0 ? " (an odd x starts one column further right)" : "";
         return in.FailAt(rectangleLine, "the rectangle " + QuotedExcerpt(Trimmed(rectangle)) +
-                                            " does not lie inside the sub-map's " + size + " hexes" +
-                                            parity);
+                                            " does not lie inside the sub-map's " + size + " hexes" + parity);
     }
     subMap.Shift(-x, -y);
     subMap.SetSize(w, h);
@@ -591,8 +590,8 @@ bool Map::CheckWritable(std::string& error) const
                 error = HexText(x, y) + ": the terrain code " + std::to_string(static_cast<int>(hex.terrain)) +
                         " has no map file letter";
             else if (!WriteElevationChar(hex, c))
-                error = HexText(x, y) + ": the elevation level " + std::to_string(hex.level) +
-                        " cannot be written " + RangeText(0, MaxElevationLevel);
+                error = HexText(x, y) + ": the elevation level " + std::to_string(hex.level) + " cannot be written " +
+                        RangeText(0, MaxElevationLevel);
             for (int k = 0; error.empty() && k < HexsideLayerCount; ++k)
                 if (!InRange(hex.hexsides[k].Bits(), 0, kAllSixSides))
                     error = HexText(x, y) + ": the " + LayerWhat(LayerOf(k)) + " holds " +
@@ -607,8 +606,8 @@ bool Map::CheckWritable(std::string& error) const
         const std::string text = label.text.Text();
         const std::string which = "the label " + QuotedExcerpt(text);
         if (!InRange(label.size, 0, MaxLabelSize))
-            error = which + " has the size " + std::to_string(label.size) + ", out of range " +
-                    RangeText(0, MaxLabelSize);
+            error =
+                which + " has the size " + std::to_string(label.size) + ", out of range " + RangeText(0, MaxLabelSize);
         else if (!InRange(label.alignment, 0, MaxLabelAlignment))
             error = which + " has the alignment " + std::to_string(label.alignment) + ", out of range " +
                     RangeText(0, MaxLabelAlignment);
@@ -676,5 +675,6 @@ bool Map::SaveMapFile(const std::string& path, std::string& error) const
         error = path + ": " + error;
         return false;
     }
-    return WriteFileSafely(path, [this](std::ostream& out) { return WriteBody(out); }, error);
+    return WriteFileSafely(
+        path, [this](std::ostream& out) { return WriteBody(out); }, error);
 }

@@ -15,15 +15,9 @@ void MapHex::AddHexside(Direction d, HexsideLayer layer)
 
 void MapHex::RemoveHexside(Direction d, HexsideLayer layer) { Sides(layer).Remove(d); }
 
-bool MapHex::IsFord() const
-{
-    return terrain == TerrainType::Water && !Sides(HexsideLayer::Path).IsEmpty();
-}
+bool MapHex::IsFord() const { return terrain == TerrainType::Water && !Sides(HexsideLayer::Path).IsEmpty(); }
 
-const char* MapHex::TerrainName() const
-{
-    return IsFord() ? "Ford" : ::TerrainName(terrain);
-}
+const char* MapHex::TerrainName() const { return IsFord() ? "Ford" : ::TerrainName(terrain); }
 
 XCString MapHex::InfoText(int baseElevation, int contourInterval) const
 {

@@ -10,8 +10,8 @@
 
 struct MapHex {
     TerrainType terrain = TerrainType::Clear;
-    int level = 0;  // elevation level; feet = level * contour interval + base elevation
-    std::array<DirectionSet, HexsideLayerCount> hexsides{};  // indexed by HexsideLayer
+    int level = 0; // elevation level; feet = level * contour interval + base elevation
+    std::array<DirectionSet, HexsideLayerCount> hexsides{}; // indexed by HexsideLayer
 
     friend bool operator==(const MapHex&, const MapHex&) = default;
 

@@ -31,8 +31,7 @@ std::ostream& MapPoint::Write(std::ostream& out) const
     return out;
 }
 
-MapLabel::MapLabel(MapPoint at, int labelSize, int labelAlignment, int labelColour,
-                   const XCString& labelText)
+MapLabel::MapLabel(MapPoint at, int labelSize, int labelAlignment, int labelColour, const XCString& labelText)
     : position(at), size(labelSize), alignment(labelAlignment), colour(labelColour), text(labelText)
 {
 }

@@ -26,9 +26,9 @@ struct MapPoint {
 
 struct MapLabel {
     MapPoint position{-1.0, -1.0};
-    int size = 0;       // font, 0 (smallest) to 5
-    int alignment = 0;  // 0 left ("+ " before the text), 1 centred, 2 right (" +" after)
-    int colour = 0;     // 0 black, 1 blue, 2 dark green
+    int size = 0;      // font, 0 (smallest) to 5
+    int alignment = 0; // 0 left ("+ " before the text), 1 centred, 2 right (" +" after)
+    int colour = 0;    // 0 black, 1 blue, 2 dark green
     XCString text;
 
     MapLabel() = default;

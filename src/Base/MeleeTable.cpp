@@ -15,8 +15,8 @@ bool MeleeTable::Set(int dieSize, std::vector<Column> columns)
 {
     const auto fits = [dieSize](const Column& column) {
         const auto size = static_cast<std::size_t>(dieSize);
-        return column.numerator >= 1 && column.denominator >= 1 &&
-               column.defenderResults.size() == size && column.attackerResults.size() == size;
+        return column.numerator >= 1 && column.denominator >= 1 && column.defenderResults.size() == size &&
+               column.attackerResults.size() == size;
     };
     if (dieSize < 1 || columns.empty() || !std::all_of(columns.begin(), columns.end(), fits))
         return false;
@@ -38,10 +38,7 @@ int MeleeTable::OddsColumn(int attack, int defence) const
     return passed;
 }
 
-int MeleeTable::ResultIndex(int die) const
-{
-    return std::clamp(die, 1, _dieSize) - 1;
-}
+int MeleeTable::ResultIndex(int die) const { return std::clamp(die, 1, _dieSize) - 1; }
 
 const MeleeTable::Column& MeleeTable::ClampedColumn(int column) const
 {

@@ -7,8 +7,8 @@
 class MeleeTable {
 public:
     struct Column {
-        int numerator = 1;   // the odds numerator, 1 or more
-        int denominator = 1; // the odds denominator, 1 or more
+        int numerator = 1;                // the odds numerator, 1 or more
+        int denominator = 1;              // the odds denominator, 1 or more
         std::vector<int> defenderResults; // by die value 1 to the die size
         std::vector<int> attackerResults; // by die value 1 to the die size
 

@@ -3,13 +3,13 @@
 #include "OrderOfBattle.h"
 #include "DataFileOpener.h"
 
+#include "CompoundItem.h"
 #include "GameMath.h"
 #include "Item.h"
 #include "ItemReader.h"
 #include "PathStack.h"
-#include "CompoundItem.h"
-#include "TextHelpers.h"
 #include "SupplyType.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,11 +27,10 @@ struct NationWord {
 };
 
 constexpr NationWord NationWords[] = {
-    {"French", NationFrench, 0},      {"British", NationBritish, 0},
-    {"Prussian", NationPrussian, 0},  {"Portuguese", NationPrussian, 2},
-    {"Russian", NationRussian, 0},    {"Austrian", NationAustrian, 0},
-    {"Spanish", NationSpanish, 0},    {"Swedish", NationSpanish, 1},
-    {"Royalist", NationSpanish, 3},   {"Ottoman", NationSpanish, 4},
+    {"French", NationFrench, 0},       {"British", NationBritish, 0}, {"Prussian", NationPrussian, 0},
+    {"Portuguese", NationPrussian, 2}, {"Russian", NationRussian, 0}, {"Austrian", NationAustrian, 0},
+    {"Spanish", NationSpanish, 0},     {"Swedish", NationSpanish, 1}, {"Royalist", NationSpanish, 3},
+    {"Ottoman", NationSpanish, 4},
 };
 
 // The slot that the French always take.
@@ -117,10 +116,7 @@ int OrderOfBattle::NationOfWord(const char* word, int& variant)
     return -1;
 }
 
-int OrderOfBattle::NationCode(int slot) const
-{
-    return slot >= 0 && slot < NationSlotCount ? _nationCodes[slot] : -1;
-}
+int OrderOfBattle::NationCode(int slot) const { return slot >= 0 && slot < NationSlotCount ? _nationCodes[slot] : -1; }
 
 SupplyType* OrderOfBattle::Supply(int slot) const
 {
@@ -227,8 +223,7 @@ bool OrderOfBattle::ReadVersion(ItemReader& in)
     if (!in.Word(word))
         return in.Refuse("the file is empty; it must begin with its version, 1 or 2");
     if (word != "1" && word != "2")
-        return in.Refuse(std::string("the file must begin with its version, 1 or 2, not \"") +
-                         word.Text() + "\"");
+        return in.Refuse(std::string("the file must begin with its version, 1 or 2, not \"") + word.Text() + "\"");
     _version = word.Text()[0] - '0';
     return true;
 }
@@ -265,8 +260,7 @@ bool OrderOfBattle::ReadTopLevelItem(ItemReader& in, const XCString& nationWord,
     const int slot = SlotOfNation(code);
     XCString kind;
     if (!in.Word(kind))
-        return in.Refuse(std::string("the file ends after the nation \"") + nationWord.Text() +
-                         "\"");
+        return in.Refuse(std::string("the file ends after the nation \"") + nationWord.Text() + "\"");
     std::unique_ptr<Item> item = Item::Create(code, slot, kind.Text(), nullptr, _version < CurrentVersion);
     if (!item)
         return in.Refuse(std::string("unknown item kind \"") + kind.Text() + "\"");

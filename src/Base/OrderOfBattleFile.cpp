@@ -43,5 +43,6 @@ bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, FileErro
 
 bool WriteOrderOfBattlePath(const std::string& path, const OrderOfBattle& oob, std::string& error)
 {
-    return WriteFileSafely(path, [&oob](std::ostream& out) { return oob.Write(out); }, error);
+    return WriteFileSafely(
+        path, [&oob](std::ostream& out) { return oob.Write(out); }, error);
 }

@@ -24,10 +24,7 @@ int TruncatedToInt(double value)
 
 } // namespace
 
-ParameterData::ParameterData()
-{
-    SetDefaults();
-}
+ParameterData::ParameterData() { SetDefaults(); }
 
 void ParameterData::SetDefaults()
 {
@@ -65,10 +62,7 @@ bool ParameterData::Read(std::istream& in)
     return read;
 }
 
-bool ParameterData::Write(std::ostream& out) const
-{
-    return ParameterDataFile::Write(out, *this);
-}
+bool ParameterData::Write(std::ostream& out) const { return ParameterDataFile::Write(out, *this); }
 
 int ParameterData::FireLoss(int value, bool predict) const
 {
@@ -99,13 +93,9 @@ int ParameterData::MidLoss(int value, double low, double high)
     return TruncatedToInt((h - l + 1.0) * 0.5 + l);
 }
 
-const XCString& ParameterData::WeaponName(char letter)
-{
-    return WeaponNameOf(letter);
-}
+const XCString& ParameterData::WeaponName(char letter) { return WeaponNameOf(letter); }
 
-void ParameterData::MeleeResult(int attack, int defence, int modifier, int& attackerResult,
-                                int& defenderResult) const
+void ParameterData::MeleeResult(int attack, int defence, int modifier, int& attackerResult, int& defenderResult) const
 {
     attackerResult = 0;
     defenderResult = 0;
@@ -114,8 +104,8 @@ void ParameterData::MeleeResult(int attack, int defence, int modifier, int& atta
     const int column = OddsColumn(attack, defence);
     const int roll = DieRoll(_meleeTable.DieSize(), false);
     // In 64 bits, so that no modifier can overflow before the roll is brought into range.
-    const int die = static_cast<int>(std::clamp<long long>(static_cast<long long>(roll) + modifier,
-                                                           1, _meleeTable.DieSize()));
+    const int die =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(roll) + modifier, 1, _meleeTable.DieSize()));
     attackerResult = _meleeTable.AttackerResult(column, die);
     defenderResult = _meleeTable.DefenderResult(column, die);
 }
@@ -158,40 +148,19 @@ const XCString& ParameterData::WeatherName(int n) const
     return entry ? entry->name : none;
 }
 
-Date ParameterData::WeatherStart(int n) const
-{
-    return EntryValue(n, &WeatherEntry::from, Date());
-}
+Date ParameterData::WeatherStart(int n) const { return EntryValue(n, &WeatherEntry::from, Date()); }
 
-int ParameterData::WeatherChance(int n) const
-{
-    return EntryValue(n, &WeatherEntry::chance, n == 0 ? 100 : 0);
-}
+int ParameterData::WeatherChance(int n) const { return EntryValue(n, &WeatherEntry::chance, n == 0 ? 100 : 0); }
 
-int ParameterData::WeatherVisibility(int n) const
-{
-    return EntryValue(n, &WeatherEntry::visibility, 0);
-}
+int ParameterData::WeatherVisibility(int n) const { return EntryValue(n, &WeatherEntry::visibility, 0); }
 
-int ParameterData::WeatherMoveCost(int n) const
-{
-    return EntryValue(n, &WeatherEntry::moveCost, 100);
-}
+int ParameterData::WeatherMoveCost(int n) const { return EntryValue(n, &WeatherEntry::moveCost, 100); }
 
-int ParameterData::WeatherArtilleryMod(int n) const
-{
-    return EntryValue(n, &WeatherEntry::artilleryFire, 100);
-}
+int ParameterData::WeatherArtilleryMod(int n) const { return EntryValue(n, &WeatherEntry::artilleryFire, 100); }
 
-int ParameterData::WeatherFireMod(int n) const
-{
-    return EntryValue(n, &WeatherEntry::fire, 100);
-}
+int ParameterData::WeatherFireMod(int n) const { return EntryValue(n, &WeatherEntry::fire, 100); }
 
-int ParameterData::WeatherAttackMod(int n) const
-{
-    return EntryValue(n, &WeatherEntry::attackModifier, 0);
-}
+int ParameterData::WeatherAttackMod(int n) const { return EntryValue(n, &WeatherEntry::attackModifier, 0); }
 
 bool ParameterData::WeatherHasFlag(std::uint32_t bits, int n) const
 {
@@ -212,7 +181,4 @@ bool operator==(const ParameterData& left, const ParameterData& right)
     return !a && !b;
 }
 
-bool operator!=(const ParameterData& left, const ParameterData& right)
-{
-    return !(left == right);
-}
+bool operator!=(const ParameterData& left, const ParameterData& right) { return !(left == right); }

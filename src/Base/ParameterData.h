@@ -24,12 +24,12 @@ public:
     static constexpr std::uint32_t NoChargesFlag = 1;
 
     struct WeatherEntry {
-        Date from;              // the weather begins
-        int chance = 100;       // percent
-        int visibility = 0;     // hexes; 0 sets no limit of its own
-        int moveCost = 100;     // percent
+        Date from;               // the weather begins
+        int chance = 100;        // percent
+        int visibility = 0;      // hexes; 0 sets no limit of its own
+        int moveCost = 100;      // percent
         int artilleryFire = 100; // percent
-        int fire = 100;         // percent, fire other than artillery
+        int fire = 100;          // percent, fire other than artillery
         int attackModifier = 0;
         std::uint32_t flags = 0;
         XCString name;
@@ -94,14 +94,14 @@ public:
 
     // Weather entries by 1-based number; 0 or a number beyond the list gives the value
     // the comment names.
-    const XCString& WeatherName(int n) const;    // ""
-    Date WeatherStart(int n) const;              // the default Date
-    int WeatherChance(int n) const;              // 100 for 0, 0 beyond the list
-    int WeatherVisibility(int n) const;          // 0
-    int WeatherMoveCost(int n) const;            // 100
-    int WeatherArtilleryMod(int n) const;        // 100
-    int WeatherFireMod(int n) const;             // 100
-    int WeatherAttackMod(int n) const;           // 0
+    const XCString& WeatherName(int n) const;             // ""
+    Date WeatherStart(int n) const;                       // the default Date
+    int WeatherChance(int n) const;                       // 100 for 0, 0 beyond the list
+    int WeatherVisibility(int n) const;                   // 0
+    int WeatherMoveCost(int n) const;                     // 100
+    int WeatherArtilleryMod(int n) const;                 // 100
+    int WeatherFireMod(int n) const;                      // 100
+    int WeatherAttackMod(int n) const;                    // 0
     bool WeatherHasFlag(std::uint32_t bits, int n) const; // false
     const XCList<WeatherEntry>& Weather() const { return _weatherEntries; }
     XCList<WeatherEntry>& Weather() { return _weatherEntries; }
@@ -111,8 +111,7 @@ public:
 private:
     const WeatherEntry* Entry(int n) const;
     // A member of entry n, or fallback when there is no such entry.
-    template <typename T>
-    T EntryValue(int n, T WeatherEntry::*member, T fallback) const
+    template <typename T> T EntryValue(int n, T WeatherEntry::*member, T fallback) const
     {
         const WeatherEntry* entry = Entry(n);
         return entry ? entry->*member : fallback;

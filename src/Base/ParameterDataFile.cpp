@@ -63,7 +63,7 @@ private:
     std::vector<Field> _blockFields;              // the fields of the block being read
     std::map<const Field*, int> _blockFieldLines; // field of the block -> line
     bool _inBlock = false;
-    std::map<int, int> _weaponLines;              // weapon index -> line
+    std::map<int, int> _weaponLines; // weapon index -> line
     int _meleeDie = 0;
     int _meleeDieLine = 0;
     std::vector<MeleeTable::Column> _columns;
@@ -98,18 +98,19 @@ bool Reader::ReadHeader()
     std::string line;
     do {
         if (!NextLine(line))
-            return _lines.Error().IsSet() ? false
-                                           : _lines.Fail("the file is empty; it must begin with " + Quoted(header) +
-                                                         " and its version");
+            return _lines.Error().IsSet()
+                       ? false
+                       : _lines.Fail("the file is empty; it must begin with " + Quoted(header) + " and its version");
         if (_lines.LineNumber() == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) // a byte order mark some editors write
             line = std::string(ParameterFileFields::Trimmed(std::string_view(line).substr(3)));
     } while (line.empty());
-    const bool headed = line.size() > header.size() && line.compare(0, header.size(), header) == 0 &&
-                        IsBlankOrTab(line[header.size()]);
-    const std::vector<std::string_view> tokens = Tokens(std::string_view(line).substr(std::min(line.size(), header.size())));
+    const bool headed =
+        line.size() > header.size() && line.compare(0, header.size(), header) == 0 && IsBlankOrTab(line[header.size()]);
+    const std::vector<std::string_view> tokens =
+        Tokens(std::string_view(line).substr(std::min(line.size(), header.size())));
     if (!headed || tokens.size() != 1)
-        return _lines.Fail("the file does not begin with " + Quoted(std::string(header) + " " +
-                                                                    std::to_string(ParameterDataFile::CurrentVersion)));
+        return _lines.Fail("the file does not begin with " +
+                           Quoted(std::string(header) + " " + std::to_string(ParameterDataFile::CurrentVersion)));
     int version = 0;
     if (!ParseInt(tokens[0], 1, ParameterDataFile::CurrentVersion, version).empty())
         return _lines.Fail("version " + std::string(tokens[0]) + " is not one this program reads (it reads version " +
@@ -149,11 +150,12 @@ bool Reader::HandleLine(std::string_view line)
 
 bool Reader::StartSection(std::string_view heading)
 {
-    const auto found = std::find_if(_sections.begin(), _sections.end(),
-                                    [heading](const Section& s) { return s.heading == heading; });
+    const auto found =
+        std::find_if(_sections.begin(), _sections.end(), [heading](const Section& s) { return s.heading == heading; });
     if (found == _sections.end())
-        return _lines.Fail(Quoted(heading) + " is no section heading of the parameter data file (a field line is "
-                                             "\"Label: value\")");
+        return _lines.Fail(Quoted(heading) +
+                           " is no section heading of the parameter data file (a field line is "
+                           "\"Label: value\")");
     if (!FinishSection())
         return false;
     const int index = static_cast<int>(found - _sections.begin());
@@ -183,14 +185,10 @@ bool Reader::FinishSection()
 bool Reader::FieldLine(std::string_view label, std::string_view value)
 {
     switch (Current().block) {
-    case Block::Weapons:
-        return WeaponLine(label, value);
-    case Block::Melee:
-        return MeleeLine(label, value);
-    case Block::Weather:
-        return WeatherLine(label, value);
-    default:
-        break;
+    case Block::Weapons: return WeaponLine(label, value);
+    case Block::Melee: return MeleeLine(label, value);
+    case Block::Weather: return WeatherLine(label, value);
+    default: break;
     }
     const Field* field = FindField(Current().fields, label);
     if (!field)
@@ -280,8 +278,9 @@ bool Reader::StartColumn(std::string_view value)
     if (!_columns.empty()) {
         const MeleeTable::Column& before = _columns.back();
         if (std::int64_t{before.numerator} * column.denominator >= std::int64_t{column.numerator} * before.denominator)
-            return FieldFail(ColumnLabel, "the odds " + std::string(value) + " are not higher than those of the "
-                                          "column before; columns go from the lowest odds to the highest");
+            return FieldFail(ColumnLabel, "the odds " + std::string(value) +
+                                              " are not higher than those of the "
+                                              "column before; columns go from the lowest odds to the highest");
     }
     _columns.push_back(column);
     _blockFields = ColumnFields(_columns.back());
@@ -436,15 +435,9 @@ bool ParameterDataFile::Write(std::ostream& out, const ParameterData& table)
             text << '\n';
             WriteFields(text, section.fields, "");
             break;
-        case Block::Weapons:
-            WriteWeapons(text, copy);
-            break;
-        case Block::Melee:
-            WriteMelee(text, copy.Melee());
-            break;
-        case Block::Weather:
-            WriteWeather(text, copy);
-            break;
+        case Block::Weapons: WriteWeapons(text, copy); break;
+        case Block::Melee: WriteMelee(text, copy.Melee()); break;
+        case Block::Weather: WriteWeather(text, copy); break;
         }
     }
     out << text.str();

@@ -39,10 +39,10 @@ inline constexpr int FacingArmCount = 3;
 
 // Index of the movement allowances.
 enum AllowanceKind : int {
-    AllowInfantry = 0,      // "Infantry Allow"
-    AllowHeavyCavalry = 1,  // "Heavy Cavalry Allow"; light cavalry gets a fifth more
-    AllowArtillery = 2,     // "Artillery Allow"
-    AllowSupplyWagon = 3,   // "Supply Allow"
+    AllowInfantry = 0,     // "Infantry Allow"
+    AllowHeavyCavalry = 1, // "Heavy Cavalry Allow"; light cavalry gets a fifth more
+    AllowArtillery = 2,    // "Artillery Allow"
+    AllowSupplyWagon = 3,  // "Supply Allow"
 };
 inline constexpr int AllowanceKindCount = 4;
 

@@ -39,8 +39,7 @@ Field IntRow(std::string_view label, int* values, int count, int min, int max)
     return field;
 }
 
-template <std::size_t N>
-Field IntArray(std::string_view label, std::array<int, N>& values, int min, int max)
+template <std::size_t N> Field IntArray(std::string_view label, std::array<int, N>& values, int min, int max)
 {
     return IntRow(label, values.data(), static_cast<int>(N), min, max);
 }
@@ -65,15 +64,9 @@ Field Real(std::string_view label, double& value, double min, double max)
     return {.label = label, .form = Form::Doubles, .doubles = &value, .min = min, .max = max};
 }
 
-Field Text(std::string_view label, XCString& text)
-{
-    return {.label = label, .form = Form::Text, .text = &text};
-}
+Field Text(std::string_view label, XCString& text) { return {.label = label, .form = Form::Text, .text = &text}; }
 
-Field YesNo(std::string_view label, bool& value)
-{
-    return {.label = label, .form = Form::YesNo, .yesNo = &value};
-}
+Field YesNo(std::string_view label, bool& value) { return {.label = label, .form = Form::YesNo, .yesNo = &value}; }
 
 Field Required(Field field)
 {
@@ -128,8 +121,8 @@ std::string CountProblem(const Field& field, std::size_t given, int nationCount)
 }
 
 // Parses "a<separator>b" into two ints.
-std::string ParsePair(std::string_view token, char separator, const Field& field, double secondMin,
-                      double secondMax, int pair[2])
+std::string ParsePair(std::string_view token, char separator, const Field& field, double secondMin, double secondMax,
+                      int pair[2])
 {
     const std::size_t at = token.find(separator);
     const std::string form = field.form == Form::Time ? "hour:minute" : std::string("n") + separator + "d";
@@ -147,26 +140,29 @@ std::string ParsePair(std::string_view token, char separator, const Field& field
     return {};
 }
 
-constexpr std::string_view MoverHeadings[MoverClassCount] = {
-    "Line Infantry Movement Costs", "Column Infantry Movement Costs", "Cavalry Movement Costs",
-    "Artillery Movement Costs", "Supply Wagon Movement Costs"};
+constexpr std::string_view MoverHeadings[MoverClassCount] = {"Line Infantry Movement Costs",
+                                                             "Column Infantry Movement Costs", "Cavalry Movement Costs",
+                                                             "Artillery Movement Costs", "Supply Wagon Movement Costs"};
 
 void AddGeneralSections(std::vector<Section>& sections, ParameterData& t, ListedValues& listed)
 {
     const int n = t.NationCount();
-    sections.push_back({"General Data", Block::Fields,
+    sections.push_back({"General Data",
+                        Block::Fields,
                         {Text("Title", t._title), Int("First Side", t._firstSide, 0, 1),
                          Int("Bridge Damage Value", t._bridgeDamageValue, 0, MaxValue),
                          Int("Cavalry Charge Factor", t._cavalryChargeFactor, 0, MaxCost),
                          Int("Cavalry Charge Multiple", t._cavalryChargeMultiple, 0, MaxCost)}});
-    sections.push_back({"Time Parameters", Block::Fields,
+    sections.push_back({"Time Parameters",
+                        Block::Fields,
                         {Pair("Dawn", Form::Time, listed.dawn, 0, 23), Pair("Dusk", Form::Time, listed.dusk, 0, 23),
                          Required(Int("Day Turn", t._dayTurnMinutes, 1, MaxTurnMinutes)),
                          Required(Int("Night Turn", t._nightTurnMinutes, 1, MaxTurnMinutes)),
                          Int("Hours of Twilight", t._twilightHours, 0, MaxTwilightHours),
                          Int("Twilight Visibility", t._twilightVisibility, 0, MaxHexes)}});
     sections.push_back(
-        {"Stacking Parameters", Block::Fields,
+        {"Stacking Parameters",
+         Block::Fields,
          {Int("Max Stacking", t._maxStacking, 1, MaxValue), Int("Max Counters", t._maxCounters, 1, MaxCounters),
           Int("Strength Point", t._strengthPoint, 1, MaxValue),
           Int("Artillery Stacking Factor", t._artilleryStackingDivisor, 1, MaxValue),
@@ -175,18 +171,20 @@ void AddGeneralSections(std::vector<Section>& sections, ParameterData& t, Listed
           Int("Cavalry Counter Factor", t._cavalryCounterDivisor, 1, MaxCounters),
           Required(AsFractions(Int("Skirmisher Fraction", t._skirmisherFraction, 1, MaxFraction))),
           Required(AsFractions(Int("Squadron Fraction", t._squadronFraction, 1, MaxFraction)))}});
-    sections.push_back(
-        {"Extended Line Values", Block::Fields,
-         {Required(Int("2-Line Infantry", t._extendedLineValue[ExtendedTwoRankLine], 1, MaxValue)),
-          Required(Int("3-Line Infantry", t._extendedLineValue[ExtendedThreeRankLine], 1, MaxValue)),
-          Int("Artillery", t._extendedLineValue[ExtendedArtillery], 1, MaxValue)}});
-    sections.push_back({"Command Distances", Block::Fields,
+    sections.push_back({"Extended Line Values",
+                        Block::Fields,
+                        {Required(Int("2-Line Infantry", t._extendedLineValue[ExtendedTwoRankLine], 1, MaxValue)),
+                         Required(Int("3-Line Infantry", t._extendedLineValue[ExtendedThreeRankLine], 1, MaxValue)),
+                         Int("Artillery", t._extendedLineValue[ExtendedArtillery], 1, MaxValue)}});
+    sections.push_back({"Command Distances",
+                        Block::Fields,
                         {Nations("Brigade", t._commandDistance[CommandBrigade], n, 0, MaxHexes),
                          Nations("Division", t._commandDistance[CommandDivision], n, 0, MaxHexes),
                          Nations("Corps", t._commandDistance[CommandCorps], n, 0, MaxHexes),
                          Nations("Wing", t._commandDistance[CommandWing], n, 0, MaxHexes),
                          Nations("Army", t._commandDistance[CommandArmy], n, 0, MaxHexes)}});
-    sections.push_back({"Fatigue Parameters", Block::Fields,
+    sections.push_back({"Fatigue Parameters",
+                        Block::Fields,
                         {Int("Max Fatigue", t._maxFatigue, 0, MaxValue), Int("Day Recovery", t._dayRecovery, 0, 100),
                          Int("Night Recovery", t._nightRecovery, 0, 100),
                          Real("Random Fatigue Factor", t._randomFatigueFactor, 0.0, MaxFatigueFactor)}});
@@ -195,33 +193,39 @@ void AddGeneralSections(std::vector<Section>& sections, ParameterData& t, Listed
 void AddMovementSections(std::vector<Section>& sections, ParameterData& t, ListedValues& listed)
 {
     const int n = t.NationCount();
-    sections.push_back({"Movement Parameters", Block::Fields,
-                        {Int("Infantry Allow", t._allowance[AllowInfantry], 1, MaxAllowance),
-                         Int("Heavy Cavalry Allow", t._allowance[AllowHeavyCavalry], 1, MaxAllowance),
-                         Int("Artillery Allow", t._allowance[AllowArtillery], 1, MaxAllowance),
-                         Int("Supply Allow", t._allowance[AllowSupplyWagon], 1, MaxAllowance),
-                         Int("Bridge Movement Cost", t._bridgeMoveCost, 0, MaxCost),
-                         Int("Rear Move", t._rearMove, 0, MaxCost),
-                         Pair("Disorder Movement", Form::Ratio, listed.disorderMovement, 0, MaxCost)}});
-    sections.push_back({"Line Disorder Values", Block::OneLine,
-                        {Nations("Line Disorder Values", t._lineDisorder, n, 0, 100)}});
     sections.push_back(
-        {"Fortification Values", Block::Fields,
-         {Int("Abatis Movement", t._abatisMovement, 0, MaxCost), Int("Abatis Fire", t._abatisFire, -MaxModifier, MaxModifier),
-          Int("Trench Movement", t._trenchMovement, 0, MaxCost), Int("Trench Fire", t._trenchFire, -MaxModifier, MaxModifier),
-          Int("Breastworks Construction Chance", t._breastworksChance, 0, 100),
-          Int("Breastworks Crossing Cost", t._breastworksCrossingCost, 0, MaxCost),
-          Int("Breastworks Fire Modifier", t._breastworksFireModifier, -MaxModifier, MaxModifier)}});
+        {"Movement Parameters",
+         Block::Fields,
+         {Int("Infantry Allow", t._allowance[AllowInfantry], 1, MaxAllowance),
+          Int("Heavy Cavalry Allow", t._allowance[AllowHeavyCavalry], 1, MaxAllowance),
+          Int("Artillery Allow", t._allowance[AllowArtillery], 1, MaxAllowance),
+          Int("Supply Allow", t._allowance[AllowSupplyWagon], 1, MaxAllowance),
+          Int("Bridge Movement Cost", t._bridgeMoveCost, 0, MaxCost), Int("Rear Move", t._rearMove, 0, MaxCost),
+          Pair("Disorder Movement", Form::Ratio, listed.disorderMovement, 0, MaxCost)}});
+    sections.push_back(
+        {"Line Disorder Values", Block::OneLine, {Nations("Line Disorder Values", t._lineDisorder, n, 0, 100)}});
+    sections.push_back({"Fortification Values",
+                        Block::Fields,
+                        {Int("Abatis Movement", t._abatisMovement, 0, MaxCost),
+                         Int("Abatis Fire", t._abatisFire, -MaxModifier, MaxModifier),
+                         Int("Trench Movement", t._trenchMovement, 0, MaxCost),
+                         Int("Trench Fire", t._trenchFire, -MaxModifier, MaxModifier),
+                         Int("Breastworks Construction Chance", t._breastworksChance, 0, 100),
+                         Int("Breastworks Crossing Cost", t._breastworksCrossingCost, 0, MaxCost),
+                         Int("Breastworks Fire Modifier", t._breastworksFireModifier, -MaxModifier, MaxModifier)}});
     for (int mover = 0; mover < MoverClassCount; ++mover)
-        sections.push_back({MoverHeadings[mover], Block::Fields,
+        sections.push_back({MoverHeadings[mover],
+                            Block::Fields,
                             {IntArray("Terrain", t._terrainMoveCost[mover], 0, MaxCost),
                              IntArray("Hexside", t._hexsideMoveCost[mover], 0, MaxCost),
                              Int("Elevation", t._elevationMoveCost[mover], 0, MaxCost)}});
-    sections.push_back({"Change Facing Costs", Block::Fields,
+    sections.push_back({"Change Facing Costs",
+                        Block::Fields,
                         {Int("Infantry", t._facingCost[FacingInfantry], 0, MaxCost),
                          Int("Cavalry", t._facingCost[FacingCavalry], 0, MaxCost),
                          Int("Artillery", t._facingCost[FacingArtillery], 0, MaxCost)}});
-    sections.push_back({"About Face Costs", Block::Fields,
+    sections.push_back({"About Face Costs",
+                        Block::Fields,
                         {Int("Infantry", t._aboutFaceCost[FacingInfantry], 0, MaxCost),
                          Int("Cavalry", t._aboutFaceCost[FacingCavalry], 0, MaxCost),
                          Int("Artillery", t._aboutFaceCost[FacingArtillery], 0, MaxCost)}});
@@ -230,40 +234,50 @@ void AddMovementSections(std::vector<Section>& sections, ParameterData& t, Liste
 void AddCombatSections(std::vector<Section>& sections, ParameterData& t, ListedValues& listed)
 {
     const int n = t.NationCount();
-    sections.push_back({"Ammo Loss", Block::Fields,
-                        {Int("Die", t._ammoLossDenominator, 0, MaxValue),
-                         Nations("Infantry", t._infantryAmmoLoss, n, 0, MaxValue),
-                         Nations("Artillery", t._artilleryAmmoLoss, n, 0, MaxValue)}});
-    sections.push_back({"Fire Modifiers", Block::Fields,
+    sections.push_back(
+        {"Ammo Loss",
+         Block::Fields,
+         {Int("Die", t._ammoLossDenominator, 0, MaxValue), Nations("Infantry", t._infantryAmmoLoss, n, 0, MaxValue),
+          Nations("Artillery", t._artilleryAmmoLoss, n, 0, MaxValue)}});
+    sections.push_back({"Fire Modifiers",
+                        Block::Fields,
                         {Int("Enfiladed", t._enfiladedFire, -MaxModifier, MaxModifier),
                          Int("Cavalry", t._cavalryFire, -MaxModifier, MaxModifier),
                          Int("Fanaticism Value", t._fanaticismValue, -MaxModifier, MaxModifier)}});
     sections.push_back(
-        {"Terrain Combat Modifiers", Block::Fields,
+        {"Terrain Combat Modifiers",
+         Block::Fields,
          {IntRow("Terrain", t._terrainCombat.data(), TerrainTypeCount, -MaxModifier, MaxModifier),
           IntRow("Hexside", t._terrainCombat.data() + TerrainTypeCount, HexsideLayerCount, -MaxModifier, MaxModifier),
           Int("Elevation", t._elevationCombat, -MaxModifier, MaxModifier)}});
-    sections.push_back({"Leader Loss Values", Block::Fields,
+    sections.push_back({"Leader Loss Values",
+                        Block::Fields,
                         {Int("Die", t._leaderLossDenominator, 0, MaxValue),
                          Nations("Fire Wound", listed.leaderShares[0], n, 0, MaxValue),
                          Nations("Fire Kill", listed.leaderShares[1], n, 0, MaxValue),
                          Nations("Melee Wound", listed.leaderShares[2], n, 0, MaxValue),
                          Nations("Melee Kill", listed.leaderShares[3], n, 0, MaxValue),
                          Nations("Melee Capture", listed.leaderShares[4], n, 0, MaxValue)}});
-    sections.push_back({"Height Values", Block::Fields,
+    sections.push_back({"Height Values",
+                        Block::Fields,
                         {IntArray("Terrain", t._terrainHeight, 0, MaxHeight), Int("Man", t._manHeight, 0, MaxHeight)}});
-    sections.push_back({"Column Fire Modifier", Block::OneLine,
+    sections.push_back({"Column Fire Modifier",
+                        Block::OneLine,
                         {AsFractions(Nations("Column Fire Modifier", t._columnFire, n, 1, MaxFraction))}});
-    sections.push_back({"Artillery Resupply Values", Block::OneLine,
+    sections.push_back({"Artillery Resupply Values",
+                        Block::OneLine,
                         {Nations("Artillery Resupply Values", t._artilleryResupply, n, 0, MaxValue)}});
-    sections.push_back({"Artillery Combat Values", Block::Fields,
-                        {Int("Melee", t._artilleryMeleeValue, 0, MaxValue), Int("Fire", t._artilleryFireValue, 0, MaxValue)}});
-    sections.push_back({"Casualty Calculation Multipliers", Block::Fields,
-                        {Real("Fire Low", t._fireLow, 0.0, MaxMultiplier), Real("Fire High", t._fireHigh, 0.0, MaxMultiplier),
-                         Real("Attack Low", t._attackLow, 0.0, MaxMultiplier),
-                         Real("Attack High", t._attackHigh, 0.0, MaxMultiplier),
-                         Real("Defense Low", t._defenseLow, 0.0, MaxMultiplier),
-                         Real("Defense High", t._defenseHigh, 0.0, MaxMultiplier)}});
+    sections.push_back(
+        {"Artillery Combat Values",
+         Block::Fields,
+         {Int("Melee", t._artilleryMeleeValue, 0, MaxValue), Int("Fire", t._artilleryFireValue, 0, MaxValue)}});
+    sections.push_back(
+        {"Casualty Calculation Multipliers",
+         Block::Fields,
+         {Real("Fire Low", t._fireLow, 0.0, MaxMultiplier), Real("Fire High", t._fireHigh, 0.0, MaxMultiplier),
+          Real("Attack Low", t._attackLow, 0.0, MaxMultiplier), Real("Attack High", t._attackHigh, 0.0, MaxMultiplier),
+          Real("Defense Low", t._defenseLow, 0.0, MaxMultiplier),
+          Real("Defense High", t._defenseHigh, 0.0, MaxMultiplier)}});
 }
 
 std::string ParseFlags(std::string_view value, std::uint32_t& flags)
@@ -360,10 +374,7 @@ void TableValuesFrom(const ListedValues& listed, ParameterData& table)
     }
 }
 
-Field Int(std::string_view label, int& value, int min, int max)
-{
-    return IntRow(label, &value, 1, min, max);
-}
+Field Int(std::string_view label, int& value, int min, int max) { return IntRow(label, &value, 1, min, max); }
 
 Field Pair(std::string_view label, Form form, int* two, int min, int max)
 {
@@ -426,7 +437,6 @@ const Field* FindField(const std::vector<Field>& fields, std::string_view label)
     return found == fields.end() ? nullptr : &*found;
 }
 
-
 std::string FieldName(std::string_view label, std::string_view heading)
 {
     return "field " + Quoted(label) + " of " + Quoted(heading);
@@ -474,15 +484,10 @@ std::string ParseInt(std::string_view token, double min, double max, int& value)
 std::string ParseValue(const Field& field, std::string_view value, int nationCount)
 {
     switch (field.form) {
-    case Form::Text:
-        *field.text = std::string(value).c_str();
-        return {};
-    case Form::Flags:
-        return ParseFlags(value, *field.flags);
-    case Form::Date:
-        return ParseDate(value, *field.date);
-    default:
-        break;
+    case Form::Text: *field.text = std::string(value).c_str(); return {};
+    case Form::Flags: return ParseFlags(value, *field.flags);
+    case Form::Date: return ParseDate(value, *field.date);
+    default: break;
     }
     const std::vector<std::string_view> tokens = Tokens(value);
     if (tokens.empty())
@@ -495,29 +500,19 @@ std::string ParseValue(const Field& field, std::string_view value, int nationCou
             return Quoted(tokens[0]) + " is neither \"Yes\" nor \"No\"";
         *field.yesNo = tokens[0] == "Yes";
         return {};
-    case Form::Ratio:
-        return ParsePair(tokens[0], '/', field, 1, field.max, field.ints);
-    case Form::Odds:
-        return ParsePair(tokens[0], ':', field, 1, field.max, field.ints);
-    case Form::Time:
-        return ParsePair(tokens[0], ':', field, 0, 59, field.ints);
-    default:
-        return ParseNumbers(field, tokens);
+    case Form::Ratio: return ParsePair(tokens[0], '/', field, 1, field.max, field.ints);
+    case Form::Odds: return ParsePair(tokens[0], ':', field, 1, field.max, field.ints);
+    case Form::Time: return ParsePair(tokens[0], ':', field, 0, 59, field.ints);
+    default: return ParseNumbers(field, tokens);
     }
 }
 
 void WriteValues(std::ostream& out, const Field& field)
 {
     switch (field.form) {
-    case Form::Text:
-        out << field.text->Text();
-        return;
-    case Form::YesNo:
-        out << (*field.yesNo ? "Yes" : "No");
-        return;
-    case Form::Date:
-        field.date->Write(out);
-        return;
+    case Form::Text: out << field.text->Text(); return;
+    case Form::YesNo: out << (*field.yesNo ? "Yes" : "No"); return;
+    case Form::Date: field.date->Write(out); return;
     case Form::Flags:
         if (*field.flags == 0)
             out << "None";
@@ -526,17 +521,10 @@ void WriteValues(std::ostream& out, const Field& field)
         else
             out << *field.flags;
         return;
-    case Form::Ratio:
-        out << field.ints[0] << '/' << field.ints[1];
-        return;
-    case Form::Odds:
-        out << field.ints[0] << ':' << field.ints[1];
-        return;
-    case Form::Time:
-        out << field.ints[0] << ':' << (field.ints[1] < 10 ? "0" : "") << field.ints[1];
-        return;
-    default:
-        break;
+    case Form::Ratio: out << field.ints[0] << '/' << field.ints[1]; return;
+    case Form::Odds: out << field.ints[0] << ':' << field.ints[1]; return;
+    case Form::Time: out << field.ints[0] << ':' << (field.ints[1] < 10 ? "0" : "") << field.ints[1]; return;
+    default: break;
     }
     for (int i = 0; i < field.storeCount; ++i) {
         if (field.form == Form::Doubles && field.trimZeros &&

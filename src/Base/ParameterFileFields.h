@@ -46,7 +46,7 @@ enum class Form {
 struct Field {
     std::string_view label;
     Form form = Form::Ints;
-    int* ints = nullptr;        // Ints, Fractions; the two numbers of Ratio, Odds, Time
+    int* ints = nullptr; // Ints, Fractions; the two numbers of Ratio, Odds, Time
     double* doubles = nullptr;
     XCString* text = nullptr;
     bool* yesNo = nullptr;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kPhaseNames = {"Movement Phase", "Defensive Fire Phase",
-                                                    "Offensive Fire Phase", "Melee Phase"};
+constexpr std::array<const char*, 4> kPhaseNames = {"Movement Phase", "Defensive Fire Phase", "Offensive Fire Phase",
+                                                    "Melee Phase"};
 
 bool IsSide(int side) { return side == 0 || side == 1; }
 
@@ -21,16 +21,25 @@ bool IsPhaseNumber(int phase) { return phase >= MovementPhase && phase <= MeleeP
 
 Phase::Phase() : _localControl(1), _replaying(0), _aiActive(0) { ResetTurn(0, MovementPhase); }
 
-Phase::Phase(int side, int phase, const Date& date)
-    : Date(date), _localControl(1), _replaying(0), _aiActive(0) {
+Phase::Phase(int side, int phase, const Date& date) : Date(date), _localControl(1), _replaying(0), _aiActive(0)
+{
     ResetTurn(side, phase);
 }
 
 Phase::Phase(const Phase& other)
-    : Date(other), _side(other._side), _phase(other._phase), _turn(other._turn), _lastTurn(other._lastTurn),
-      _localControl(1), _replaying(0), _aiActive(0) {}
+    : Date(other),
+      _side(other._side),
+      _phase(other._phase),
+      _turn(other._turn),
+      _lastTurn(other._lastTurn),
+      _localControl(1),
+      _replaying(0),
+      _aiActive(0)
+{
+}
 
-Phase& Phase::operator=(const Phase& other) {
+Phase& Phase::operator=(const Phase& other)
+{
     Date::operator=(other);
     _side = other._side;
     _phase = other._phase;
@@ -41,26 +50,30 @@ Phase& Phase::operator=(const Phase& other) {
 
 // The control bytes stay: the window layers own them, and a battle opened while they
 // are set (a replay, an A/I run) must not lose them.
-void Phase::Reset() {
+void Phase::Reset()
+{
     Date::Reset();
     ResetTurn(0, MovementPhase);
 }
 
-void Phase::ResetTurn(int side, int phase) {
+void Phase::ResetTurn(int side, int phase)
+{
     _side = side;
     _phase = phase;
     _turn = 1;
     _lastTurn = 1;
 }
 
-void Phase::SetTurnPosition(int side, int phase, int turn, int lastTurn) {
+void Phase::SetTurnPosition(int side, int phase, int turn, int lastTurn)
+{
     _side = side;
     _phase = phase;
     _turn = turn;
     _lastTurn = lastTurn;
 }
 
-bool Phase::Advance(int firstSide, int minutesPerTurn, bool manualDefensiveFire, bool meleeResolution) {
+bool Phase::Advance(int firstSide, int minutesPerTurn, bool manualDefensiveFire, bool meleeResolution)
+{
     if (manualDefensiveFire)
         return AdvanceByPhases(firstSide, minutesPerTurn);
     if (meleeResolution)
@@ -69,7 +82,8 @@ bool Phase::Advance(int firstSide, int minutesPerTurn, bool manualDefensiveFire,
     return EndSideTurn(firstSide, minutesPerTurn);
 }
 
-bool Phase::AdvanceByPhases(int firstSide, int minutesPerTurn) {
+bool Phase::AdvanceByPhases(int firstSide, int minutesPerTurn)
+{
     switch (_phase) {
     case MovementPhase:
         _phase = DefensiveFirePhase;
@@ -79,16 +93,15 @@ bool Phase::AdvanceByPhases(int firstSide, int minutesPerTurn) {
         _phase = OffensiveFirePhase;
         _side = OtherSide(_side);
         return true;
-    case OffensiveFirePhase:
-        _phase = MeleePhase;
-        return true;
+    case OffensiveFirePhase: _phase = MeleePhase; return true;
     default:
         // The melee phase, or a value outside the table, ends the side's part of the turn.
         return EndSideTurn(firstSide, minutesPerTurn);
     }
 }
 
-bool Phase::AdvanceWithMelee(int firstSide, int minutesPerTurn) {
+bool Phase::AdvanceWithMelee(int firstSide, int minutesPerTurn)
+{
     if (_phase == MovementPhase) {
         _phase = MeleePhase;
         return true;
@@ -102,7 +115,8 @@ bool Phase::AdvanceWithMelee(int firstSide, int minutesPerTurn) {
 // too, instead of letting it run on for ever.
 bool Phase::IsLastPlayerTurn(int firstSide) const { return _side != firstSide && _turn >= _lastTurn; }
 
-bool Phase::EndSideTurn(int firstSide, int minutesPerTurn) {
+bool Phase::EndSideTurn(int firstSide, int minutesPerTurn)
+{
     if (IsLastPlayerTurn(firstSide))
         return false;
     if (_side != firstSide) {
@@ -114,7 +128,8 @@ bool Phase::EndSideTurn(int firstSide, int minutesPerTurn) {
     return true;
 }
 
-void Phase::EndTurn(int firstSide, int minutesPerTurn) {
+void Phase::EndTurn(int firstSide, int minutesPerTurn)
+{
     _phase = MovementPhase;
     _side = firstSide;
     ++_turn;
@@ -123,11 +138,13 @@ void Phase::EndTurn(int firstSide, int minutesPerTurn) {
 
 const char* Phase::PhaseName(int phase) { return IsPhaseNumber(phase) ? kPhaseNames[phase] : "Unknown"; }
 
-const char* Phase::TurnWord(int phase, bool meleeResolution) {
+const char* Phase::TurnWord(int phase, bool meleeResolution)
+{
     return meleeResolution && phase == MeleePhase ? "Turn (Melee)" : "Turn";
 }
 
-XCString Phase::TurnText(bool manualDefensiveFire, bool meleeResolution) const {
+XCString Phase::TurnText(bool manualDefensiveFire, bool meleeResolution) const
+{
     XCString text = manualDefensiveFire ? PhaseName(_phase) : TurnWord(_phase, meleeResolution);
     text += ", Turn ";
     text += std::to_string(_turn).c_str();
@@ -136,7 +153,8 @@ XCString Phase::TurnText(bool manualDefensiveFire, bool meleeResolution) const {
     return text;
 }
 
-std::ostream& Phase::Write(std::ostream& out) const {
+std::ostream& Phase::Write(std::ostream& out) const
+{
     Date::Write(out);
     for (const int value : {_side, _phase, _turn, _lastTurn}) {
         out.put(' ');
@@ -145,7 +163,8 @@ std::ostream& Phase::Write(std::ostream& out) const {
     return out;
 }
 
-std::istream& Phase::Read(std::istream& in) {
+std::istream& Phase::Read(std::istream& in)
+{
     Date::Read(in);
     int side = 0;
     int phase = 0;

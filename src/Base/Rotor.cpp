@@ -9,10 +9,7 @@ constexpr int kLastChar = Rotor::FirstChar + Rotor::CharCount - 1;
 
 bool IsPrintable(int c) { return c >= Rotor::FirstChar && c <= kLastChar; }
 
-int DrawChar(Random& generator)
-{
-    return Rotor::FirstChar + static_cast<int>(Rotor::CharCount * generator.Next());
-}
+int DrawChar(Random& generator) { return Rotor::FirstChar + static_cast<int>(Rotor::CharCount * generator.Next()); }
 
 // Reservoir choice among the places not yet taken: each free place is drawn for once, in
 // order, and replaces the choice when 1 / (its number among the free places) exceeds the draw.

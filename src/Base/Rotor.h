@@ -8,8 +8,8 @@ class Random;
 
 class Rotor {
 public:
-    static constexpr int FirstChar = 32;   // the blank
-    static constexpr int CharCount = 95;   // codes 32..126
+    static constexpr int FirstChar = 32; // the blank
+    static constexpr int CharCount = 95; // codes 32..126
 
     // Identity tables, position and turnover the blank.
     Rotor();

@@ -49,8 +49,8 @@ void RotorScrambler::BuildMaps()
         }
     }
     for (int c = 0; c < Rotor::CharCount; ++c)
-        _reflectorMap[c] =
-            static_cast<unsigned char>(_reflector.Forward(static_cast<unsigned char>(Rotor::FirstChar + c)) - Rotor::FirstChar);
+        _reflectorMap[c] = static_cast<unsigned char>(
+            _reflector.Forward(static_cast<unsigned char>(Rotor::FirstChar + c)) - Rotor::FirstChar);
     const RotorMaps& last = _maps.back();
     for (int p = 0; p < Rotor::CharCount; ++p)
         for (int c = 0; c < Rotor::CharCount; ++c)
@@ -105,8 +105,7 @@ char RotorScrambler::Scramble(char c)
 // to the rotors where the slow path needs them and at the end. The tables are reached through
 // local pointers: a store into the text may alias anything, and would otherwise make every
 // character load the tables' addresses anew.
-template <std::size_t Count>
-void RotorScrambler::ScrambleWithMaps(char* text, std::size_t size)
+template <std::size_t Count> void RotorScrambler::ScrambleWithMaps(char* text, std::size_t size)
 {
     constexpr int Last = Rotor::CharCount - 1;
     std::array<int, Count> at{};
@@ -201,12 +200,9 @@ void RotorScrambler::ScrambleWithMaps(char* text, std::size_t size)
 void RotorScrambler::ScrambleInPlace(char* text, std::size_t size)
 {
     switch (_rotors.size()) {
-    case 1:
-        return ScrambleWithMaps<1>(text, size);
-    case 2:
-        return ScrambleWithMaps<2>(text, size);
-    case 3:
-        return ScrambleWithMaps<3>(text, size);
+    case 1: return ScrambleWithMaps<1>(text, size);
+    case 2: return ScrambleWithMaps<2>(text, size);
+    case 3: return ScrambleWithMaps<3>(text, size);
     default:
         for (std::size_t i = 0; i < size; ++i)
             text[i] = Scramble(text[i]);

@@ -53,8 +53,7 @@ private:
     // machine a few lookups instead of the position arithmetic of every rotor.
     void BuildMaps();
     unsigned char TransformPrintable(unsigned char c) const;
-    template <std::size_t Count>
-    void ScrambleWithMaps(char* text, std::size_t size);
+    template <std::size_t Count> void ScrambleWithMaps(char* text, std::size_t size);
 
     std::vector<Rotor> _rotors;
     Rotor _reflector;

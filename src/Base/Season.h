@@ -7,4 +7,3 @@ enum Season : int {
     SeasonFrozen = 2, // frozen: water and streams are crossed as open ground
     SeasonAutumn = 3, // autumn
 };
-

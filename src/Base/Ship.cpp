@@ -4,16 +4,12 @@
 #include "GameMath.h"
 #include "ItemReader.h"
 
-Ship::Ship(int nationCode, int nationSlot, CompoundItem* parent)
-    : Item(nationCode, nationSlot, parent, false)
-{
-}
+Ship::Ship(int nationCode, int nationSlot, CompoundItem* parent) : Item(nationCode, nationSlot, parent, false) {}
 
 bool Ship::Read(ItemReader& in)
 {
     if (!in.Number(_strength, "strength of a ship", 0, MaxItemStrength) ||
-        !in.Number(_quality, "quality of a ship", 0, MaxItemQuality) ||
-        !in.Character(_weapon, "weapon of a ship") ||
+        !in.Number(_quality, "quality of a ship", 0, MaxItemQuality) || !in.Character(_weapon, "weapon of a ship") ||
         !in.Number(_number, "number of a ship", 0, MaxItemPicture) ||
         !in.Number(_icon, "icon of a ship", 0, MaxItemPicture))
         return false;

@@ -9,8 +9,7 @@ namespace {
 constexpr int OldFormatAmountFactor = 50;
 }
 
-SupplyType::SupplyType(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat,
-                       int amount)
+SupplyType::SupplyType(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat, int amount)
     : Item(nationCode, nationSlot, parent, oldFormat), _amount(amount)
 {
 }

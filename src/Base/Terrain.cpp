@@ -11,12 +11,10 @@ struct TerrainRow {
 };
 
 constexpr TerrainRow kTerrainTable[TerrainTypeCount] = {
-    {"Blocked", true, true, false},   {"Clear", false, false, false},
-    {"Water", false, false, false},   {"Forest", true, true, true},
-    {"Orchard", true, false, true},   {"Marsh", true, true, false},
-    {"Building", false, false, false}, {"Chateau", true, true, true},
-    {"Village", true, true, true},    {"Rough", true, true, false},
-    {"Field", false, false, false},
+    {"Blocked", true, true, false},    {"Clear", false, false, false}, {"Water", false, false, false},
+    {"Forest", true, true, true},      {"Orchard", true, false, true}, {"Marsh", true, true, false},
+    {"Building", false, false, false}, {"Chateau", true, true, true},  {"Village", true, true, true},
+    {"Rough", true, true, false},      {"Field", false, false, false},
 };
 
 struct LayerRow {
@@ -26,10 +24,10 @@ struct LayerRow {
 };
 
 constexpr LayerRow kLayerTable[HexsideLayerCount] = {
-    {"Path", 0, 0},   {"Road", 0, 0},  {"Pike", 0, 0},  {"Rail", 0, 0},
-    {"Stream", 1, 0}, {"Creek", 1, 0}, {"Hedge", 1, 0}, {"Wall", 1, 0},
-    {"Embank", 2, OneSidedAttribute},  {"High", 1, 0},  {"Gate", 1, 0},
-    {"Fort", 1, OneSidedAttribute},
+    {"Path", 0, 0},  {"Road", 0, 0},   {"Pike", 0, 0},
+    {"Rail", 0, 0},  {"Stream", 1, 0}, {"Creek", 1, 0},
+    {"Hedge", 1, 0}, {"Wall", 1, 0},   {"Embank", 2, OneSidedAttribute},
+    {"High", 1, 0},  {"Gate", 1, 0},   {"Fort", 1, OneSidedAttribute},
 };
 
 const TerrainRow* TerrainRowOf(TerrainType terrain)

@@ -4,17 +4,17 @@
 
 // What covers a hex; the codes are those of the map file and the parameter tables.
 enum class TerrainType : int {
-    Blocked = 0,   // impassable ground
-    Clear = 1,     // open ground
-    Water = 2,     // lake or river; a ford when a path crosses it
-    Forest = 3,    // woods
-    Orchard = 4,   // scattered trees
-    Marsh = 5,     // wet, broken ground
-    Building = 6,  // a single building
-    Chateau = 7,   // a walled great house
-    Village = 8,   // a group of houses
-    Rough = 9,     // broken, stony ground
-    Field = 10,    // cultivated ground
+    Blocked = 0,  // impassable ground
+    Clear = 1,    // open ground
+    Water = 2,    // lake or river; a ford when a path crosses it
+    Forest = 3,   // woods
+    Orchard = 4,  // scattered trees
+    Marsh = 5,    // wet, broken ground
+    Building = 6, // a single building
+    Chateau = 7,  // a walled great house
+    Village = 8,  // a group of houses
+    Rough = 9,    // broken, stony ground
+    Field = 10,   // cultivated ground
 };
 
 inline constexpr int TerrainTypeCount = 11;
@@ -22,18 +22,18 @@ inline constexpr int TerrainTypeCount = 11;
 // The features that lie on the six sides of a hex, one layer each; a hex keeps one
 // DirectionSet per layer, in this order.
 enum class HexsideLayer : int {
-    Path = 0,    // track, the lowest road type
-    Road = 1,    // road
-    Pike = 2,    // metalled high road
-    Rail = 3,    // railway
-    Stream = 4,  // stream, an obstacle unless frozen
-    Creek = 5,   // small creek, never an obstacle
-    Hedge = 6,   // hedge
-    Wall = 7,    // wall
-    Embank = 8,  // embankment, kept on the hex that owns it only
-    High = 9,    // crest: no contact across it
-    Gate = 10,   // walled gate: obstacle and no contact across it
-    Fort = 11,   // fortification, kept on the hex that owns it only
+    Path = 0,   // track, the lowest road type
+    Road = 1,   // road
+    Pike = 2,   // metalled high road
+    Rail = 3,   // railway
+    Stream = 4, // stream, an obstacle unless frozen
+    Creek = 5,  // small creek, never an obstacle
+    Hedge = 6,  // hedge
+    Wall = 7,   // wall
+    Embank = 8, // embankment, kept on the hex that owns it only
+    High = 9,   // crest: no contact across it
+    Gate = 10,  // walled gate: obstacle and no contact across it
+    Fort = 11,  // fortification, kept on the hex that owns it only
 };
 
 inline constexpr int HexsideLayerCount = 12;

@@ -11,7 +11,7 @@
 namespace {
 // Files of version 1 count the men of infantry and cavalry in units of 25.
 constexpr int OldFormatMenFactor = 25;
-}
+} // namespace
 
 UnitItem::UnitItem(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat)
     : Item(nationCode, nationSlot, parent, oldFormat)
@@ -35,13 +35,28 @@ bool UnitItem::SetType(char letter)
     case 'S': _skirmisher = true; break;
     case 'P': _pioneer = true; break;
     case 'A': _arm = ArmArtillery; break;
-    case 'B': _arm = ArmArtillery; _light = true; break;
-    case 'E': _arm = ArmArtillery; _emplaced = true; break;
+    case 'B':
+        _arm = ArmArtillery;
+        _light = true;
+        break;
+    case 'E':
+        _arm = ArmArtillery;
+        _emplaced = true;
+        break;
     case 'C': _arm = ArmHorseArtillery; break;
     case 'H': _arm = ArmCavalry; break;
-    case 'L': _arm = ArmCavalry; _light = true; break;
-    case 'K': _arm = ArmCavalry; _light = _militia = true; break;
-    case 'D': _arm = ArmCavalry; _dragoon = true; break;
+    case 'L':
+        _arm = ArmCavalry;
+        _light = true;
+        break;
+    case 'K':
+        _arm = ArmCavalry;
+        _light = _militia = true;
+        break;
+    case 'D':
+        _arm = ArmCavalry;
+        _dragoon = true;
+        break;
     default: return false;
     }
     return true;
@@ -53,26 +68,36 @@ char UnitItem::InfantryLetter() const
         return _twoRankLine ? 'F' : 'G';
     if (_twoRankLine)
         return _light ? 'U' : 'T';
-    if (_light) return 'V';
-    if (_militia) return 'M';
-    if (_restricted) return 'R';
-    if (_skirmisher) return 'S';
-    if (_pioneer) return 'P';
+    if (_light)
+        return 'V';
+    if (_militia)
+        return 'M';
+    if (_restricted)
+        return 'R';
+    if (_skirmisher)
+        return 'S';
+    if (_pioneer)
+        return 'P';
     return 'I';
 }
 
 char UnitItem::ArtilleryLetter() const
 {
-    if (_light) return 'B';
-    if (_emplaced) return 'E';
+    if (_light)
+        return 'B';
+    if (_emplaced)
+        return 'E';
     return 'A';
 }
 
 char UnitItem::CavalryLetter() const
 {
-    if (_militia) return 'K';
-    if (_light) return 'L';
-    if (_dragoon) return 'D';
+    if (_militia)
+        return 'K';
+    if (_light)
+        return 'L';
+    if (_dragoon)
+        return 'D';
     return 'H';
 }
 
@@ -100,8 +125,7 @@ bool UnitItem::Read(ItemReader& in)
         return in.Refuse(std::string("unknown unit type \"") + type.Text() + "\"");
     _fanatical = fanatical;
     _quality = std::abs(_quality);
-    if (!in.Character(_weapon, "weapon of a unit") ||
-        !in.Number(_number, "number of a unit", 0, MaxItemPicture) ||
+    if (!in.Character(_weapon, "weapon of a unit") || !in.Number(_number, "number of a unit", 0, MaxItemPicture) ||
         !in.Number(_icon, "icon of a unit", 0, MaxItemPicture))
         return false;
     if (_oldFormat && (_arm == ArmInfantry || _arm == ArmCavalry)) {

@@ -10,15 +10,9 @@ int WeaponTable::IndexOf(char letter)
     return -1;
 }
 
-char WeaponTable::LetterOf(int index)
-{
-    return static_cast<char>(index < 26 ? 'A' + index : 'a' + (index - 26));
-}
+char WeaponTable::LetterOf(int index) { return static_cast<char>(index < 26 ? 'A' + index : 'a' + (index - 26)); }
 
-void WeaponTable::Clear()
-{
-    _weapons.fill(Weapon{});
-}
+void WeaponTable::Clear() { _weapons.fill(Weapon{}); }
 
 const WeaponTable::Weapon* WeaponTable::Find(char letter) const
 {

@@ -10,9 +10,9 @@ public:
     static constexpr int MaxRange = 100;
 
     struct Weapon {
-        bool bayonet = true;       // carries a bayonet
-        bool fireIndirect = false; // can fire indirect
-        bool firesMounted = false; // mounted cavalry may fire with it
+        bool bayonet = true;                   // carries a bayonet
+        bool fireIndirect = false;             // can fire indirect
+        bool firesMounted = false;             // mounted cavalry may fire with it
         std::array<double, MaxRange> values{}; // the fire value at range 1 to 100
 
         bool operator==(const Weapon& other) const = default;

@@ -3,9 +3,9 @@
 // checked, so that every refusal names the line.
 #pragma once
 
+#include "BattleReadStream.h"
 #include "ForcesRecords.h"
 #include "HexGrid.h"
-#include "BattleReadStream.h"
 #include "XCList.h"
 
 #include <cstdint>
@@ -70,8 +70,7 @@ private:
     bool ReadLeaderCasualty(std::string& why);
 
     // A release or withdrawal, appended to its list.
-    template <typename Record, typename Reader>
-    bool ReadScheduled(std::string& why, Reader read, XCList<Record>& list);
+    template <typename Record, typename Reader> bool ReadScheduled(std::string& why, Reader read, XCList<Record>& list);
     bool ReadArrival(std::string& why);
     bool ReadHexValue(std::string& why, int low, int high, HexGrid<std::int32_t>& grid);
     bool ReadObjective(std::string& why);

@@ -57,8 +57,7 @@ void Changes::ToggleExtendedLine(int x, int y, const int positions[], int count,
     }
 }
 
-void Changes::MergeExtendedLine(UnitState& record, int x, int y, HexPos& flank,
-                                std::vector<const UnitState*>& removed)
+void Changes::MergeExtendedLine(UnitState& record, int x, int y, HexPos& flank, std::vector<const UnitState*>& removed)
 {
     UnitState* partner = FindExtendedPartnerNear(record, x, y, flank);
     if (!partner)
@@ -95,8 +94,8 @@ void Changes::SplitExtendedLine(UnitState& record, const HexPos& flank)
 
 // ---- Detachments ----
 
-void Changes::DeploySkirmishers(int x, int y, int positions[], int& count, bool keepSelection,
-                                int skirmisherFraction, int squadronFraction, int twoRankLimit, int threeRankLimit)
+void Changes::DeploySkirmishers(int x, int y, int positions[], int& count, bool keepSelection, int skirmisherFraction,
+                                int squadronFraction, int twoRankLimit, int threeRankLimit)
 {
     // Each entry names the record that its selected record stands for afterwards; null
     // when the record leaves the selection.

@@ -28,10 +28,7 @@ bool Some(const Records& records, const Test& test)
 }
 
 // "Only" and "no" tests of a hex are false when it is empty.
-bool EveryOfNonEmpty(const Records& records, const Test& test)
-{
-    return !records.empty() && Every(records, test);
-}
+bool EveryOfNonEmpty(const Records& records, const Test& test) { return !records.empty() && Every(records, test); }
 
 bool IsSupportRecord(const UnitState& r)
 {
@@ -48,10 +45,7 @@ bool IsLeaderOrWagon(const UnitState& r) { return Record::IsLeader(r) || Record:
 bool IsUnitInGoodOrder(const UnitState& r) { return Record::IsUnit(r) && Record::IsInGoodOrder(r); }
 
 // A unit that stands in the formation of the hex: neither a gun nor a skirmisher.
-bool IsFormationUnit(const UnitState& r)
-{
-    return Record::IsUnit(r) && !Record::IsGun(r) && !Record::IsSkirmisher(r);
-}
+bool IsFormationUnit(const UnitState& r) { return Record::IsUnit(r) && !Record::IsGun(r) && !Record::IsSkirmisher(r); }
 
 bool IsSquareOrMounted(const UnitState& r) { return Record::IsInSquare(r) || Record::IsMountedCavalry(r); }
 

@@ -255,7 +255,4 @@ void Forces::ClearSelectedAIScript()
         script->entries.Clear();
 }
 
-int Forces::LossGridCount() const
-{
-    return std::clamp(_oob.SlotCount(), MinLossGrids, MaxLossGrids);
-}
+int Forces::LossGridCount() const { return std::clamp(_oob.SlotCount(), MinLossGrids, MaxLossGrids); }

@@ -451,8 +451,7 @@ private:
     const XCList<UnitState>* UnitsAt(int x, int y) const;
     XCList<UnitState>::Node* NodeOf(int x, int y, const UnitState* record);
     // The nodes of the given positions, in selection order, without invalid or repeated ones.
-    int SelectedNodes(int x, int y, const int positions[], int count,
-                      std::vector<XCList<UnitState>::Node*>& nodes);
+    int SelectedNodes(int x, int y, const int positions[], int count, std::vector<XCList<UnitState>::Node*>& nodes);
     void ShiftHexes(int dx, int dy, int width, int height);
     void ShiftStoredHexes(int dx, int dy, int width, int height);
 

@@ -1,8 +1,8 @@
 // The battle file of the Forces layer (scenarios and saved battles, versions 1 to 14):
 // reading a file whole through BattleFileReader, with nothing of a refused file kept, and
 // writing the header, records and computer-opponent scripts in the current version.
-#include "Forces.h"
 #include "DataFileOpener.h"
+#include "Forces.h"
 
 #include "Auxiliary.h"
 #include "BattleFileFormat.h"
@@ -41,8 +41,7 @@ std::string WrittenPath(const XCString& held, const char* folder)
 {
     std::string name = held.Text();
     if (!_GameHomeDirectory.empty() && name.size() > _GameHomeDirectory.size() &&
-        name.compare(0, _GameHomeDirectory.size(), _GameHomeDirectory) == 0 &&
-        name[_GameHomeDirectory.size()] == '/')
+        name.compare(0, _GameHomeDirectory.size(), _GameHomeDirectory) == 0 && name[_GameHomeDirectory.size()] == '/')
         name.erase(0, _GameHomeDirectory.size() + 1);
     const std::size_t length = std::char_traits<char>::length(folder);
     if (name.size() > length && name.compare(0, length, folder) == 0 && (name[length] == '/' || name[length] == '\\'))
@@ -114,8 +113,7 @@ private:
 
 // The first cell at or after from for which marked(cell) holds, cells.size() for none. Most
 // cells of a grid are empty: they are tested in blocks, with no branch inside a block.
-template <typename T, typename Marked>
-std::size_t NextMarked(std::span<const T> cells, std::size_t from, Marked marked)
+template <typename T, typename Marked> std::size_t NextMarked(std::span<const T> cells, std::size_t from, Marked marked)
 {
     constexpr std::size_t Block = 16;
     while (from + Block <= cells.size()) {
@@ -143,8 +141,7 @@ void ForEachMarkedCell(const HexGrid<T>& grid, Marked marked, Visit visit)
 }
 
 // "kind x y value" for every cell of the grid that differs from empty.
-template <typename T>
-void WriteValueRecords(RecordLines& lines, int kind, const HexGrid<T>& grid, T empty)
+template <typename T> void WriteValueRecords(RecordLines& lines, int kind, const HexGrid<T>& grid, T empty)
 {
     ForEachMarkedCell(
         grid, [empty](T value) { return value != empty; },
@@ -212,8 +209,7 @@ void WriteSchedules(std::ostream& out, const Forces& forces)
 
 // Calls visit(at) for every cell index at which any of the grids holds a value other than 0,
 // in order; each grid is scanned once.
-template <typename Visit>
-void ForEachCellOfAny(const std::vector<std::span<const std::int32_t>>& grids, Visit visit)
+template <typename Visit> void ForEachCellOfAny(const std::vector<std::span<const std::int32_t>>& grids, Visit visit)
 {
     const auto marked = [](std::int32_t value) { return value != 0; };
     std::vector<std::size_t> next;
@@ -303,8 +299,7 @@ void WriteWithdrawals(std::ostream& out, const Forces& forces)
     }
 }
 
-template <typename Visit>
-void ForEachHex(const Forces& forces, Visit visit)
+template <typename Visit> void ForEachHex(const Forces& forces, Visit visit)
 {
     for (int x = 0; x < forces.Width(); ++x)
         for (int y = 0; y < forces.Height(); ++y)
@@ -381,13 +376,11 @@ bool Forces::Write(std::ostream& out) const
 
 bool Forces::SaveBattle(const std::string& path, std::string& error) const
 {
-    return WriteFileSafely(path, [this](std::ostream& out) { return WriteBattle(out); }, error);
+    return WriteFileSafely(
+        path, [this](std::ostream& out) { return WriteBattle(out); }, error);
 }
 
-bool Forces::ReadBattle(std::istream& in, bool upgrade, const std::string& source)
-{
-    return Read(in, upgrade, source);
-}
+bool Forces::ReadBattle(std::istream& in, bool upgrade, const std::string& source) { return Read(in, upgrade, source); }
 
 bool Forces::WriteBattle(std::ostream& out) const { return Write(out); }
 
@@ -448,9 +441,9 @@ bool Forces::ReadLosses(std::istream& in)
 
 void Forces::WriteLosses(std::ostream& out) const
 {
-    RecordText::WriteInts(out, {_losses[LossInfantry][0], _losses[LossInfantry][1], _losses[LossCavalry][0],
-                                _losses[LossCavalry][1], _losses[LossArtillery][0], _losses[LossArtillery][1],
-                                _losses[LossWagons][0], _losses[LossWagons][1]});
+    RecordText::WriteInts(
+        out, {_losses[LossInfantry][0], _losses[LossInfantry][1], _losses[LossCavalry][0], _losses[LossCavalry][1],
+              _losses[LossArtillery][0], _losses[LossArtillery][1], _losses[LossWagons][0], _losses[LossWagons][1]});
 }
 
 bool Forces::ReadAIScripts(std::istream& in)

@@ -15,15 +15,9 @@
 
 namespace {
 
-int SideOfRecord(const UnitState& record)
-{
-    return record.item ? SideOfSlot(record.item->NationSlot()) : -1;
-}
+int SideOfRecord(const UnitState& record) { return record.item ? SideOfSlot(record.item->NationSlot()) : -1; }
 
-bool IsSide(int side)
-{
-    return side == 0 || side == 1;
-}
+bool IsSide(int side) { return side == 0 || side == 1; }
 
 // An infantry unit in line: not routed, not in column, not a skirmisher detachment.
 bool IsInfantryInLine(const UnitState& record)
@@ -75,8 +69,7 @@ HexPos ClampedShift(HexPos hex, int dx, int dy, int width, int height)
 // Moves every cell by (dx, dy) within the grid; cells whose source lies off the grid, or
 // which lie beyond width x height, take the initial value. Columns and rows are visited
 // from the far side of the shift, so that no cell is overwritten before it has been read.
-template <typename T>
-void ShiftCells(HexGrid<T>& grid, int dx, int dy, int width, int height, const T& initial)
+template <typename T> void ShiftCells(HexGrid<T>& grid, int dx, int dy, int width, int height, const T& initial)
 {
     const int gridWidth = grid.Width();
     const int gridHeight = grid.Height();
@@ -254,10 +247,7 @@ const XCList<UnitGroup>& Forces::Arrivals(int side) const
     return _arrivals[static_cast<std::size_t>(side)];
 }
 
-bool Forces::HasArrivalsToPlace() const
-{
-    return _phase == MovementPhase && Arrivals(-1).First() != nullptr;
-}
+bool Forces::HasArrivalsToPlace() const { return _phase == MovementPhase && Arrivals(-1).First() != nullptr; }
 
 // ---- Hex changes ----
 
@@ -411,8 +401,8 @@ int Forces::FindItemOnMap(const Item* item, HexPos& hex, bool byCommander) const
             int position = 1;
             for (const XCList<UnitState>::Node* node = _hexUnits[x][y].First(); node; node = node->_next, ++position) {
                 const UnitState& record = node->_item;
-                const bool match = byCommander ? record.IsCommandingLeader() && record.Formation() == item
-                                               : record.item == item;
+                const bool match =
+                    byCommander ? record.IsCommandingLeader() && record.Formation() == item : record.item == item;
                 if (match) {
                     hex = HexPos(x, y);
                     return position;
@@ -437,8 +427,7 @@ void Forces::PlaceUnit(const UnitState& record, int x, int y, bool atBottom)
         _hexUnits[x][y].Prepend(placed);
 }
 
-int Forces::SelectedNodes(int x, int y, const int positions[], int count,
-                          std::vector<XCList<UnitState>::Node*>& nodes)
+int Forces::SelectedNodes(int x, int y, const int positions[], int count, std::vector<XCList<UnitState>::Node*>& nodes)
 {
     nodes.clear();
     if (!_hexUnits.Contains(x, y) || !positions)
@@ -670,9 +659,7 @@ void Forces::AddLoss(const Item* item, int x, int y, int amount, bool horses, bo
         wagonWreck = wreck;
     } else {
         switch (item->Arm()) {
-        case ArmInfantry:
-            _losses[LossInfantry][side] += amount;
-            break;
+        case ArmInfantry: _losses[LossInfantry][side] += amount; break;
         case ArmCavalry:
             _losses[LossCavalry][side] += amount;
             deadHorses = true;
@@ -683,8 +670,7 @@ void Forces::AddLoss(const Item* item, int x, int y, int amount, bool horses, bo
             deadHorses = horses;
             gunWreck = wreck;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (!onMap)
@@ -711,15 +697,11 @@ int Forces::LossValue(const UnitState& record) const
     if (kind != KindUnit)
         return 0;
     switch (record.item->Arm()) {
-    case ArmInfantry:
-        return static_cast<int>(strength * _lossValues[LossInfantry][side] / 25);
-    case ArmCavalry:
-        return static_cast<int>(strength * _lossValues[LossCavalry][side] / 25);
+    case ArmInfantry: return static_cast<int>(strength * _lossValues[LossInfantry][side] / 25);
+    case ArmCavalry: return static_cast<int>(strength * _lossValues[LossCavalry][side] / 25);
     case ArmArtillery:
-    case ArmHorseArtillery:
-        return static_cast<int>(strength * _lossValues[LossArtillery][side]);
-    default:
-        return 0;
+    case ArmHorseArtillery: return static_cast<int>(strength * _lossValues[LossArtillery][side]);
+    default: return 0;
     }
 }
 
@@ -733,20 +715,11 @@ int Forces::LeaderLossValue(const LeaderCasualty& casualty) const
 
     const Item* formation = leader.Formation();
     switch (formation ? formation->Kind() : KindArmy) {
-    case KindWing:
-        v /= 3.0;
-        break;
-    case KindCorps:
-        v *= 0.25;
-        break;
-    case KindDivision:
-        v *= 0.125;
-        break;
-    case KindBrigade:
-        v *= 0.0625;
-        break;
-    default:
-        break;
+    case KindWing: v /= 3.0; break;
+    case KindCorps: v *= 0.25; break;
+    case KindDivision: v *= 0.125; break;
+    case KindBrigade: v *= 0.0625; break;
+    default: break;
     }
     const bool commands = leader.item && leader.item->IsCommander();
     if (anonymous || (!commands && (leader.flags & UnitFlag::ActingHigher) == 0))
@@ -757,7 +730,7 @@ int Forces::LeaderLossValue(const LeaderCasualty& casualty) const
         v *= 0.5;
     v = std::max(1.0, v);
     return v >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                      : static_cast<int>(v);
+                                                                     : static_cast<int>(v);
 }
 
 void Forces::LeaderCasualtyPoints(SidePair& counts, SidePair& points) const
@@ -780,8 +753,8 @@ void Forces::CasualtySummary(Casualties& out) const
         out.cavalry[side] = _losses[LossCavalry][side];
         out.artillery[side] = _losses[LossArtillery][side];
         out.wagons[side] = _losses[LossWagons][side];
-        out.infantryPoints[side] =
-            static_cast<std::int32_t>(static_cast<long long>(_lossValues[LossInfantry][side]) * out.infantry[side] / 25);
+        out.infantryPoints[side] = static_cast<std::int32_t>(static_cast<long long>(_lossValues[LossInfantry][side]) *
+                                                             out.infantry[side] / 25);
         out.cavalryPoints[side] =
             static_cast<std::int32_t>(static_cast<long long>(_lossValues[LossCavalry][side]) * out.cavalry[side] / 25);
         out.artilleryPoints[side] =

@@ -28,16 +28,10 @@ constexpr int NamedWithdrawals = 9;
 
 int RollPercent() { return DieRoll(100, false); }
 
-int SideOfOrganisation(const Item* organisation)
-{
-    return organisation ? SideOfSlot(organisation->NationSlot()) : -1;
-}
+int SideOfOrganisation(const Item* organisation) { return organisation ? SideOfSlot(organisation->NationSlot()) : -1; }
 
 // "    " + the name + "\n": one line of a listing block.
-XCString ListedName(const Item* organisation)
-{
-    return XCString("    ") + organisation->Name() + "\n";
-}
+XCString ListedName(const Item* organisation) { return XCString("    ") + organisation->Name() + "\n"; }
 
 void AddHex(XCList<HexPos>& hexes, int x, int y) { hexes.Append(HexPos(x, y)); }
 

@@ -25,7 +25,6 @@ struct FormationClasses {
 // Formed troops with mounted cavalry, line with column or square, column with square.
 inline bool Clash(const FormationClasses& a, const FormationClasses& b)
 {
-    return (a.formed && b.mounted) || (b.formed && a.mounted) || (a.line && b.column) ||
-           (b.line && a.column) || (a.line && b.square) || (b.line && a.square) ||
-           (a.column && b.square) || (b.column && a.square);
+    return (a.formed && b.mounted) || (b.formed && a.mounted) || (a.line && b.column) || (b.line && a.column) ||
+           (a.line && b.square) || (b.line && a.square) || (a.column && b.square) || (b.column && a.square);
 }

@@ -10,8 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-template <typename T>
-class HexGrid {
+template <typename T> class HexGrid {
 public:
     HexGrid() = default;
 

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-LineStreamBuffer::LineStreamBuffer(std::istream& source, std::string fileName) : _reader(source, std::move(fileName))
-{
-}
+LineStreamBuffer::LineStreamBuffer(std::istream& source, std::string fileName) : _reader(source, std::move(fileName)) {}
 
 LineStreamBuffer* LineStreamBuffer::Of(std::istream& in) { return dynamic_cast<LineStreamBuffer*>(in.rdbuf()); }
 

@@ -24,17 +24,11 @@ int MovementAllowance(const ParameterData& table, const UnitState& unit, bool re
     const unsigned flags = unit.flags;
     int allowance = 0;
     switch (item.Kind()) {
-    case KindLeader:
-        allowance = table._allowance[AllowHeavyCavalry] + table._allowance[AllowHeavyCavalry] / 5;
-        break;
+    case KindLeader: allowance = table._allowance[AllowHeavyCavalry] + table._allowance[AllowHeavyCavalry] / 5; break;
     case KindUnit:
         switch (item.Arm()) {
-        case ArmInfantry:
-            allowance = (flags & UnitFlag::Square) ? 1 : table._allowance[AllowInfantry];
-            break;
-        case ArmArtillery:
-            allowance = table._allowance[AllowArtillery];
-            break;
+        case ArmInfantry: allowance = (flags & UnitFlag::Square) ? 1 : table._allowance[AllowInfantry]; break;
+        case ArmArtillery: allowance = table._allowance[AllowArtillery]; break;
         case ArmCavalry:
             if (flags & UnitFlag::Travel) {
                 allowance = CavalryAllowance(table, unit);
@@ -45,21 +39,13 @@ int MovementAllowance(const ParameterData& table, const UnitState& unit, bool re
                 allowance = table._allowance[AllowInfantry];
             }
             break;
-        case ArmHorseArtillery:
-            allowance = table._allowance[AllowHeavyCavalry];
-            break;
-        default:
-            break;
+        case ArmHorseArtillery: allowance = table._allowance[AllowHeavyCavalry]; break;
+        default: break;
         }
         break;
-    case KindSupply:
-        allowance = table._allowance[AllowSupplyWagon];
-        break;
-    case KindShip:
-        allowance = ShipAllowance;
-        break;
-    default:
-        break;
+    case KindSupply: allowance = table._allowance[AllowSupplyWagon]; break;
+    case KindShip: allowance = ShipAllowance; break;
+    default: break;
     }
     const bool disorderedUnit = item.Kind() == KindUnit && (flags & UnitFlag::Disordered) && allowance > 1;
     if ((reduced || disorderedUnit) && table._disorderMoveDenominator != 0)

@@ -202,8 +202,9 @@ bool ReadUnitLine(std::istream& in, const OrderOfBattle& oob, int version, UnitS
         if (in.eof())
             why = "the text ends inside a unit line";
         else if (in.fail())
-            why = "a unit line holds a missing or damaged value, an over-long path or a facing or position that "
-                  "is no direction";
+            why =
+                "a unit line holds a missing or damaged value, an over-long path or a facing or position that "
+                "is no direction";
         else
             why = "a unit line names a formation where a unit, leader, wagon or ship belongs";
         in.setstate(std::ios::failbit);

@@ -29,11 +29,11 @@ inline constexpr int MaxPercent = 100;
 inline constexpr int MaxBonus = 10;
 
 // The first version whose texts carry each field.
-inline constexpr int FateVersion = 2;           // leader casualty fate and flag
-inline constexpr int UnitLineGroupVersion = 4;  // group texts of unit lines; unscaled numbers
-inline constexpr int ReleaseFlagsVersion = 9;   // release flags
-inline constexpr int EntriesVersion = 10;       // reinforcement entries
-inline constexpr int BonusVersion = 12;         // reinforcement bonus
+inline constexpr int FateVersion = 2;            // leader casualty fate and flag
+inline constexpr int UnitLineGroupVersion = 4;   // group texts of unit lines; unscaled numbers
+inline constexpr int ReleaseFlagsVersion = 9;    // release flags
+inline constexpr int EntriesVersion = 10;        // reinforcement entries
+inline constexpr int BonusVersion = 12;          // reinforcement bonus
 inline constexpr int SecondFlagWordVersion = 14; // the second flag word of unit lines
 
 // One unsigned 32-bit decimal number after white space, whatever the stream's locale;
@@ -60,7 +60,6 @@ bool ReadReinforcement(std::istream& in, const OrderOfBattle& oob, int version, 
 bool ReadLeaderCasualty(std::istream& in, const OrderOfBattle& oob, int version, LeaderCasualty& casualty,
                         std::string& why);
 bool ReadRelease(std::istream& in, const OrderOfBattle& oob, int version, Release& release, std::string& why);
-bool ReadWithdrawal(std::istream& in, const OrderOfBattle& oob, int version, Withdrawal& withdrawal,
-                    std::string& why);
+bool ReadWithdrawal(std::istream& in, const OrderOfBattle& oob, int version, Withdrawal& withdrawal, std::string& why);
 
 } // namespace RecordText

@@ -24,16 +24,10 @@ inline bool IsCavalry(const UnitState& r) { return IsOfArm(r, ArmCavalry); }
 inline bool IsHorseArtillery(const UnitState& r) { return IsOfArm(r, ArmHorseArtillery); }
 
 inline bool IsSkirmisher(const UnitState& r) { return HasFlags(r, UnitFlag::Skirmishers); }
-inline bool IsDetachment(const UnitState& r)
-{
-    return HasFlags(r, UnitFlag::Skirmishers | UnitFlag::Squadron);
-}
+inline bool IsDetachment(const UnitState& r) { return HasFlags(r, UnitFlag::Skirmishers | UnitFlag::Squadron); }
 inline bool IsRouted(const UnitState& r) { return HasFlags(r, UnitFlag::Routed); }
 inline bool IsDisordered(const UnitState& r) { return HasFlags(r, UnitFlag::Disordered); }
-inline bool IsInGoodOrder(const UnitState& r)
-{
-    return !HasFlags(r, UnitFlag::Routed | UnitFlag::Disordered);
-}
+inline bool IsInGoodOrder(const UnitState& r) { return !HasFlags(r, UnitFlag::Routed | UnitFlag::Disordered); }
 // Column, mounted or limbered.
 inline bool IsInTravel(const UnitState& r) { return HasFlags(r, UnitFlag::Travel); }
 inline bool IsInSquare(const UnitState& r) { return HasFlags(r, UnitFlag::Square); }

@@ -2,8 +2,8 @@
 // and the seed of its events.
 #include "UnitState.h"
 
-#include "GameMath.h"
 #include "CompoundItem.h"
+#include "GameMath.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
 #include "TextHelpers.h"
@@ -24,8 +24,7 @@ std::istream& ReadUnsigned(std::istream& in, unsigned& target)
     if (!sentry)
         return in;
     std::string digits;
-    for (auto c = in.peek(); !Traits::eq_int_type(c, Traits::eof()) && c >= '0' && c <= '9';
-         c = in.peek()) {
+    for (auto c = in.peek(); !Traits::eq_int_type(c, Traits::eof()) && c >= '0' && c <= '9'; c = in.peek()) {
         // Eleven digits are enough to tell that a number is too large.
         if (digits.size() <= 10)
             digits += Traits::to_char_type(c);
@@ -61,8 +60,14 @@ bool IsLeader(const Item* item) { return item && item->Kind() == KindLeader; }
 } // namespace
 
 UnitState::UnitState()
-    : item(nullptr), facing(Direction::Up), position(Direction::Up), strength(0), fatigue(0),
-      movementUsed(0), flags(0), flags2(0)
+    : item(nullptr),
+      facing(Direction::Up),
+      position(Direction::Up),
+      strength(0),
+      fatigue(0),
+      movementUsed(0),
+      flags(0),
+      flags2(0)
 {
 }
 
@@ -102,10 +107,7 @@ void UnitState::MarkChanged(bool mark)
         flags2 |= UnitFlag2::SelfDisordered;
 }
 
-bool UnitState::IsFanatical() const
-{
-    return item && item->IsFanatical() && !(flags & UnitFlag::Skirmishers);
-}
+bool UnitState::IsFanatical() const { return item && item->IsFanatical() && !(flags & UnitFlag::Skirmishers); }
 
 bool UnitState::IsFormedInfantry() const
 {
@@ -136,16 +138,14 @@ Item* UnitState::Formation() const
     Item* parent = item->Parent();
     if (!parent)
         return item;
-    if (IsLeader(item) && item->IsCommander() && (flags & UnitFlag::ActingHigher) &&
-        parent->Parent())
+    if (IsLeader(item) && item->IsCommander() && (flags & UnitFlag::ActingHigher) && parent->Parent())
         return parent->Parent();
     return parent;
 }
 
 bool UnitState::IsCommandingLeader() const
 {
-    return IsLeader(item) &&
-           (item->IsCommander() || (flags & (UnitFlag::AnonymousLeader | UnitFlag::ActingHigher)));
+    return IsLeader(item) && (item->IsCommander() || (flags & (UnitFlag::AnonymousLeader | UnitFlag::ActingHigher)));
 }
 
 bool UnitState::IsDirectCommanderOf(const Item* other) const
@@ -158,10 +158,7 @@ bool UnitState::IsDirectCommanderOf(const Item* other) const
     return false;
 }
 
-bool UnitState::CommandsParentOf(const Item* other) const
-{
-    return other && IsDirectCommanderOf(other->Parent());
-}
+bool UnitState::CommandsParentOf(const Item* other) const { return other && IsDirectCommanderOf(other->Parent()); }
 
 bool UnitState::IsSuperiorOf(const Item* other) const
 {
@@ -190,8 +187,9 @@ void UnitState::AppendTo(std::string& text, const OrderOfBattle& oob) const
 
 std::array<long long, 7> UnitState::LineValues() const
 {
-    return {facing.Value(), position.Value(), strength, fatigue, movementUsed,
-            flags & ~static_cast<unsigned>(UnitFlag::Committed), flags2};
+    return {facing.Value(), position.Value(), strength,
+            fatigue,        movementUsed,     flags & ~static_cast<unsigned>(UnitFlag::Committed),
+            flags2};
 }
 
 bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord, XCString* pathRead)

@@ -25,14 +25,9 @@ void CheckEvent(int event)
 
 } // namespace
 
-Subscription::Subscription(int event, int id) : _event(event), _id(id)
-{
-}
+Subscription::Subscription(int event, int id) : _event(event), _id(id) {}
 
-Subscription::Subscription(Subscription&& other) noexcept : _event(other._event), _id(other._id)
-{
-    other._id = -1;
-}
+Subscription::Subscription(Subscription&& other) noexcept : _event(other._event), _id(other._id) { other._id = -1; }
 
 Subscription::~Subscription()
 {

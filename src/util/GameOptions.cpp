@@ -62,11 +62,12 @@ const std::array<SerializedOptionBase*, OptionCount>& RegistrationOrder()
 {
     // "colors" and "wheel" are registered before "drawn".
     static const std::array<SerializedOptionBase*, OptionCount> order = {
-        &Intro, &Prompt, &Beep, &Blink, &Smooth, &ToolBarType, &ToolBarCategory, &CursorSize,
-        &Outlines, &Slopes, &Contours, &Sound, &Music, &Back, &Save, &Last,
-        &Initial, &Auto, &Encrypt, &Info, &Ask, &Bases, &Flags, &Leaders,
-        &Carnage, &ContoursColor, &ContoursWidth, &Units, &AltOutline, &Highlight, &Labels, &AltLabels,
-        &NoSave, &OnMap, &Colors, &Wheel, &Drawn, &Rules,
+        &Intro,      &Prompt,    &Beep,    &Blink,     &Smooth,        &ToolBarType,   &ToolBarCategory,
+        &CursorSize, &Outlines,  &Slopes,  &Contours,  &Sound,         &Music,         &Back,
+        &Save,       &Last,      &Initial, &Auto,      &Encrypt,       &Info,          &Ask,
+        &Bases,      &Flags,     &Leaders, &Carnage,   &ContoursColor, &ContoursWidth, &Units,
+        &AltOutline, &Highlight, &Labels,  &AltLabels, &NoSave,        &OnMap,         &Colors,
+        &Wheel,      &Drawn,     &Rules,
     };
     return order;
 }
@@ -115,10 +116,7 @@ GameOptionsBase::~GameOptionsBase()
     }
 }
 
-GameOptionsBase* GameOptionsBase::Instance()
-{
-    return SingletonPointer();
-}
+GameOptionsBase* GameOptionsBase::Instance() { return SingletonPointer(); }
 
 void GameOptionsBase::Claim(GameOptionsBase* registry)
 {

@@ -123,7 +123,8 @@ TEST(DibImage, ImageTurnedIntoADibWritesAFileQtReadsBack)
     ASSERT_TRUE(dib.Write(out));
     QImage readByQt;
     const std::string bytes = out.str();
-    ASSERT_TRUE(readByQt.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP"));
+    ASSERT_TRUE(
+        readByQt.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP"));
     ExpectSamePixels(readByQt.convertToFormat(QImage::Format_RGB32), colour);
 }
 

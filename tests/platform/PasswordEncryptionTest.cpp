@@ -19,15 +19,9 @@ ByteBuffer FromHex(const std::string& hex)
     return bytes;
 }
 
-ByteBuffer FromText(const std::string& text)
-{
-    return {text.begin(), text.end()};
-}
+ByteBuffer FromText(const std::string& text) { return {text.begin(), text.end()}; }
 
-const std::uint8_t* Bytes(const std::string& text)
-{
-    return reinterpret_cast<const std::uint8_t*>(text.data());
-}
+const std::uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 bool AllZero(std::span<const std::uint8_t> bytes)
 {
@@ -68,14 +62,16 @@ TEST(PasswordEncryption, AesCbcGivesThePublishedCiphertext)
 {
     const ByteBuffer key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     const ByteBuffer iv = FromHex("000102030405060708090a0b0c0d0e0f");
-    const ByteBuffer plain = FromHex("6bc1bee22e409f96e93d7e117393172a"
-                                     "ae2d8a571e03ac9c9eb76fac45af8e51"
-                                     "30c81c46a35ce411e5fbc1191a0a52ef"
-                                     "f69f2445df4f9b17ad2b417be66c3710");
-    const ByteBuffer expected = FromHex("f58c4c04d6e5f1ba779eabfb5f7bfbd6"
-                                        "9cfc4e967edb808d679f777bc6702c7d"
-                                        "39f23369a9d9bacfa530e26304231461"
-                                        "b2eb05e2c39be9fcda6c19078c6a9d1b");
+    const ByteBuffer plain = FromHex(
+        "6bc1bee22e409f96e93d7e117393172a"
+        "ae2d8a571e03ac9c9eb76fac45af8e51"
+        "30c81c46a35ce411e5fbc1191a0a52ef"
+        "f69f2445df4f9b17ad2b417be66c3710");
+    const ByteBuffer expected = FromHex(
+        "f58c4c04d6e5f1ba779eabfb5f7bfbd6"
+        "9cfc4e967edb808d679f777bc6702c7d"
+        "39f23369a9d9bacfa530e26304231461"
+        "b2eb05e2c39be9fcda6c19078c6a9d1b");
     ByteBuffer cipher;
     ASSERT_EQ(encryption_detail::AesCbcEncryptWithIv(key.data(), key.size(), plain.data(), plain.size(), iv, cipher),
               CryptoOk);
@@ -213,9 +209,9 @@ TEST_F(PasswordEncryptionRoundTrip, DerivedKeysAreWipedOnSuccessAndFailure)
               CryptoNotAuthentic);
     EXPECT_TRUE(AllZero(keys));
     keys.fill(0xAA);
-    EXPECT_EQ(encryption_detail::DecryptWithPassword(keys, Bytes(password), password.size(), salt, iv, ByteBuffer(5),
-                                                     opened),
-              CryptoMalformed);
+    EXPECT_EQ(
+        encryption_detail::DecryptWithPassword(keys, Bytes(password), password.size(), salt, iv, ByteBuffer(5), opened),
+        CryptoMalformed);
     EXPECT_TRUE(AllZero(keys));
 }
 

@@ -15,8 +15,7 @@
 #include <filesystem>
 #include <memory>
 
-template <>
-struct ProfileStoreFactory<QtProfileStore> {
+template <> struct ProfileStoreFactory<QtProfileStore> {
     TempHome home;
     std::unique_ptr<ProfileStore> Make() { return std::make_unique<QtProfileStore>(home / "profile.ini"); }
 };
@@ -58,8 +57,9 @@ TEST_F(QtProfileStoreTest, ValuesSurviveReopeningTheFile)
 
 TEST_F(QtProfileStoreTest, HandEditedValuesThatAreNoIntegersReadAsTheDefault)
 {
-    home.WriteFile("profile.ini", "[Options]\ninitial=abc\ninfo=99999999999\nunits=1, 2\nbeep=0\n"
-                                        "[Install]\nmusic=Old, New\n");
+    home.WriteFile("profile.ini",
+                   "[Options]\ninitial=abc\ninfo=99999999999\nunits=1, 2\nbeep=0\n"
+                   "[Install]\nmusic=Old, New\n");
     QtProfileStore store(IniPath());
     EXPECT_EQ(store.ReadInt("Options", "initial", 1), 1);
     EXPECT_EQ(store.ReadInt("Options", "info", 0), 0);

@@ -47,15 +47,14 @@ protected:
         if (event->type() != PostedMessage::EventType())
             return QObject::event(event);
         const auto* message = static_cast<PostedMessage*>(event);
-        received.push_back({message->Message(), message->WParam(), message->LParam(),
-                            QThread::currentThread() == thread()});
+        received.push_back(
+            {message->Message(), message->WParam(), message->LParam(), QThread::currentThread() == thread()});
         return true;
     }
 };
 
 // Processes events until done() holds or ten seconds have passed.
-template <typename Done>
-bool ProcessEventsUntil(Done done)
+template <typename Done> bool ProcessEventsUntil(Done done)
 {
     QElapsedTimer timer;
     timer.start();

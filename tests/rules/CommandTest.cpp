@@ -17,36 +17,37 @@ using rulesbattle::FrenchSlot;
 
 // An army with its whole chain: army, corps, division and brigade commanders, a second
 // leader in the division and in the first brigade, and a brigade without a leader.
-const char* const ChainText = "2\n"
-                              "French A Armee du Nord\n"
-                              "\tBegin\n"
-                              "\tL 6 3 0 Empereur\n"
-                              "\tC Ier Corps\n"
-                              "\t\tBegin\n"
-                              "\t\tL 6 3 0 Gen. Corps\n"
-                              "\t\tD 1re Division\n"
-                              "\t\t\tBegin\n"
-                              "\t\t\tL 4 2 0 Gen. Premier\n"
-                              "\t\t\tL 2 2 0 Gen. Adjoint\n"
-                              "\t\t\tB 1re Brigade\n"
-                              "\t\t\t\tBegin\n"
-                              "\t\t\t\tL 1 3 0 Col. Premier\n"
-                              "\t\t\t\tL 3 1 0 Maj. Second\n"
-                              "\t\t\t\tU 600 4 I M 0 1 1er Ligne\n"
-                              "\t\t\t\tU 400 4 I M 0 1 2e Ligne\n"
-                              "\t\t\t\tEnd\n"
-                              "\t\t\tB 2e Brigade\n"
-                              "\t\t\t\tBegin\n"
-                              "\t\t\t\tU 500 4 I M 0 1 3e Ligne\n"
-                              "\t\t\t\tEnd\n"
-                              "\t\t\tEnd\n"
-                              "\t\tEnd\n"
-                              "\tEnd\n"
-                              "British B Line Brigade\n"
-                              "\tBegin\n"
-                              "\tL 2 2 0 Col. Test\n"
-                              "\tU 550 4 I M 0 3 Foot Regiment\n"
-                              "\tEnd\n";
+const char* const ChainText =
+    "2\n"
+    "French A Armee du Nord\n"
+    "\tBegin\n"
+    "\tL 6 3 0 Empereur\n"
+    "\tC Ier Corps\n"
+    "\t\tBegin\n"
+    "\t\tL 6 3 0 Gen. Corps\n"
+    "\t\tD 1re Division\n"
+    "\t\t\tBegin\n"
+    "\t\t\tL 4 2 0 Gen. Premier\n"
+    "\t\t\tL 2 2 0 Gen. Adjoint\n"
+    "\t\t\tB 1re Brigade\n"
+    "\t\t\t\tBegin\n"
+    "\t\t\t\tL 1 3 0 Col. Premier\n"
+    "\t\t\t\tL 3 1 0 Maj. Second\n"
+    "\t\t\t\tU 600 4 I M 0 1 1er Ligne\n"
+    "\t\t\t\tU 400 4 I M 0 1 2e Ligne\n"
+    "\t\t\t\tEnd\n"
+    "\t\t\tB 2e Brigade\n"
+    "\t\t\t\tBegin\n"
+    "\t\t\t\tU 500 4 I M 0 1 3e Ligne\n"
+    "\t\t\t\tEnd\n"
+    "\t\t\tEnd\n"
+    "\t\tEnd\n"
+    "\tEnd\n"
+    "British B Line Brigade\n"
+    "\tBegin\n"
+    "\tL 2 2 0 Col. Test\n"
+    "\tU 550 4 I M 0 3 Foot Regiment\n"
+    "\tEnd\n";
 
 constexpr unsigned Detached = UnitFlag::Detached;
 constexpr unsigned Disordered = UnitFlag::Disordered;
@@ -109,7 +110,7 @@ struct ReachCase {
 
 void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
 
-class CommandReachTest : public CommandTest, public ::testing::WithParamInterface<ReachCase> { };
+class CommandReachTest : public CommandTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(CommandReachTest, ALeaderBeyondHisSuperiorsReachOrIsolatedRollsWithoutBonus)
 {
@@ -129,10 +130,11 @@ TEST_P(CommandReachTest, ALeaderBeyondHisSuperiorsReachOrIsolatedRollsWithoutBon
 }
 
 INSTANTIATE_TEST_SUITE_P(Reach, CommandReachTest,
-    ::testing::Values(ReachCase{"WithinReach", 3, 4, 0, 5, false}, ReachCase{"BeyondReach", 3, 5, 0, 4, true},
-        ReachCase{"UnlimitedReach", 0, 8, 0, 5, false},
-        ReachCase{"Isolated", 3, 2, UnitFlag::Isolated, 4, false}),
-    [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(ReachCase{"WithinReach", 3, 4, 0, 5, false},
+                                           ReachCase{"BeyondReach", 3, 5, 0, 4, true},
+                                           ReachCase{"UnlimitedReach", 0, 8, 0, 5, false},
+                                           ReachCase{"Isolated", 3, 2, UnitFlag::Isolated, 4, false}),
+                         [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, AnAnonymousLeaderAtNightAlwaysFailsAndHisUnitsStayDisordered)
 {
@@ -150,11 +152,11 @@ TEST_F(CommandTest, AnAnonymousLeaderAtNightAlwaysFailsAndHisUnitsStayDisordered
 
 struct InCommandCase {
     const char* name;
-    const char* unit;     // at (4, 4), an objective hex
-    const char* leader;   // with command value 5
+    const char* unit;   // at (4, 4), an objective hex
+    const char* leader; // with command value 5
     HexPos leaderHex;
     unsigned leaderFlags;
-    const char* senior;   // another leader, or ""
+    const char* senior; // another leader, or ""
     HexPos seniorHex;
     int brigadeDistance;
     int answer;
@@ -164,7 +166,7 @@ struct InCommandCase {
 
 void PrintTo(const InCommandCase& c, std::ostream* out) { *out << c.name; }
 
-class InCommandTest : public CommandTest, public ::testing::WithParamInterface<InCommandCase> { };
+class InCommandTest : public CommandTest, public ::testing::WithParamInterface<InCommandCase> {};
 
 TEST_P(InCommandTest, AUnitIsInCommandWithinItsCommandersRadiusOrBesideASeniorCommander)
 {
@@ -186,20 +188,39 @@ TEST_P(InCommandTest, AUnitIsInCommandWithinItsCommandersRadiusOrBesideASeniorCo
     EXPECT_EQ(engine.Objective(4, 4).holder, c.holder);
 }
 
-INSTANTIATE_TEST_SUITE_P(InCommand, InCommandTest,
+INSTANTIATE_TEST_SUITE_P(
+    InCommand, InCommandTest,
     ::testing::Values(
         InCommandCase{"WithinRadius", "1er Ligne", "Col. Premier", {4, 6}, 0, "", {}, 2, 5, false, FrenchSlot},
-        InCommandCase{"DisorderedCommander", "1er Ligne", "Col. Premier", {4, 6}, Disordered, "", {}, 2, 0, false,
-            FrenchSlot},
+        InCommandCase{
+            "DisorderedCommander", "1er Ligne", "Col. Premier", {4, 6}, Disordered, "", {}, 2, 0, false, FrenchSlot},
         InCommandCase{"BeyondRadius", "1er Ligne", "Col. Premier", {4, 7}, 0, "", {}, 2, 0, true, -1},
         InCommandCase{"UnlimitedRadius", "1er Ligne", "Col. Premier", {8, 8}, 0, "", {}, 0, 5, false, FrenchSlot},
         // The objective of the commander's hex is updated, not the unit's.
-        InCommandCase{"BesideTheCorpsCommander", "1er Ligne", "Col. Premier", {4, 7}, 0, "Gen. Corps", {4, 5}, 2, 0,
-            false, -1},
-        InCommandCase{"BesideADivisionLeaderOfAnotherBrigade", "1er Ligne", "Col. Premier", {4, 7}, 0,
-            "Gen. Premier", {4, 5}, 2, 0, true, -1},
-        InCommandCase{"TheDivisionLeaderOfABrigadeWithoutOne", "3e Ligne", "Gen. Premier", {4, 6}, 0, "", {}, 0, 5,
-            false, FrenchSlot}),
+        InCommandCase{
+            "BesideTheCorpsCommander", "1er Ligne", "Col. Premier", {4, 7}, 0, "Gen. Corps", {4, 5}, 2, 0, false, -1},
+        InCommandCase{"BesideADivisionLeaderOfAnotherBrigade",
+                      "1er Ligne",
+                      "Col. Premier",
+                      {4, 7},
+                      0,
+                      "Gen. Premier",
+                      {4, 5},
+                      2,
+                      0,
+                      true,
+                      -1},
+        InCommandCase{"TheDivisionLeaderOfABrigadeWithoutOne",
+                      "3e Ligne",
+                      "Gen. Premier",
+                      {4, 6},
+                      0,
+                      "",
+                      {},
+                      0,
+                      5,
+                      false,
+                      FrenchSlot}),
     [](const ::testing::TestParamInfo<InCommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, DisorderedUnitsInCommandRecoverAndTheCountsAreReported)
@@ -213,7 +234,7 @@ TEST_F(CommandTest, DisorderedUnitsInCommandRecoverAndTheCountsAreReported)
     UnitState& own = Put("1er Ligne", 8, 8, Disordered); // out of reach, disordered by its own change
     own.flags2 |= UnitFlag2::SelfDisordered;
     UnitState& clashing = Put("2e Ligne", 6, 6, Disordered);
-    Put("1er Ligne", 6, 6, UnitFlag::Travel); // a column beside a line
+    Put("1er Ligne", 6, 6, UnitFlag::Travel);                   // a column beside a line
     UnitState& steady = Put("Foot Regiment", 3, 3, Disordered); // the other side waits
 
     EXPECT_EQ(Phase(), "***** 2 units undisordered out of 2 units checked *****\n");
@@ -282,8 +303,8 @@ TEST_F(CommandTest, TwoCommandersOfOneFormationWalkItsSubordinatesOnce)
 
     // Walked from the first commander only, the colonel is within reach of him.
     EXPECT_EQ(colonel.flags & Detached, 0u);
-    EXPECT_EQ(engine.DuplicateCommanders().Text(), std::string(Command::DuplicateHeader) +
-                                                "   Gen. Premier and Gen. Adjoint in 1re Division\n");
+    EXPECT_EQ(engine.DuplicateCommanders().Text(),
+              std::string(Command::DuplicateHeader) + "   Gen. Premier and Gen. Adjoint in 1re Division\n");
 }
 
 TEST_F(CommandTest, SecondLeadersWithoutACommanderOnTheMapOrToComeAreListed)
@@ -313,8 +334,8 @@ TEST_F(CommandTest, CommandRadiusFollowsTheLeadersLevelAndNation)
     SetDistance(CommandCorps, 6);
     SetDistance(CommandArmy, 12);
     engine._parameters._commandDistance[CommandBrigade][rulesbattle::BritishSlot] = 3;
-    for (const auto& [name, radius] : {std::pair{"Empereur", 12}, {"Gen. Corps", 6}, {"Gen. Premier", 4},
-             {"Col. Premier", 2}, {"Col. Test", 3}})
+    for (const auto& [name, radius] :
+         {std::pair{"Empereur", 12}, {"Gen. Corps", 6}, {"Gen. Premier", 4}, {"Col. Premier", 2}, {"Col. Test", 3}})
         EXPECT_EQ(engine.CommandRadius(UnitState(ItemNamed(name)), false), radius) << name;
     // A second leader commands nothing unless asked for his formation's radius.
     UnitState second(ItemNamed("Maj. Second"));

@@ -50,7 +50,7 @@ struct StepCase {
 // The case by its name in test listings.
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
-class StepCostTest : public CountMovementTest, public ::testing::WithParamInterface<StepCase> { };
+class StepCostTest : public CountMovementTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(StepCostTest, Cost)
 {
@@ -65,8 +65,8 @@ TEST_P(StepCostTest, Cost)
         unit.movementUsed = 14;
     if (c.name == std::string("LineMovingMarkTriples"))
         unit.flags2 = UnitFlag2::Moving;
-    EXPECT_EQ(
-        engine.MoveCost(unit, FromX, FromY, Direction::Up, c.movers, false, Count::BridgeWeightClass(unit)), c.cost);
+    EXPECT_EQ(engine.MoveCost(unit, FromX, FromY, Direction::Up, c.movers, false, Count::BridgeWeightClass(unit)),
+              c.cost);
 }
 
 constexpr unsigned Travel = UnitFlag::Travel;
@@ -194,15 +194,7 @@ TEST_F(CountMovementTest, WeatherScalesCostsButNeverToZero)
 {
     // percent, value, scaled
     const std::vector<std::tuple<int, int, int>> cases = {
-        {100, 2, 2},
-        {120, 2, 3},
-        {120, 0, 0},
-        {150, 2, 3},
-        {200, 3, 6},
-        {50, 4, 2},
-        {50, 1, 1},
-        {10, 3, 1},
-        {0, 2, 1},
+        {100, 2, 2}, {120, 2, 3}, {120, 0, 0}, {150, 2, 3}, {200, 3, 6}, {50, 4, 2}, {50, 1, 1}, {10, 3, 1}, {0, 2, 1},
     };
     for (const auto& [percent, value, scaled] : cases) {
         SetWeatherMoveCost(percent);
@@ -219,13 +211,8 @@ TEST_F(CountMovementTest, WeatherScalesCostsButNeverToZero)
 TEST_F(CountMovementTest, BridgeWeights)
 {
     const std::vector<std::pair<const char*, int>> weights = {
-        {"Col. Premier", 50},
-        {"1er Ligne", 50},
-        {"1er Cuirassiers", 100},
-        {"Batterie a pied", 150},
-        {"Batterie a cheval", 150},
-        {"Parc", 150},
-        {"HMS Example", 1},
+        {"Col. Premier", 50},       {"1er Ligne", 50}, {"1er Cuirassiers", 100}, {"Batterie a pied", 150},
+        {"Batterie a cheval", 150}, {"Parc", 150},     {"HMS Example", 1},
     };
     for (const auto& [name, weight] : weights)
         EXPECT_EQ(Count::BridgeWeightClass(UnitState(ItemNamed(name))), weight) << name;
@@ -374,14 +361,10 @@ TEST_F(CountMovementTest, TimeOfDayWindows)
     engine._parameters._twilightHours = 1;
     // hour, minute, dawn, dusk, daylight, full day, night
     const std::vector<std::tuple<int, int, bool, bool, bool, bool, bool>> cases = {
-        {5, 59, false, false, false, false, true},
-        {6, 0, true, false, true, false, false},
-        {6, 59, true, false, true, false, false},
-        {7, 0, false, false, true, true, false},
-        {16, 59, false, false, true, true, false},
-        {17, 0, false, true, true, false, false},
-        {17, 59, false, true, true, false, false},
-        {18, 0, false, false, false, false, true},
+        {5, 59, false, false, false, false, true}, {6, 0, true, false, true, false, false},
+        {6, 59, true, false, true, false, false},  {7, 0, false, false, true, true, false},
+        {16, 59, false, false, true, true, false}, {17, 0, false, true, true, false, false},
+        {17, 59, false, true, true, false, false}, {18, 0, false, false, false, false, true},
         {0, 0, false, false, false, false, true},
     };
     for (const auto& [hour, minute, dawn, dusk, daylight, fullDay, night] : cases) {

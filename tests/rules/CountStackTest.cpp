@@ -319,20 +319,10 @@ TEST_F(CountStackTest, ThreatOfEachArm)
     // The enemy at (3, 5) faces Up toward (3, 3) and (3, 4).
     // unit, distance, charge, threat
     const std::vector<std::tuple<const UnitState*, int, bool, int>> cases = {
-        {&cavalry, 1, true, 72},
-        {&cavalry, 1, false, 9},
-        {&cavalry, 2, true, 9},
-        {&cavalry, 4, false, 6},
-        {&cavalry, 6, false, 3},
-        {&cavalry, 7, false, 0},
-        {&guns, 2, false, 12},
-        {&guns, 4, false, 6},
-        {&guns, 5, false, 0},
-        {&guns, 1, true, 0},
-        {&foot, 1, false, 11},
-        {&foot, 2, false, 5},
-        {&foot, 3, false, 0},
-        {&foot, 1, true, 0},
+        {&cavalry, 1, true, 72}, {&cavalry, 1, false, 9}, {&cavalry, 2, true, 9}, {&cavalry, 4, false, 6},
+        {&cavalry, 6, false, 3}, {&cavalry, 7, false, 0}, {&guns, 2, false, 12},  {&guns, 4, false, 6},
+        {&guns, 5, false, 0},    {&guns, 1, true, 0},     {&foot, 1, false, 11},  {&foot, 2, false, 5},
+        {&foot, 3, false, 0},    {&foot, 1, true, 0},
     };
     for (const auto& [unit, distance, charge, threat] : cases)
         EXPECT_EQ(engine.UnitThreat(*unit, 3, 5, 3, 3, distance, charge), threat)

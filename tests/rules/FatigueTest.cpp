@@ -8,10 +8,10 @@
 #include "SourceTree.h"
 #include "TempHome.h"
 
+#include <sys/stat.h>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
-#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(FatigueTest, FatigueRisesToTheMaximumAndNeverBelowZero)
 TEST_F(FatigueTest, Levels)
 {
     for (const auto& [fatigue, level] :
-        std::vector<std::pair<int, int>>{{0, 0}, {299, 0}, {300, 1}, {599, 1}, {600, 2}})
+         std::vector<std::pair<int, int>>{{0, 0}, {299, 0}, {300, 1}, {599, 1}, {600, 2}})
         EXPECT_EQ(Fatigue::FatigueLevel(Unit(fatigue)), level) << fatigue;
 }
 
@@ -88,7 +88,7 @@ TEST_F(FatigueTest, NightActivityCostsFiftyOncePerTurn)
     engine.CombatFatigue(night, 10, true);
     EXPECT_EQ(night.fatigue, 100 + 10 + 10 + 50);
     EXPECT_EQ(night.flags & (UnitFlag::FoughtThisTurn | UnitFlag::Active),
-        unsigned(UnitFlag::FoughtThisTurn | UnitFlag::Active));
+              unsigned(UnitFlag::FoughtThisTurn | UnitFlag::Active));
 
     UnitState day = Unit(100);
     engine.CombatFatigue(day, 10, false);
@@ -121,7 +121,7 @@ TEST_F(FatigueTest, LossesMarkForAMoraleCheckAndChargesTire)
     engine.LossFatigue(hit, 25, false);
     EXPECT_EQ(hit.fatigue, 125);
     EXPECT_EQ(hit.flags & (UnitFlag::FoughtThisTurn | UnitFlag::MoraleCheck),
-        unsigned(UnitFlag::FoughtThisTurn | UnitFlag::MoraleCheck));
+              unsigned(UnitFlag::FoughtThisTurn | UnitFlag::MoraleCheck));
 
     UnitState charging = Unit(100, UnitFlag::Charging);
     engine.MoveFatigue(charging, false);
@@ -215,8 +215,8 @@ TEST_F(FatigueLoadTest, AMissingOrUnsafeFileFailsWithTheDefaultsAndSaysWhy)
 
 TEST_F(FatigueLoadTest, ADamagedFileFailsAndSaysWhere)
 {
-    const std::string path =
-        TestHome().WriteFile("Data/bad.par", "Vellmoor Parameter Data 1\nStacking Parameters\n    Max Stacking: lots\n");
+    const std::string path = TestHome().WriteFile(
+        "Data/bad.par", "Vellmoor Parameter Data 1\nStacking Parameters\n    Max Stacking: lots\n");
     engine._parameterFile = "Data\\bad.par";
     EXPECT_FALSE(engine.Load());
     const FileError expected{path, 3, "field \"Max Stacking\" of \"Stacking Parameters\"",
@@ -234,16 +234,17 @@ TEST_F(FatigueLoadTest, ABattleWhoseParameterFileIsDamagedSaysWhereWhenRead)
     ASSERT_TRUE(engine.Load()) << engine.LoadError();
     std::ostringstream battle;
     ASSERT_TRUE(engine.WriteBattle(battle));
-    const std::string path =
-        TestHome().WriteFile("Data/full.par", "Vellmoor Parameter Data 1\nStacking Parameters\n    Max Stacking: lots\n");
+    const std::string path = TestHome().WriteFile(
+        "Data/full.par", "Vellmoor Parameter Data 1\nStacking Parameters\n    Max Stacking: lots\n");
 
     Fatigue reader;
     std::istringstream in(battle.str());
     EXPECT_FALSE(reader.ReadBattle(in, false, "Scenarios/damaged.scn"));
     std::ostringstream error;
     error << reader.ReadError();
-    EXPECT_EQ(error.str(), "Scenarios/damaged.scn: the battle's files cannot be loaded: " + path +
-                               ", line 3: field \"Max Stacking\" of \"Stacking Parameters\": \"lots\" is not a whole number");
+    EXPECT_EQ(error.str(),
+              "Scenarios/damaged.scn: the battle's files cannot be loaded: " + path +
+                  ", line 3: field \"Max Stacking\" of \"Stacking Parameters\": \"lots\" is not a whole number");
     TestHome().WriteFile("Data/full.par", TempHome::ReadFile(SourcePath("tests/data/params/full.par")));
 }
 

@@ -25,7 +25,7 @@ public:
 
 // Weapon values by range, from range 1.
 inline void SetWeapon(ParameterData& p, char letter, std::initializer_list<double> values, bool indirect = false,
-    bool mounted = false)
+                      bool mounted = false)
 {
     WeaponTable::Weapon& weapon = *p.Weapons().Find(letter);
     weapon.values.fill(0.0);

@@ -93,7 +93,7 @@ TEST_F(FireBundledBattle, NoFireOutsideTheFirePhases)
     int count = 1;
     XCString refusal;
     EXPECT_STREQ(engine.TryFireSelection(refusal, 21, 23, 23, 23, positions, count).Text(),
-        "Cannot fire on units except in fire phases");
+                 "Cannot fire on units except in fire phases");
 }
 
 } // namespace

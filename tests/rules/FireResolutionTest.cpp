@@ -37,8 +37,8 @@ public:
     {
         XCString report("before");
         XCString ammunition("before");
-        fired = engine.Fire(
-            report, fx, fy, tx, ty, positions.data(), static_cast<int>(positions.size()), n, ammunition);
+        fired =
+            engine.Fire(report, fx, fy, tx, ty, positions.data(), static_cast<int>(positions.size()), n, ammunition);
         ammunitionText = ammunition.Text();
         return report.Text();
     }
@@ -76,53 +76,53 @@ TEST_F(FireResolutionTest, ReportsOfTypicalFires)
     };
     const Case cases[] = {
         {"adjacent fire names the target",
-            [](FireResolutionTest& t) {
-                t.ty = 2;
-                t.Put("1er Ligne", t.fx, t.fy);
-                t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Down);
-            },
-            "Loss of 12 to Foot Regiment\nRange = 1\nFire =  60\n", "12 Men"},
+         [](FireResolutionTest& t) {
+             t.ty = 2;
+             t.Put("1er Ligne", t.fx, t.fy);
+             t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Down);
+         },
+         "Loss of 12 to Foot Regiment\nRange = 1\nFire =  60\n", "12 Men"},
         {"a line and the guns behind it",
-            [](FireResolutionTest& t) {
-                t.Put("1er Ligne", t.fx, t.fy);
-                t.Put("Batterie a pied", t.fx, t.fy);
-                t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Down);
-            },
-            "Loss of 16 to target unit\nRange = 2\nFire =  30 50\n", "16 Men"},
+         [](FireResolutionTest& t) {
+             t.Put("1er Ligne", t.fx, t.fy);
+             t.Put("Batterie a pied", t.fx, t.fy);
+             t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Down);
+         },
+         "Loss of 16 to target unit\nRange = 2\nFire =  30 50\n", "16 Men"},
         {"a fire from its flank",
-            [](FireResolutionTest& t) {
-                t.engine._parameters._enfiladedFire = 50;
-                t.Put("1er Ligne", t.fx, t.fy);
-                t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Up);
-            },
-            "Loss of 9 to target unit\nRange = 2\nFire =  45\n", "9 Men"},
+         [](FireResolutionTest& t) {
+             t.engine._parameters._enfiladedFire = 50;
+             t.Put("1er Ligne", t.fx, t.fy);
+             t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Up);
+         },
+         "Loss of 9 to target unit\nRange = 2\nFire =  45\n", "9 Men"},
         {"leaders fire nothing",
-            [](FireResolutionTest& t) {
-                t.Put("Col. Premier", t.fx, t.fy);
-                t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Down);
-            },
-            "Fire had no effect\nRange = 2\nFire = \n", "No Effect"},
+         [](FireResolutionTest& t) {
+             t.Put("Col. Premier", t.fx, t.fy);
+             t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Down);
+         },
+         "Fire had no effect\nRange = 2\nFire = \n", "No Effect"},
         {"a unit wiped out with its colonel",
-            [](FireResolutionTest& t) {
-                t.Put("1er Ligne", t.fx, t.fy);
-                t.Put("Col. Test", t.tx, t.ty);
-                t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Down).strength = 5;
-            },
-            "Loss of 5 to target unit\n*** Target unit was eliminated ***\nKilled: Col. Test\nRange = 2\nFire =  30\n",
-            "5 Men, Leader casualty"},
+         [](FireResolutionTest& t) {
+             t.Put("1er Ligne", t.fx, t.fy);
+             t.Put("Col. Test", t.tx, t.ty);
+             t.Put("Foot Regiment", t.tx, t.ty, 0, Direction::Down).strength = 5;
+         },
+         "Loss of 5 to target unit\n*** Target unit was eliminated ***\nKilled: Col. Test\nRange = 2\nFire =  30\n",
+         "5 Men, Leader casualty"},
         {"guns lost by the gun",
-            [](FireResolutionTest& t) {
-                rulesbattle::SetWeapon(t.engine._parameters, 'C', {1.25, 1.25, 1.25});
-                t.Put("Batterie a pied", t.fx, t.fy);
-                t.Put("Foot Battery", t.tx, t.ty, 0, Direction::Down);
-            },
-            "Loss of 2 to target unit\nRange = 2\nFire =  500\n", "2 Guns"},
+         [](FireResolutionTest& t) {
+             rulesbattle::SetWeapon(t.engine._parameters, 'C', {1.25, 1.25, 1.25});
+             t.Put("Batterie a pied", t.fx, t.fy);
+             t.Put("Foot Battery", t.tx, t.ty, 0, Direction::Down);
+         },
+         "Loss of 2 to target unit\nRange = 2\nFire =  500\n", "2 Guns"},
         {"wagons",
-            [](FireResolutionTest& t) {
-                t.Put("1er Ligne", t.fx, t.fy);
-                t.Put("Supply Wagon", t.tx, t.ty);
-            },
-            "Loss of 12 to target unit\nRange = 2\nFire =  60\n", "12 Supplies"},
+         [](FireResolutionTest& t) {
+             t.Put("1er Ligne", t.fx, t.fy);
+             t.Put("Supply Wagon", t.tx, t.ty);
+         },
+         "Loss of 12 to target unit\nRange = 2\nFire =  60\n", "12 Supplies"},
     };
     for (const bool numeric : {false, true})
         for (const Case& c : cases) {
@@ -201,8 +201,8 @@ TEST_F(FireResolutionTest, ArtilleryPassesThroughToTheUnitsBehindTheFront)
     UnitState& second = Put("2e Ligne", tx, ty, 0, Direction::Down);
     UnitState& behind = Put("3e Ligne", tx, ty, 0, Direction::Down);
     EXPECT_EQ(FireAll(),
-        "Loss of 30 to target unit\nRange = 2\nFire =  150\n"
-        "Loss of 15 to target unit\nRange = 2\nFire =  75\n");
+              "Loss of 30 to target unit\nRange = 2\nFire =  150\n"
+              "Loss of 15 to target unit\nRange = 2\nFire =  75\n");
     EXPECT_EQ(front.strength, 570);
     EXPECT_EQ(second.strength, 400) << "a unit with a share of the front is not passed through";
     EXPECT_EQ(behind.strength, 485) << "behind the front: half the fire";
@@ -277,8 +277,8 @@ TEST_F(FireResolutionTest, AnEliminatedUnitPassesItsFatigueOn)
     };
     const Case cases[] = {
         {"a line to cavalry", "Foot Regiment", 0, "Horse Regiment", 0, true},
-        {"skirmishers to skirmishers", "Voltigeurs", UnitFlag::Skirmishers, "Foot Regiment",
-            UnitFlag::Skirmishers, true},
+        {"skirmishers to skirmishers", "Voltigeurs", UnitFlag::Skirmishers, "Foot Regiment", UnitFlag::Skirmishers,
+         true},
         {"skirmishers to a line", "Voltigeurs", UnitFlag::Skirmishers, "Foot Regiment", 0, false},
         {"a line to unlimbered guns", "Foot Regiment", 0, "Foot Battery", 0, false},
         {"a line to limbered guns", "Foot Regiment", 0, "Foot Battery", UnitFlag::Travel, true},
@@ -399,7 +399,8 @@ TEST_F(FireResolutionTest, FireAtABridge)
     engine._bridges[tx][ty] = Bridge{DirectionSet(Direction::Up), 30};
     Put("Batterie a pied", fx, fy);
     Put("1er Ligne", fx, fy);
-    EXPECT_EQ(FireAll(), "Loss of 30 to target bridge\nRange = 2\nFire =  200\n") << "only guns count, up to the capacity";
+    EXPECT_EQ(FireAll(), "Loss of 30 to target bridge\nRange = 2\nFire =  200\n")
+        << "only guns count, up to the capacity";
     EXPECT_EQ(engine._bridges[tx][ty].capacity, 0);
     EXPECT_EQ(engine._artilleryAmmo[rulesbattle::FrenchSlot], 99);
 
@@ -433,17 +434,33 @@ TEST_F(FireResolutionTest, AmmunitionRolls)
     };
     const Case cases[] = {
         {"a line runs low", {{"1er Ligne", 0}}, 5, 0, "1 firing unit with low ammunition\n", UnitFlag::LowAmmunition},
-        {"a low line runs out", {{"1er Ligne", UnitFlag::LowAmmunition}}, 5, 0, "1 firing unit out of ammunition\n",
-            UnitFlag::OutOfAmmunition},
-        {"two lines", {{"1er Ligne", 0}, {"2e Ligne", 0}}, 5, 0, "2 firing units with low ammunition\n",
-            UnitFlag::LowAmmunition},
-        {"low and out", {{"1er Ligne", 0}, {"2e Ligne", UnitFlag::LowAmmunition}, {"3e Ligne", UnitFlag::LowAmmunition}},
-            5, 0, "1 firing unit with low ammunition\n2 firing units out of ammunition\n", UnitFlag::LowAmmunition},
+        {"a low line runs out",
+         {{"1er Ligne", UnitFlag::LowAmmunition}},
+         5,
+         0,
+         "1 firing unit out of ammunition\n",
+         UnitFlag::OutOfAmmunition},
+        {"two lines",
+         {{"1er Ligne", 0}, {"2e Ligne", 0}},
+         5,
+         0,
+         "2 firing units with low ammunition\n",
+         UnitFlag::LowAmmunition},
+        {"low and out",
+         {{"1er Ligne", 0}, {"2e Ligne", UnitFlag::LowAmmunition}, {"3e Ligne", UnitFlag::LowAmmunition}},
+         5,
+         0,
+         "1 firing unit with low ammunition\n2 firing units out of ammunition\n",
+         UnitFlag::LowAmmunition},
         {"no roll in the first turns", {{"1er Ligne", 0}}, 4, 0, "", 0},
         {"defensive fire rolls double", {{"1er Ligne", 0}}, 5, 1, "", 0},
         {"guns roll only when isolated", {{"Batterie a pied", 0}}, 5, 0, "", 0},
-        {"isolated guns roll from the first turn", {{"Batterie a pied", UnitFlag::Isolated}}, 1, 0,
-            "1 firing unit with low ammunition\n", UnitFlag::Isolated | UnitFlag::LowAmmunition},
+        {"isolated guns roll from the first turn",
+         {{"Batterie a pied", UnitFlag::Isolated}},
+         1,
+         0,
+         "1 firing unit with low ammunition\n",
+         UnitFlag::Isolated | UnitFlag::LowAmmunition},
         {"leaders spend nothing", {{"Col. Premier", 0}}, 5, 0, "", UnitFlag::Travel},
     };
     ParameterData& p = engine._parameters;
@@ -560,7 +577,8 @@ TEST_F(FireResolutionTest, UnseededChances)
         bool leaders; // LeaderCheck(100): 100 / 200
         int divided;  // RandomDivide(30, 50): 0, and 1 when draw x 50 < 30
     };
-    const Case cases[] = {{0.0, true, true, 1}, {0.49, true, true, 1}, {0.55, false, false, 1}, {0.61, false, false, 0}};
+    const Case cases[] = {
+        {0.0, true, true, 1}, {0.49, true, true, 1}, {0.55, false, false, 1}, {0.61, false, false, 0}};
     for (const Case& c : cases) {
         NextUnseededDraw(c.draw);
         EXPECT_EQ(engine.HeavyLossCheck(25, 100), c.heavy) << c.draw;
@@ -583,8 +601,8 @@ TEST_F(FireResolutionTest, LossTexts)
         int amount;
         const char* text;
     };
-    const Case cases[] = {{"1er Ligne", 1, "1 Man"}, {"1er Ligne", 7, "7 Men"}, {"Batterie a pied", 1, "1 Gun"},
-        {"HMS Example", 3, "3 Guns"}, {"Parc", 1, "1 Supply"}, {"Parc", 12, "12 Supplies"}};
+    const Case cases[] = {{"1er Ligne", 1, "1 Man"},    {"1er Ligne", 7, "7 Men"}, {"Batterie a pied", 1, "1 Gun"},
+                          {"HMS Example", 3, "3 Guns"}, {"Parc", 1, "1 Supply"},   {"Parc", 12, "12 Supplies"}};
     for (const Case& c : cases)
         EXPECT_EQ(Target::LossText(UnitState(ItemNamed(c.name)), c.amount), c.text);
 }

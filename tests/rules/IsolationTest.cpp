@@ -78,52 +78,54 @@ TEST_P(IsolationTraceTest, TheTraceFromTheSuppliesReachesTheUnitOrNot)
 const DirectionSet Up(Direction::Up);
 const DirectionSet Closed;
 
-INSTANTIATE_TEST_SUITE_P(Traces, IsolationTraceTest,
+INSTANTIATE_TEST_SUITE_P(
+    Traces, IsolationTraceTest,
     ::testing::Values(TraceCase{"WalledIn", Closed, nullptr, true}, TraceCase{"OneWayOut", Up, nullptr, false},
-        TraceCase{"AnEmptyHexInAnEnemyZone", Up, [](IsolationTraceTest& t) { t.EnemyAbove(); }, true},
-        TraceCase{"AFriendlyHexInAnEnemyZone", Up,
-            [](IsolationTraceTest& t) {
-                t.EnemyAbove();
-                t.Put("2e Ligne", 3, 2);
-            },
-            false},
-        TraceCase{"WaterWithoutFord", Up, [](IsolationTraceTest& t) { t.Water(); }, true},
-        TraceCase{"AFord", Up,
-            [](IsolationTraceTest& t) {
-                t.Water();
-                t.engine.SetHexside(3, 2, Direction::UpLeft, HexsideLayer::Path);
-            },
-            false},
-        TraceCase{"ABridgeForFifty", Up,
-            [](IsolationTraceTest& t) {
-                t.Water();
-                t.engine.SetBridge(3, 2, Bridge{DirectionSet(Direction::Up | Direction::Down), 50});
-            },
-            false},
-        TraceCase{"ABridgeForLess", Up,
-            [](IsolationTraceTest& t) {
-                t.Water();
-                t.engine.SetBridge(3, 2, Bridge{DirectionSet(Direction::Up | Direction::Down), 49});
-            },
-            true},
-        TraceCase{"FrozenWater", Up,
-            [](IsolationTraceTest& t) {
-                t.Water();
-                t.engine._season = SeasonFrozen;
-            },
-            false},
-        TraceCase{"ItsOwnSupplySource", Closed, [](IsolationTraceTest& t) { t.engine.SetSupplySource(3, 3, 0); },
-            false},
-        TraceCase{"TheEnemysSupplySource", Closed, [](IsolationTraceTest& t) { t.engine.SetSupplySource(3, 3, 1); },
-            true},
-        TraceCase{"WalledInWithABlockedHex", Up,
-            [](IsolationTraceTest& t) {
-                Wall(t.engine, 3, 2, DirectionSet(Direction::Down));
-                t.engine.SetTerrain(3, 2, TerrainType::Blocked);
-            },
-            false},
-        TraceCase{"WalledInWithAClearHex", Up, [](IsolationTraceTest& t) { Wall(t.engine, 3, 2, DirectionSet(Direction::Down)); },
-            true}),
+                      TraceCase{"AnEmptyHexInAnEnemyZone", Up, [](IsolationTraceTest& t) { t.EnemyAbove(); }, true},
+                      TraceCase{"AFriendlyHexInAnEnemyZone", Up,
+                                [](IsolationTraceTest& t) {
+                                    t.EnemyAbove();
+                                    t.Put("2e Ligne", 3, 2);
+                                },
+                                false},
+                      TraceCase{"WaterWithoutFord", Up, [](IsolationTraceTest& t) { t.Water(); }, true},
+                      TraceCase{"AFord", Up,
+                                [](IsolationTraceTest& t) {
+                                    t.Water();
+                                    t.engine.SetHexside(3, 2, Direction::UpLeft, HexsideLayer::Path);
+                                },
+                                false},
+                      TraceCase{"ABridgeForFifty", Up,
+                                [](IsolationTraceTest& t) {
+                                    t.Water();
+                                    t.engine.SetBridge(3, 2, Bridge{DirectionSet(Direction::Up | Direction::Down), 50});
+                                },
+                                false},
+                      TraceCase{"ABridgeForLess", Up,
+                                [](IsolationTraceTest& t) {
+                                    t.Water();
+                                    t.engine.SetBridge(3, 2, Bridge{DirectionSet(Direction::Up | Direction::Down), 49});
+                                },
+                                true},
+                      TraceCase{"FrozenWater", Up,
+                                [](IsolationTraceTest& t) {
+                                    t.Water();
+                                    t.engine._season = SeasonFrozen;
+                                },
+                                false},
+                      TraceCase{"ItsOwnSupplySource", Closed,
+                                [](IsolationTraceTest& t) { t.engine.SetSupplySource(3, 3, 0); }, false},
+                      TraceCase{"TheEnemysSupplySource", Closed,
+                                [](IsolationTraceTest& t) { t.engine.SetSupplySource(3, 3, 1); }, true},
+                      TraceCase{"WalledInWithABlockedHex", Up,
+                                [](IsolationTraceTest& t) {
+                                    Wall(t.engine, 3, 2, DirectionSet(Direction::Down));
+                                    t.engine.SetTerrain(3, 2, TerrainType::Blocked);
+                                },
+                                false},
+                      TraceCase{"WalledInWithAClearHex", Up,
+                                [](IsolationTraceTest& t) { Wall(t.engine, 3, 2, DirectionSet(Direction::Down)); },
+                                true}),
     [](const ::testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IsolationTest, AUnitOnTheMapsEdgeIsNeverIsolated)
@@ -140,7 +142,7 @@ TEST_F(IsolationTest, EightIsolatedUnitsAreNamedAndTheRestSummedUp)
 {
     Wall(engine, 3, 3, Closed);
     for (const char* name : {"Col. Premier", "1er Ligne", "2e Ligne", "1er Cuirassiers", "Batterie a pied",
-             "Batterie a cheval", "Voltigeurs", "3e Ligne", "4e Ligne", "Gardes Nationaux"})
+                             "Batterie a cheval", "Voltigeurs", "3e Ligne", "4e Ligne", "Gardes Nationaux"})
         Put(name, 3, 3);
     // Ships and uncrewed guns are never isolated.
     Put("Batterie a pied", 3, 3, UnitFlag::Uncrewed);
@@ -255,10 +257,12 @@ TEST_F(TurnStartOnTheBundledBattle, ReportsArePinnedAndTheBattleComesOutTheSameE
                         node->_item.flags |= UnitFlag::LowAmmunition | UnitFlag::Disordered;
 
     XCList<HexPos> changed;
-    EXPECT_EQ(TurnStart(first, 0, changed), "***** 0 units resupplied out of 5 units checked *****\n"
-                                            "***** 3 units undisordered out of 5 units checked *****\n");
-    EXPECT_EQ(TurnStart(first, 1, changed), "***** 1 units resupplied out of 3 units checked *****\n"
-                                            "***** 1 units undisordered out of 3 units checked *****\n");
+    EXPECT_EQ(TurnStart(first, 0, changed),
+              "***** 0 units resupplied out of 5 units checked *****\n"
+              "***** 3 units undisordered out of 5 units checked *****\n");
+    EXPECT_EQ(TurnStart(first, 1, changed),
+              "***** 1 units resupplied out of 3 units checked *****\n"
+              "***** 1 units undisordered out of 3 units checked *****\n");
     XCList<HexPos> again;
     TurnStart(second, 0, again);
     TurnStart(second, 1, again);

@@ -102,10 +102,10 @@ TEST_F(MeleeBundledBattle, AFrenchLineUnitMeleesTheFirstAlliedStack)
     ASSERT_TRUE(engine.Resolve(report));
     const std::string text = report.Text();
     EXPECT_EQ(text,
-        "Loss of 57 to defender and 65 to attacker\n"
-        "Attacker loser\n"
-        "Effective attacking force of 672 (actual 480)\n"
-        "Effective defending force of 420 (actual 420)\n");
+              "Loss of 57 to defender and 65 to attacker\n"
+              "Attacker loser\n"
+              "Effective attacking force of 672 (actual 480)\n"
+              "Effective defending force of 420 (actual 420)\n");
     EXPECT_EQ(engine._melee.defendingHex, HexPos(-1, -1));
     std::ostringstream after;
     ASSERT_TRUE(engine.Write(after));
@@ -128,16 +128,16 @@ TEST_F(MeleeBundledBattle, MarkedUnitsTakeTheirRoutChecks)
     engine.RoutPhase(report, hexes);
     const std::string text = report.Text();
     EXPECT_EQ(text,
-        "***** 10 units routed out of 16 units checked *****\n"
-        "Garde Nationale de Montbrisac at (14, 20)\n"
-        "4e Dragons at (16, 26)\n"
-        "Batterie a Cheval Sorbenne at (16, 27)\n"
-        "12e Chasseurs a Cheval at (17, 27)\n"
-        "7e Hussards at (18, 26)\n"
-        "47e Ligne, 3e Bataillon at (19, 23)\n"
-        "47e Ligne, 2e Bataillon at (21, 23)\n"
-        "47e Ligne, 1er Bataillon at (22, 21)\n"
-        "and others...\n");
+              "***** 10 units routed out of 16 units checked *****\n"
+              "Garde Nationale de Montbrisac at (14, 20)\n"
+              "4e Dragons at (16, 26)\n"
+              "Batterie a Cheval Sorbenne at (16, 27)\n"
+              "12e Chasseurs a Cheval at (17, 27)\n"
+              "7e Hussards at (18, 26)\n"
+              "47e Ligne, 3e Bataillon at (19, 23)\n"
+              "47e Ligne, 2e Bataillon at (21, 23)\n"
+              "47e Ligne, 1er Bataillon at (22, 21)\n"
+              "and others...\n");
     EXPECT_GT(hexes.Count(), 0);
     // The report repeats from the same state: nothing is marked any more, so a second
     // phase checks nobody.

@@ -11,8 +11,9 @@ namespace {
 
 using meleefixture::MeleeBattle;
 
-const char* const Forces600v550 = "Effective attacking force of 600 (actual 600)\n"
-                                  "Effective defending force of 550 (actual 550)\n";
+const char* const Forces600v550 =
+    "Effective attacking force of 600 (actual 600)\n"
+    "Effective defending force of 550 (actual 550)\n";
 
 class MeleeResolutionTest : public MeleeBattle {
 public:
@@ -53,41 +54,41 @@ TEST_F(MeleeResolutionTest, NormalMeleeReports)
     };
     const Case cases[] = {
         {"the defender loses and retreats; the attacker moves in", "1er Ligne", 0, "Foot Regiment", 0, nullptr,
-            "Loss of 60 to defender and 55 to attacker\nDefender loser\n"
-            "Effective attacking force of 600 (actual 600)\nEffective defending force of 550 (actual 550)\n",
-            true},
+         "Loss of 60 to defender and 55 to attacker\nDefender loser\n"
+         "Effective attacking force of 600 (actual 600)\nEffective defending force of 550 (actual 550)\n",
+         true},
         {"equal losses: the attacker loses", "Foot Regiment", 0, "3e Ligne", 0,
-            [](MeleeBattle& b) {
-                b.engine._side = 1;
-                b.At(3, 2, 1).strength = 550;
-            },
-            "Loss of 55 to defender and 55 to attacker\nAttacker loser\n"
-            "Effective attacking force of 550 (actual 550)\nEffective defending force of 550 (actual 550)\n",
-            false},
+         [](MeleeBattle& b) {
+             b.engine._side = 1;
+             b.At(3, 2, 1).strength = 550;
+         },
+         "Loss of 55 to defender and 55 to attacker\nAttacker loser\n"
+         "Effective attacking force of 550 (actual 550)\nEffective defending force of 550 (actual 550)\n",
+         false},
         {"a chateau never loses", "1er Ligne", 0, "Foot Regiment", 0,
-            [](MeleeBattle& b) { b.engine.SetTerrain(3, 2, TerrainType::Chateau); },
-            "Loss of 30 to defender and 37 to attacker\nAttacker loser\n"
-            "Effective attacking force of 300 (actual 600)\nEffective defending force of 366 (actual 550)\n",
-            false},
+         [](MeleeBattle& b) { b.engine.SetTerrain(3, 2, TerrainType::Chateau); },
+         "Loss of 30 to defender and 37 to attacker\nAttacker loser\n"
+         "Effective attacking force of 300 (actual 600)\nEffective defending force of 366 (actual 550)\n",
+         false},
         {"a defender's leader is hit", "1er Ligne", 0, "Foot Regiment", 0,
-            [](MeleeBattle& b) {
-                b.Put("Col. Test", 3, 2);
-                b.engine._parameters._meleeWound[rulesbattle::BritishSlot] = 100;
-            },
-            "Loss of 60 to defender and 66 to attacker\nAttacker loser\n"
-            "Effective attacking force of 600 (actual 600)\nEffective defending force of 660 (actual 550)\n"
-            "Leader casualties:\nWounded: Col. Test\n",
-            false},
+         [](MeleeBattle& b) {
+             b.Put("Col. Test", 3, 2);
+             b.engine._parameters._meleeWound[rulesbattle::BritishSlot] = 100;
+         },
+         "Loss of 60 to defender and 66 to attacker\nAttacker loser\n"
+         "Effective attacking force of 600 (actual 600)\nEffective defending force of 660 (actual 550)\n"
+         "Leader casualties:\nWounded: Col. Test\n",
+         false},
         {"a screen of skirmishers loses a fifth", "1er Ligne", 0, "Foot Regiment", UnitFlag::Skirmishers,
-            [](MeleeBattle& b) { b.At(3, 2, 1).strength = 200; },
-            "Loss of 12 to defender and 20 to attacker\nDefender loser\n"
-            "Effective attacking force of 600 (actual 600)\nEffective defending force of 200 (actual 200)\n",
-            true},
+         [](MeleeBattle& b) { b.At(3, 2, 1).strength = 200; },
+         "Loss of 12 to defender and 20 to attacker\nDefender loser\n"
+         "Effective attacking force of 600 (actual 600)\nEffective defending force of 200 (actual 200)\n",
+         true},
         {"mounted cavalry against a square: halved and never a win", "1er Cuirassiers", 0, "Foot Regiment",
-            UnitFlag::Square, nullptr,
-            "Loss of 19 to defender and 27 to attacker\nAttacker loser\n"
-            "Effective attacking force of 375 (actual 300)\nEffective defending force of 550 (actual 550)\n",
-            false},
+         UnitFlag::Square, nullptr,
+         "Loss of 19 to defender and 27 to attacker\nAttacker loser\n"
+         "Effective attacking force of 375 (actual 300)\nEffective defending force of 550 (actual 550)\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,7 +255,7 @@ TEST_F(MeleeResolutionTest, ADefenderWithoutRetreatIsEliminatedUnlessMeleeElimin
     XCString report;
     ASSERT_TRUE(engine.Resolve(report));
     EXPECT_NE(std::string(report.Text()).find("Defending units captured and removed:\nFoot Regiment\n"),
-        std::string::npos)
+              std::string::npos)
         << report.Text();
     EXPECT_EQ(Here(0, 0), std::vector<std::string>{"1er Ligne"});
 }
@@ -290,8 +291,7 @@ TEST_F(MeleeResolutionTest, AnOverrunCapturesWhatIsLeftAndTakesTheHex)
     Put("1er Ligne", 3, 3);
     engine.SetArtilleryAmmo(rulesbattle::BritishSlot, 100);
     engine._parameters._artilleryAmmoLoss[rulesbattle::BritishSlot] = 7;
-    EXPECT_EQ(Resolve(),
-        "Defending units captured and removed:\nCol. Test\nFoot Battery\n1 supply units captured\n");
+    EXPECT_EQ(Resolve(), "Defending units captured and removed:\nCol. Test\nFoot Battery\n1 supply units captured\n");
     EXPECT_EQ(Here(3, 2), (std::vector<std::string>{"Parc", "1er Ligne"}));
     EXPECT_EQ(engine._leaderCasualties.Count(), 1);
     EXPECT_EQ(engine._artilleryAmmo[rulesbattle::BritishSlot], 93) << "a captured gun costs its ammunition";

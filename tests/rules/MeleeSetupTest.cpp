@@ -44,15 +44,16 @@ TEST_F(MeleeSetupTest, AddingRefusals)
     const Case cases[] = {
         {"committed", "1er Ligne", UnitFlag::Committed, 0, Direction::Up, 0, "Unit is already commited to attack"},
         {"meleed", "1er Ligne", UnitFlag::Meleed, 0, Direction::Up, 0,
-            "Cannot attack with units that have already attacked"},
+         "Cannot attack with units that have already attacked"},
         {"fixed", "1er Ligne", UnitFlag::Fixed, 0, Direction::Up, 0, "Fixed unit cannot initiate melee"},
-        {"routed", "1er Ligne", UnitFlag::Routed, 0, Direction::Up, 0, "Cannot attack with units that have been routed"},
+        {"routed", "1er Ligne", UnitFlag::Routed, 0, Direction::Up, 0,
+         "Cannot attack with units that have been routed"},
         {"gun", "Batterie a pied", UnitFlag::Travel, 0, Direction::Up, 0, "Cannot attack with artillery"},
         {"square", "1er Ligne", UnitFlag::Square, 0, Direction::Up, 0, "Cannot attack with units that are in square"},
         {"detached", "1er Ligne", UnitFlag::Detached, 0, Direction::Up, OptionalRule::NoDetachedMelee,
-            "Detached units cannot melee attack"},
-        {"detached cavalry may", "1er Cuirassiers", UnitFlag::Detached, 0, Direction::Up,
-            OptionalRule::NoDetachedMelee, ""},
+         "Detached units cannot melee attack"},
+        {"detached cavalry may", "1er Cuirassiers", UnitFlag::Detached, 0, Direction::Up, OptionalRule::NoDetachedMelee,
+         ""},
         {"wagon", "Parc", 0, 0, Direction::Up, 0, "Non-fighting unit in attacking force"},
         {"24 men", "1er Ligne", 0, 24, Direction::Up, 0, "Unit is too small to attack"},
         {"25 men", "1er Ligne", 0, 25, Direction::Up, 0, ""},
@@ -156,9 +157,9 @@ TEST_F(MeleeSetupTest, AttackingMountedCavalry)
     };
     const Case cases[] = {
         {"infantry in line", "1er Ligne", 0, TerrainType::Clear,
-            "Cannot melee attack mounted cavalry with infantry unless in obstructed terrain"},
+         "Cannot melee attack mounted cavalry with infantry unless in obstructed terrain"},
         {"infantry in line in a forest", "1er Ligne", 0, TerrainType::Forest,
-            "Can melee attack mounted cavalry only with units in column"},
+         "Can melee attack mounted cavalry only with units in column"},
         {"infantry in column in a forest", "1er Ligne", UnitFlag::Travel, TerrainType::Forest, ""},
         {"mounted cavalry", "1er Cuirassiers", 0, TerrainType::Clear, ""},
     };
@@ -213,7 +214,7 @@ TEST_F(MeleeSetupTest, AttackerForces)
     const Case cases[] = {
         {"line infantry", "1er Ligne", 0, 0, 0, nullptr, 600, 600},
         {"a bayonet-less weapon", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) { b.engine._parameters.Weapons().Find('M')->bayonet = false; }, 200, 600},
+         [](MeleeBattle& b) { b.engine._parameters.Weapons().Find('M')->bayonet = false; }, 200, 600},
         {"disordered", "1er Ligne", UnitFlag::Disordered, 0, 0, nullptr, 200, 600},
         {"tired", "1er Ligne", 0, 300, 0, nullptr, 540, 600},
         {"exhausted", "1er Ligne", 0, 600, 0, nullptr, 480, 600},
@@ -221,53 +222,53 @@ TEST_F(MeleeSetupTest, AttackerForces)
         {"column (French)", "1er Ligne", UnitFlag::Travel, 0, 0, nullptr, 750, 600},
         {"quality 5 cavalry, mounted", "1er Cuirassiers", 0, 0, 0, nullptr, 375, 300},
         {"dismounted cavalry", "1er Cuirassiers", 0, 0, 0,
-            [](MeleeBattle& b) { b.At(3, 3, 1).flags &= ~UnitFlag::Travel; }, 225, 300},
+         [](MeleeBattle& b) { b.At(3, 3, 1).flags &= ~UnitFlag::Travel; }, 225, 300},
         {"charging cavalry that has moved", "1er Cuirassiers", UnitFlag::Charging, 0, 3, nullptr, 1125, 300},
         {"flank attack: the defender faces away", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) { b.At(3, 2, 1).facing = Direction::Up; }, 840, 600},
+         [](MeleeBattle& b) { b.At(3, 2, 1).facing = Direction::Up; }, 840, 600},
         {"uphill", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) {
-                b.engine.SetElevation(3, 2, 2);
-                b.engine._parameters._elevationCombat = 10;
-            },
-            720, 600},
+         [](MeleeBattle& b) {
+             b.engine.SetElevation(3, 2, 2);
+             b.engine._parameters._elevationCombat = 10;
+         },
+         720, 600},
         {"over a wall, hindered", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) {
-                b.engine.SetHexside(3, 2, Direction::Down, HexsideLayer::Wall);
-                b.engine._parameters._terrainCombat[TerrainTypeCount + static_cast<int>(HexsideLayer::Wall)] = -30;
-            },
-            140, 600},
+         [](MeleeBattle& b) {
+             b.engine.SetHexside(3, 2, Direction::Down, HexsideLayer::Wall);
+             b.engine._parameters._terrainCombat[TerrainTypeCount + static_cast<int>(HexsideLayer::Wall)] = -30;
+         },
+         140, 600},
         {"a chateau halves", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) { b.engine.SetTerrain(3, 2, TerrainType::Chateau); }, 300, 600},
+         [](MeleeBattle& b) { b.engine.SetTerrain(3, 2, TerrainType::Chateau); }, 300, 600},
         {"terrain modifiers in place of the halving", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) {
-                b.engine.SetTerrain(3, 2, TerrainType::Chateau);
-                b.engine._rules = OptionalRule::MeleeTerrainModifiers;
-                b.engine._parameters._terrainCombat[static_cast<int>(TerrainType::Chateau)] = -50;
-            },
-            300, 600},
+         [](MeleeBattle& b) {
+             b.engine.SetTerrain(3, 2, TerrainType::Chateau);
+             b.engine._rules = OptionalRule::MeleeTerrainModifiers;
+             b.engine._parameters._terrainCombat[static_cast<int>(TerrainType::Chateau)] = -50;
+         },
+         300, 600},
         {"attacking out of a forest", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) { b.engine.SetTerrain(3, 3, TerrainType::Forest); }, 200, 600},
-        {"both sides can fire: +20, less 10 for the defenders' fire at half the attackers' men", "1er Ligne", 0,
-            0, 0, [](MeleeBattle& b) { b.engine._parameters.Weapons().Find('M')->values[0] = 1.0; }, 660, 600},
+         [](MeleeBattle& b) { b.engine.SetTerrain(3, 3, TerrainType::Forest); }, 200, 600},
+        {"both sides can fire: +20, less 10 for the defenders' fire at half the attackers' men", "1er Ligne", 0, 0, 0,
+         [](MeleeBattle& b) { b.engine._parameters.Weapons().Find('M')->values[0] = 1.0; }, 660, 600},
         {"defenders that face away neither fire nor hold the flank", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) {
-                b.engine._parameters.Weapons().Find('M')->values[0] = 1.0;
-                b.At(3, 2, 1).facing = Direction::Up;
-            },
-            960, 600},
+         [](MeleeBattle& b) {
+             b.engine._parameters.Weapons().Find('M')->values[0] = 1.0;
+             b.At(3, 2, 1).facing = Direction::Up;
+         },
+         960, 600},
         {"defenders of as many men as the attackers: less 20", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) {
-                b.engine._parameters.Weapons().Find('M')->values[0] = 1.0;
-                b.At(3, 2, 1).strength = 600;
-            },
-            600, 600},
+         [](MeleeBattle& b) {
+             b.engine._parameters.Weapons().Find('M')->values[0] = 1.0;
+             b.At(3, 2, 1).strength = 600;
+         },
+         600, 600},
         {"a committed leader in the hex", "1er Ligne", 0, 0, 0,
-            [](MeleeBattle& b) {
-                b.Put("Col. Premier", 3, 3);
-                b.Add(3, 3, {2});
-            },
-            720, 600},
+         [](MeleeBattle& b) {
+             b.Put("Col. Premier", 3, 3);
+             b.Add(3, 3, {2});
+         },
+         720, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,8 +311,8 @@ TEST_F(MeleeSetupTest, DefenderForces)
         {"exhausted", "Foot Regiment", 0, 600, nullptr, 495, 550},
         {"exhausted at the maximum", "Foot Regiment", 0, 1000, nullptr, 440, 550},
         {"guns count their men per gun", "Foot Battery", 0, 0, nullptr, 48, 150},
-        {"dismounted cavalry", "Horse Regiment", 0, 0,
-            [](MeleeBattle& b) { b.At(3, 2, 1).flags &= ~UnitFlag::Travel; }, 225, 300},
+        {"dismounted cavalry", "Horse Regiment", 0, 0, [](MeleeBattle& b) { b.At(3, 2, 1).flags &= ~UnitFlag::Travel; },
+         225, 300},
         {"uncrewed guns do not count", "Foot Battery", UnitFlag::Uncrewed, 0, nullptr, 0, 0},
     };
     for (const Case& c : cases) {
@@ -355,15 +356,14 @@ TEST_F(MeleeSetupTest, OddsShiftBoundariesInSinglePrecision)
         int shift;
     };
     const Case cases[] = {
-        {5, 6, 1},   // 5/6 in single precision lies below 5/6
-        {6, 5, -1},  // 6/5 in single precision lies above 6/5
-        {1, 1, 0},   {9, 10, 0},  {10, 9, 0},
-        {4, 5, 1},   {5, 8, 1},   // 0.625 exactly is no longer a strong side
-        {3, 5, 2},   {1, 2, 2},   // 0.5 exactly
-        {2, 5, 3},   {5, 4, -1},  {8, 5, -2}, // 1.6 in single precision lies above 1.6
-        {3, 2, -1},  {2, 1, -2},  // 2 exactly
-        {5, 2, -3},  {1, 0, -3},  // a zero denominator
-        {0, 0, 0},                // not a number
+        {5, 6, 1},                                                // 5/6 in single precision lies below 5/6
+        {6, 5, -1},                                               // 6/5 in single precision lies above 6/5
+        {1, 1, 0},  {9, 10, 0}, {10, 9, 0}, {4, 5, 1}, {5, 8, 1}, // 0.625 exactly is no longer a strong side
+        {3, 5, 2},  {1, 2, 2},                                    // 0.5 exactly
+        {2, 5, 3},  {5, 4, -1}, {8, 5, -2},                       // 1.6 in single precision lies above 1.6
+        {3, 2, -1}, {2, 1, -2},                                   // 2 exactly
+        {5, 2, -3}, {1, 0, -3},                                   // a zero denominator
+        {0, 0, 0},                                                // not a number
         {0, 7, 3},
     };
     engine._parameters._attackLow = engine._parameters._attackHigh = 1000.0;
@@ -402,9 +402,9 @@ TEST_F(MeleeSetupTest, OddsTexts)
     for (const Case& c : cases) {
         attacker.strength = c.attackerStrength;
         const std::string text = engine.MeleeOdds(code).Text();
-        EXPECT_EQ(text, std::string(c.text) + "\n\nEffective attacking force of " +
-                std::to_string(c.attackerStrength) + " (actual " + std::to_string(c.attackerStrength) +
-                ")\nEffective defending force of 550 (actual 550)\n");
+        EXPECT_EQ(text, std::string(c.text) + "\n\nEffective attacking force of " + std::to_string(c.attackerStrength) +
+                            " (actual " + std::to_string(c.attackerStrength) +
+                            ")\nEffective defending force of 550 (actual 550)\n");
         EXPECT_EQ(code, c.code) << c.attackerStrength;
     }
     // With fog of war no force is shown.

@@ -102,45 +102,29 @@ protected:
         int count = static_cast<int>(positions.size());
         const auto text = [&](bool allowed) { return allowed ? std::string() : std::string(engine._refusal.Text()); };
         switch (check) {
-        case Check::Move:
-            return text(engine.CanMove(fx, fy, tx, ty, p, count));
+        case Check::Move: return text(engine.CanMove(fx, fy, tx, ty, p, count));
         case Check::UnitEnter:
             return text(engine.CanUnitEnter(fx, fy,
-                Direction::FromAdjacent(fx, fy, tx, ty).IsHexside() ? Direction::FromAdjacent(fx, fy, tx, ty)
-                                                                    : Direction(Direction::Up),
-                p, count));
-        case Check::Turn:
-            return text(engine.CanTurn(fx, fy, p, count));
-        case Check::TurnTwice:
-            return text(engine.CanTurnTwice(fx, fy, p, count));
-        case Check::AboutFace:
-            return text(engine.CanAboutFace(fx, fy, p, count));
-        case Check::Formation:
-            return text(engine.CanChangeFormation(fx, fy, p, count));
-        case Check::Square:
-            return text(engine.CanChangeSquare(fx, fy, p, count));
-        case Check::ExtendedLine:
-            return text(engine.CanChangeExtendedLine(fx, fy, p, count));
-        case Check::ExtendInto:
-            return text(engine.CanExtendInto(fx, fy, p, count, flankX, flankY));
-        case Check::Skirmishers:
-            return text(engine.CanChangeSkirmishers(fx, fy, p, count, false));
-        case Check::DeployAll:
-            return text(engine.CanChangeSkirmishers(fx, fy, p, count, true));
-        case Check::Charge:
-            return text(engine.CanCharge(fx, fy, p, count));
-        case Check::Breastworks:
-            return text(engine.CanMakeBreastworks(fx, fy, p, count));
-        case Check::Repair:
-            return text(engine.CanRepairBridge(fx, fy, p, count));
-        case Check::StackOrder:
-            return engine.CanChangeStackOrder(fx, fy, p, count).Text();
-        case Check::Remove:
-            return text(engine.CanRemoveFromMap(fx, fy, p, count));
-        case Check::Boats:
-            return text(engine.CanMoveBoats(fx, fy, tx, ty, p, count));
-        case Check::Place:
-            return engine.CanPlace(placed, tx, ty).Text();
+                                            Direction::FromAdjacent(fx, fy, tx, ty).IsHexside()
+                                                ? Direction::FromAdjacent(fx, fy, tx, ty)
+                                                : Direction(Direction::Up),
+                                            p, count));
+        case Check::Turn: return text(engine.CanTurn(fx, fy, p, count));
+        case Check::TurnTwice: return text(engine.CanTurnTwice(fx, fy, p, count));
+        case Check::AboutFace: return text(engine.CanAboutFace(fx, fy, p, count));
+        case Check::Formation: return text(engine.CanChangeFormation(fx, fy, p, count));
+        case Check::Square: return text(engine.CanChangeSquare(fx, fy, p, count));
+        case Check::ExtendedLine: return text(engine.CanChangeExtendedLine(fx, fy, p, count));
+        case Check::ExtendInto: return text(engine.CanExtendInto(fx, fy, p, count, flankX, flankY));
+        case Check::Skirmishers: return text(engine.CanChangeSkirmishers(fx, fy, p, count, false));
+        case Check::DeployAll: return text(engine.CanChangeSkirmishers(fx, fy, p, count, true));
+        case Check::Charge: return text(engine.CanCharge(fx, fy, p, count));
+        case Check::Breastworks: return text(engine.CanMakeBreastworks(fx, fy, p, count));
+        case Check::Repair: return text(engine.CanRepairBridge(fx, fy, p, count));
+        case Check::StackOrder: return engine.CanChangeStackOrder(fx, fy, p, count).Text();
+        case Check::Remove: return text(engine.CanRemoveFromMap(fx, fy, p, count));
+        case Check::Boats: return text(engine.CanMoveBoats(fx, fy, tx, ty, p, count));
+        case Check::Place: return engine.CanPlace(placed, tx, ty).Text();
         }
         return "?";
     }
@@ -303,105 +287,107 @@ INSTANTIATE_TEST_SUITE_P(
                   "Cavalry cannot change facing during charge"}),
     Name);
 
-INSTANTIATE_TEST_SUITE_P(Facing, MoveChecksTest,
-    ::testing::Values(CheckCase{"TurnAllowed", Check::Turn, [](T& t) { t.U("1er Ligne"); }, ""},
+INSTANTIATE_TEST_SUITE_P(
+    Facing, MoveChecksTest,
+    ::testing::Values(
+        CheckCase{"TurnAllowed", Check::Turn, [](T& t) { t.U("1er Ligne"); }, ""},
         CheckCase{"TurnNothingSelected", Check::Turn, [](T&) {}, "No units have been selected to change facing"},
         CheckCase{"TurnNotMovementPhase", Check::Turn,
-            [](T& t) {
-                t.U("1er Ligne");
-                t.engine._phase = MeleePhase;
-            },
-            "Units can change facing only in their Movement Phase"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      t.engine._phase = MeleePhase;
+                  },
+                  "Units can change facing only in their Movement Phase"},
         CheckCase{"TurnOtherSide", Check::Turn,
-            [](T& t) {
-                t.U("1er Ligne");
-                t.engine._side = 1;
-            },
-            "Cannot change facing of units from other side"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      t.engine._side = 1;
+                  },
+                  "Cannot change facing of units from other side"},
         CheckCase{"TurnPartOfTheLine", Check::Turn,
-            [](T& t) {
-                t.U("1er Ligne");
-                t.Other("2e Ligne");
-            },
-            "All in-line units in hex must be turned at same time"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      t.Other("2e Ligne");
+                  },
+                  "All in-line units in hex must be turned at same time"},
         CheckCase{"TurnInWater", Check::Turn,
-            [](T& t) {
-                t.U("1er Ligne");
-                Water(t, t.fx, t.fy);
-            },
-            "Cannot change facing in water hex"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      Water(t, t.fx, t.fy);
+                  },
+                  "Cannot change facing in water hex"},
         CheckCase{"TurnUncrewed", Check::Turn, [](T& t) { t.U("Batterie a pied", UnitFlag::Uncrewed); },
-            "Uncrewed unit cannot change facing"},
+                  "Uncrewed unit cannot change facing"},
         CheckCase{"TurnBreastworks", Check::Turn, [](T& t) { t.U("1er Ligne", UnitFlag::MakingBreastworks); },
-            "Units making breastworks cannot change facing"},
+                  "Units making breastworks cannot change facing"},
         CheckCase{"TurnSquare", Check::Turn, [](T& t) { t.U("1er Ligne", UnitFlag::Square); },
-            "Units in square cannot change facing"},
+                  "Units in square cannot change facing"},
         CheckCase{"TurnCharging", Check::Turn, [](T& t) { t.U("1er Cuirassiers", UnitFlag::Charging); },
-            "Charging cavalry cannot change facing"},
+                  "Charging cavalry cannot change facing"},
         CheckCase{"TurnAllowance", Check::Turn, [](T& t) { t.U("1er Ligne").movementUsed = 6; },
-            "Movement allowance exceeded"},
+                  "Movement allowance exceeded"},
         CheckCase{"TurnFired", Check::Turn, [](T& t) { t.U("1er Ligne", UnitFlag::Fired); },
-            "Unit that has fired cannot move"},
+                  "Unit that has fired cannot move"},
         CheckCase{"TurnMeleed", Check::Turn, [](T& t) { t.U("1er Ligne", UnitFlag::Meleed); },
-            "Unit that has meleed cannot move"},
+                  "Unit that has meleed cannot move"},
         CheckCase{"TurnLeaderSkipsTheRest", Check::Turn, [](T& t) { t.U("Col. Premier", UnitFlag::Fired); }, ""},
-        CheckCase{
-            "TurnTwiceNothingSelected", Check::TurnTwice, [](T&) {}, "No units have been selected to change facing"},
+        CheckCase{"TurnTwiceNothingSelected", Check::TurnTwice, [](T&) {},
+                  "No units have been selected to change facing"},
         CheckCase{"TurnTwiceInWater", Check::TurnTwice,
-            [](T& t) {
-                t.U("1er Ligne");
-                Water(t, t.fx, t.fy);
-            },
-            "Cannot change facing in water hex"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      Water(t, t.fx, t.fy);
+                  },
+                  "Cannot change facing in water hex"},
         CheckCase{"TurnTwiceAllowanceEvenUnmoved", Check::TurnTwice,
-            [](T& t) {
-                t.U("1er Ligne");
-                t.engine._parameters._facingCost[FacingInfantry] = 4;
-            },
-            "Movement allowance exceeded"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      t.engine._parameters._facingCost[FacingInfantry] = 4;
+                  },
+                  "Movement allowance exceeded"},
         CheckCase{"TurnTwiceLeaderFired", Check::TurnTwice, [](T& t) { t.U("Col. Premier", UnitFlag::Fired); },
-            "Unit that has fired cannot move"},
+                  "Unit that has fired cannot move"},
         CheckCase{"TurnTwiceCharging", Check::TurnTwice, [](T& t) { t.U("1er Cuirassiers", UnitFlag::Charging); },
-            "Charging cavalry cannot change facing"},
+                  "Charging cavalry cannot change facing"},
         CheckCase{"AboutFaceAllowedInWater", Check::AboutFace,
-            [](T& t) {
-                t.U("1er Ligne");
-                Water(t, t.fx, t.fy);
-            },
-            ""},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      Water(t, t.fx, t.fy);
+                  },
+                  ""},
         CheckCase{"AboutFaceNothingSelected", Check::AboutFace, [](T&) {}, "No units have been selected to about face"},
         CheckCase{"AboutFaceNotMovementPhase", Check::AboutFace,
-            [](T& t) {
-                t.U("1er Ligne");
-                t.engine._phase = DefensiveFirePhase;
-            },
-            "Units can change facing only in their Movement Phase"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      t.engine._phase = DefensiveFirePhase;
+                  },
+                  "Units can change facing only in their Movement Phase"},
         CheckCase{"AboutFaceOtherSide", Check::AboutFace,
-            [](T& t) {
-                t.U("1er Ligne");
-                t.engine._side = 1;
-            },
-            "Cannot change facing of units from other side"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      t.engine._side = 1;
+                  },
+                  "Cannot change facing of units from other side"},
         CheckCase{"AboutFacePartOfTheLine", Check::AboutFace,
-            [](T& t) {
-                t.U("1er Ligne");
-                t.Other("2e Ligne");
-            },
-            "All in-line units in hex must be turned at same time"},
+                  [](T& t) {
+                      t.U("1er Ligne");
+                      t.Other("2e Ligne");
+                  },
+                  "All in-line units in hex must be turned at same time"},
         CheckCase{"AboutFaceUncrewed", Check::AboutFace, [](T& t) { t.U("Batterie a pied", UnitFlag::Uncrewed); },
-            "Uncrewed unit cannot change facing"},
+                  "Uncrewed unit cannot change facing"},
         CheckCase{"AboutFaceBreastworks", Check::AboutFace, [](T& t) { t.U("1er Ligne", UnitFlag::MakingBreastworks); },
-            "Units making breastworks cannot change facing"},
+                  "Units making breastworks cannot change facing"},
         CheckCase{"AboutFaceSquare", Check::AboutFace, [](T& t) { t.U("1er Ligne", UnitFlag::Square); },
-            "Units in square cannot change facing"},
+                  "Units in square cannot change facing"},
         CheckCase{"AboutFaceAllowance", Check::AboutFace, [](T& t) { t.U("1er Ligne").movementUsed = 5; },
-            "Movement allowance exceeded"},
+                  "Movement allowance exceeded"},
         CheckCase{"AboutFaceFired", Check::AboutFace, [](T& t) { t.U("1er Ligne", UnitFlag::Fired); },
-            "Unit that has fired cannot move"},
+                  "Unit that has fired cannot move"},
         CheckCase{"AboutFaceMeleed", Check::AboutFace, [](T& t) { t.U("1er Ligne", UnitFlag::Meleed); },
-            "Unit that has meleed cannot move"},
+                  "Unit that has meleed cannot move"},
         CheckCase{"AboutFaceCharging", Check::AboutFace, [](T& t) { t.U("1er Cuirassiers", UnitFlag::Charging); },
-            "Charging cavalry cannot change facing"}),
+                  "Charging cavalry cannot change facing"}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(

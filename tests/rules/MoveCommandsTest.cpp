@@ -182,8 +182,8 @@ TEST_F(MoveCommandsTest, SkirmishersInTheOpenAreHeldByEnemyCavalry)
     Put("Horse Regiment", beyond.x, beyond.y);
     int positions[] = {1};
     int count = 1;
-    EXPECT_STREQ(
-        engine.TryMove(answer, 3, 3, 3, 2, positions, count, report).Text(), "Movement prevent by enemy cavalry");
+    EXPECT_STREQ(engine.TryMove(answer, 3, 3, 3, 2, positions, count, report).Text(),
+                 "Movement prevent by enemy cavalry");
     engine.SetTerrain(3, 2, TerrainType::Orchard);
     EXPECT_STREQ(engine.TryMove(answer, 3, 3, 3, 2, positions, count, report).Text(), "");
 }
@@ -204,8 +204,8 @@ TEST_F(MoveCommandsTest, ThreatCheckOutcomes)
     const int all[] = {1, 2, 3, 4};
     EXPECT_FALSE(engine.ThreatCheckAfterChange(3, 3, all, 4, report));
     EXPECT_STREQ(report.Text(),
-        "1er Ligne failed threat check, became disordered and lost movement\n"
-        "2e Ligne failed threat check and lost movement\n");
+                 "1er Ligne failed threat check, became disordered and lost movement\n"
+                 "2e Ligne failed threat check and lost movement\n");
     // Their whole allowance is spent: a disordered unit's is half the infantry allowance.
     EXPECT_NE(fresh.flags & UnitFlag::Disordered, 0u);
     EXPECT_EQ(fresh.movementUsed, 3);
@@ -394,16 +394,16 @@ TEST_F(MoveCommandsTest, StackingOrderCostsAThirdUnlessNothingMoves)
     EXPECT_STREQ(engine.TryToTopOfStack(answer, 3, 3, first, 1).Text(), "Unit is already at the requested position");
     EXPECT_EQ(top.movementUsed, 0);
     const int second[] = {2};
-    EXPECT_STREQ(
-        engine.TryToBottomOfStack(answer, 3, 3, second, 1).Text(), "Unit is already at the requested position");
+    EXPECT_STREQ(engine.TryToBottomOfStack(answer, 3, 3, second, 1).Text(),
+                 "Unit is already at the requested position");
     EXPECT_STREQ(engine.TryToBottomOfStack(answer, 3, 3, first, 1).Text(), "");
     EXPECT_EQ(Names(3, 3), (std::vector<std::string>{"2e Ligne", "1er Ligne"}));
     EXPECT_EQ(At(3, 3, 2).movementUsed, 2);
-    EXPECT_STREQ(
-        engine.TryMoveToFront(answer, 3, 3, first, 0).Text(), "No units have been selected to change position");
+    EXPECT_STREQ(engine.TryMoveToFront(answer, 3, 3, first, 0).Text(),
+                 "No units have been selected to change position");
     engine._side = 1;
-    EXPECT_STREQ(
-        engine.TryMoveToBack(answer, 3, 3, first, 1).Text(), "Cannot change position of units from other side");
+    EXPECT_STREQ(engine.TryMoveToBack(answer, 3, 3, first, 1).Text(),
+                 "Cannot change position of units from other side");
 }
 
 TEST_F(MoveCommandsTest, WorkRemovalAndBoats)

@@ -47,8 +47,8 @@ TEST_F(ReplaceTest, ASecondLeaderOfTheBrigadeTakesCommand)
     Falls("Col. Premier", 1, 1);
 
     EXPECT_EQ(Report(),
-        "***** Leaders that have been replaced *****\n"
-        "Col. Premier with Maj. Second at (4, 4)\n");
+              "***** Leaders that have been replaced *****\n"
+              "Col. Premier with Maj. Second at (4, 4)\n");
     EXPECT_EQ(second.flags & TookCommand, TookCommand);
     EXPECT_TRUE(second.IsCommandingLeader());
     EXPECT_EQ(Names(4, 4), (std::vector<std::string>{"Maj. Second", "1er Ligne"}));
@@ -67,12 +67,12 @@ TEST_F(ReplaceTest, ABrigadeWithoutLeaderGetsAnAnonymousColonelWithItsNearestUni
     Falls("Col. Deux", 2, 2);
 
     EXPECT_EQ(Report(),
-        "***** Leaders that have been replaced *****\n"
-        "Col. Deux with Col. Anonymous at (2, 1)\n");
+              "***** Leaders that have been replaced *****\n"
+              "Col. Deux with Col. Anonymous at (2, 1)\n");
     const UnitState& colonel = At(2, 1, 1);
     EXPECT_EQ(colonel.item, ItemNamed("Col. Deux"));
     EXPECT_EQ(colonel.flags & (UnitFlag::AnonymousLeader | UnitFlag::Travel),
-        unsigned(UnitFlag::AnonymousLeader | UnitFlag::Travel));
+              unsigned(UnitFlag::AnonymousLeader | UnitFlag::Travel));
     EXPECT_EQ(colonel.DisplayName(), "Col. Anonymous");
 }
 
@@ -95,8 +95,8 @@ TEST_F(ReplaceTest, ABrigadeWithNoUnitLeftIsNotReplacedAndTriedAgainLater)
     EXPECT_TRUE(Changed().empty());
     Put("3e Ligne", 6, 6);
     EXPECT_EQ(Report(),
-        "***** Leaders that have been replaced *****\n"
-        "Col. Deux with Col. Anonymous at (6, 6)\n");
+              "***** Leaders that have been replaced *****\n"
+              "Col. Deux with Col. Anonymous at (6, 6)\n");
 }
 
 TEST_F(ReplaceTest, AFallenCorpsCommanderIsReplacedByTheBestDivisionCommanderWhoseCommandIsFilled)
@@ -108,10 +108,10 @@ TEST_F(ReplaceTest, AFallenCorpsCommanderIsReplacedByTheBestDivisionCommanderWho
     Falls("Gen. Corps", 3, 3);
 
     EXPECT_EQ(Report(),
-        "***** Leaders that have been replaced *****\n"
-        "Gen. Corps with Gen. Second at (5, 5)\n"
-        "Gen. Second with Col. Deux at (5, 4)\n"
-        "Col. Deux with Col. Anonymous at (5, 3)\n");
+              "***** Leaders that have been replaced *****\n"
+              "Gen. Corps with Gen. Second at (5, 5)\n"
+              "Gen. Second with Col. Deux at (5, 4)\n"
+              "Col. Deux with Col. Anonymous at (5, 3)\n");
     EXPECT_EQ(second.flags & (TookCommand | UnitFlag::Detached), TookCommand);
     EXPECT_EQ(second.Formation(), ItemNamed("Ier Corps"));
     EXPECT_EQ(premier.flags & UnitFlag::ActingHigher, 0u);
@@ -126,30 +126,30 @@ TEST_F(ReplaceTest, AnonymousLeadersAreNeverPromoted)
     Put("1er Ligne", 1, 3);
     Falls("Gen. Corps", 3, 3);
     EXPECT_EQ(Report(),
-        "***** Leaders that have been replaced *****\n"
-        "Gen. Corps with Gen. Premier at (1, 1)\n"
-        "Gen. Premier with Col. Premier at (1, 2)\n"
-        "Col. Premier with Col. Anonymous at (1, 3)\n");
+              "***** Leaders that have been replaced *****\n"
+              "Gen. Corps with Gen. Premier at (1, 1)\n"
+              "Gen. Premier with Col. Premier at (1, 2)\n"
+              "Col. Premier with Col. Anonymous at (1, 3)\n");
 }
 
 TEST_F(ReplaceTest, OnlyTheSidesCommandersAreReplacedAndOldFilesDropThem)
 {
     Put("Maj. Second", 4, 4);
     Put("Foot Regiment", 2, 2);
-    Falls("Col. Test", 2, 3); // British
+    Falls("Col. Test", 2, 3);    // British
     Falls("Col. Premier", 1, 1); // French
-    Falls("Maj. Second", 1, 1); // no commander
+    Falls("Maj. Second", 1, 1);  // no commander
     engine._version = 1;
     engine._side = 0;
     EXPECT_EQ(Report(-1),
-        "***** Leaders that have been replaced *****\n"
-        "Col. Premier with Maj. Second at (4, 4)\n");
+              "***** Leaders that have been replaced *****\n"
+              "Col. Premier with Maj. Second at (4, 4)\n");
     ASSERT_EQ(engine._leaderCasualties.Count(), 2);
     EXPECT_EQ(Casualty(1).unit.item, ItemNamed("Col. Test"));
     EXPECT_EQ(Casualty(2).unit.item, ItemNamed("Maj. Second"));
     EXPECT_EQ(Report(1),
-        "***** Leaders that have been replaced *****\n"
-        "Col. Test with Col. Anonymous at (2, 2)\n");
+              "***** Leaders that have been replaced *****\n"
+              "Col. Test with Col. Anonymous at (2, 2)\n");
     EXPECT_EQ(engine._leaderCasualties.Count(), 1);
 }
 

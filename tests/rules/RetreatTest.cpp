@@ -41,8 +41,8 @@ TEST_F(RetreatTest, AStackRetreatsAwayFromTheEnemyChoosingEqualHexesAboutEqually
 {
     Put("1er Ligne", 3, 3);
     Put("Foot Regiment", 3, 2);
-    const std::vector<HexPos> away = {
-        Next(3, 3, Direction::DownRight), Next(3, 3, Direction::Down), Next(3, 3, Direction::DownLeft)};
+    const std::vector<HexPos> away = {Next(3, 3, Direction::DownRight), Next(3, 3, Direction::Down),
+                                      Next(3, 3, Direction::DownLeft)};
     std::map<std::pair<int, int>, int> chosen;
     for (int i = 0; i < 300; ++i) {
         const HexPos hex = Hex(3, 3, 1);

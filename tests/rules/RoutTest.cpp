@@ -59,7 +59,7 @@ TEST_F(RoutTest, CountLinesAreLeftOutWhenNoUnitWasChecked)
 {
     EXPECT_STREQ(Rout::CountLine(0, " units rallied out of ", 0).Text(), "");
     EXPECT_STREQ(Rout::CountLine(0, " units rallied out of ", 3).Text(),
-        "***** 0 units rallied out of 3 units checked *****\n");
+                 "***** 0 units rallied out of 3 units checked *****\n");
 }
 
 TEST_F(RoutTest, RoutCheckOutcomes)
@@ -77,16 +77,16 @@ TEST_F(RoutTest, RoutCheckOutcomes)
     // Quality 5 with a leader in the hex gives morale 6: no roll of 6 fails it.
     const Case cases[] = {
         {"steady unit passes and is disordered", "1er Cuirassiers", 0, 0, 0, false,
-            UnitFlag::RoutChecked | UnitFlag::Disordered, 300},
+         UnitFlag::RoutChecked | UnitFlag::Disordered, 300},
         {"routed unit that passes loses nothing", "1er Cuirassiers", UnitFlag::Routed, 0, 0, false,
-            UnitFlag::RoutChecked | UnitFlag::Routed, 300},
+         UnitFlag::RoutChecked | UnitFlag::Routed, 300},
         {"a unit checked this turn passes without a roll", "1er Ligne", Shaken | UnitFlag::RoutChecked, Exhausted, 0,
-            false, UnitFlag::RoutChecked, 600},
+         false, UnitFlag::RoutChecked, 600},
         {"an unlimbered gun never fails", "Batterie a pied", Shaken, Exhausted, 0, false, UnitFlag::RoutChecked, 8},
         {"a broken unit fails and is marked", "1er Ligne", Shaken, Exhausted, 0, true,
-            UnitFlag::RoutChecked | UnitFlag::RoutCheckFailed, 600},
+         UnitFlag::RoutChecked | UnitFlag::RoutCheckFailed, 600},
         {"a routed unit that fails keeps one strength", "1er Ligne", Shaken | UnitFlag::Routed, Exhausted, 10, true,
-            UnitFlag::RoutCheckFailed | UnitFlag::Routed, 1},
+         UnitFlag::RoutCheckFailed | UnitFlag::Routed, 1},
     };
     for (const Case& c : cases) {
         Stack(2, 2).Clear();
@@ -116,9 +116,9 @@ TEST_F(RoutTest, ASkirmisherThatFailsSpreadsTheRoutOnlyToSkirmishersOfItsSide)
     Broken("3e Ligne", 4, 3);
     Broken("Foot Regiment", 2, 3, UnitFlag::Skirmishers);
     EXPECT_EQ(RoutPhase(),
-        "***** 2 units routed out of 2 units checked *****\n"
-        "2e Ligne at (3, 2)\n"
-        "1er Ligne at (3, 3)\n");
+              "***** 2 units routed out of 2 units checked *****\n"
+              "2e Ligne at (3, 2)\n"
+              "1er Ligne at (3, 3)\n");
     EXPECT_TRUE(At(3, 3, 1).flags & UnitFlag::Routed);
     EXPECT_FALSE(At(3, 3, 2).flags & UnitFlag::Routed);
     EXPECT_TRUE(At(3, 2, 1).flags & UnitFlag::Routed);
@@ -127,8 +127,8 @@ TEST_F(RoutTest, ASkirmisherThatFailsSpreadsTheRoutOnlyToSkirmishersOfItsSide)
     // Every mark of the checks is gone, the enfiladed marks too.
     for (HexPos hex : {HexPos(3, 3), HexPos(3, 2), HexPos(4, 3), HexPos(2, 3)})
         EXPECT_EQ(At(hex.x, hex.y, 1).flags &
-                (UnitFlag::RoutChecked | UnitFlag::RoutCheckFailed | UnitFlag::MoraleCheck | UnitFlag::Enfiladed),
-            0u)
+                      (UnitFlag::RoutChecked | UnitFlag::RoutCheckFailed | UnitFlag::MoraleCheck | UnitFlag::Enfiladed),
+                  0u)
             << hex.x << ", " << hex.y;
 }
 
@@ -139,10 +139,10 @@ TEST_F(RoutTest, AFormedUnitThatFailsSpreadsTheRoutToEveryUnitNextToIt)
     Broken("4e Ligne", 5, 3); // two hexes away: reached only through the 3e Ligne's failure
     const std::string report = RoutPhase();
     EXPECT_EQ(report,
-        "***** 3 units routed out of 3 units checked *****\n"
-        "1er Ligne at (3, 3)\n"
-        "3e Ligne at (4, 3)\n"
-        "4e Ligne at (5, 3)\n");
+              "***** 3 units routed out of 3 units checked *****\n"
+              "1er Ligne at (3, 3)\n"
+              "3e Ligne at (4, 3)\n"
+              "4e Ligne at (5, 3)\n");
 }
 
 TEST_F(RoutTest, TheNinthStragglerIsOthersAndNoLineFollows)
@@ -162,8 +162,8 @@ TEST_F(RoutTest, ARoutedUnitThatFailsAgainLosesStragglers)
     UnitState& unit = Broken("1er Ligne", 3, 3, UnitFlag::MoraleCheck | UnitFlag::Routed);
     unit.strength = 10;
     EXPECT_EQ(RoutPhase(),
-        "***** 1 units routed out of 1 units checked *****\n"
-        "1er Ligne at (3, 3) [lost stragglers]\n");
+              "***** 1 units routed out of 1 units checked *****\n"
+              "1er Ligne at (3, 3) [lost stragglers]\n");
     EXPECT_EQ(At(3, 3, 1).strength, 1);
 }
 
@@ -178,8 +178,8 @@ TEST_F(RoutTest, RallyReportPinnedAndARalliedUnitIsNotCheckedAgainThisTurn)
     XCString report;
     engine.Rally(report, hexes);
     EXPECT_STREQ(report.Text(), "***** 1 units rallied out of 4 units checked *****\n");
-    const std::vector<bool> routed = {Record::IsRouted(At(1, 1, 1)), Record::IsRouted(At(1, 1, 2)), Record::IsRouted(At(5, 5, 1)),
-        Record::IsRouted(At(3, 3, 1))};
+    const std::vector<bool> routed = {Record::IsRouted(At(1, 1, 1)), Record::IsRouted(At(1, 1, 2)),
+                                      Record::IsRouted(At(5, 5, 1)), Record::IsRouted(At(3, 3, 1))};
     EXPECT_EQ(routed, (std::vector<bool>{false, true, true, true}));
     // A rallied unit is disordered and cannot be checked for rout this turn.
     UnitState& rallied = At(1, 1, 1);
@@ -248,11 +248,11 @@ TEST_F(RoutTest, FatigueRecoveryPinnedWithItsDraws)
 {
     engine._parameters._dayRecovery = 99;
     _randomSC.SetSeed(12345);
-    Put("1er Ligne", 1, 1).fatigue = 20;   // recovers all
-    Put("2e Ligne", 1, 1).fatigue = 900;   // recovers part
+    Put("1er Ligne", 1, 1).fatigue = 20;                   // recovers all
+    Put("2e Ligne", 1, 1).fatigue = 900;                   // recovers part
     Put("3e Ligne", 2, 2, UnitFlag::Active).fatigue = 100; // active: skipped, then no longer active
     Put("4e Ligne", 3, 3, UnitFlag::Routed).fatigue = 100; // routed: skipped
-    Put("Foot Regiment", 4, 4).fatigue = 100; // the other side's
+    Put("Foot Regiment", 4, 4).fatigue = 100;              // the other side's
     XCString report;
     engine.RecoverFatigue(report, hexes);
     EXPECT_STREQ(report.Text(), "***** 1 units recovered all fatigue out of 2 units checked *****\n");

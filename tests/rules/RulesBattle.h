@@ -32,65 +32,70 @@ namespace rulesbattle {
 inline std::string OrderOfBattle(std::string_view frenchBrigade, std::string_view frenchDivisions,
                                  std::string_view britishBrigade, std::string_view otherNations)
 {
-    std::string text = "2\n"
-                       "French C Ier Corps\n"
-                       "\tBegin\n"
-                       "\tL 4 3 0 Gen. Corps\n"
-                       "\tD 1re Division\n"
-                       "\t\tBegin\n"
-                       "\t\tL 3 2 0 Gen. Premier\n"
-                       "\t\tB 1re Brigade\n"
-                       "\t\t\tBegin\n"
-                       "\t\t\tL 2 3 0 Col. Premier\n";
+    std::string text =
+        "2\n"
+        "French C Ier Corps\n"
+        "\tBegin\n"
+        "\tL 4 3 0 Gen. Corps\n"
+        "\tD 1re Division\n"
+        "\t\tBegin\n"
+        "\t\tL 3 2 0 Gen. Premier\n"
+        "\t\tB 1re Brigade\n"
+        "\t\t\tBegin\n"
+        "\t\t\tL 2 3 0 Col. Premier\n";
     text += frenchBrigade;
-    text += "\t\t\tEnd\n"
-            "\t\tEnd\n";
+    text +=
+        "\t\t\tEnd\n"
+        "\t\tEnd\n";
     text += frenchDivisions;
-    text += "\tEnd\n"
-            "French S 500 0 Parc\n"
-            "British B Line Brigade\n"
-            "\tBegin\n"
-            "\tL 2 2 0 Col. Test\n";
+    text +=
+        "\tEnd\n"
+        "French S 500 0 Parc\n"
+        "British B Line Brigade\n"
+        "\tBegin\n"
+        "\tL 2 2 0 Col. Test\n";
     text += britishBrigade;
-    text += "\tEnd\n"
-            "British S 500 0 Supply Wagon\n";
+    text +=
+        "\tEnd\n"
+        "British S 500 0 Supply Wagon\n";
     text += otherNations;
     return text;
 }
 
 // The rule tests' own: the French corps of two divisions; the British and the Prussians with a
 // brigade each.
-inline const std::string OrderOfBattleText = OrderOfBattle("\t\t\tL 1 1 0 Maj. Second\n"
-                                                           "\t\t\tU 600 4 I M 0 1 1er Ligne\n"
-                                                           "\t\t\tU 400 4 T M 0 1 2e Ligne\n"
-                                                           "\t\t\tU 300 5 H S 0 4 1er Cuirassiers\n"
-                                                           "\t\t\tU 8 4 A C 0 10 Batterie a pied\n"
-                                                           "\t\t\tU 6 4 C C 0 11 Batterie a cheval\n"
-                                                           "\t\t\tU 200 4 V R 0 2 Voltigeurs\n",
-                                                           "\tD 2e Division\n"
-                                                           "\t\tBegin\n"
-                                                           "\t\tL 5 2 0 Gen. Second\n"
-                                                           "\t\tB 2e Brigade\n"
-                                                           "\t\t\tBegin\n"
-                                                           "\t\t\tL 2 2 0 Col. Deux\n"
-                                                           "\t\t\tU 500 4 I M 0 1 3e Ligne\n"
-                                                           "\t\t\tEnd\n"
-                                                           "\t\tB 3e Brigade\n"
-                                                           "\t\t\tBegin\n"
-                                                           "\t\t\tU 450 -3 I M 0 1 4e Ligne\n"
-                                                           "\t\t\tU 300 3 R M 0 1 Gardes Nationaux\n"
-                                                           "\t\t\tEnd\n"
-                                                           "\t\tEnd\n",
-                                                           "\tU 550 4 I M 0 3 Foot Regiment\n"
-                                                           "\tU 300 4 H S 0 4 Horse Regiment\n"
-                                                           "\tU 6 4 A C 0 10 Foot Battery\n"
-                                                           "\tG 24 3 N 0 2 HMS Example\n",
-                                                           "Prussian B Brigade Nord\n"
-                                                           "\tBegin\n"
-                                                           "\tU 500 4 M M 0 3 Fusiliers\n"
-                                                           "\tU 4 4 E C 0 10 Schanze\n"
-                                                           "\tU 400 3 P M 0 3 Pioniere\n"
-                                                           "\tEnd\n");
+inline const std::string OrderOfBattleText = OrderOfBattle(
+    "\t\t\tL 1 1 0 Maj. Second\n"
+    "\t\t\tU 600 4 I M 0 1 1er Ligne\n"
+    "\t\t\tU 400 4 T M 0 1 2e Ligne\n"
+    "\t\t\tU 300 5 H S 0 4 1er Cuirassiers\n"
+    "\t\t\tU 8 4 A C 0 10 Batterie a pied\n"
+    "\t\t\tU 6 4 C C 0 11 Batterie a cheval\n"
+    "\t\t\tU 200 4 V R 0 2 Voltigeurs\n",
+    "\tD 2e Division\n"
+    "\t\tBegin\n"
+    "\t\tL 5 2 0 Gen. Second\n"
+    "\t\tB 2e Brigade\n"
+    "\t\t\tBegin\n"
+    "\t\t\tL 2 2 0 Col. Deux\n"
+    "\t\t\tU 500 4 I M 0 1 3e Ligne\n"
+    "\t\t\tEnd\n"
+    "\t\tB 3e Brigade\n"
+    "\t\t\tBegin\n"
+    "\t\t\tU 450 -3 I M 0 1 4e Ligne\n"
+    "\t\t\tU 300 3 R M 0 1 Gardes Nationaux\n"
+    "\t\t\tEnd\n"
+    "\t\tEnd\n",
+    "\tU 550 4 I M 0 3 Foot Regiment\n"
+    "\tU 300 4 H S 0 4 Horse Regiment\n"
+    "\tU 6 4 A C 0 10 Foot Battery\n"
+    "\tG 24 3 N 0 2 HMS Example\n",
+    "Prussian B Brigade Nord\n"
+    "\tBegin\n"
+    "\tU 500 4 M M 0 3 Fusiliers\n"
+    "\tU 4 4 E C 0 10 Schanze\n"
+    "\tU 400 3 P M 0 3 Pioniere\n"
+    "\tEnd\n");
 
 // The hexes of a changed-hex list, in order.
 inline std::vector<HexPos> HexesOf(const XCList<HexPos>& list)

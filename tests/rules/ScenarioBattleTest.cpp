@@ -209,30 +209,42 @@ TEST_F(BundledBattlePlay, ThePhaseReportsOfTheFirstTurnsArePinnedAndRepeat)
     }
     ASSERT_EQ(first.size(), 12u);
     const char* const pinned[] = {
-        " 8:00AM June 12 1813, Allies Defensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
-        " 8:00AM June 12 1813, French Offensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
-            "***** 0 units disordered out of 1 units checked *****\n",
-        " 8:00AM June 12 1813, French Melee Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
-        " 8:00AM June 12 1813, Allies Movement Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
-            "***** 1 units rallied out of 2 units checked *****\n"
-            "***** 0 units recovered all fatigue out of 3 units checked *****\n"
-            "***** 0 units routed out of 1 units checked *****\n"
-            "Random bridge damage at (29, 18) - 18 Points\n",
-        " 8:00AM June 12 1813, French Defensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
-        " 8:00AM June 12 1813, Allies Offensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
-        " 8:00AM June 12 1813, Allies Melee Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
-        " 8:20AM June 12 1813, French Movement Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
-            "***** 1 units rallied out of 2 units checked *****\n"
-            "***** 0 units recovered all fatigue out of 3 units checked *****\n"
-            "Random bridge damage at (29, 32) - 19 Points\n",
-        " 8:20AM June 12 1813, Allies Defensive Fire Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
-        " 8:20AM June 12 1813, French Offensive Fire Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
-        " 8:20AM June 12 1813, French Melee Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
-        " 8:20AM June 12 1813, Allies Movement Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
-            "***** 2 units undisordered out of 2 units checked *****\n"
-            "***** 0 units rallied out of 1 units checked *****\n"
-            "***** 0 units recovered all fatigue out of 3 units checked *****\n"
-            "Random bridge damage at (29, 32) - 18 Points\n",
+        " 8:00AM June 12 1813, Allies Defensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist "
+        "(Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:00AM June 12 1813, French Offensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist "
+        "(Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
+        "***** 0 units disordered out of 1 units checked *****\n",
+        " 8:00AM June 12 1813, French Melee Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: "
+        "100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:00AM June 12 1813, Allies Movement Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move "
+        "Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
+        "***** 1 units rallied out of 2 units checked *****\n"
+        "***** 0 units recovered all fatigue out of 3 units checked *****\n"
+        "***** 0 units routed out of 1 units checked *****\n"
+        "Random bridge damage at (29, 18) - 18 Points\n",
+        " 8:00AM June 12 1813, French Defensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist "
+        "(Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:00AM June 12 1813, Allies Offensive Fire Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist "
+        "(Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:00AM June 12 1813, Allies Melee Phase, Turn 1 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: "
+        "100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:20AM June 12 1813, French Movement Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move "
+        "Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
+        "***** 1 units rallied out of 2 units checked *****\n"
+        "***** 0 units recovered all fatigue out of 3 units checked *****\n"
+        "Random bridge damage at (29, 32) - 19 Points\n",
+        " 8:20AM June 12 1813, Allies Defensive Fire Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist "
+        "(Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:20AM June 12 1813, French Offensive Fire Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist "
+        "(Move Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:20AM June 12 1813, French Melee Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move Cost: "
+        "100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n",
+        " 8:20AM June 12 1813, Allies Movement Phase, Turn 2 of 34, Day (Visibility: 4 hexes), Morning Mist (Move "
+        "Cost: 100%, Art. Fire: 80%, Non Art. Fire: 90%, Attack Mod: 0%)\n"
+        "***** 2 units undisordered out of 2 units checked *****\n"
+        "***** 0 units rallied out of 1 units checked *****\n"
+        "***** 0 units recovered all fatigue out of 3 units checked *****\n"
+        "Random bridge damage at (29, 32) - 18 Points\n",
 
     };
     for (std::size_t n = 0; n < first.size(); ++n)

@@ -132,9 +132,14 @@ TEST_F(ScenarioTest, VictoryPointsOfObjectivesAndExitHexes)
         int points;
     };
     const Case cases[] = {
-        {5, rulesbattle::FrenchSlot, 5},  {5, rulesbattle::BritishSlot, 0}, {5, -1, 0},
-        {-4, rulesbattle::FrenchSlot, 3}, {-4, rulesbattle::BritishSlot, -3}, {-4, -1, -3},
-        {0, rulesbattle::FrenchSlot, 0},  {-1, -1, 0},
+        {5, rulesbattle::FrenchSlot, 5},
+        {5, rulesbattle::BritishSlot, 0},
+        {5, -1, 0},
+        {-4, rulesbattle::FrenchSlot, 3},
+        {-4, rulesbattle::BritishSlot, -3},
+        {-4, -1, -3},
+        {0, rulesbattle::FrenchSlot, 0},
+        {-1, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value * 100 + c.holder);
@@ -379,10 +384,10 @@ TEST_F(ScenarioTest, FireCursorStopsAtUnitsWithATargetInReach)
 {
     rulesbattle::SetFireBattle(engine);
     engine._phase = OffensiveFirePhase;
-    Put("1er Ligne", 1, 4);                   // muskets reach 3 hexes: the regiment is 2 ahead
-    Put("3e Ligne", 1, 5, UnitFlag::Fired);   // has fired
-    Put("2e Ligne", 5, 0);                    // nobody in reach ahead
-    Put("Batterie a pied", 6, 6);             // guns reach far
+    Put("1er Ligne", 1, 4);                 // muskets reach 3 hexes: the regiment is 2 ahead
+    Put("3e Ligne", 1, 5, UnitFlag::Fired); // has fired
+    Put("2e Ligne", 5, 0);                  // nobody in reach ahead
+    Put("Batterie a pied", 6, 6);           // guns reach far
     Put("Foot Regiment", 1, 2);
     Put("Fusiliers", 6, 3);
     EXPECT_EQ(engine.NextUnit(false), HexPos(1, 4));
@@ -435,9 +440,12 @@ TEST_F(ScenarioTest, OrganisationCentreAndBoxes)
     EXPECT_EQ(engine.OrganisationCentre(division), HexPos(-1, -1));
 
     XCList<OrgBox> boxes;
-    engine._aiScripts[0].entries.Append(AIScriptEntry{const_cast<Item*>(brigade), Date(1809, 5, 21, 12, 0), {2, 2}, 0, 1});
-    engine._aiScripts[0].entries.Append(AIScriptEntry{const_cast<Item*>(brigade), Date(1809, 5, 21, 14, 0), {4, 4}, 0, 2});
-    engine._aiScripts[0].entries.Append(AIScriptEntry{const_cast<Item*>(division), Date(1809, 5, 21, 13, 0), {5, 5}, 0, 3});
+    engine._aiScripts[0].entries.Append(
+        AIScriptEntry{const_cast<Item*>(brigade), Date(1809, 5, 21, 12, 0), {2, 2}, 0, 1});
+    engine._aiScripts[0].entries.Append(
+        AIScriptEntry{const_cast<Item*>(brigade), Date(1809, 5, 21, 14, 0), {4, 4}, 0, 2});
+    engine._aiScripts[0].entries.Append(
+        AIScriptEntry{const_cast<Item*>(division), Date(1809, 5, 21, 13, 0), {5, 5}, 0, 3});
     engine.AddArrivalBoxes(0, boxes);
     engine.AddArrivalBoxes(0, boxes);
     ASSERT_EQ(boxes.Count(), 2);

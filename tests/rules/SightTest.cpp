@@ -120,8 +120,8 @@ TEST_F(SightTest, HandCheckedLinesOverForest)
         EXPECT_EQ(engine.LineOfSight(c.from.x, c.from.y, c.to.x, c.to.y, true), c.seen);
         EXPECT_EQ(engine._blockingHex, c.seen ? HexPos(-1, -1) : c.blocking);
         if (!c.seen) {
-            EXPECT_EQ(std::string(engine._text.Text()),
-                      "Line-Of-Sight is blocked by terrain" + std::string(AtHexText(c.blocking.x, c.blocking.y).Text()));
+            EXPECT_EQ(std::string(engine._text.Text()), "Line-Of-Sight is blocked by terrain" +
+                                                            std::string(AtHexText(c.blocking.x, c.blocking.y).Text()));
         }
         // Line of sight is the same both ways over flat ground.
         EXPECT_EQ(engine.LineOfSight(c.to.x, c.to.y, c.from.x, c.from.y, false), c.seen);

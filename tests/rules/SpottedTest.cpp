@@ -111,11 +111,11 @@ TEST_F(SpottedTest, SpotFromGivesTheLevelsOfDistanceSpotterAndNight)
 TEST_F(SpottedTest, RecomputeSeesOwnHexesAndBothSidesSpotEachOther)
 {
     Put("1er Ligne", 2, 2);
-    Put("Batterie a pied", 0, 2, UnitFlag::Uncrewed);   // own abandoned guns, in sight
+    Put("Batterie a pied", 0, 2, UnitFlag::Uncrewed);     // own abandoned guns, in sight
     Put("Batterie a cheval", 10, 10, UnitFlag::Uncrewed); // own abandoned guns, behind a wood
-    Put("Foot Regiment", 2, 6);                          // enemy in the open
-    Put("Fusiliers", 8, 2);                              // enemy behind a wood
-    Put("Foot Battery", 5, 5, UnitFlag::Uncrewed);       // enemy's abandoned guns, in sight
+    Put("Foot Regiment", 2, 6);                           // enemy in the open
+    Put("Fusiliers", 8, 2);                               // enemy behind a wood
+    Put("Foot Battery", 5, 5, UnitFlag::Uncrewed);        // enemy's abandoned guns, in sight
     Surround(8, 2);
     Surround(10, 10);
     engine._spotted[0][0][0] = 2; // cleared first
@@ -135,7 +135,7 @@ TEST_F(SpottedTest, RecomputeSeesOwnHexesAndBothSidesSpotEachOther)
     EXPECT_EQ(Level(1, 8, 2), 1);
     EXPECT_EQ(Level(1, 5, 5), 0);
     EXPECT_EQ(Level(1, 2, 2), 1);
-    EXPECT_EQ(Level(1, 0, 2), 1);  // seen by the regiment
+    EXPECT_EQ(Level(1, 0, 2), 1);   // seen by the regiment
     EXPECT_EQ(Level(1, 10, 10), 0); // behind the wood
     EXPECT_FALSE(engine._spottingPass);
     EXPECT_EQ(engine._blockingHex, HexPos(-1, -1));
@@ -316,8 +316,8 @@ TEST_F(SpottedTest, SpottersAndNeighbours)
         HexPos hex;
         bool spotter;
         bool weak;
-    } cases[] = {{{1, 1}, false, true}, {{3, 3}, false, true}, {{5, 5}, true, false},
-                 {{7, 7}, false, false}, {{9, 9}, true, true}, {{0, 0}, false, false}};
+    } cases[] = {{{1, 1}, false, true},  {{3, 3}, false, true}, {{5, 5}, true, false},
+                 {{7, 7}, false, false}, {{9, 9}, true, true},  {{0, 0}, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(engine.HexHasSpotter(c.hex.x, c.hex.y, false), c.spotter) << c.hex.x << "," << c.hex.y;
         EXPECT_EQ(engine.HexHasSpotter(c.hex.x, c.hex.y, true), c.weak) << c.hex.x << "," << c.hex.y;
@@ -378,8 +378,8 @@ void PlainRecompute(Spotted& e)
 
 TEST_F(SpottedTest, RecomputeLeavesOutOnlyLinesThatChangeNothing)
 {
-    const char* const names[] = {"1er Ligne", "Parc", "Batterie a pied", "Col. Premier", "Voltigeurs",
-                                 "Foot Regiment", "Supply Wagon", "Foot Battery", "Fusiliers", "Col. Test"};
+    const char* const names[] = {"1er Ligne",     "Parc",         "Batterie a pied", "Col. Premier", "Voltigeurs",
+                                 "Foot Regiment", "Supply Wagon", "Foot Battery",    "Fusiliers",    "Col. Test"};
     const unsigned flags[] = {0, 0, UnitFlag::Routed, UnitFlag::Uncrewed, UnitFlag::Fixed, UnitFlag::Skirmishers};
     std::mt19937 draw(20260515);
     int contacts = 0;

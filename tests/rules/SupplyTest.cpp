@@ -117,7 +117,7 @@ struct TraceCase {
 
 void PrintTo(const TraceCase& c, std::ostream* out) { *out << c.name; }
 
-class SupplyTraceTest : public SupplyTest, public ::testing::WithParamInterface<TraceCase> { };
+class SupplyTraceTest : public SupplyTest, public ::testing::WithParamInterface<TraceCase> {};
 
 // The unit stands at (0, 0) and is low on ammunition.
 TEST_P(SupplyTraceTest, AWagonIsFoundAlongATraceOfFiveHexes)
@@ -150,29 +150,37 @@ void Enemy(Supply& engine, int x, int y)
     engine.PlaceUnit(enemy, x, y, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Traces, SupplyTraceTest,
-    ::testing::Values(TraceCase{"FiveHexesOverClearGround", 1, 8, {0, 5}, nullptr, true},
+INSTANTIATE_TEST_SUITE_P(
+    Traces, SupplyTraceTest,
+    ::testing::Values(
+        TraceCase{"FiveHexesOverClearGround", 1, 8, {0, 5}, nullptr, true},
         TraceCase{"SixHexesIsTooFar", 1, 8, {0, 6}, nullptr, false},
         TraceCase{"AcrossTheMapsColumns", 8, 8, {5, 2}, nullptr, true},
         TraceCase{"AnEnemyBesideTheOnlyWay", 2, 8, {0, 5}, [](Supply& e) { Enemy(e, 1, 3); }, false},
         TraceCase{"AnEnemyBesideTheWagon", 1, 8, {0, 3}, [](Supply& e) { Enemy(e, 0, 4); }, false},
         TraceCase{"AnEnemyInTheWay", 1, 8, {0, 4}, [](Supply& e) { Enemy(e, 0, 2); }, false},
-        TraceCase{"ACrest", 1, 8, {0, 4}, [](Supply& e) { e.SetHexside(0, 2, Direction::Up, HexsideLayer::High); },
-            false},
-        TraceCase{"ACreek", 1, 8, {0, 4}, [](Supply& e) { e.SetHexside(0, 2, Direction::Up, HexsideLayer::Creek); },
-            false},
-        TraceCase{"ACreekBridgedByARoad", 1, 8, {0, 4},
-            [](Supply& e) {
-                e.SetHexside(0, 2, Direction::Up, HexsideLayer::Creek);
-                e.SetHexside(0, 2, Direction::Up, HexsideLayer::Road);
-            },
-            true},
-        TraceCase{"AFrozenCreek", 1, 8, {0, 4},
-            [](Supply& e) {
-                e.SetHexside(0, 2, Direction::Up, HexsideLayer::Creek);
-                e._season = SeasonFrozen;
-            },
-            true}),
+        TraceCase{
+            "ACrest", 1, 8, {0, 4}, [](Supply& e) { e.SetHexside(0, 2, Direction::Up, HexsideLayer::High); }, false},
+        TraceCase{
+            "ACreek", 1, 8, {0, 4}, [](Supply& e) { e.SetHexside(0, 2, Direction::Up, HexsideLayer::Creek); }, false},
+        TraceCase{"ACreekBridgedByARoad",
+                  1,
+                  8,
+                  {0, 4},
+                  [](Supply& e) {
+                      e.SetHexside(0, 2, Direction::Up, HexsideLayer::Creek);
+                      e.SetHexside(0, 2, Direction::Up, HexsideLayer::Road);
+                  },
+                  true},
+        TraceCase{"AFrozenCreek",
+                  1,
+                  8,
+                  {0, 4},
+                  [](Supply& e) {
+                      e.SetHexside(0, 2, Direction::Up, HexsideLayer::Creek);
+                      e._season = SeasonFrozen;
+                  },
+                  true}),
     [](const ::testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -60,7 +60,8 @@ protected:
         if (check == Check::Unit)
             allowed = engine.CanFireAt(At(fx, fy, positions.at(0)), fx, fy, tx, ty, true);
         else
-            allowed = engine.CheckFireSelection(fx, fy, tx, ty, positions.data(), static_cast<int>(positions.size()), true);
+            allowed =
+                engine.CheckFireSelection(fx, fy, tx, ty, positions.data(), static_cast<int>(positions.size()), true);
         if (allowed) {
             EXPECT_STREQ(engine._refusal.Text(), "before") << "an allowed fire leaves the refusal alone";
             return "";
@@ -110,199 +111,297 @@ void LineInMeleePhase(T& t)
     t.engine._phase = MeleePhase;
 }
 
-INSTANTIATE_TEST_SUITE_P(FiringUnit, TargetChecksTest,
-    ::testing::Values(
-        CheckCase{"LineFiresAhead", Check::Unit, [](T& t) { t.U("1er Ligne"); Enemy(t); }, ""},
-        CheckCase{"OwnHexBeforeAnything", Check::Unit,
-            [](T& t) {
-                t.U("1er Ligne", UnitFlag::OutOfAmmunition | UnitFlag::Routed);
-                t.ty = t.fy;
-            },
-            "Cannot fire at own hex"},
-        CheckCase{"OutsideFirePhases", Check::Unit,
-            [](T& t) { t.U("1er Ligne"); Enemy(t); PhaseBased(t, MovementPhase); },
-            "Cannot fire on units except in fire phases"},
-        CheckCase{"RetreatedUnitFiresInAnyPhase", Check::Unit,
-            RetreatedLineInMovementPhase,
-            ""},
-        CheckCase{"MeleePhase", Check::Unit,
-            LineInMeleePhase,
-            "Cannot fire on units in melee Phase"},
-        CheckCase{"UncrewedBeforeRouted", Check::Unit,
-            [](T& t) { t.U("Batterie a pied", UnitFlag::Uncrewed | UnitFlag::Routed); Enemy(t); },
-            "Uncrewed artillery unit cannot fire"},
-        CheckCase{"NoWeapon", Check::Unit,
-            [](T& t) {
-                t.U("Voltigeurs");
-                Enemy(t);
-                rulesbattle::SetWeapon(t.engine._parameters, 'R', {});
-            },
-            "Unit is not capable of firing"},
-        CheckCase{"LowAmmunitionOnOwnTurn", Check::Unit,
-            [](T& t) { t.U("1er Ligne", UnitFlag::LowAmmunition); Enemy(t); },
-            "Units low on ammo cannot fire during their turn"},
-        CheckCase{"LowAmmunitionOnEnemyTurn", Check::Unit,
-            [](T& t) { t.U("1er Ligne", UnitFlag::LowAmmunition); Enemy(t); EnemyTurn(t); }, ""},
-        CheckCase{"LowAmmunitionInDefensiveFire", Check::Unit,
-            [](T& t) { t.U("1er Ligne", UnitFlag::LowAmmunition); Enemy(t); PhaseBased(t, DefensiveFirePhase); }, ""},
-        CheckCase{"NoAmmunition", Check::Unit,
-            [](T& t) { t.U("1er Ligne", UnitFlag::OutOfAmmunition); Enemy(t); EnemyTurn(t); },
-            "Units with no ammo cannot fire"},
-        CheckCase{"FiredOnOwnTurn", Check::Unit, [](T& t) { t.U("1er Ligne", UnitFlag::Fired); Enemy(t); },
-            "Cannot fire using unit that has already fired"},
-        CheckCase{"FiredFiresAgainOnEnemyTurn", Check::Unit,
-            [](T& t) { t.U("1er Ligne", UnitFlag::Fired); Enemy(t); EnemyTurn(t); }, ""},
-        CheckCase{"Meleed", Check::Unit, [](T& t) { t.U("1er Ligne", UnitFlag::Meleed); Enemy(t); },
-            "Cannot fire using unit that has meleed"},
-        CheckCase{"Routed", Check::Unit, [](T& t) { t.U("1er Ligne", UnitFlag::Routed); Enemy(t); },
-            "Routed units cannot fire"},
-        CheckCase{"Limbered", Check::Unit, [](T& t) { t.U("Batterie a pied", UnitFlag::Travel); Enemy(t); },
-            "Limbered artillery cannot fire"},
-        CheckCase{"FootGunMoved", Check::Unit, [](T& t) { t.U("Batterie a pied").movementUsed = 2; Enemy(t); },
-            "Only horse artillery and ships can move and fire in the same turn"},
-        CheckCase{"HorseGunMoved", Check::Unit, [](T& t) { t.U("Batterie a cheval").movementUsed = 2; Enemy(t); },
-            ""},
-        CheckCase{"NoArtilleryAmmunition", Check::Unit,
-            [](T& t) {
-                t.U("Batterie a pied");
-                Enemy(t);
-                t.engine.SetArtilleryAmmo(rulesbattle::FrenchSlot, 0);
-            },
-            "No artillery ammunition"},
-        CheckCase{"MountedCavalry", Check::Unit, [](T& t) { t.U("1er Cuirassiers", UnitFlag::Travel); Enemy(t); },
-            "Mounted cavalry cannot fire"},
-        CheckCase{"MountedCavalryWithCarbines", Check::Unit,
-            [](T& t) {
-                t.U("1er Cuirassiers", UnitFlag::Travel);
-                Enemy(t);
-                rulesbattle::SetWeapon(t.engine._parameters, 'S', {0.05, 0.05}, false, true);
-            },
-            ""},
-        CheckCase{"ChargingCavalry", Check::Unit,
-            [](T& t) {
-                t.U("1er Cuirassiers", UnitFlag::Travel | UnitFlag::Charging);
-                Enemy(t);
-                rulesbattle::SetWeapon(t.engine._parameters, 'S', {0.05, 0.05}, false, true);
-            },
-            "Charging cavalry cannot fire"},
-        CheckCase{"BehindTheFront", Check::Unit,
-            [](T& t) {
-                t.Other("1er Ligne");
-                t.Other("2e Ligne");
-                t.U("3e Ligne");
-                Enemy(t);
-            },
-            "No part of unit is in front"},
-        CheckCase{"OverStacked", Check::Unit,
-            [](T& t) {
-                t.U("1er Ligne");
-                Enemy(t);
-                t.engine._parameters._maxCounters = 0;
-            },
-            "Cannot fire from over-stacked hex"},
-        CheckCase{"OverStackedSingleCounter", Check::Unit,
-            [](T& t) {
-                t.U("1er Ligne");
-                Enemy(t);
-                t.engine._parameters._maxStacking = 500;
-            },
-            ""}),
+INSTANTIATE_TEST_SUITE_P(
+    FiringUnit, TargetChecksTest,
+    ::testing::Values(CheckCase{"LineFiresAhead", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    Enemy(t);
+                                },
+                                ""},
+                      CheckCase{"OwnHexBeforeAnything", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::OutOfAmmunition | UnitFlag::Routed);
+                                    t.ty = t.fy;
+                                },
+                                "Cannot fire at own hex"},
+                      CheckCase{"OutsideFirePhases", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    Enemy(t);
+                                    PhaseBased(t, MovementPhase);
+                                },
+                                "Cannot fire on units except in fire phases"},
+                      CheckCase{"RetreatedUnitFiresInAnyPhase", Check::Unit, RetreatedLineInMovementPhase, ""},
+                      CheckCase{"MeleePhase", Check::Unit, LineInMeleePhase, "Cannot fire on units in melee Phase"},
+                      CheckCase{"UncrewedBeforeRouted", Check::Unit,
+                                [](T& t) {
+                                    t.U("Batterie a pied", UnitFlag::Uncrewed | UnitFlag::Routed);
+                                    Enemy(t);
+                                },
+                                "Uncrewed artillery unit cannot fire"},
+                      CheckCase{"NoWeapon", Check::Unit,
+                                [](T& t) {
+                                    t.U("Voltigeurs");
+                                    Enemy(t);
+                                    rulesbattle::SetWeapon(t.engine._parameters, 'R', {});
+                                },
+                                "Unit is not capable of firing"},
+                      CheckCase{"LowAmmunitionOnOwnTurn", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::LowAmmunition);
+                                    Enemy(t);
+                                },
+                                "Units low on ammo cannot fire during their turn"},
+                      CheckCase{"LowAmmunitionOnEnemyTurn", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::LowAmmunition);
+                                    Enemy(t);
+                                    EnemyTurn(t);
+                                },
+                                ""},
+                      CheckCase{"LowAmmunitionInDefensiveFire", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::LowAmmunition);
+                                    Enemy(t);
+                                    PhaseBased(t, DefensiveFirePhase);
+                                },
+                                ""},
+                      CheckCase{"NoAmmunition", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::OutOfAmmunition);
+                                    Enemy(t);
+                                    EnemyTurn(t);
+                                },
+                                "Units with no ammo cannot fire"},
+                      CheckCase{"FiredOnOwnTurn", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::Fired);
+                                    Enemy(t);
+                                },
+                                "Cannot fire using unit that has already fired"},
+                      CheckCase{"FiredFiresAgainOnEnemyTurn", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::Fired);
+                                    Enemy(t);
+                                    EnemyTurn(t);
+                                },
+                                ""},
+                      CheckCase{"Meleed", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::Meleed);
+                                    Enemy(t);
+                                },
+                                "Cannot fire using unit that has meleed"},
+                      CheckCase{"Routed", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne", UnitFlag::Routed);
+                                    Enemy(t);
+                                },
+                                "Routed units cannot fire"},
+                      CheckCase{"Limbered", Check::Unit,
+                                [](T& t) {
+                                    t.U("Batterie a pied", UnitFlag::Travel);
+                                    Enemy(t);
+                                },
+                                "Limbered artillery cannot fire"},
+                      CheckCase{"FootGunMoved", Check::Unit,
+                                [](T& t) {
+                                    t.U("Batterie a pied").movementUsed = 2;
+                                    Enemy(t);
+                                },
+                                "Only horse artillery and ships can move and fire in the same turn"},
+                      CheckCase{"HorseGunMoved", Check::Unit,
+                                [](T& t) {
+                                    t.U("Batterie a cheval").movementUsed = 2;
+                                    Enemy(t);
+                                },
+                                ""},
+                      CheckCase{"NoArtilleryAmmunition", Check::Unit,
+                                [](T& t) {
+                                    t.U("Batterie a pied");
+                                    Enemy(t);
+                                    t.engine.SetArtilleryAmmo(rulesbattle::FrenchSlot, 0);
+                                },
+                                "No artillery ammunition"},
+                      CheckCase{"MountedCavalry", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Cuirassiers", UnitFlag::Travel);
+                                    Enemy(t);
+                                },
+                                "Mounted cavalry cannot fire"},
+                      CheckCase{"MountedCavalryWithCarbines", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Cuirassiers", UnitFlag::Travel);
+                                    Enemy(t);
+                                    rulesbattle::SetWeapon(t.engine._parameters, 'S', {0.05, 0.05}, false, true);
+                                },
+                                ""},
+                      CheckCase{"ChargingCavalry", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Cuirassiers", UnitFlag::Travel | UnitFlag::Charging);
+                                    Enemy(t);
+                                    rulesbattle::SetWeapon(t.engine._parameters, 'S', {0.05, 0.05}, false, true);
+                                },
+                                "Charging cavalry cannot fire"},
+                      CheckCase{"BehindTheFront", Check::Unit,
+                                [](T& t) {
+                                    t.Other("1er Ligne");
+                                    t.Other("2e Ligne");
+                                    t.U("3e Ligne");
+                                    Enemy(t);
+                                },
+                                "No part of unit is in front"},
+                      CheckCase{"OverStacked", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    Enemy(t);
+                                    t.engine._parameters._maxCounters = 0;
+                                },
+                                "Cannot fire from over-stacked hex"},
+                      CheckCase{"OverStackedSingleCounter", Check::Unit,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    Enemy(t);
+                                    t.engine._parameters._maxStacking = 500;
+                                },
+                                ""}),
     Name);
 
 INSTANTIATE_TEST_SUITE_P(Targets, TargetChecksTest,
-    ::testing::Values(
-        CheckCase{"LineFacingAway", Check::Unit, [](T& t) { t.U("1er Ligne", 0, Direction::Down); Enemy(t); },
-            "Firing unit is not facing target"},
-        CheckCase{"SkirmishersFireEveryWay", Check::Unit,
-            [](T& t) { t.U("Voltigeurs", UnitFlag::Skirmishers, Direction::Down); Enemy(t); }, ""},
-        CheckCase{"SquareFiresEveryWay", Check::Unit,
-            [](T& t) { t.U("1er Ligne", UnitFlag::Square, Direction::Down); Enemy(t); }, ""},
-        CheckCase{"RangeExceeded", Check::Unit,
-            [](T& t) {
-                t.fy = 4;
-                t.ty = 0;
-                t.U("1er Ligne");
-                Enemy(t);
-            },
-            "Range of weapon exceeded by 1 hex"},
-        CheckCase{"WeatherStopsMuskets", Check::Unit,
-            [](T& t) { t.U("1er Ligne"); Enemy(t); RainStopsMuskets(t); },
-            "Weather prevents firing by non-artillery units"},
-        CheckCase{"WeatherSparesGuns", Check::Unit,
-            [](T& t) { t.U("Batterie a pied"); Enemy(t); RainStopsMuskets(t); },
-            ""},
-        CheckCase{"MusketsAtAnEmptyBridge", Check::Unit,
-            [](T& t) {
-                t.U("1er Ligne");
-                BridgeAtTarget(t);
-            },
-            "Only artillery may fire at bridges"},
-        CheckCase{"GunsAtAnEmptyBridge", Check::Unit,
-            [](T& t) {
-                t.U("Batterie a pied");
-                BridgeAtTarget(t);
-            },
-            ""},
-        CheckCase{"MusketsAtAHiddenHexWithABridge", Check::Unit,
-            [](T& t) {
-                t.U("1er Ligne");
-                Enemy(t);
-                t.engine.hidden.insert({t.tx, t.ty});
-                BridgeAtTarget(t);
-            },
-            "Only artillery may fire at bridges"},
-        CheckCase{"MusketsAtAFullySpottedHexWithABridge", Check::Unit,
-            [](T& t) {
-                t.U("1er Ligne");
-                Enemy(t);
-                t.engine.hidden.insert({t.tx, t.ty});
-                t.engine._spotted[0][t.tx][t.ty] = 2;
-                BridgeAtTarget(t);
-            },
-            ""}),
-    Name);
+                         ::testing::Values(CheckCase{"LineFacingAway", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("1er Ligne", 0, Direction::Down);
+                                                         Enemy(t);
+                                                     },
+                                                     "Firing unit is not facing target"},
+                                           CheckCase{"SkirmishersFireEveryWay", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("Voltigeurs", UnitFlag::Skirmishers, Direction::Down);
+                                                         Enemy(t);
+                                                     },
+                                                     ""},
+                                           CheckCase{"SquareFiresEveryWay", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("1er Ligne", UnitFlag::Square, Direction::Down);
+                                                         Enemy(t);
+                                                     },
+                                                     ""},
+                                           CheckCase{"RangeExceeded", Check::Unit,
+                                                     [](T& t) {
+                                                         t.fy = 4;
+                                                         t.ty = 0;
+                                                         t.U("1er Ligne");
+                                                         Enemy(t);
+                                                     },
+                                                     "Range of weapon exceeded by 1 hex"},
+                                           CheckCase{"WeatherStopsMuskets", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("1er Ligne");
+                                                         Enemy(t);
+                                                         RainStopsMuskets(t);
+                                                     },
+                                                     "Weather prevents firing by non-artillery units"},
+                                           CheckCase{"WeatherSparesGuns", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("Batterie a pied");
+                                                         Enemy(t);
+                                                         RainStopsMuskets(t);
+                                                     },
+                                                     ""},
+                                           CheckCase{"MusketsAtAnEmptyBridge", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("1er Ligne");
+                                                         BridgeAtTarget(t);
+                                                     },
+                                                     "Only artillery may fire at bridges"},
+                                           CheckCase{"GunsAtAnEmptyBridge", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("Batterie a pied");
+                                                         BridgeAtTarget(t);
+                                                     },
+                                                     ""},
+                                           CheckCase{"MusketsAtAHiddenHexWithABridge", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("1er Ligne");
+                                                         Enemy(t);
+                                                         t.engine.hidden.insert({t.tx, t.ty});
+                                                         BridgeAtTarget(t);
+                                                     },
+                                                     "Only artillery may fire at bridges"},
+                                           CheckCase{"MusketsAtAFullySpottedHexWithABridge", Check::Unit,
+                                                     [](T& t) {
+                                                         t.U("1er Ligne");
+                                                         Enemy(t);
+                                                         t.engine.hidden.insert({t.tx, t.ty});
+                                                         t.engine._spotted[0][t.tx][t.ty] = 2;
+                                                         BridgeAtTarget(t);
+                                                     },
+                                                     ""}),
+                         Name);
 
-INSTANTIATE_TEST_SUITE_P(Selection, TargetChecksTest,
-    ::testing::Values(
-        CheckCase{"Allowed", Check::Selection, [](T& t) { t.U("1er Ligne"); t.U("Col. Premier"); Enemy(t); }, ""},
-        CheckCase{"NothingSelected", Check::Selection, [](T& t) { t.Other("1er Ligne"); Enemy(t); },
-            "No units have been selected to fire"},
-        CheckCase{"OutsideFirePhases", Check::Selection,
-            [](T& t) { t.U("1er Ligne"); Enemy(t); PhaseBased(t, MeleePhase); },
-            "Cannot fire on units except in fire phases"},
-        CheckCase{"RetreatMarkDoesNotHelpASelection", Check::Selection,
-            RetreatedLineInMovementPhase,
-            "Cannot fire on units except in fire phases"},
-        CheckCase{"MeleePhase", Check::Selection,
-            LineInMeleePhase,
-            "Cannot fire on units in melee Phase"},
-        CheckCase{"OtherSide", Check::Selection, [](T& t) { t.U("1er Ligne"); Enemy(t); EnemyTurn(t); },
-            "Cannot fire using units from other side"},
-        CheckCase{"EmptyHex", Check::Selection, [](T& t) { t.U("1er Ligne"); }, "Target hex is empty"},
-        CheckCase{"HiddenUnitsLookLikeAnEmptyHex", Check::Selection,
-            [](T& t) {
-                t.U("1er Ligne");
-                Enemy(t);
-                t.engine.hidden.insert({t.tx, t.ty});
-            },
-            "Target hex is empty"},
-        CheckCase{"OverStacked", Check::Selection,
-            [](T& t) {
-                t.U("1er Ligne");
-                Enemy(t);
-                t.engine._parameters._maxCounters = 0;
-            },
-            "Cannot fire from over-stacked hex"},
-        CheckCase{"FirstFailingUnitDecides", Check::Selection,
-            [](T& t) {
-                t.U("1er Ligne");
-                t.U("Voltigeurs", UnitFlag::Skirmishers | UnitFlag::Fired);
-                t.U("Batterie a pied", UnitFlag::Travel);
-                Enemy(t);
-            },
-            "Cannot fire using unit that has already fired"},
-        CheckCase{"LeadersOnly", Check::Selection, [](T& t) { t.U("Col. Premier"); Enemy(t); },
-            "No valid firing units have been selected"}),
+INSTANTIATE_TEST_SUITE_P(
+    Selection, TargetChecksTest,
+    ::testing::Values(CheckCase{"Allowed", Check::Selection,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    t.U("Col. Premier");
+                                    Enemy(t);
+                                },
+                                ""},
+                      CheckCase{"NothingSelected", Check::Selection,
+                                [](T& t) {
+                                    t.Other("1er Ligne");
+                                    Enemy(t);
+                                },
+                                "No units have been selected to fire"},
+                      CheckCase{"OutsideFirePhases", Check::Selection,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    Enemy(t);
+                                    PhaseBased(t, MeleePhase);
+                                },
+                                "Cannot fire on units except in fire phases"},
+                      CheckCase{"RetreatMarkDoesNotHelpASelection", Check::Selection, RetreatedLineInMovementPhase,
+                                "Cannot fire on units except in fire phases"},
+                      CheckCase{"MeleePhase", Check::Selection, LineInMeleePhase,
+                                "Cannot fire on units in melee Phase"},
+                      CheckCase{"OtherSide", Check::Selection,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    Enemy(t);
+                                    EnemyTurn(t);
+                                },
+                                "Cannot fire using units from other side"},
+                      CheckCase{"EmptyHex", Check::Selection, [](T& t) { t.U("1er Ligne"); }, "Target hex is empty"},
+                      CheckCase{"HiddenUnitsLookLikeAnEmptyHex", Check::Selection,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    Enemy(t);
+                                    t.engine.hidden.insert({t.tx, t.ty});
+                                },
+                                "Target hex is empty"},
+                      CheckCase{"OverStacked", Check::Selection,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    Enemy(t);
+                                    t.engine._parameters._maxCounters = 0;
+                                },
+                                "Cannot fire from over-stacked hex"},
+                      CheckCase{"FirstFailingUnitDecides", Check::Selection,
+                                [](T& t) {
+                                    t.U("1er Ligne");
+                                    t.U("Voltigeurs", UnitFlag::Skirmishers | UnitFlag::Fired);
+                                    t.U("Batterie a pied", UnitFlag::Travel);
+                                    Enemy(t);
+                                },
+                                "Cannot fire using unit that has already fired"},
+                      CheckCase{"LeadersOnly", Check::Selection,
+                                [](T& t) {
+                                    t.U("Col. Premier");
+                                    Enemy(t);
+                                },
+                                "No valid firing units have been selected"}),
     Name);
 
 class TargetTextsTest : public rulesbattle::RulesBattle<FireEngine> {
@@ -351,7 +450,8 @@ TEST_F(TargetTextsTest, AGapInTheWeaponTableRefusesWithAReason)
     XCString refusal;
     int positions[] = {1};
     int count = 1;
-    EXPECT_STREQ(engine.TryFireSelection(refusal, 3, 4, 3, 0, positions, count).Text(), "Unit is not capable of firing");
+    EXPECT_STREQ(engine.TryFireSelection(refusal, 3, 4, 3, 0, positions, count).Text(),
+                 "Unit is not capable of firing");
 }
 
 TEST_F(TargetTextsTest, SilentChecksLeaveNoText)
@@ -378,8 +478,8 @@ TEST_F(TargetTextsTest, TryFireSelectionAnswersTheRefusalOrNothing)
     EXPECT_STREQ(engine.TryFireSelection(refusal, 3, 3, 3, 1, positions, count).Text(), "");
     EXPECT_EQ(count, 2) << "leaders and units with a share keep their places";
     engine._side = 1;
-    EXPECT_STREQ(
-        engine.TryFireSelection(refusal, 3, 3, 3, 1, positions, count).Text(), "Cannot fire using units from other side");
+    EXPECT_STREQ(engine.TryFireSelection(refusal, 3, 3, 3, 1, positions, count).Text(),
+                 "Cannot fire using units from other side");
 }
 
 TEST_F(TargetTextsTest, QuickFireTest)

@@ -20,16 +20,17 @@ public:
     {
         Build(7, 12);
         rulesbattle::SetFireBattle(engine);
-        std::istringstream in("2\n"
-                              "French B Garde\n"
-                              "\tBegin\n"
-                              "\tU 600 7 I M 0 1 Vieille Garde\n"
-                              "\tU 600 2 I M 0 1 Conscrits\n"
-                              "\tEnd\n"
-                              "British B Militia\n"
-                              "\tBegin\n"
-                              "\tU 300 3 I M 0 1 Militia\n"
-                              "\tEnd\n");
+        std::istringstream in(
+            "2\n"
+            "French B Garde\n"
+            "\tBegin\n"
+            "\tU 600 7 I M 0 1 Vieille Garde\n"
+            "\tU 600 2 I M 0 1 Conscrits\n"
+            "\tEnd\n"
+            "British B Militia\n"
+            "\tBegin\n"
+            "\tU 300 3 I M 0 1 Militia\n"
+            "\tEnd\n");
         FileError error;
         ASSERT_TRUE(qualities.Read(in, "qualities.oob", error)) << error;
     }
@@ -87,8 +88,8 @@ TEST_F(TargetValuesTest, ScaleFireKeepsAtLeastOne)
         int value, numerator, denominator, scaled;
     };
     const Case cases[] = {
-        {20, 1, 2, 10}, {21, 1, 2, 10}, {1, 1, 2, 1}, {0, 3, 2, 1}, {30, 1, 4, 7}, {30, 5, 4, 37}, {7, 5, 0, 7},
-        {0, 5, 0, 1},
+        {20, 1, 2, 10}, {21, 1, 2, 10}, {1, 1, 2, 1}, {0, 3, 2, 1},
+        {30, 1, 4, 7},  {30, 5, 4, 37}, {7, 5, 0, 7}, {0, 5, 0, 1},
     };
     for (const Case& c : cases) {
         int value = c.value;
@@ -110,27 +111,27 @@ TEST_F(TargetValuesTest, FireValueOfOneUnit)
         {"plain", [](TargetValuesTest&, UnitState&) {}, 0, false, 30},
         {"disordered", [](TargetValuesTest&, UnitState& u) { u.flags |= UnitFlag::Disordered; }, 0, false, 15},
         {"disordered and moved",
-            [](TargetValuesTest&, UnitState& u) {
-                u.flags |= UnitFlag::Disordered;
-                u.movementUsed = 1;
-            },
-            0, false, 7},
+         [](TargetValuesTest&, UnitState& u) {
+             u.flags |= UnitFlag::Disordered;
+             u.movementUsed = 1;
+         },
+         0, false, 7},
         {"disordered, moved, building breastworks",
-            [](TargetValuesTest&, UnitState& u) {
-                u.flags |= UnitFlag::Disordered | UnitFlag::MakingBreastworks;
-                u.movementUsed = 1;
-            },
-            0, false, 3},
+         [](TargetValuesTest&, UnitState& u) {
+             u.flags |= UnitFlag::Disordered | UnitFlag::MakingBreastworks;
+             u.movementUsed = 1;
+         },
+         0, false, 3},
         {"every halving stops at 1",
-            [](TargetValuesTest& t, UnitState& u) {
-                u.flags |= UnitFlag::Disordered | UnitFlag::RepairingBridge;
-                u.movementUsed = 1;
-                t.engine._side = 1;
-            },
-            0, false, 1},
+         [](TargetValuesTest& t, UnitState& u) {
+             u.flags |= UnitFlag::Disordered | UnitFlag::RepairingBridge;
+             u.movementUsed = 1;
+             t.engine._side = 1;
+         },
+         0, false, 1},
         {"defensive fire", [](TargetValuesTest& t, UnitState&) { t.engine._side = 1; }, 0, false, 15},
-        {"defensive fire at a committed attacker", [](TargetValuesTest& t, UnitState&) { t.engine._side = 1; }, 0,
-            true, 30},
+        {"defensive fire at a committed attacker", [](TargetValuesTest& t, UnitState&) { t.engine._side = 1; }, 0, true,
+         30},
         {"tired", [](TargetValuesTest&, UnitState& u) { u.fatigue = 300; }, 0, false, 27},
         {"exhausted", [](TargetValuesTest&, UnitState& u) { u.fatigue = 600; }, 0, false, 24},
         {"at the most fatigue", [](TargetValuesTest&, UnitState& u) { u.fatigue = 900; }, 0, false, 18},
@@ -172,7 +173,7 @@ TEST_F(TargetValuesTest, FireStrengthAgainstEachTarget)
         {"line", "1er Ligne", "Foot Regiment", 0, none, 30},
         {"weak skirmishers", "1er Ligne", "Voltigeurs", UnitFlag::Skirmishers, none, 7},
         {"strong skirmishers", "1er Ligne", "Voltigeurs", UnitFlag::Skirmishers,
-            [](TargetValuesTest& t) { t.engine._parameters._maxStacking = 1000; }, 30},
+         [](TargetValuesTest& t) { t.engine._parameters._maxStacking = 1000; }, 30},
         {"square by muskets", "1er Ligne", "Foot Regiment", UnitFlag::Square, none, 37},
         {"column by muskets", "1er Ligne", "Foot Regiment", UnitFlag::Travel, none, 37},
         {"square by guns", "Batterie a pied", "Foot Regiment", UnitFlag::Square, none, 300},
@@ -180,27 +181,27 @@ TEST_F(TargetValuesTest, FireStrengthAgainstEachTarget)
         {"unlimbered guns", "1er Ligne", "Foot Battery", 0, none, 30},
         {"wagons", "1er Ligne", "Supply Wagon", 0, none, 60},
         {"dense hex", "1er Ligne", "Foot Regiment", 0,
-            [](TargetValuesTest& t) {
-                t.engine._rules |= OptionalRule::TargetDensityModifier;
-                t.Victim("Fusiliers");
-                t.Victim("Pioniere");
-            },
-            32},
+         [](TargetValuesTest& t) {
+             t.engine._rules |= OptionalRule::TargetDensityModifier;
+             t.Victim("Fusiliers");
+             t.Victim("Pioniere");
+         },
+         32},
         {"dense hex without the rule", "1er Ligne", "Foot Regiment", 0,
-            [](TargetValuesTest& t) {
-                t.Victim("Fusiliers");
-                t.Victim("Pioniere");
-            },
-            30},
+         [](TargetValuesTest& t) {
+             t.Victim("Fusiliers");
+             t.Victim("Pioniere");
+         },
+         30},
         {"density on a stacking limit of 1", "1er Ligne", "Foot Regiment", 0,
-            [](TargetValuesTest& t) {
-                t.engine._rules |= OptionalRule::TargetDensityModifier;
-                t.engine._parameters._maxStacking = 1;
-            },
-            30},
+         [](TargetValuesTest& t) {
+             t.engine._rules |= OptionalRule::TargetDensityModifier;
+             t.engine._parameters._maxStacking = 1;
+         },
+         30},
         {"rain on muskets", "1er Ligne", "Foot Regiment", 0, [](TargetValuesTest& t) { t.Weather(50, 25); }, 15},
         {"rain on guns close by", "Batterie a pied", "Foot Regiment", 0, [](TargetValuesTest& t) { t.Weather(50, 25); },
-            200},
+         200},
     };
     for (const Case& c : cases) {
         Stack(fx, fy).Clear();
@@ -299,43 +300,43 @@ TEST_F(TargetValuesTest, TerrainFireModifier)
         {"clear", "Foot Regiment", 0, [](FireEngine&) {}, 0},
         {"forest", "Foot Regiment", 0, [](FireEngine& e) { e.SetTerrain(3, 1, TerrainType::Forest); }, -20},
         {"a line in a building", "Foot Regiment", 0, [](FireEngine& e) { e.SetTerrain(3, 1, TerrainType::Building); },
-            0},
+         0},
         {"skirmishers in a building", "Voltigeurs", UnitFlag::Skirmishers,
-            [](FireEngine& e) { e.SetTerrain(3, 1, TerrainType::Building); }, -40},
+         [](FireEngine& e) { e.SetTerrain(3, 1, TerrainType::Building); }, -40},
         {"guns in a village edge", "Foot Battery", 0, [](FireEngine& e) { e.SetTerrain(3, 1, TerrainType::Village); },
-            0},
+         0},
         {"guns inside a village", "Foot Battery", 0,
-            [](FireEngine& e) {
-                e.SetTerrain(3, 1, TerrainType::Village);
-                e.SetTerrain(3, 2, TerrainType::Forest);
-            },
-            -30},
+         [](FireEngine& e) {
+             e.SetTerrain(3, 1, TerrainType::Village);
+             e.SetTerrain(3, 2, TerrainType::Forest);
+         },
+         -30},
         {"limbered guns in a village edge", "Foot Battery", UnitFlag::Travel,
-            [](FireEngine& e) { e.SetTerrain(3, 1, TerrainType::Village); }, -30},
+         [](FireEngine& e) { e.SetTerrain(3, 1, TerrainType::Village); }, -30},
         {"wall toward the firer", "Foot Regiment", 0,
-            [](FireEngine& e) { e.SetHexside(3, 1, Direction::Down, HexsideLayer::Wall); }, -25},
+         [](FireEngine& e) { e.SetHexside(3, 1, Direction::Down, HexsideLayer::Wall); }, -25},
         {"wall elsewhere", "Foot Regiment", 0,
-            [](FireEngine& e) { e.SetHexside(3, 1, Direction::Up, HexsideLayer::Wall); }, 0},
+         [](FireEngine& e) { e.SetHexside(3, 1, Direction::Up, HexsideLayer::Wall); }, 0},
         {"wall and embankment", "Foot Regiment", 0,
-            [](FireEngine& e) {
-                e.SetHexside(3, 1, Direction::Down, HexsideLayer::Wall);
-                e.SetHexside(3, 1, Direction::Down, HexsideLayer::Embank);
-            },
-            -37},
+         [](FireEngine& e) {
+             e.SetHexside(3, 1, Direction::Down, HexsideLayer::Wall);
+             e.SetHexside(3, 1, Direction::Down, HexsideLayer::Embank);
+         },
+         -37},
         {"breastworks", "Foot Regiment", 0, [](FireEngine& e) { e.AddBreastworks(3, 1, Direction::Down); }, -18},
         {"abatis before trench", "Foot Regiment", 0,
-            [](FireEngine& e) { e.SetFortification(3, 1, FortificationBits::Abatis | FortificationBits::Trench); }, -7},
+         [](FireEngine& e) { e.SetFortification(3, 1, FortificationBits::Abatis | FortificationBits::Trench); }, -7},
         {"trench", "Foot Regiment", 0, [](FireEngine& e) { e.SetFortification(3, 1, FortificationBits::Trench); }, -50},
         {"one level up", "Foot Regiment", 0, [](FireEngine& e) { e.SetElevation(3, 1, 1); }, -6},
         {"two levels up", "Foot Regiment", 0, [](FireEngine& e) { e.SetElevation(3, 1, 2); }, -12},
         {"three levels up", "Foot Regiment", 0, [](FireEngine& e) { e.SetElevation(3, 1, 3); }, -12},
         {"firing uphill from above", "Foot Regiment", 0, [](FireEngine& e) { e.SetElevation(3, 3, 2); }, 0},
         {"never below -90", "Foot Regiment", 0,
-            [](FireEngine& e) {
-                e.SetTerrain(3, 1, TerrainType::Chateau);
-                e.SetFortification(3, 1, FortificationBits::Trench);
-            },
-            -90},
+         [](FireEngine& e) {
+             e.SetTerrain(3, 1, TerrainType::Chateau);
+             e.SetFortification(3, 1, FortificationBits::Trench);
+         },
+         -90},
     };
     for (const Case& c : cases) {
         for (int y = 1; y <= 3; ++y)

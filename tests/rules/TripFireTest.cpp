@@ -21,7 +21,7 @@ public:
     int computerSide = -1;
 };
 
-class TripFireTest : public rulesbattle::RulesBattle<TripFireEngine> { };
+class TripFireTest : public rulesbattle::RulesBattle<TripFireEngine> {};
 
 constexpr unsigned Skirmisher = UnitFlag::Skirmishers;
 
@@ -40,12 +40,21 @@ TEST_F(TripFireTest, AHexDrawsFireUnlessPlayIsByPhasesOrItHoldsOnlyWeakSkirmishe
         {"a leader alone", 0, {{"Col. Premier", 0}}, 0, false},
         {"nobody", 0, {}, 0, false},
         {"weak skirmishers", 0, {{"Col. Premier", 0}, {"Voltigeurs", Skirmisher}}, 100, true},
-        {"weak skirmishers, no fire at them", OptionalRule::NoOpportunityFireAgainstSkirmishers,
-            {{"Col. Premier", 0}, {"Voltigeurs", Skirmisher}}, 100, false},
-        {"strong skirmishers, no fire at them", OptionalRule::NoOpportunityFireAgainstSkirmishers,
-            {{"Voltigeurs", Skirmisher}}, 251, true},
-        {"skirmishers with their line", OptionalRule::NoOpportunityFireAgainstSkirmishers,
-            {{"Voltigeurs", Skirmisher}, {"1er Ligne", 0}}, 100, true},
+        {"weak skirmishers, no fire at them",
+         OptionalRule::NoOpportunityFireAgainstSkirmishers,
+         {{"Col. Premier", 0}, {"Voltigeurs", Skirmisher}},
+         100,
+         false},
+        {"strong skirmishers, no fire at them",
+         OptionalRule::NoOpportunityFireAgainstSkirmishers,
+         {{"Voltigeurs", Skirmisher}},
+         251,
+         true},
+        {"skirmishers with their line",
+         OptionalRule::NoOpportunityFireAgainstSkirmishers,
+         {{"Voltigeurs", Skirmisher}, {"1er Ligne", 0}},
+         100,
+         true},
     };
     engine._parameters._maxStacking = 2000;
     for (const auto& c : cases) {
@@ -67,9 +76,9 @@ TEST_F(TripFireTest, TheChanceFallsWithDistanceAndRisesForCommittedUnits)
         bool committed, skirmishersOnly;
         double chance;
     } cases[] = {
-        {0, false, false, 1.0}, {1, false, false, 1.0 / 2}, {2, false, false, 1.0 / 3}, {3, false, false, 1.0 / 4},
-        {2, false, true, 1.0 / 3}, {3, false, true, 1.0 / 8}, {5, false, true, 1.0 / 12}, {0, true, false, 1.0},
-        {1, true, false, 1.0}, {2, true, false, 1.0 / 2}, {4, true, true, 1.0 / 4},
+        {0, false, false, 1.0},    {1, false, false, 1.0 / 2}, {2, false, false, 1.0 / 3}, {3, false, false, 1.0 / 4},
+        {2, false, true, 1.0 / 3}, {3, false, true, 1.0 / 8},  {5, false, true, 1.0 / 12}, {0, true, false, 1.0},
+        {1, true, false, 1.0},     {2, true, false, 1.0 / 2},  {4, true, true, 1.0 / 4},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TripFire::TripChance(c.distance, c.committed, c.skirmishersOnly), c.chance)
@@ -125,7 +134,8 @@ TEST_F(TripFireTest, EveryHexWithinTwentyIsOfferedTheFireOnce)
     engine._orderCandidates = TripFireEngine()._orderCandidates;
     std::vector<HexPos> shuffled = engine.CandidateHexes(22, 22);
     EXPECT_NE(shuffled, hexes);
-    std::sort(shuffled.begin(), shuffled.end(), [](HexPos a, HexPos b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+    std::sort(shuffled.begin(), shuffled.end(),
+              [](HexPos a, HexPos b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
     EXPECT_EQ(shuffled, hexes);
 }
 
@@ -165,7 +175,7 @@ protected:
         SeedRandom(4711, false);
         engine._autoFireRange = {{{2, 2}, {2, 2}}};
         // The candidates in the order of the map, so that the draws can be followed.
-        engine._orderCandidates = [](std::vector<HexPos>&) { };
+        engine._orderCandidates = [](std::vector<HexPos>&) {};
     }
 
     // The share of checks at (x, y) that draw a fire, each made afresh.
@@ -269,7 +279,7 @@ TEST_F(TripFireChainTest, TheTargetIsChargingOrCommittedFirstThenInGoodOrderThen
     for (const auto& c : cases) {
         Build(7, 7);
         rulesbattle::SetFireBattle(engine);
-        engine._orderCandidates = [](std::vector<HexPos>&) { };
+        engine._orderCandidates = [](std::vector<HexPos>&) {};
         Put("Col. Premier", 3, 3);
         Put("1er Ligne", 3, 3, c.first).strength = c.firstStrength;
         Put("2e Ligne", 3, 3, c.second, c.secondFacing).strength = c.secondStrength;

@@ -32,8 +32,8 @@ constexpr unsigned PhaseBits = UnitFlag::Fired | UnitFlag::Meleed | UnitFlag::Fo
 struct PhaseCase {
     const char* name;
     std::uint32_t rules;
-    int side, phase; // before the step
-    int newSide, newPhase; // after it
+    int side, phase;          // before the step
+    int newSide, newPhase;    // after it
     unsigned french, british; // the phase bits left on each side's units
     bool movementStarts;
 };
@@ -41,7 +41,7 @@ struct PhaseCase {
 // The case by its name in test listings.
 void PrintTo(const PhaseCase& c, std::ostream* out) { *out << c.name; }
 
-class PhaseStepTest : public UnitsTest, public ::testing::WithParamInterface<PhaseCase> { };
+class PhaseStepTest : public UnitsTest, public ::testing::WithParamInterface<PhaseCase> {};
 
 TEST_P(PhaseStepTest, TheNewPhaseClearsItsFlags)
 {
@@ -62,25 +62,26 @@ TEST_P(PhaseStepTest, TheNewPhaseClearsItsFlags)
     EXPECT_EQ(british.flags & PhaseBits, c.british);
     EXPECT_EQ(french.movementUsed, c.movementStarts ? 0 : 4);
     EXPECT_EQ((french.flags & UnitFlag::Active) != 0, c.movementStarts);
-    EXPECT_EQ(french.flags2,
-        c.movementStarts ? unsigned(UnitFlag2::Moving)
-                         : unsigned(UnitFlag2::RetreatedFromZone | UnitFlag2::MovedByComputer | UnitFlag2::Moving));
+    EXPECT_EQ(french.flags2, c.movementStarts ? unsigned(UnitFlag2::Moving)
+                                              : unsigned(UnitFlag2::RetreatedFromZone | UnitFlag2::MovedByComputer |
+                                                         UnitFlag2::Moving));
 }
 
 constexpr std::uint32_t Phases = OptionalRule::ManualDefensiveFire;
 constexpr unsigned F = UnitFlag::Fired, M = UnitFlag::Meleed, T = UnitFlag::FoughtThisTurn;
 
 INSTANTIATE_TEST_SUITE_P(Phases, PhaseStepTest,
-    ::testing::Values(
-        // Defensive fire: the defender (side 1) may fire again, the mover's fights are forgotten.
-        PhaseCase{"DefensiveFire", Phases, 0, 0, 1, 1, F | M, M | T, false},
-        PhaseCase{"OffensiveFire", Phases, 1, 1, 0, 2, T, F, false},
-        PhaseCase{"Melee", Phases, 0, 2, 0, 3, F | M | T, F | M | T, false},
-        PhaseCase{"MovementOfTheSecondSide", Phases, 0, 3, 1, 0, F, T, true},
-        // Turn-based play goes from one side's movement to the other's.
-        PhaseCase{"TurnBased", 0, 0, 0, 1, 0, F, T, true},
-        PhaseCase{"MeleeResolution", OptionalRule::OptionalMeleeResolution, 0, 0, 0, 3, F | M | T, F | M | T, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(
+                             // Defensive fire: the defender (side 1) may fire again, the mover's fights are forgotten.
+                             PhaseCase{"DefensiveFire", Phases, 0, 0, 1, 1, F | M, M | T, false},
+                             PhaseCase{"OffensiveFire", Phases, 1, 1, 0, 2, T, F, false},
+                             PhaseCase{"Melee", Phases, 0, 2, 0, 3, F | M | T, F | M | T, false},
+                             PhaseCase{"MovementOfTheSecondSide", Phases, 0, 3, 1, 0, F, T, true},
+                             // Turn-based play goes from one side's movement to the other's.
+                             PhaseCase{"TurnBased", 0, 0, 0, 1, 0, F, T, true},
+                             PhaseCase{"MeleeResolution", OptionalRule::OptionalMeleeResolution, 0, 0, 0, 3, F | M | T,
+                                       F | M | T, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnitsTest, AStepAfterTheLastTurnChangesNothing)
 {
@@ -94,7 +95,7 @@ TEST_F(UnitsTest, AStepAfterTheLastTurnChangesNothing)
 
 struct ContinueCase {
     const char* name;
-    int value; // of the objective hex at (2, 2); 0 means no objective hex
+    int value;  // of the objective hex at (2, 2); 0 means no objective hex
     int holder; // its holder slot
     bool frenchOnMap, britishOnMap, britishScheduled;
     bool continues;
@@ -103,7 +104,7 @@ struct ContinueCase {
 // The case by its name in test listings.
 void PrintTo(const ContinueCase& c, std::ostream* out) { *out << c.name; }
 
-class BattleContinuesTest : public UnitsTest, public ::testing::WithParamInterface<ContinueCase> { };
+class BattleContinuesTest : public UnitsTest, public ::testing::WithParamInterface<ContinueCase> {};
 
 TEST_P(BattleContinuesTest, Answer)
 {
@@ -127,31 +128,26 @@ TEST_P(BattleContinuesTest, Answer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Objectives, BattleContinuesTest,
+INSTANTIATE_TEST_SUITE_P(
+    Objectives, BattleContinuesTest,
     ::testing::Values(ContinueCase{"NoObjectiveHexes", 0, -1, true, false, false, true},
-        // An objective of value 0 or less held by side s counts for s.
-        ContinueCase{"OwnExitHexHeld", -3, FrenchSlot, true, false, false, true},
-        ContinueCase{"ZeroValueHeld", 0, FrenchSlot, true, false, false, true},
-        // One of positive value held by s counts for the other side, which must be present.
-        ContinueCase{"ObjectiveHeldOtherSideGone", 5, FrenchSlot, true, false, false, false},
-        ContinueCase{"ObjectiveHeldOtherSidePresent", 5, FrenchSlot, true, true, false, true},
-        ContinueCase{"OtherSideOnlyScheduled", 5, FrenchSlot, true, false, true, true},
-        // A holder whose units have left the hex does not count.
-        ContinueCase{"HolderNotInTheHex", 5, BritishSlot, true, false, false, true}),
+                      // An objective of value 0 or less held by side s counts for s.
+                      ContinueCase{"OwnExitHexHeld", -3, FrenchSlot, true, false, false, true},
+                      ContinueCase{"ZeroValueHeld", 0, FrenchSlot, true, false, false, true},
+                      // One of positive value held by s counts for the other side, which must be present.
+                      ContinueCase{"ObjectiveHeldOtherSideGone", 5, FrenchSlot, true, false, false, false},
+                      ContinueCase{"ObjectiveHeldOtherSidePresent", 5, FrenchSlot, true, true, false, true},
+                      ContinueCase{"OtherSideOnlyScheduled", 5, FrenchSlot, true, false, true, true},
+                      // A holder whose units have left the hex does not count.
+                      ContinueCase{"HolderNotInTheHex", 5, BritishSlot, true, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnitsTest, AdvantageMovesTheValueOfTheSideConcerned)
 {
     // advantage, side, value, maximum, expected
     const std::vector<std::tuple<int, int, int, int, int>> cases = {
-        {0, 0, 7, 10, 7},
-        {0, 1, 7, 10, 7},
-        {100, 0, 7, 10, 0},
-        {100, 1, 3, 10, 10},
-        {-100, 1, 7, 10, 0},
-        {-100, 0, 3, 10, 10},
-        {100, 0, 0, 10, 0},
-        {100, 1, 10, 10, 10},
+        {0, 0, 7, 10, 7},    {0, 1, 7, 10, 7},     {100, 0, 7, 10, 0}, {100, 1, 3, 10, 10},
+        {-100, 1, 7, 10, 0}, {-100, 0, 3, 10, 10}, {100, 0, 0, 10, 0}, {100, 1, 10, 10, 10},
     };
     for (const auto& [advantage, side, value, maximum, expected] : cases) {
         engine._advantage = advantage;

@@ -27,8 +27,7 @@ struct BmpPicture {
 // The whole file.
 std::string BmpBytes(const BmpPicture& picture);
 // Rows of width × height pixels where pixel (x, y) is colour(x, y).
-template <typename Colour>
-std::vector<std::vector<std::uint32_t>> PixelRows(int width, int height, Colour colour)
+template <typename Colour> std::vector<std::vector<std::uint32_t>> PixelRows(int width, int height, Colour colour)
 {
     std::vector<std::vector<std::uint32_t>> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)

@@ -9,7 +9,9 @@
 
 class LogTail {
 public:
-    explicit LogTail(LogFile file = LogFile::Engine) : _file(file), _start(TempHome::ReadFile(LogFilePath(file)).size()) {}
+    explicit LogTail(LogFile file = LogFile::Engine) : _file(file), _start(TempHome::ReadFile(LogFilePath(file)).size())
+    {
+    }
 
     // The text written since; the whole file when it was emptied meanwhile.
     std::string Text() const

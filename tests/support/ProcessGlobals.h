@@ -37,8 +37,13 @@ public:
     // message sink and a fresh in-memory profile store, and reads data files from the
     // disk, for the time the guard lives.
     ProcessGlobals()
-        : _loglevel(::_loglevel), _aiLoglevel(::_ai_loglevel), _programName(ProgramName()), _home(_GameHomeDirectory),
-          _secondSide(_secondSideName), _mtwSeed(_randomMTW.Seed()), _scSeed(_randomSC.Seed())
+        : _loglevel(::_loglevel),
+          _aiLoglevel(::_ai_loglevel),
+          _programName(ProgramName()),
+          _home(_GameHomeDirectory),
+          _secondSide(_secondSideName),
+          _mtwSeed(_randomMTW.Seed()),
+          _scSeed(_randomSC.Seed())
     {
         for (std::size_t k = 0; k < LogFiles.size(); ++k) {
             _logPaths[k] = LogFilePath(LogFiles[k]);

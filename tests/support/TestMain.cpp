@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 const TempHome& TestHome()
 {
     static TempHome home;

@@ -7,10 +7,7 @@
 
 namespace wavebytes {
 
-inline std::string U16(std::uint16_t value)
-{
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
+inline std::string U16(std::uint16_t value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
 
 inline std::string U32(std::uint32_t value)
 {
@@ -25,14 +22,10 @@ inline std::string Chunk(const std::string& id, const std::string& body, std::in
     return id + U32(size) + body + (body.size() % 2 ? std::string(1, '\0') : std::string());
 }
 
-inline std::string Riff(const std::string& form, const std::string& chunks)
-{
-    return Chunk("RIFF", form + chunks);
-}
+inline std::string Riff(const std::string& form, const std::string& chunks) { return Chunk("RIFF", form + chunks); }
 
 // The 16 format fields of a "fmt " chunk.
-inline std::string FormatFields(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
-                                std::uint16_t bits)
+inline std::string FormatFields(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
 {
     const auto blockAlign = static_cast<std::uint16_t>(channels * ((bits + 7) / 8));
     return U16(tag) + U16(channels) + U32(rate) + U32(rate * blockAlign) + U16(blockAlign) + U16(bits);
@@ -44,8 +37,7 @@ inline std::string PcmFmt(std::uint16_t channels, std::uint32_t rate, std::uint1
 }
 
 // A whole PCM WAVE file holding samples.
-inline std::string PcmWave(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                           const std::string& samples)
+inline std::string PcmWave(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, const std::string& samples)
 {
     return Riff("WAVE", PcmFmt(channels, rate, bits) + Chunk("data", samples));
 }

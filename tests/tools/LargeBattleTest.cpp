@@ -28,11 +28,9 @@ TEST(LargeBattle, TheGeneratedBattleChecksAndRewritesToTheSameBytes)
     std::ostringstream out;
     std::ostringstream err;
     const std::string scenario = ScenarioOf(home);
-    ASSERT_EQ(RunDataTool({"--home", home.Path().string(), "check", scenario}, out, err), DataToolSuccess)
-        << err.str();
+    ASSERT_EQ(RunDataTool({"--home", home.Path().string(), "check", scenario}, out, err), DataToolSuccess) << err.str();
     const std::string rewritten = home / "rewritten.scn";
-    ASSERT_EQ(RunDataTool({"--home", home.Path().string(), "rewrite", scenario, rewritten}, out, err),
-              DataToolSuccess)
+    ASSERT_EQ(RunDataTool({"--home", home.Path().string(), "rewrite", scenario, rewritten}, out, err), DataToolSuccess)
         << err.str();
     EXPECT_EQ(TempHome::ReadFile(rewritten), TempHome::ReadFile(scenario));
 }
@@ -44,8 +42,9 @@ TEST(LargeBattle, TheSameSizeGivesTheSameFiles)
     std::string report;
     ASSERT_TRUE(MakeLargeBattle(first.Path().string(), SmallBattle, report)) << report;
     ASSERT_TRUE(MakeLargeBattle(second.Path().string(), SmallBattle, report)) << report;
-    for (const std::string& name : {std::string("Maps/") + LargeBattleMap, std::string("OOBs/") + LargeBattleOrderOfBattle,
-                                   std::string("Data/") + LargeBattleParameters, std::string("Scenarios/") + LargeBattleScenario})
+    for (const std::string& name :
+         {std::string("Maps/") + LargeBattleMap, std::string("OOBs/") + LargeBattleOrderOfBattle,
+          std::string("Data/") + LargeBattleParameters, std::string("Scenarios/") + LargeBattleScenario})
         EXPECT_EQ(TempHome::ReadFile(first / name), TempHome::ReadFile(second / name)) << name;
 }
 
@@ -102,9 +101,9 @@ TEST(LargeBattle, SizesOutOfRangeAreRefused)
 {
     TempHome home;
     std::string report;
-    for (const LargeBattleSize size : {LargeBattleSize{MinLargeBattleSide - 1, 40, 60}, LargeBattleSize{40, 39, 60},
-                                       LargeBattleSize{40, 40, MinLargeBattleUnits - 1},
-                                       LargeBattleSize{250, 250, MaxLargeBattleUnits + 1}}) {
+    for (const LargeBattleSize size :
+         {LargeBattleSize{MinLargeBattleSide - 1, 40, 60}, LargeBattleSize{40, 39, 60},
+          LargeBattleSize{40, 40, MinLargeBattleUnits - 1}, LargeBattleSize{250, 250, MaxLargeBattleUnits + 1}}) {
         EXPECT_FALSE(MakeLargeBattle(home.Path().string(), size, report)) << size.width << "x" << size.height;
         EXPECT_FALSE(report.empty());
     }

@@ -45,18 +45,19 @@ protected:
     std::ostringstream err;
 };
 
-constexpr char kSmallPlainMap[] = "2\n"
-                                  "3 2 0 10 0 878\n"
-                                  "Terrain\n"
-                                  "wf \n"
-                                  "xve\n"
-                                  "Elevation\n"
-                                  "012\n"
-                                  "9az\n"
-                                  "Layer Road\n"
-                                  "!  \n"
-                                  "   \n"
-                                  "End\n";
+constexpr char kSmallPlainMap[] =
+    "2\n"
+    "3 2 0 10 0 878\n"
+    "Terrain\n"
+    "wf \n"
+    "xve\n"
+    "Elevation\n"
+    "012\n"
+    "9az\n"
+    "Layer Road\n"
+    "!  \n"
+    "   \n"
+    "End\n";
 
 // The scrambled fixture with its checksum one off.
 std::string DamagedChecksum()
@@ -78,8 +79,10 @@ TEST_F(VellmoorDataTest, DecodingTheScrambledFixtureGivesThePlainOneAndEncodingG
 
     ASSERT_EQ(Run({"map-encode", plain, scrambled}), DataToolSuccess) << err.str();
     EXPECT_EQ(TempHome::ReadFile(scrambled), TempHome::ReadFile(Fixture("maps/demo-v3.map")));
-    EXPECT_EQ(out.str(), scrambled + ": map version 3 (scrambled), 6 x 4 hexes, elevation levels 0 to 2, "
-                                     "hexside layers Road, Stream, Fort, 2 labels (from " + plain + ", version 2)\n");
+    EXPECT_EQ(out.str(), scrambled +
+                             ": map version 3 (scrambled), 6 x 4 hexes, elevation levels 0 to 2, "
+                             "hexside layers Road, Stream, Fort, 2 labels (from " +
+                             plain + ", version 2)\n");
 }
 
 TEST_F(VellmoorDataTest, EveryElevationAndHexsideCharacterSurvivesAnEncodeAndDecode)
@@ -120,14 +123,16 @@ TEST_F(VellmoorDataTest, AMapThatIncludesASubMapIsWrittenOutWhole)
     const std::string part = home.WriteFile("Maps/part.map", "2\nInclude\nwhole.map\n0 0 2 2\n1 1 0 0 0 Ford\nEnd\n");
 
     ASSERT_EQ(Run({"check", part}), DataToolSuccess) << err.str();
-    EXPECT_EQ(out.str(), part + ": map version 2 (plain), 2 x 2 hexes, elevation levels 0 to 10, hexside layers Road, "
-                                "1 label, its hexes from the sub-map \"whole.map\"\n");
+    EXPECT_EQ(out.str(), part +
+                             ": map version 2 (plain), 2 x 2 hexes, elevation levels 0 to 10, hexside layers Road, "
+                             "1 label, its hexes from the sub-map \"whole.map\"\n");
 
     ASSERT_EQ(Run({"map-encode", part, home / "flat.map"}), DataToolSuccess) << err.str();
     EXPECT_NE(out.str().find("with the hexes of its sub-map \"whole.map\" written out whole"), std::string::npos);
     ASSERT_EQ(Run({"check", home / "flat.map"}), DataToolSuccess) << err.str();
-    EXPECT_EQ(out.str(), home / "flat.map" + ": map version 3 (scrambled), 2 x 2 hexes, elevation levels 0 to 10, "
-                                             "hexside layers Road, 1 label\n");
+    EXPECT_EQ(out.str(), home / "flat.map" +
+                             ": map version 3 (scrambled), 2 x 2 hexes, elevation levels 0 to 10, "
+                             "hexside layers Road, 1 label\n");
 }
 
 TEST_F(VellmoorDataTest, ABadMapIsRefusedWithItsFileAndLineAndTheOutputIsLeftAlone)
@@ -177,23 +182,25 @@ TEST_F(VellmoorDataTest, AMissingFileIsNamed)
 
 // ---- orders of battle ----
 
-constexpr char kSmallOrderOfBattle[] = "2\n"
-                                       "French B 1re Brigade\n"
-                                       "\tBegin\n"
-                                       "\tL 2 3 0 Col. Premier\n"
-                                       "\tU 600 4 I M 0 1 1er Ligne\n"
-                                       "\tU 8 4 A C 0 10 Batterie\n"
-                                       "\tEnd\n"
-                                       "British G 40 3 C 0 7 Frigate\n"
-                                       "British S 500 0 Supply Wagon\n";
+constexpr char kSmallOrderOfBattle[] =
+    "2\n"
+    "French B 1re Brigade\n"
+    "\tBegin\n"
+    "\tL 2 3 0 Col. Premier\n"
+    "\tU 600 4 I M 0 1 1er Ligne\n"
+    "\tU 8 4 A C 0 10 Batterie\n"
+    "\tEnd\n"
+    "British G 40 3 C 0 7 Frigate\n"
+    "British S 500 0 Supply Wagon\n";
 
 TEST_F(VellmoorDataTest, CheckingAnOrderOfBattleSummarisesEachNation)
 {
     const std::string path = home.WriteFile("OOBs/small.oob", kSmallOrderOfBattle);
     ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
-    EXPECT_EQ(out.str(), path + ": order of battle version 2, 2 nations\n"
-                                "  slot 0 British: 0 formations, 0 leaders, 0 units, 1 supply item, 1 ship\n"
-                                "  slot 1 French: 1 formation, 1 leader, 2 units, 0 supply items, 0 ships\n");
+    EXPECT_EQ(out.str(), path +
+                             ": order of battle version 2, 2 nations\n"
+                             "  slot 0 British: 0 formations, 0 leaders, 0 units, 1 supply item, 1 ship\n"
+                             "  slot 1 French: 1 formation, 1 leader, 2 units, 0 supply items, 0 ships\n");
 }
 
 TEST_F(VellmoorDataTest, EveryOrderOfBattleFixtureChecks)
@@ -232,7 +239,8 @@ TEST_F(VellmoorDataTest, ABadOrderOfBattleIsRefusedWithItsFileAndLine)
 std::string SmallBattle(int version)
 {
     const std::string second = version >= 14 ? " 0" : "";
-    return std::to_string(version) + "\n"
+    return std::to_string(version) +
+           "\n"
            "Small Battle\n"
            "1805 4 10 9 0 0 0 1 8\n"
            "1 1 1 1\n"
@@ -245,9 +253,15 @@ std::string SmallBattle(int version)
            "60 60\n"
            "0 0 0 0 0 0 0 0\n"
            "1 1 1 1\n"
-           "1 1.2 2 2 600 0 0 0" + second + " 1 1\n"
-           "1 1.1 2 2 2 0 0 262144" + second + " 1 1\n"
-           "1 2 2 2 40 0 0 0" + second + " 2 0\n"
+           "1 1.2 2 2 600 0 0 0" +
+           second +
+           " 1 1\n"
+           "1 1.1 2 2 2 0 0 262144" +
+           second +
+           " 1 1\n"
+           "1 2 2 2 40 0 0 0" +
+           second +
+           " 2 0\n"
            "7 2 1 10 -1\n"
            "0\n"
            "1 0\n"
@@ -292,18 +306,19 @@ TEST_F(VellmoorDataBattleTest, CheckingABattleSummarisesItAndEveryFileItNames)
     const std::string path = home.WriteFile("Scenarios/small.scn", SmallBattle(14));
     ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
     EXPECT_EQ(out.str(),
-              path + ": battle version 14, \"Small Battle\", 09:00 04/10/1805, Movement Phase of the French, "
-                     "turn 1 of 8\n"
-                     "  on the map: 3 unit and leader records in 2 hexes, 1 objective hex, 0 supply sources\n"
-                     "  schedules: 0 reinforcements, 0 releases, 0 withdrawals, 1 computer-opponent script\n"
-                     "  Maps/small.map: map version 2 (plain), 3 x 2 hexes, elevation levels 0 to 35, hexside layers "
-                     "Road, 0 labels\n"
-                     "  OOBs/small.oob: order of battle version 2, 2 nations\n"
-                     "    slot 0 British: 0 formations, 0 leaders, 0 units, 1 supply item, 1 ship\n"
-                     "    slot 1 French: 1 formation, 1 leader, 2 units, 0 supply items, 0 ships\n"
-                     "  Data/small.par: parameter data for 2 nation slots, 0 melee columns, 0 weather entries\n"
-                     "  Data/weapon.dat: 2 weapon letters named\n"
-                     "  Data/main.ai: missing, so every computer-opponent tuning value keeps its default\n");
+              path +
+                  ": battle version 14, \"Small Battle\", 09:00 04/10/1805, Movement Phase of the French, "
+                  "turn 1 of 8\n"
+                  "  on the map: 3 unit and leader records in 2 hexes, 1 objective hex, 0 supply sources\n"
+                  "  schedules: 0 reinforcements, 0 releases, 0 withdrawals, 1 computer-opponent script\n"
+                  "  Maps/small.map: map version 2 (plain), 3 x 2 hexes, elevation levels 0 to 35, hexside layers "
+                  "Road, 0 labels\n"
+                  "  OOBs/small.oob: order of battle version 2, 2 nations\n"
+                  "    slot 0 British: 0 formations, 0 leaders, 0 units, 1 supply item, 1 ship\n"
+                  "    slot 1 French: 1 formation, 1 leader, 2 units, 0 supply items, 0 ships\n"
+                  "  Data/small.par: parameter data for 2 nation slots, 0 melee columns, 0 weather entries\n"
+                  "  Data/weapon.dat: 2 weapon letters named\n"
+                  "  Data/main.ai: missing, so every computer-opponent tuning value keeps its default\n");
 }
 
 TEST_F(VellmoorDataBattleTest, CheckingABattleChecksTheTuningTheGameLoadsWithIt)
@@ -493,13 +508,20 @@ TEST_F(VellmoorDataBattleTest, RecordsThatALoadDropsAreListedAndKeepTheFileFromA
 {
     const std::string path = home.WriteFile("Saves/dropped.btl", BattleWithDroppedRecords());
     const std::string list =
-        "\n    " + path + ", line 16: unit record: the path \"2.4\" goes on past the leaf \"2\"; it is taken for "
+        "\n    " + path +
+        ", line 16: unit record: the path \"2.4\" goes on past the leaf \"2\"; it is taken for "
         "that leaf"
-        "\n    " + path + ", line 17: unit record: the path \"9.9\" names no item of the order of battle; it is "
+        "\n    " +
+        path +
+        ", line 17: unit record: the path \"9.9\" names no item of the order of battle; it is "
         "dropped"
-        "\n    " + path + ", line 18: exited unit record: the path \"7.1\" names no item of the order of battle; it is "
+        "\n    " +
+        path +
+        ", line 18: exited unit record: the path \"7.1\" names no item of the order of battle; it is "
         "dropped"
-        "\n    " + path + ", line 24: an entry of script 1: the path \"9\" names no item of the order of battle; it "
+        "\n    " +
+        path +
+        ", line 24: an entry of script 1: the path \"9\" names no item of the order of battle; it "
         "is dropped";
     ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
     EXPECT_NE(out.str().find("\n  note: a load drops or changes 4 records:" + list + "\n"), std::string::npos)
@@ -509,7 +531,8 @@ TEST_F(VellmoorDataBattleTest, RecordsThatALoadDropsAreListedAndKeepTheFileFromA
     EXPECT_EQ(Run({"rewrite", path}), DataToolFileError);
     EXPECT_EQ(err.str(), "vellmoor-data: " + path +
                              ": a load drops or changes 4 records, so the battle is not rewritten in place (give "
-                             "--drop to rewrite it all the same):" + list + "\n");
+                             "--drop to rewrite it all the same):" +
+                             list + "\n");
     EXPECT_EQ(TempHome::ReadFile(path), BattleWithDroppedRecords());
 
     const std::string copy = home / "Saves/copy.btl";
@@ -533,8 +556,8 @@ TEST_F(VellmoorDataBattleTest, AByteOrderMarkAtTheStartOfEachFileKindIsSkipped)
     const std::string path = home.WriteFile("Scenarios/small.scn", SmallBattle(14));
     ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
     const std::string plain = out.str();
-    for (const char* name : {"Scenarios/small.scn", "Maps/small.map", "OOBs/small.oob", "Data/small.par",
-                             "Data/weapon.dat"})
+    for (const char* name :
+         {"Scenarios/small.scn", "Maps/small.map", "OOBs/small.oob", "Data/small.par", "Data/weapon.dat"})
         home.WriteFile(name, "\xEF\xBB\xBF" + TempHome::ReadFile(home / name));
 
     ASSERT_EQ(Run({"check", path}), DataToolSuccess) << err.str();
@@ -571,13 +594,13 @@ TEST_F(VellmoorDataBattleTest, AFifoOrAFolderNamedAsAFileIsRefusedAtOnce)
 
 TEST_F(VellmoorDataBattleTest, ControlCharactersOfATitleArePrintedAsQuestionMarksAndANulIsRefused)
 {
-    const std::string escaped =
-        home.WriteFile("Scenarios/escaped.scn", Replaced(SmallBattle(14), "Small Battle\n", "Small\x1b[2J\x07 Battle\n"));
+    const std::string escaped = home.WriteFile(
+        "Scenarios/escaped.scn", Replaced(SmallBattle(14), "Small Battle\n", "Small\x1b[2J\x07 Battle\n"));
     ASSERT_EQ(Run({"check", escaped}), DataToolSuccess) << err.str();
     EXPECT_EQ(out.str().rfind(escaped + ": battle version 14, \"Small?[2J? Battle\", 09:00", 0), 0u) << out.str();
 
-    for (const std::string& title : {std::string("Small\0Battle\n", 13), std::string("Small Battle\0\r\n", 15),
-                                     std::string("\0\n", 2)}) {
+    for (const std::string& title :
+         {std::string("Small\0Battle\n", 13), std::string("Small Battle\0\r\n", 15), std::string("\0\n", 2)}) {
         const std::string nul = home.WriteFile("Scenarios/nul.scn", Replaced(SmallBattle(14), "Small Battle\n", title));
         EXPECT_EQ(Run({"check", nul}), DataToolFileError) << testing::PrintToString(title);
         EXPECT_EQ(err.str(), "vellmoor-data: " + nul + ", line 2: the title holds a NUL byte\n");
@@ -587,8 +610,9 @@ TEST_F(VellmoorDataBattleTest, ControlCharactersOfATitleArePrintedAsQuestionMark
 TEST_F(VellmoorDataBattleTest, AParameterDataFileChecksOnItsOwn)
 {
     EXPECT_EQ(Run({"check", home / "Data/small.par"}), DataToolSuccess) << err.str();
-    EXPECT_EQ(out.str(), home / "Data/small.par" + ": parameter data for 1 nation slot, 0 melee columns, 0 weather "
-                                                    "entries\n");
+    EXPECT_EQ(out.str(), home / "Data/small.par" +
+                             ": parameter data for 1 nation slot, 0 melee columns, 0 weather "
+                             "entries\n");
     EXPECT_EQ(Run({"check", Fixture("params/full.par")}), DataToolSuccess) << err.str();
     EXPECT_NE(out.str().find("3 melee columns, 2 weather entries"), std::string::npos) << out.str();
 

@@ -41,7 +41,7 @@ bool Plain(const Map& map, int x, int y)
         HexPos n;
         if (map.Neighbour(d, x, y, n) &&
             (map.Elevation(n.x, n.y) < map.Elevation(x, y) || map.Terrain(n.x, n.y) != map.Terrain(x, y))) {
-            return false;  // a slope, or a shore piece, may reach the centre
+            return false; // a slope, or a shore piece, may reach the centre
         }
     }
     return true;
@@ -62,7 +62,9 @@ TEST_F(BundledBattle, EveryPlainHexShowsItsTerrainCell)
             const int v = MapDraw::TileVariant(x, y, 6);
             DiagnosticCode expected;
             switch (battle.Terrain(x, y)) {
-            case TerrainType::Clear: expected = Code(AtlasKind::Ground2D, AtlasScale::Full, 6 * battle.Elevation(x, y) + v); break;
+            case TerrainType::Clear:
+                expected = Code(AtlasKind::Ground2D, AtlasScale::Full, 6 * battle.Elevation(x, y) + v);
+                break;
             case TerrainType::Water: expected = Code(AtlasKind::Features2D, AtlasScale::Full, 48 + v); break;
             case TerrainType::Forest: expected = Code(AtlasKind::Features2D, AtlasScale::Full, v); break;
             case TerrainType::Field: expected = Code(AtlasKind::Features2D, AtlasScale::Full, 24 + v); break;
@@ -106,7 +108,7 @@ TEST_F(BundledBattle, RoadHexesShowTheirRoadShape)
         for (int y = 0; y < battle.Height(); ++y) {
             const DiagnosticCode expected = TopRoadCell(battle, x, y);
             if (expected.sheet < 0 || battle.Terrain(x, y) != TerrainType::Clear) {
-                continue;  // no road, or a feature drawn over it
+                continue; // no road, or a feature drawn over it
             }
             shapes.insert(expected.sheet * 100 + expected.cell);
             ASSERT_EQ(CodeAt(image, view.HexCentreX(x, y), view.HexCentreY(x, y)), expected) << x << " " << y;
@@ -138,7 +140,8 @@ TEST(GamePictures, EverySheetAtItsSizeWithTheKeyTopLeft)
         const AtlasSheet& sheet = SheetOf(KindOf(k));
         for (int s = 0; s < (sheet.is3D ? 2 : 3); ++s) {
             for (int season = 0; season < (sheet.seasonal ? SeasonCount : 1); ++season) {
-                const std::filesystem::path file = map / SeasonFolder(season) / AtlasFileName(KindOf(k), static_cast<AtlasScale>(s));
+                const std::filesystem::path file =
+                    map / SeasonFolder(season) / AtlasFileName(KindOf(k), static_cast<AtlasScale>(s));
                 const XCDib dib(file.c_str());
                 ASSERT_TRUE(dib.HasImage()) << file;
                 EXPECT_EQ(dib.BitCount(), 24);

@@ -60,7 +60,8 @@ TEST_F(JumpMapPicture, TerrainSamplesOfEachBlock)
     // Hex (5, 0) is sampled by block x 100: its ground and over it the forest's 3 x 2 sample.
     EXPECT_EQ(CodeAt(image, 101, 1), Code(AtlasKind::Features2D, AtlasScale::Half, MapDraw::TileVariant(5, 0, 6)));
     EXPECT_EQ(CodeAt(image, 103, 5).sheet, KindIndex(AtlasKind::Ground2D));
-    EXPECT_EQ(CodeAt(image, 181, 142), Code(AtlasKind::Features2D, AtlasScale::Half, 48 + MapDraw::TileVariant(9, 7, 6)));
+    EXPECT_EQ(CodeAt(image, 181, 142),
+              Code(AtlasKind::Features2D, AtlasScale::Half, 48 + MapDraw::TileVariant(9, 7, 6)));
 }
 
 TEST_F(JumpMapPicture, RoadsAndOnlySlantedStreams)
@@ -78,7 +79,8 @@ TEST_F(JumpMapPicture, RoadsAndOnlySlantedStreams)
     EXPECT_TRUE(HasColour(image, qRgb(66, 173, 206)));
     EXPECT_TRUE(HasColour(image, qRgb(192, 192, 192)));
     // The pike runs from hex (1, 5) to (1, 4) in black.
-    const QPoint a = JumpMap::OverviewPosition(1, 5, 200, 160, 10, 8), b = JumpMap::OverviewPosition(1, 4, 200, 160, 10, 8);
+    const QPoint a = JumpMap::OverviewPosition(1, 5, 200, 160, 10, 8),
+                 b = JumpMap::OverviewPosition(1, 4, 200, 160, 10, 8);
     EXPECT_EQ(image.pixel((a + b) / 2), qRgb(0, 0, 0));
 }
 

@@ -2,11 +2,11 @@
 // value overlays by season, the on-map text, and the snapshot with its refusals.
 #include "ViewTestSupport.h"
 
+#include "DibImage.h"
 #include "Map.h"
 #include "MapLabel.h"
 #include "TempHome.h"
 #include "XCDib.h"
-#include "DibImage.h"
 
 #include <QFontMetrics>
 
@@ -98,14 +98,14 @@ TEST_F(MapTexts, ValueOverlaysTurnDarkOnSnow)
     const ViewPoint c = view.HexCentre(4, 4);
     auto [white, black] = WhiteAndBlack(view.BackBuffer(), c);
     EXPECT_GT(white, 0);
-    EXPECT_GT(black, white);  // white digits in a black halo
+    EXPECT_GT(black, white); // white digits in a black halo
     view.season = 1;
     view.Reset();
     view.SetCurrentHexQuietly(-1, -1);
     view.RedrawAll();
     std::tie(white, black) = WhiteAndBlack(view.BackBuffer(), c);
     EXPECT_GT(black, 0);
-    EXPECT_GT(white, black);  // black digits in a white halo
+    EXPECT_GT(white, black); // black digits in a white halo
 }
 
 TEST_F(MapTexts, OnMapTextReachAndColour)
@@ -147,8 +147,9 @@ TEST_F(MapTexts, SnapshotIsTheDrawnMapAndTooLargeOnesAreRefused)
         big.SaveSnapshot((out / "large.bmp").c_str());
         FAIL() << "no refusal";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "The map is too large for a snapshot at this zoom level! Try again after "
-                                   "reducing your magnification.");
+        EXPECT_STREQ(error.what(),
+                     "The map is too large for a snapshot at this zoom level! Try again after "
+                     "reducing your magnification.");
     }
     EXPECT_FALSE(std::filesystem::exists(out / "large.bmp"));
 

@@ -75,22 +75,22 @@ TEST_F(MapWindow, BlinkAndCurrentHex)
     auto timers = std::make_unique<ManualTimerTable>();
     ManualTimerTable* clock = timers.get();
     view.SetTimerTable(std::move(timers));
-    view.ToggleBlink();  // off
+    view.ToggleBlink(); // off
     EXPECT_FALSE(view.Blinking());
     EXPECT_FALSE(clock->IsRunning(MapDraw::BlinkTimer));
     EXPECT_TRUE(view.HighlightVisible());
-    view.ToggleBlink();  // on again: 500 ms, starting visible
+    view.ToggleBlink(); // on again: 500 ms, starting visible
     EXPECT_EQ(clock->Period(MapDraw::BlinkTimer), 500);
     EXPECT_TRUE(view.HighlightVisible());
     clock->Advance(500);
     EXPECT_FALSE(view.HighlightVisible());
-    view.SetCurrentHex(0, 0);  // the same hex: keeps its blink state
+    view.SetCurrentHex(0, 0); // the same hex: keeps its blink state
     EXPECT_FALSE(view.HighlightVisible());
     clock->Advance(500);
     EXPECT_TRUE(view.HighlightVisible());
     clock->Advance(500);
     view.drawnAreas.clear();
-    view.SetCurrentHex(4, 5);  // another hex: shown at once, both hexes redrawn
+    view.SetCurrentHex(4, 5); // another hex: shown at once, both hexes redrawn
     EXPECT_TRUE(view.HighlightVisible());
     EXPECT_EQ(view.CurrentHex(), (HexPos{4, 5}));
     EXPECT_EQ(view.drawnAreas.size(), 2u);
@@ -115,7 +115,7 @@ TEST_F(MapWindow, HighlightOutlineInTheBackBuffer)
 TEST_F(MapWindow, TiltedHighlightIsHiddenBehindARaisedHexInFront)
 {
     Map map(10, 10);
-    map.SetElevation(3, 4, 2);  // the Down neighbour of (3, 3), two levels up
+    map.SetElevation(3, 4, 2); // the Down neighbour of (3, 3), two levels up
     TestView view(map);
     view.SetZoomLevel(4, 3, 3);
     view.SetCurrentHexQuietly(3, 3);
@@ -142,7 +142,8 @@ TEST_F(MapWindow, ValueOverlaysExcludeEachOther)
     EXPECT_TRUE(view.ShowCombatModifiers());
     EXPECT_FALSE(view.ShowCoordinates());
     view.ToggleCombatModifiers();
-    EXPECT_FALSE(view.ShowElevations() || view.ShowCoordinates() || view.ShowCombatModifiers() || view.ShowUnitStrength());
+    EXPECT_FALSE(view.ShowElevations() || view.ShowCoordinates() || view.ShowCombatModifiers() ||
+                 view.ShowUnitStrength());
     view.SetContourColour(7, false);
     view.SetContourWidth(-3, true);
     view.ToggleUnitStrength();

@@ -55,7 +55,7 @@ TEST_F(Terrain2D, GroundCellByVariantAndElevationAtEachScale)
         }
     }
     TestView view(map);
-    view.ToggleSlopes();  // slopes would cover the centres of the higher hexes
+    view.ToggleSlopes(); // slopes would cover the centres of the higher hexes
     const AtlasScale scales[3] = {AtlasScale::Half, AtlasScale::Full, AtlasScale::Double};
     for (int level = 0; level < 3; ++level) {
         view.SetZoomLevel(level, 0, 0);
@@ -74,7 +74,7 @@ TEST_F(Terrain2D, GroundCellByVariantAndElevationAtEachScale)
 TEST_F(Terrain2D, DoubledAndOutOfRangeElevations)
 {
     map.SetElevation(2, 2, 20);
-    map.SetElevation(3, 3, 99);  // past every sheet: the last row, no read outside the picture
+    map.SetElevation(3, 3, 99); // past every sheet: the last row, no read outside the picture
     TestView view(map);
     view.ToggleSlopes();
     EXPECT_EQ(At(view, 3, 3), Code(AtlasKind::Ground2D, AtlasScale::Full, 6 * 13 + MapDraw::TileVariant(3, 3, 6)));
@@ -82,17 +82,19 @@ TEST_F(Terrain2D, DoubledAndOutOfRangeElevations)
     doubled.DoubleElevations(false);
     TestView doubledView(doubled);
     doubledView.ToggleSlopes();
-    EXPECT_EQ(At(doubledView, 2, 2), Code(AtlasKind::GroundDoubled2D, AtlasScale::Full, 6 * 20 + MapDraw::TileVariant(2, 2, 6)));
-    EXPECT_EQ(At(doubledView, 3, 3), Code(AtlasKind::GroundDoubled2D, AtlasScale::Full, 6 * 27 + MapDraw::TileVariant(3, 3, 6)));
+    EXPECT_EQ(At(doubledView, 2, 2),
+              Code(AtlasKind::GroundDoubled2D, AtlasScale::Full, 6 * 20 + MapDraw::TileVariant(2, 2, 6)));
+    EXPECT_EQ(At(doubledView, 3, 3),
+              Code(AtlasKind::GroundDoubled2D, AtlasScale::Full, 6 * 27 + MapDraw::TileVariant(3, 3, 6)));
 }
 
 TEST_F(Terrain2D, FeatureRowOfEachTerrain)
 {
     // terrain, features-sheet row (-1: the ground alone)
     const std::pair<TerrainType, int> cases[] = {
-        {TerrainType::Forest, 0},   {TerrainType::Orchard, 1}, {TerrainType::Rough, 2}, {TerrainType::Marsh, 3},
-        {TerrainType::Field, 4},    {TerrainType::Building, 5}, {TerrainType::Chateau, 6}, {TerrainType::Village, 7},
-        {TerrainType::Water, 8},    {TerrainType::Clear, -1},
+        {TerrainType::Forest, 0}, {TerrainType::Orchard, 1},  {TerrainType::Rough, 2},   {TerrainType::Marsh, 3},
+        {TerrainType::Field, 4},  {TerrainType::Building, 5}, {TerrainType::Chateau, 6}, {TerrainType::Village, 7},
+        {TerrainType::Water, 8},  {TerrainType::Clear, -1},
     };
     int x = 0;
     for (const auto& [terrain, row] : cases) {
@@ -115,14 +117,16 @@ TEST_F(Terrain2D, FeatureRowOfEachTerrain)
         const DiagnosticCode expected = row < 0 ? Code(AtlasKind::Ground2D, AtlasScale::Full, v)
                                                 : Code(AtlasKind::Features2D, AtlasScale::Full, 6 * row + v);
         if (terrain != TerrainType::Water) {
-            EXPECT_EQ(CodeAt(image, view.HexCentreX(hx, hy), view.HexCentreY(hx, hy)), expected) << static_cast<int>(terrain);
+            EXPECT_EQ(CodeAt(image, view.HexCentreX(hx, hy), view.HexCentreY(hx, hy)), expected)
+                << static_cast<int>(terrain);
         }
         ++x;
     }
     EXPECT_EQ(CodeAt(image, view.HexCentreX(7, 1), view.HexCentreY(7, 1)),
               Code(AtlasKind::Features2D, AtlasScale::Full, 48 + MapDraw::TileVariant(7, 1, 6)));
     // Blocked: one picture, no variant.
-    EXPECT_EQ(CodeAt(image, view.HexCentreX(4, 5), view.HexCentreY(4, 5)), Code(AtlasKind::Features2D, AtlasScale::Full, 90));
+    EXPECT_EQ(CodeAt(image, view.HexCentreX(4, 5), view.HexCentreY(4, 5)),
+              Code(AtlasKind::Features2D, AtlasScale::Full, 90));
 }
 
 TEST_F(Terrain2D, RoadShapesOfEachClass)
@@ -148,8 +152,8 @@ TEST_F(Terrain2D, RoadShapesOfEachClass)
 
 TEST_F(Terrain2D, RoadGapTilesOfForestOrchardAndVillage)
 {
-    const std::tuple<int, TerrainType, int> cases[] = {{1, TerrainType::Forest, 9}, {3, TerrainType::Orchard, 14},
-                                                       {5, TerrainType::Village, 12}};
+    const std::tuple<int, TerrainType, int> cases[] = {
+        {1, TerrainType::Forest, 9}, {3, TerrainType::Orchard, 14}, {5, TerrainType::Village, 12}};
     for (const auto& [x, terrain, base] : cases) {
         map.SetTerrain(x, 3, terrain);
         map.SetHexside(x, 3, Direction::UpRight, HexsideLayer::Road);
@@ -176,7 +180,7 @@ TEST_F(Terrain2D, FordJoinsPathAndRoadAndNoPathPieceOnWater)
     }
     map.SetHexside(4, 3, Direction::Up, HexsideLayer::Path);
     map.SetHexside(4, 3, Direction::Down, HexsideLayer::Road);
-    map.SetHexside(2, 3, Direction::Down, HexsideLayer::Road);  // no path: no ford, the road as on land
+    map.SetHexside(2, 3, Direction::Down, HexsideLayer::Road); // no path: no ford, the road as on land
     TestView view(map);
     EXPECT_EQ(At(view, 4, 3), Code(AtlasKind::Roads2D, AtlasScale::Full, RoadShapeIndex(Direction::Down)));
     // With the road pass left out the ford of Path and Road shows at the centre.
@@ -195,7 +199,7 @@ TEST_F(Terrain2D, ShorePiecesFollowTheLandAround)
             map.SetTerrain(x, y, TerrainType::Water);
         }
     }
-    map.SetTerrain(4, 2, TerrainType::Clear);  // the Up neighbour of (4, 3)
+    map.SetTerrain(4, 2, TerrainType::Clear); // the Up neighbour of (4, 3)
     TestView view(map);
     const QImage image = RenderStep(view, [&](QPainter& p) { view.DrawShore2D(p, 4, 3); });
     const ViewPoint c = view.HexCentre(4, 3);
@@ -205,7 +209,7 @@ TEST_F(Terrain2D, ShorePiecesFollowTheLandAround)
         const DiagnosticCode code = CodeAt(image, c.x + pieces[i].dx, c.y + pieces[i].dy);
         if (code.sheet == KindIndex(AtlasKind::Shore2D) && code.cell == static_cast<int>(i)) {
             ++drawn;
-            EXPECT_TRUE(i == 1 || i == 3) << i;  // "U and not UR", "U and not UL"
+            EXPECT_TRUE(i == 1 || i == 3) << i; // "U and not UR", "U and not UL"
         }
     }
     EXPECT_EQ(drawn, 2);
@@ -214,8 +218,8 @@ TEST_F(Terrain2D, ShorePiecesFollowTheLandAround)
     TestView corner(map);
     const QImage edge = RenderStep(corner, [&](QPainter& p) { corner.DrawShore2D(p, 0, 0); });
     const ViewPoint e = corner.HexCentre(0, 0);
-    EXPECT_EQ(CodeAt(edge, e.x + 4, e.y + 9), Code(AtlasKind::Shore2D, AtlasScale::Full, 12));  // "D and not DR"
-    EXPECT_EQ(CodeAt(edge, e.x - 9, e.y + 3).sheet, -1);  // no "DL and not UL" off the map
+    EXPECT_EQ(CodeAt(edge, e.x + 4, e.y + 9), Code(AtlasKind::Shore2D, AtlasScale::Full, 12)); // "D and not DR"
+    EXPECT_EQ(CodeAt(edge, e.x - 9, e.y + 3).sheet, -1); // no "DL and not UL" off the map
 }
 
 TEST_F(Terrain2D, HexsideFeaturesAndBridges)
@@ -229,10 +233,14 @@ TEST_F(Terrain2D, HexsideFeaturesAndBridges)
     const int U = Direction::Up, UR = Direction::UpRight, DR = Direction::DownRight, D = Direction::Down,
               UL = Direction::UpLeft;
     const Case cases[] = {
-        {HexsideLayer::Stream, U | DR | D, 7 * 0 + 4}, {HexsideLayer::Creek, UR, 7 * 1 + 1},
-        {HexsideLayer::High, U, 7 * 4 + 0},             {HexsideLayer::Gate, U | UR | DR, 7 * 5 + 6},
-        {HexsideLayer::Wall, U | UR, 7 * 6 + 2},         {HexsideLayer::Hedge, DR, 7 * 7 + 3},
-        {HexsideLayer::Embank, D, 7 * 8 + 3},            {HexsideLayer::Fort, UL, 7 * 3 + 5},
+        {HexsideLayer::Stream, U | DR | D, 7 * 0 + 4},
+        {HexsideLayer::Creek, UR, 7 * 1 + 1},
+        {HexsideLayer::High, U, 7 * 4 + 0},
+        {HexsideLayer::Gate, U | UR | DR, 7 * 5 + 6},
+        {HexsideLayer::Wall, U | UR, 7 * 6 + 2},
+        {HexsideLayer::Hedge, DR, 7 * 7 + 3},
+        {HexsideLayer::Embank, D, 7 * 8 + 3},
+        {HexsideLayer::Fort, UL, 7 * 3 + 5},
     };
     for (const Case& c : cases) {
         Map one(5, 5);
@@ -243,7 +251,8 @@ TEST_F(Terrain2D, HexsideFeaturesAndBridges)
         }
         TestView view(one);
         const QImage image = RenderStep(view, [&](QPainter& p) { view.DrawHexsides2D(p, 2, 2); });
-        EXPECT_EQ(CodeAt(image, view.HexCentreX(2, 2), view.HexCentreY(2, 2)), Code(AtlasKind::Hexsides2D, AtlasScale::Full, c.cell))
+        EXPECT_EQ(CodeAt(image, view.HexCentreX(2, 2), view.HexCentreY(2, 2)),
+                  Code(AtlasKind::Hexsides2D, AtlasScale::Full, c.cell))
             << LayerIndex(c.layer);
     }
     // Bridges: Stream with Pike, Creek with Road; a Stream with a Road alone has none.
@@ -269,8 +278,8 @@ TEST_F(Terrain2D, HexsideFeaturesAndBridges)
 TEST_F(Terrain2D, SlopesTowardsLowerNeighboursOnly)
 {
     map.SetElevation(4, 3, 2);
-    map.SetElevation(4, 4, 1);  // Down, lower
-    map.SetElevation(4, 2, 3);  // Up, higher
+    map.SetElevation(4, 4, 1); // Down, lower
+    map.SetElevation(4, 2, 3); // Up, higher
     for (Direction d : {Direction::UpRight, Direction::DownRight, Direction::DownLeft, Direction::UpLeft}) {
         HexPos n;
         ASSERT_TRUE(map.Neighbour(d, 4, 3, n));

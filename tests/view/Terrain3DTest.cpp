@@ -31,7 +31,7 @@ TEST_F(Terrain3D, GroundAndFeatureCellsAtBothLevels)
     for (int i = 0; i < 9; ++i) {
         map.SetTerrain(i, 3, cases[i].first);
         map.SetElevation(i, 3, i % 4);
-        map.SetElevation(i, 4, i % 4);  // the hexes in front no higher
+        map.SetElevation(i, 4, i % 4); // the hexes in front no higher
         map.SetElevation(i, 5, i % 4);
     }
     map.SetTerrain(4, 6, TerrainType::Blocked);
@@ -45,7 +45,8 @@ TEST_F(Terrain3D, GroundAndFeatureCellsAtBothLevels)
             const int v = MapDraw::TileVariant(i, 3, 6);
             const auto& [kind, row] = cases[i].second;
             const int cell = 6 * (row < 0 ? i % 4 : row) + v;
-            EXPECT_EQ(CodeAt(image, view.HexCentreX(i, 3), view.HexCentreY(i, 3)), Code(kind, scale, cell)) << level << " " << i;
+            EXPECT_EQ(CodeAt(image, view.HexCentreX(i, 3), view.HexCentreY(i, 3)), Code(kind, scale, cell))
+                << level << " " << i;
         }
         EXPECT_EQ(CodeAt(image, view.HexCentreX(4, 6), view.HexCentreY(4, 6)), Code(AtlasKind::Ground3D, scale, 96));
     }
@@ -55,7 +56,7 @@ TEST_F(Terrain3D, WaterFordsAndRoadGapTiles)
 {
     for (int x = 1; x <= 3; ++x) {
         for (int y = 1; y <= 3; ++y) {
-            map.SetTerrain(x, y, TerrainType::Water);  // water all round: no shore at the centre
+            map.SetTerrain(x, y, TerrainType::Water); // water all round: no shore at the centre
         }
     }
     map.SetTerrain(5, 2, TerrainType::Forest);
@@ -97,18 +98,21 @@ TEST_F(Terrain3D, StandingHexsideFeaturesByElevation)
     const auto drawn = [&](int x, int y, HexsideLayer layer, int row) {
         return RenderStep(view, [&](QPainter& p) { view.DrawHexsides3D(p, x, y, LayerIndex(layer), row); });
     };
-    EXPECT_EQ(CodeAt(drawn(2, 3, HexsideLayer::Wall, 3), lower.x, lower.y - 32), Code(AtlasKind::Hexsides3D, AtlasScale::Full, 10));
+    EXPECT_EQ(CodeAt(drawn(2, 3, HexsideLayer::Wall, 3), lower.x, lower.y - 32),
+              Code(AtlasKind::Hexsides3D, AtlasScale::Full, 10));
     EXPECT_EQ(CodeAt(drawn(2, 2, HexsideLayer::Wall, 3), lower.x, lower.y - 32).sheet, -1);
     // With the lower-row hex lower, the upper hex shows the wall on its front.
     map.SetElevation(2, 3, 0);
     map.SetElevation(2, 2, 1);
     const ViewPoint upper = view.HexCentre(2, 2);
-    EXPECT_EQ(CodeAt(drawn(2, 2, HexsideLayer::Wall, 3), upper.x, upper.y + 32), Code(AtlasKind::Hexsides3D, AtlasScale::Full, 10));
+    EXPECT_EQ(CodeAt(drawn(2, 2, HexsideLayer::Wall, 3), upper.x, upper.y + 32),
+              Code(AtlasKind::Hexsides3D, AtlasScale::Full, 10));
     EXPECT_EQ(CodeAt(drawn(2, 3, HexsideLayer::Wall, 3), view.HexCentreX(2, 3), view.HexCentreY(2, 3) - 32).sheet, -1);
     // A one-sided fort shows on every side of its set, whatever the levels.
     map.SetHexside(2, 2, Direction::Up, HexsideLayer::Fort);
     map.SetElevation(2, 1, 5);
-    EXPECT_EQ(CodeAt(drawn(2, 2, HexsideLayer::Fort, 2), upper.x, upper.y - 32), Code(AtlasKind::Hexsides3D, AtlasScale::Full, 7));
+    EXPECT_EQ(CodeAt(drawn(2, 2, HexsideLayer::Fort, 2), upper.x, upper.y - 32),
+              Code(AtlasKind::Hexsides3D, AtlasScale::Full, 7));
 }
 
 TEST_F(Terrain3D, StreamPiecesFollowTheirRules)
@@ -157,7 +161,7 @@ TEST_F(Terrain3D, ShoreAndBridges)
             map.SetTerrain(x, y, TerrainType::Water);
         }
     }
-    map.SetTerrain(4, 3, TerrainType::Clear);  // Up of (4, 4)
+    map.SetTerrain(4, 3, TerrainType::Clear); // Up of (4, 4)
     TestView view(map);
     view.SetZoomLevel(4, 0, 0);
     const ViewPoint c = view.HexCentre(4, 4);
@@ -172,7 +176,9 @@ TEST_F(Terrain3D, ShoreAndBridges)
     TestView bridgeView(bridged);
     bridgeView.SetZoomLevel(4, 0, 0);
     const ViewPoint b = bridgeView.HexCentre(2, 3);
-    const auto bridges = [&] { return RenderStep(bridgeView, [&](QPainter& p) { bridgeView.DrawBridges3D(p, 2, 3); }); };
+    const auto bridges = [&] {
+        return RenderStep(bridgeView, [&](QPainter& p) { bridgeView.DrawBridges3D(p, 2, 3); });
+    };
     EXPECT_EQ(CodeAt(bridges(), b.x, b.y - 12), Code(AtlasKind::Bridges3D, AtlasScale::Full, 0));
     bridged.SetElevation(2, 3, 1);
     const ViewPoint raised = bridgeView.HexCentre(2, 3);
@@ -199,7 +205,8 @@ TEST_F(Terrain3D, MapPictureStandsInForTheTilesAndBadNamesFallBack)
     view.LoadMapPicture();
     ASSERT_TRUE(view.HasMapPicture());
     // Without the option the tiles are drawn.
-    EXPECT_EQ(CodeAt(RenderMap(view), view.HexCentreX(1, 1), view.HexCentreY(1, 1)).sheet, KindIndex(AtlasKind::Ground3D));
+    EXPECT_EQ(CodeAt(RenderMap(view), view.HexCentreX(1, 1), view.HexCentreY(1, 1)).sheet,
+              KindIndex(AtlasKind::Ground3D));
     view.SetDrawnMap(true);
     QImage image = RenderMap(view);
     EXPECT_EQ(image.pixel(10, 20), qRgb(10, 20, 200));

@@ -11,10 +11,7 @@
 
 namespace {
 
-Map FlatMap(int width, int height)
-{
-    return Map(width, height);
-}
+Map FlatMap(int width, int height) { return Map(width, height); }
 
 Map BundledMap()
 {
@@ -28,8 +25,8 @@ TEST(ViewGeometry, MetricsOfEachView)
 {
     // level, row pitch, half row, column pitch, half column, edge inset, step, shift x, shift y, top
     const int table[5][10] = {
-        {0, 15, 8, 13, 7, 4, 0, 0, 0, 8},    {1, 30, 15, 26, 13, 8, 0, 0, 0, 15},
-        {2, 60, 30, 52, 26, 16, 0, 0, 0, 30}, {3, 32, 16, 55, 27, 18, 4, 3, 3, 112},
+        {0, 15, 8, 13, 7, 4, 0, 0, 0, 8},       {1, 30, 15, 26, 13, 8, 0, 0, 0, 15},
+        {2, 60, 30, 52, 26, 16, 0, 0, 0, 30},   {3, 32, 16, 55, 27, 18, 4, 3, 3, 112},
         {4, 64, 32, 111, 55, 37, 8, 7, 5, 224},
     };
     Map map = FlatMap(3, 3);
@@ -55,7 +52,7 @@ TEST(ViewGeometry, HexCentresAndMapSize)
     map.SetElevation(0, 0, 2);
     ViewGeometry g(map, 0);
     EXPECT_EQ(g.HexCentreY(1, 0), 16);
-    EXPECT_EQ(g.HexCentreY(0, 0), 23);  // the flat views ignore elevation
+    EXPECT_EQ(g.HexCentreY(0, 0), 23); // the flat views ignore elevation
     EXPECT_EQ(g.HexCentreX(0, 5), 13);
     g.SetZoomLevel(1);
     EXPECT_EQ(g.HexCentre(0, 0), (ViewPoint{26, 45}));
@@ -128,7 +125,7 @@ TEST(ViewGeometry, PixelToHexInsideTheHexAndOffTheMap)
                 const ViewPoint c = g.HexCentre(x, y);
                 // A hex covers the rows from HalfRow above its centre to RowPitch - HalfRow - 1 below.
                 for (const auto& [dx, dy] : {std::pair{0, -g.HalfRow()}, std::pair{0, g.RowPitch() - g.HalfRow() - 1},
-                                            std::pair{g.EdgeInset() - 1, 0}, std::pair{-g.EdgeInset() + 1, 0}}) {
+                                             std::pair{g.EdgeInset() - 1, 0}, std::pair{-g.EdgeInset() + 1, 0}}) {
                     ASSERT_EQ(g.PixelToHex(c.x + dx, c.y + dy), (HexPos{x, y})) << level << " " << dx << " " << dy;
                 }
             }
@@ -142,7 +139,7 @@ TEST(ViewGeometry, PixelToHexInsideTheHexAndOffTheMap)
 TEST(ViewGeometry, RaisedHexInFrontOwnsThePixelsBelowItsTopEdge)
 {
     Map map = FlatMap(4, 6);
-    map.SetElevation(2, 3, 6);  // high enough for its top edge to pass the centre of (2, 2)
+    map.SetElevation(2, 3, 6); // high enough for its top edge to pass the centre of (2, 2)
     for (int level : {3, 4}) {
         ViewGeometry g(map, level);
         const int raisedTop = g.HexCentreY(2, 3) - g.HalfRow();
@@ -173,8 +170,8 @@ TEST(ViewGeometry, HexsideOfPoint)
     ViewGeometry g(map, 1);
     const ViewPoint c = g.HexCentre(2, 2);
     const std::tuple<int, int, int> cases[] = {
-        {0, 0, Direction::Up},       {10, 1, Direction::DownRight}, {0, 10, Direction::Down},
-        {10, -1, Direction::UpRight}, {-10, -1, Direction::UpLeft}, {-10, 1, Direction::DownLeft},
+        {0, 0, Direction::Up},        {10, 1, Direction::DownRight}, {0, 10, Direction::Down},
+        {10, -1, Direction::UpRight}, {-10, -1, Direction::UpLeft},  {-10, 1, Direction::DownLeft},
         {0, -10, Direction::Up},
     };
     for (const auto& [dx, dy, side] : cases) {
@@ -192,8 +189,9 @@ TEST(ViewGeometry, OutlinesOfTheHexAndItsBlock)
     const ViewPoint c = g.HexCentre(2, 2);
     ASSERT_EQ(c.y, 64 + 2 * 64 + 224 - 8);
     const auto hex = g.HexOutline(2, 2);
-    const ViewPoint expected[7] = {{c.x - 37, c.y - 32}, {c.x + 37, c.y - 32}, {c.x + 74, c.y}, {c.x + 37, c.y + 32},
-                                   {c.x - 37, c.y + 32}, {c.x - 74, c.y},      {c.x - 37, c.y - 32}};
+    const ViewPoint expected[7] = {{c.x - 37, c.y - 32}, {c.x + 37, c.y - 32}, {c.x + 74, c.y},
+                                   {c.x + 37, c.y + 32}, {c.x - 37, c.y + 32}, {c.x - 74, c.y},
+                                   {c.x - 37, c.y - 32}};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(hex[i], expected[i]) << i;
     }
@@ -229,7 +227,8 @@ TEST(ViewGeometry, NeighbourOffsetsOfEachView)
                 const ViewPoint nc = g.HexCentre(n.x, n.y);
                 const int dx = nc.x - c.x, dy = nc.y - c.y;
                 const int side = d.Value() & (Direction::UpRight | Direction::DownRight) ? 1
-                                 : d.Value() & (Direction::UpLeft | Direction::DownLeft) ? -1 : 0;
+                                 : d.Value() & (Direction::UpLeft | Direction::DownLeft) ? -1
+                                                                                         : 0;
                 EXPECT_EQ(dx, side * g.ColumnPitch()) << level << " " << d.Value();
                 const bool up = d.Value() & (Direction::Up | Direction::UpRight | Direction::UpLeft);
                 if (side == 0) {
@@ -276,8 +275,8 @@ TEST(ViewGeometry, OutlineSegmentsOfFlatAndTiltedHexes)
     // neighbour pulls the bottom-right corner in.
     Map tilted = FlatMap(6, 6);
     tilted.SetElevation(2, 2, 3);
-    tilted.SetElevation(3, 3, 1);  // Down-Right of (2, 2) is (3, 3)? (2 is even: Down-Right is (3, 3))
-    tilted.SetElevation(2, 3, 5);  // Down, two above
+    tilted.SetElevation(3, 3, 1); // Down-Right of (2, 2) is (3, 3)? (2 is even: Down-Right is (3, 3))
+    tilted.SetElevation(2, 3, 5); // Down, two above
     ViewGeometry t(tilted, 4);
     HexPos dr;
     ASSERT_TRUE(tilted.Neighbour(Direction::DownRight, 2, 2, dr));
@@ -289,7 +288,7 @@ TEST(ViewGeometry, OutlineSegmentsOfFlatAndTiltedHexes)
     EXPECT_EQ(o.points[0], (ViewPoint{c.x - 37 - 7 * 2, c.y + 32 - 5 * 2}));
     EXPECT_TRUE(o.contour[0]);
     EXPECT_EQ(o.points[1], (ViewPoint{c.x - 74, c.y}));
-    EXPECT_TRUE(o.contour[1]);  // Up-Left neighbour (1, 2) is lower
+    EXPECT_TRUE(o.contour[1]); // Up-Left neighbour (1, 2) is lower
     EXPECT_EQ(o.points[4], (ViewPoint{c.x + 74, c.y}));
     EXPECT_TRUE(o.contour[4]);
     EXPECT_EQ(o.points[5], (ViewPoint{c.x + 37 + 7 * 2, c.y + 32 - 5 * 2}));
@@ -312,7 +311,7 @@ TEST(ViewGeometry, BottomEdge)
         EXPECT_EQ(lower.right, (ViewPoint{c.x + g.EdgeInset(), c.y + g.HalfRow()}));
         EXPECT_TRUE(lower.contour);
         EXPECT_EQ(lower.drawn, g.Is3D());
-        const BottomEdge edge = g.BottomOf(1, 3);  // the last row: drawn, no contour
+        const BottomEdge edge = g.BottomOf(1, 3); // the last row: drawn, no contour
         EXPECT_TRUE(edge.drawn);
         EXPECT_FALSE(edge.contour);
         const BottomEdge flat = g.BottomOf(2, 1);

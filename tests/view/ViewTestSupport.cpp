@@ -4,10 +4,7 @@
 #include "Auxiliary.h"
 
 // The font library keeps its configuration until the process ends; that is no leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 QApplication& ViewTestApplication()
 {
@@ -25,25 +22,13 @@ void ProcessViewEvents()
     QApplication::processEvents();
 }
 
-HomeFolder::HomeFolder(const std::string& folder) : _saved(_GameHomeDirectory)
-{
-    _GameHomeDirectory = folder;
-}
+HomeFolder::HomeFolder(const std::string& folder) : _saved(_GameHomeDirectory) { _GameHomeDirectory = folder; }
 
-HomeFolder::~HomeFolder()
-{
-    _GameHomeDirectory = _saved;
-}
+HomeFolder::~HomeFolder() { _GameHomeDirectory = _saved; }
 
-std::string DiagnosticHome()
-{
-    return VELLMOOR_DIAGNOSTIC_HOME;
-}
+std::string DiagnosticHome() { return VELLMOOR_DIAGNOSTIC_HOME; }
 
-std::string PictureHome()
-{
-    return VELLMOOR_PICTURE_HOME;
-}
+std::string PictureHome() { return VELLMOOR_PICTURE_HOME; }
 
 TestView::TestView(const Map& map, int w, int h) : JumpMap((ViewTestApplication(), map))
 {

@@ -39,12 +39,12 @@ public:
     void DrawArea(QPainter& p, const QRect& mapRect) override;
 
     using MapDraw::DrawBridges3D;
-    using MapDraw::RoadGapCell;
     using MapDraw::DrawHexsides2D;
     using MapDraw::DrawHexsides3D;
     using MapDraw::DrawShore2D;
     using MapDraw::DrawShore3D;
     using MapDraw::DrawStreams3D;
+    using MapDraw::RoadGapCell;
 
     int season = 0;
     std::vector<QRect> drawnAreas;
@@ -53,8 +53,7 @@ public:
 // The whole map picture at the view's level, drawn as a snapshot draws it.
 QImage RenderMap(TestView& view);
 // One drawing step into a clear picture of the whole map.
-template <typename Step>
-QImage RenderStep(TestView& view, Step step)
+template <typename Step> QImage RenderStep(TestView& view, Step step)
 {
     QImage image(view.MapPixelWidth(), view.MapPixelHeight(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

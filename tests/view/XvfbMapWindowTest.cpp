@@ -9,8 +9,8 @@
 #include "TempHome.h"
 #include "Undo.h"
 
-#include <QElapsedTimer>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -34,7 +34,8 @@ QImage Grab(const BattleView& view)
 {
     const QPoint origin = view.viewport()->mapTo(view.window(), QPoint(0, 0));
     return QGuiApplication::primaryScreen()
-        ->grabWindow(view.window()->winId(), origin.x(), origin.y(), view.viewport()->width(), view.viewport()->height())
+        ->grabWindow(view.window()->winId(), origin.x(), origin.y(), view.viewport()->width(),
+                     view.viewport()->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -138,10 +139,7 @@ void CheckLineAndPageOnTheServer()
     EXPECT_EQ(grabbed, DrawnOffscreen(view));
 }
 
-QPoint Position(const BattleView& view)
-{
-    return {view.PosX(), view.PosY()};
-}
+QPoint Position(const BattleView& view) { return {view.PosX(), view.PosY()}; }
 
 // Moves the server's pointer to a screen point and runs the events for that many ticks of
 // edge scrolling, or until the view has scrolled when asked to wait for it.
@@ -207,15 +205,15 @@ void CheckEdgeScrollingOnTheServer()
     } const steps[] = {
         {{screen.right(), middle.y()}, 6, {1, 0}},
         {{middle.x(), screen.bottom()}, 6, {0, 1}},
-        {screen.bottomRight(), 0, {1, 0}},  // right before down
-        {screen.topLeft(), 0, {-1, 0}},     // left before up
+        {screen.bottomRight(), 0, {1, 0}}, // right before down
+        {screen.topLeft(), 0, {-1, 0}},    // left before up
         {{middle.x(), screen.top()}, 0, {0, -1}},
         {{screen.left(), middle.y()}, 0, {-1, 0}},
     };
     for (const Step& step : steps) {
         const QPoint before = Position(view);
         PointerAt(view, step.at, step.ticks, true);
-        PointerAt(view, middle, 1);  // off the edges again
+        PointerAt(view, middle, 1); // off the edges again
         const QPoint after = Position(view);
         EXPECT_EQ(Direction(before, after), step.direction)
             << "pointer at " << step.at.x() << "," << step.at.y() << ": from " << before.x() << "," << before.y()
@@ -247,7 +245,8 @@ void OnTheServer(const char* name, void (*check)())
         GTEST_SKIP() << "xvfb-run or xauth is missing (Debian packages xvfb, xauth)";
     }
     // Qt's X11 platform loads the D-Bus library, which keeps a buffer until exit.
-    const std::string suppressions = TestHome().WriteFile("view-x11-leaks.supp", "leak:libdbus-1.so\nleak:libfontconfig\n");
+    const std::string suppressions =
+        TestHome().WriteFile("view-x11-leaks.supp", "leak:libdbus-1.so\nleak:libfontconfig\n");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb " + std::string(ChildMarker) +
                                 "=1 LSAN_OPTIONS=suppressions=" + suppressions +

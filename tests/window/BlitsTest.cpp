@@ -9,10 +9,7 @@
 
 namespace {
 
-QRgb Gradient(int x, int y)
-{
-    return qRgb(x * 20, y * 30, 100);
-}
+QRgb Gradient(int x, int y) { return qRgb(x * 20, y * 30, 100); }
 
 TEST(Blits, SourceOperationsCombineSourceAndDestination)
 {
@@ -20,8 +17,7 @@ TEST(Blits, SourceOperationsCombineSourceAndDestination)
         std::uint32_t op;
         QRgb expected;
     } const cases[] = {
-        {SrcCopy, 0x0F0F0F},    {SrcPaint, 0x3F3F3F},   {SrcAnd, 0x0F0000},
-        {SrcInvert, 0x303F3F},  {NotSrcCopy, 0xF0F0F0},
+        {SrcCopy, 0x0F0F0F}, {SrcPaint, 0x3F3F3F}, {SrcAnd, 0x0F0000}, {SrcInvert, 0x303F3F}, {NotSrcCopy, 0xF0F0F0},
     };
     for (const Case& c : cases) {
         QImage source = Ground(4, 4, 0x0F0F0F);
@@ -29,9 +25,9 @@ TEST(Blits, SourceOperationsCombineSourceAndDestination)
         XCDC from(&source);
         XCDC to(&target);
         ASSERT_TRUE(BitBltRect(to, QRect(1, 2, 3, 2), &from, QPoint(0, 0), c.op)) << std::hex << c.op;
-        EXPECT_TRUE(PixelsAre(target, [&](int x, int y) {
-            return x >= 1 && x < 4 && y >= 2 && y < 4 ? c.expected : 0x3F3030u;
-        })) << std::hex << c.op;
+        EXPECT_TRUE(PixelsAre(
+            target, [&](int x, int y) { return x >= 1 && x < 4 && y >= 2 && y < 4 ? c.expected : 0x3F3030u; }))
+            << std::hex << c.op;
     }
 }
 
@@ -125,9 +121,7 @@ TEST(Blits, DibTransfersUseTheDibsTopLeftOrigin)
     QImage target = Ground(4, 4, 0x000000);
     XCDC to(&target);
     ASSERT_TRUE(SetDibToDevice(&to, QRect(1, 1, 2, 3), QPoint(3, 1), dib));
-    EXPECT_TRUE(PixelsAre(target, [](int x, int y) {
-        return x >= 1 && x < 3 && y >= 1 ? Gradient(x + 2, y) : 0u;
-    }));
+    EXPECT_TRUE(PixelsAre(target, [](int x, int y) { return x >= 1 && x < 3 && y >= 1 ? Gradient(x + 2, y) : 0u; }));
 
     QImage stretched = Ground(4, 4, 0x000000);
     XCDC big(&stretched);

@@ -105,11 +105,9 @@ TEST_F(CSmartDialogTest, OpensAtItsFractionsOfTheParentsClientArea)
         QPoint offset;
     };
     const Case cases[] = {
-        {0.5F, 0.5F, {250, 200}},  // (800 - 300) / 2, (600 - 200) / 2
-        {0.0F, 0.0F, {0, 0}},
-        {1.0F, 1.0F, {500, 400}},
-        {0.25F, 0.75F, {375, 100}},
-        {2.0F, -1.0F, {0, 400}}, // fractions are held to 0..1
+        {0.5F, 0.5F, {250, 200}}, // (800 - 300) / 2, (600 - 200) / 2
+        {0.0F, 0.0F, {0, 0}},       {1.0F, 1.0F, {500, 400}},
+        {0.25F, 0.75F, {375, 100}}, {2.0F, -1.0F, {0, 400}}, // fractions are held to 0..1
     };
     for (const Case& c : cases) {
         SampleDialog dialog(&parent, 0, false, c.vertical, c.horizontal);
@@ -148,7 +146,7 @@ TEST_F(CSmartDialogTest, PlacementIsStoredUnderTheDialogsKeys)
     dialog.Destroy();
 
     const std::pair<const char*, int> keys[] = {
-        {"SampleDialog_POS_SAVED", 1}, {"SampleDialog_POS_X", 420},  {"SampleDialog_POS_Y", 310},
+        {"SampleDialog_POS_SAVED", 1},  {"SampleDialog_POS_X", 420},  {"SampleDialog_POS_Y", 310},
         {"SampleDialog_SIZE_SAVED", 1}, {"SampleDialog_SIZE_X", 500}, {"SampleDialog_SIZE_Y", 400},
     };
     for (const auto& [key, value] : keys) {
@@ -194,12 +192,19 @@ TEST_F(CSmartDialogTest, ReopenedDialogIsMovedBackOntoTheWorkArea)
     };
     const Case cases[] = {
         {"dragged partly off", 1, false, {{"POS_SAVED", 1}, {"POS_X", 1800}, {"POS_Y", 950}}, {1619, 839, 301, 201}},
-        {"on a screen no longer there", 1, false, {{"POS_SAVED", 1}, {"POS_X", 5000}, {"POS_Y", -4000}},
+        {"on a screen no longer there",
+         1,
+         false,
+         {{"POS_SAVED", 1}, {"POS_X", 5000}, {"POS_Y", -4000}},
          {1619, 0, 301, 201}},
-        {"larger than the work area", 3, true,
+        {"larger than the work area",
+         3,
+         true,
          {{"POS_SAVED", 1}, {"POS_X", -100}, {"POS_Y", -50}, {"SIZE_SAVED", 1}, {"SIZE_X", 2500}, {"SIZE_Y", 1500}},
          {0, 0, 1920, 1040}},
-        {"hand-edited size below the minimum", 3, true,
+        {"hand-edited size below the minimum",
+         3,
+         true,
          {{"POS_SAVED", 1}, {"POS_X", 10}, {"POS_Y", 20}, {"SIZE_SAVED", 1}, {"SIZE_X", 0}, {"SIZE_Y", -5}},
          {10, 20, 301, 201}},
     };

@@ -29,8 +29,8 @@ testing::AssertionResult PixelsAre(const QImage& image, const std::function<QRgb
         for (int x = 0; x < image.width(); ++x) {
             const QRgb want = 0xFF000000u | expected(x, y);
             if (image.pixel(x, y) != want)
-                return testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex
-                                                   << image.pixel(x, y) << ", expected " << want;
+                return testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " is " << std::hex << image.pixel(x, y) << ", expected " << want;
         }
     return testing::AssertionSuccess();
 }

@@ -18,9 +18,12 @@ namespace {
 TEST(GdiFactories, NamedFacesGetTheirStandIns)
 {
     const std::pair<const char*, const char*> faces[] = {
-        {"Arial", "Liberation Sans"},         {"arial", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-        {"Arial Narrow", "Liberation Sans Narrow"}, {"MS Sans Serif", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Arial Narrow", "Liberation Sans Narrow"},
+        {"MS Sans Serif", "Liberation Sans"},
         {"DejaVu Sans", "DejaVu Sans"},
     };
     for (const auto& [face, standIn] : faces)
@@ -52,7 +55,8 @@ TEST(GdiFactories, FontTakesTheLogicalValues)
     EXPECT_EQ(plain->styleHint(), QFont::TypeWriter);
     EXPECT_EQ(plain->styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
 
-    const std::unique_ptr<QFont> light(NewFont("Times New Roman", 0, 0, 0, 0, 300, 0x12, false, false, false, 0, 0, 0, 4));
+    const std::unique_ptr<QFont> light(
+        NewFont("Times New Roman", 0, 0, 0, 0, 300, 0x12, false, false, false, 0, 0, 0, 4));
     EXPECT_EQ(light->weight(), QFont::Light);
     EXPECT_FALSE(light->fixedPitch());
     EXPECT_EQ(light->styleHint(), QFont::Serif);
@@ -60,9 +64,12 @@ TEST(GdiFactories, FontTakesTheLogicalValues)
 
 TEST(GdiFactories, PenStylesWidthsAndColours)
 {
-    const std::pair<int, Qt::PenStyle> styles[] = {{PenSolid, Qt::SolidLine},     {PenDash, Qt::DashLine},
-                                                   {PenDot, Qt::DotLine},         {PenDashDot, Qt::DashDotLine},
-                                                   {PenDashDotDot, Qt::DashDotDotLine}, {PenNull, Qt::NoPen}};
+    const std::pair<int, Qt::PenStyle> styles[] = {{PenSolid, Qt::SolidLine},
+                                                   {PenDash, Qt::DashLine},
+                                                   {PenDot, Qt::DotLine},
+                                                   {PenDashDot, Qt::DashDotLine},
+                                                   {PenDashDotDot, Qt::DashDotDotLine},
+                                                   {PenNull, Qt::NoPen}};
     for (const auto& [style, qtStyle] : styles) {
         const std::unique_ptr<QPen> pen(NewPen(style, 3, QColor(10, 20, 30)));
         EXPECT_EQ(pen->style(), qtStyle) << style;
@@ -96,8 +103,9 @@ TEST(GdiFactories, ButtonsByStyleAsVisibleEmptyChildren)
     struct Case {
         unsigned style;
         const char* kind;
-    } const cases[] = {{ButtonPush, "QPushButton"}, {ButtonDefPush, "QPushButton"}, {ButtonCheckBox, "QCheckBox"},
-                       {ButtonAutoCheckBox, "QCheckBox"}, {ButtonAuto3State, "QCheckBox"}, {ButtonRadio, "QRadioButton"},
+    } const cases[] = {{ButtonPush, "QPushButton"},      {ButtonDefPush, "QPushButton"},
+                       {ButtonCheckBox, "QCheckBox"},    {ButtonAutoCheckBox, "QCheckBox"},
+                       {ButtonAuto3State, "QCheckBox"},  {ButtonRadio, "QRadioButton"},
                        {ButtonAutoRadio, "QRadioButton"}};
     for (const Case& c : cases) {
         QAbstractButton* button = NewButton(&parent, 100 + static_cast<int>(c.style), c.style);

@@ -18,8 +18,7 @@ public:
     }
 };
 
-[[maybe_unused]] testing::Environment* const registered =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+[[maybe_unused]] testing::Environment* const registered = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 } // namespace
 

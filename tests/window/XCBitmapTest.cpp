@@ -21,10 +21,7 @@ QRgb Sprite(int x, int y)
     return qRgb(40 * x + 10, 50 * y + 20, 0) & 0xFFFFFF;
 }
 
-bool IsKeyPixel(int x, int y)
-{
-    return Sprite(x, y) == Magenta;
-}
+bool IsKeyPixel(int x, int y) { return Sprite(x, y) == Magenta; }
 
 TEST(XCBitmap, KeyColourPixelsShowTheGround)
 {
@@ -53,12 +50,15 @@ TEST(XCBitmap, PartOfTheBitmapFromASourcePoint)
     QImage ground = Ground(2, 2, Green);
     XCDC dc(&ground);
     ASSERT_TRUE(bitmap.DrawTransparent(dc, QRect(0, 0, 2, 2), QPoint(1, 1)));
-    EXPECT_TRUE(PixelsAre(ground, [](int x, int y) { return IsKeyPixel(x + 1, y + 1) ? Green : Sprite(x + 1, y + 1); }));
+    EXPECT_TRUE(
+        PixelsAre(ground, [](int x, int y) { return IsKeyPixel(x + 1, y + 1) ? Green : Sprite(x + 1, y + 1); }));
 }
 
 TEST(XCBitmap, BlackKeyKeepsTheImageAndIsTransparentWhereBlack)
 {
-    const auto picture = [](int x, int y) { return (x + y) % 2 == 0 ? 0x000000u : qRgb(x * 60, 90, y * 70) & 0xFFFFFF; };
+    const auto picture = [](int x, int y) {
+        return (x + y) % 2 == 0 ? 0x000000u : qRgb(x * 60, 90, y * 70) & 0xFFFFFF;
+    };
     const XCBitmap bitmap(TrueColourDib(3, 3, picture), nullptr);
     EXPECT_EQ(bitmap.KeyColour(), 0x000000u);
     for (int y = 0; y < 3; ++y)

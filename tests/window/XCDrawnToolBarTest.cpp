@@ -154,7 +154,8 @@ TEST(XCDrawnToolBar, StripFromABmpFile)
 {
     TestApplication();
     const std::string path = testing::TempDir() + "vellmoor-strip.bmp";
-    ASSERT_TRUE(TrueColourDib(64, 20, [](int x, int y) { return qRgb(x * 3, y * 10, 7) & 0xFFFFFF; }).WriteFile(path.c_str()));
+    ASSERT_TRUE(
+        TrueColourDib(64, 20, [](int x, int y) { return qRgb(x * 3, y * 10, 7) & 0xFFFFFF; }).WriteFile(path.c_str()));
     XCDrawnToolBar bar(path.c_str(), nullptr);
     const unsigned ids[] = {1, 2};
     ASSERT_TRUE(bar.SetButtons(ids, 2));

@@ -15,10 +15,7 @@
 
 namespace {
 
-QRgb Tile(int x, int y)
-{
-    return qRgb(x * 40, y * 40, 200) & 0xFFFFFF;
-}
+QRgb Tile(int x, int y) { return qRgb(x * 40, y * 40, 200) & 0xFFFFFF; }
 
 class MemBitmapTest : public testing::Test {
 protected:

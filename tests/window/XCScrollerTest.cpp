@@ -7,8 +7,8 @@
 
 #include <QPaintEvent>
 #include <QRegion>
-#include <QWheelEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,10 @@ using Log = std::vector<std::string>;
 // strip of the back buffer in one colour.
 class RecordingScroller : public XCScroller {
 public:
-    RecordingScroller() { SetScrollCallback(new ClassCallbackk<RecordingScroller>(this, &RecordingScroller::Scrolled)); }
+    RecordingScroller()
+    {
+        SetScrollCallback(new ClassCallbackk<RecordingScroller>(this, &RecordingScroller::Scrolled));
+    }
 
     Log log;
     std::vector<QRegion> painted;
@@ -136,12 +139,14 @@ TEST_F(ScrollerTest, EachCodeMovesToItsPosition)
         int thumb;
         int expected;
     } const cases[] = {
-        {8, XCScroller::PageRight, 0, 10},    {4, XCScroller::PageRight, 0, 9},   {2, XCScroller::PageLeft, 0, 0},
-        {7, XCScroller::PageLeft, 0, 2},      {3, XCScroller::LineRight, 0, 4},   {3, XCScroller::LineLeft, 0, 2},
-        {0, XCScroller::LineLeft, 0, 0},      {10, XCScroller::LineRight, 0, 10}, {5, XCScroller::ThumbPosition, 2, 2},
-        {5, XCScroller::ThumbPosition, 40, 10}, {5, XCScroller::ThumbPosition, -3, 0}, {5, XCScroller::ThumbTrack, 9, 9},
-        {5, XCScroller::LeftEnd, 0, 0},       {5, XCScroller::RightEnd, 0, 10},   {5, XCScroller::EndScroll, 1, 5},
-        {5, 42, 1, 5},
+        {8, XCScroller::PageRight, 0, 10},     {4, XCScroller::PageRight, 0, 9},
+        {2, XCScroller::PageLeft, 0, 0},       {7, XCScroller::PageLeft, 0, 2},
+        {3, XCScroller::LineRight, 0, 4},      {3, XCScroller::LineLeft, 0, 2},
+        {0, XCScroller::LineLeft, 0, 0},       {10, XCScroller::LineRight, 0, 10},
+        {5, XCScroller::ThumbPosition, 2, 2},  {5, XCScroller::ThumbPosition, 40, 10},
+        {5, XCScroller::ThumbPosition, -3, 0}, {5, XCScroller::ThumbTrack, 9, 9},
+        {5, XCScroller::LeftEnd, 0, 0},        {5, XCScroller::RightEnd, 0, 10},
+        {5, XCScroller::EndScroll, 1, 5},      {5, 42, 1, 5},
     };
     const int pixels = scroller.viewport()->width() / 5;
     ASSERT_TRUE(scroller.SetScaleX(pixels, 10));
@@ -279,8 +284,8 @@ TEST_F(ScrollerTest, EdgeScrollingMovesOneUnitTowardsTheTouchedEdge)
         int dx;
         int dy;
     } const cases[] = {
-        {{0, 0}, -1, 0},     {{0, 300}, -1, 0},   {{400, 0}, 0, -1},  {{799, 0}, 0, -1},  {{799, 300}, 1, 0},
-        {{799, 599}, 1, 0},  {{400, 599}, 0, 1},  {{1, 1}, 0, 0},     {{798, 598}, 0, 0}, {{400, 300}, 0, 0},
+        {{0, 0}, -1, 0},    {{0, 300}, -1, 0},  {{400, 0}, 0, -1}, {{799, 0}, 0, -1},  {{799, 300}, 1, 0},
+        {{799, 599}, 1, 0}, {{400, 599}, 0, 1}, {{1, 1}, 0, 0},    {{798, 598}, 0, 0}, {{400, 300}, 0, 0},
     };
     for (const Case& c : cases) {
         Scale(16, 10, 5, 5);
@@ -335,11 +340,14 @@ TEST_F(ScrollerTest, LineStepPaintsOnlyTheUncoveredStrip)
     struct Case {
         void (XCScroller::*step)();
         int start;
-        QRect strip;  // none when the step cannot move
+        QRect strip; // none when the step cannot move
     } const cases[] = {
-        {&XCScroller::ScrollRight, 4, QRect(w - 16, 0, 16, h)}, {&XCScroller::ScrollLeft, 4, QRect(0, 0, 16, h)},
-        {&XCScroller::ScrollDown, 4, QRect(0, h - 16, w, 16)},  {&XCScroller::ScrollUp, 4, QRect(0, 0, w, 16)},
-        {&XCScroller::ScrollRight, 10, QRect()},                {&XCScroller::ScrollUp, 0, QRect()},
+        {&XCScroller::ScrollRight, 4, QRect(w - 16, 0, 16, h)},
+        {&XCScroller::ScrollLeft, 4, QRect(0, 0, 16, h)},
+        {&XCScroller::ScrollDown, 4, QRect(0, h - 16, w, 16)},
+        {&XCScroller::ScrollUp, 4, QRect(0, 0, w, 16)},
+        {&XCScroller::ScrollRight, 10, QRect()},
+        {&XCScroller::ScrollUp, 0, QRect()},
     };
     for (const Case& c : cases) {
         Scale(16, 10, c.start, c.start);
@@ -347,8 +355,8 @@ TEST_F(ScrollerTest, LineStepPaintsOnlyTheUncoveredStrip)
         (scroller.*c.step)();
         const std::vector<QRegion> expected =
             c.strip.isEmpty() ? std::vector<QRegion>{} : std::vector<QRegion>{QRegion(c.strip)};
-        EXPECT_EQ(scroller.painted, expected) << c.strip.x() << "," << c.strip.y() << " " << c.strip.width() << "x"
-                                              << c.strip.height();
+        EXPECT_EQ(scroller.painted, expected)
+            << c.strip.x() << "," << c.strip.y() << " " << c.strip.width() << "x" << c.strip.height();
     }
 }
 
@@ -453,8 +461,10 @@ TEST_F(ScrollerTest, ScrollBarActionsScrollThroughTheCodes)
     Scale(16, 10, 2, 2);
     QScrollBar* bar = scroller.horizontalScrollBar();
     const std::pair<QAbstractSlider::SliderAction, int> actions[] = {
-        {QAbstractSlider::SliderSingleStepAdd, 3}, {QAbstractSlider::SliderSingleStepSub, 2},
-        {QAbstractSlider::SliderToMaximum, 10},    {QAbstractSlider::SliderToMinimum, 0},
+        {QAbstractSlider::SliderSingleStepAdd, 3},
+        {QAbstractSlider::SliderSingleStepSub, 2},
+        {QAbstractSlider::SliderToMaximum, 10},
+        {QAbstractSlider::SliderToMinimum, 0},
         {QAbstractSlider::SliderPageStepAdd, std::min(scroller.PageX(), 10)},
     };
     for (const auto& [action, expected] : actions) {

@@ -116,8 +116,8 @@ TEST_F(XCSplashDSTest, CaptionBoxSitsAtThreeQuartersOfTheHeight)
     splash->show();
     const QImage image = splash->grab().toImage();
     const QFontMetrics metrics(splash->font());
-    const QRect box = XCSplashDS::CaptionBox(QSize(800, 600), QSize(metrics.horizontalAdvance("Vellmoor"),
-                                                                    metrics.height()));
+    const QRect box =
+        XCSplashDS::CaptionBox(QSize(800, 600), QSize(metrics.horizontalAdvance("Vellmoor"), metrics.height()));
     EXPECT_EQ(image.pixel(box.left() + 2, box.top() + 2), White) << "the box is filled white";
     EXPECT_EQ(image.pixel(box.left() - 2, box.top() + 2), Black);
 }

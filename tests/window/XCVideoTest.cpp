@@ -53,11 +53,11 @@ std::string TinyAvi(int width, int height, int frames, int fps)
     const std::uint32_t frameSize = (w * 3 + 3) / 4 * 4 * h;
     const std::string mainHeader = U32(1000000 / fps) + U32(frameSize * fps) + U32(0) + U32(0x10) + U32(frames) +
                                    U32(0) + U32(1) + U32(frameSize) + U32(w) + U32(h) + std::string(16, '\0');
-    const std::string streamHeader = std::string("vidsDIB ") + U32(0) + U32(0) + U32(0) + U32(1) + U32(fps) +
-                                     U32(0) + U32(frames) + U32(frameSize) + U32(0xFFFFFFFF) + U32(0) + U16(0) +
-                                     U16(0) + U16(w) + U16(h);
-    const std::string format = U32(40) + U32(w) + U32(h) + U16(1) + U16(24) + U32(0) + U32(frameSize) +
-                               std::string(16, '\0');
+    const std::string streamHeader = std::string("vidsDIB ") + U32(0) + U32(0) + U32(0) + U32(1) + U32(fps) + U32(0) +
+                                     U32(frames) + U32(frameSize) + U32(0xFFFFFFFF) + U32(0) + U16(0) + U16(0) +
+                                     U16(w) + U16(h);
+    const std::string format =
+        U32(40) + U32(w) + U32(h) + U16(1) + U16(24) + U32(0) + U32(frameSize) + std::string(16, '\0');
     std::string movie;
     std::string index;
     std::uint32_t offset = 4;
@@ -85,8 +85,7 @@ protected:
     XCVideoTest() { ScreenAreas::Override(QRect(0, 0, 800, 600), QRect(0, 0, 800, 560)); }
     ~XCVideoTest() override { ScreenAreas::ClearOverride(); }
 
-    template <class Video>
-    ManualTimerTable& ShowOnManualClock(Video& video)
+    template <class Video> ManualTimerTable& ShowOnManualClock(Video& video)
     {
         auto timers = std::make_unique<ManualTimerTable>();
         ManualTimerTable& manual = *timers;

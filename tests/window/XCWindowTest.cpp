@@ -401,7 +401,8 @@ TEST(QtNameFilters, PairsOfDescriptionAndPattern)
     const std::pair<const char*, QStringList> cases[] = {
         {"Battles (*.btl)|*.btl|", {"Battles (*.btl)"}},
         {"Battles|*.btl|Scenarios|*.scn|", {"Battles (*.btl)", "Scenarios (*.scn)"}},
-        {"Battle files (*.btl;*.bte)|*.btl;*.bte|All Files (*.*)|*.*||", {"Battle files (*.btl *.bte)", "All Files (*.*)"}},
+        {"Battle files (*.btl;*.bte)|*.btl;*.bte|All Files (*.*)|*.*||",
+         {"Battle files (*.btl *.bte)", "All Files (*.*)"}},
         {"No pattern|", {}},
         {"", {}},
     };

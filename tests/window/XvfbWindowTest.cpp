@@ -13,17 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -77,9 +77,10 @@ public:
         if (pipe(ready) != 0)
             return;
         // Xvfb writes the display number to the pipe once it accepts connections.
-        _pid = Spawn(program, {program, "-displayfd", std::to_string(ready[1]), "-screen", "0", "640x480x24",
-                               "-nolisten", "tcp"},
-                     environ);
+        _pid =
+            Spawn(program,
+                  {program, "-displayfd", std::to_string(ready[1]), "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+                  environ);
         close(ready[1]);
         std::string number;
         pollfd wait{ready[0], POLLIN, 0};
@@ -149,10 +150,7 @@ protected:
     }
 };
 
-QRgb Pattern(int x, int y)
-{
-    return qRgb((x * 3) % 256, (y * 5) % 256, 90);
-}
+QRgb Pattern(int x, int y) { return qRgb((x * 3) % 256, (y * 5) % 256, 90); }
 
 // The client area of the scroller as the X server holds it.
 QImage GrabFromServer(const XCScroller& scroller)

@@ -54,7 +54,7 @@ Palette MakePalette(int season)
     p.hedge = {42, 112, 40};
     p.grain = {0, 0, 0, 28};
     switch (season) {
-    case 1:  // Snow
+    case 1: // Snow
         p.treeCrown = {46, 88, 56};
         p.treeLight = {70, 110, 78};
         p.treeCap = {250, 252, 255};
@@ -70,7 +70,7 @@ Palette MakePalette(int season)
         p.waterLight = {120, 158, 200};
         p.grain = {90, 110, 140, 30};
         break;
-    case 2:  // Frozen
+    case 2: // Frozen
         p.water = {196, 222, 238};
         p.waterLight = {236, 246, 252};
         p.stream = {150, 196, 228};
@@ -83,7 +83,7 @@ Palette MakePalette(int season)
         p.bank = {210, 214, 210};
         p.grain = {255, 255, 255, 60};
         break;
-    case 3:  // Autumn
+    case 3: // Autumn
         p.treeCrown = {176, 96, 36};
         p.treeLight = {212, 160, 52};
         p.treeDark = {92, 46, 20};
@@ -141,10 +141,7 @@ QPointF HexShape::Corner(int i) const
     }
 }
 
-QPointF HexShape::SideMid(int i) const
-{
-    return (Corner(i) + Corner(i + 1)) / 2.0;
-}
+QPointF HexShape::SideMid(int i) const { return (Corner(i) + Corner(i + 1)) / 2.0; }
 
 QPolygonF HexShape::Polygon(double grow) const
 {

@@ -19,16 +19,16 @@ namespace art {
 
 // What the generator is asked to make.
 struct ArtOptions {
-    bool diagnostic = false;  // every cell one colour naming sheet, season, scale and cell
+    bool diagnostic = false; // every cell one colour naming sheet, season, scale and cell
 };
 
 // The colours of one season.
 struct Palette {
     int season = 0;
-    QColor Ground(double level) const;  // the elevation ramp
-    QColor grain;                       // fine texture on the ground
+    QColor Ground(double level) const; // the elevation ramp
+    QColor grain;                      // fine texture on the ground
     QColor water, waterLight;
-    QColor treeCrown, treeDark, treeLight, treeCap;  // treeCap: snow on the crowns, or invalid
+    QColor treeCrown, treeDark, treeLight, treeCap; // treeCap: snow on the crowns, or invalid
     QColor autumnA, autumnB;
     QColor field;
     QColor marsh, marshPool;
@@ -55,7 +55,7 @@ int LevelOf(AtlasKind kind, AtlasScale scale);
 struct HexShape {
     explicit HexShape(int level);
     ViewMetrics m;
-    double k;  // line widths relative to the 2D Zoom-Out view
+    double k; // line widths relative to the 2D Zoom-Out view
     // Corner i (0 the upper-left, clockwise): side i runs from corner i to corner i + 1 and
     // faces direction index i (Up, Up-Right, Down-Right, Down, Down-Left, Up-Left).
     QPointF Corner(int i) const;
@@ -79,7 +79,7 @@ private:
 class Dice {
 public:
     explicit Dice(unsigned seed) : _state(seed * 2654435761u + 12345u) {}
-    double Next();  // in [0, 1)
+    double Next(); // in [0, 1)
     double Range(double a, double b) { return a + (b - a) * Next(); }
 
 private:

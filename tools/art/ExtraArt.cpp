@@ -99,7 +99,7 @@ QImage DrawCover()
     Sheet sheet(w, h);
     sheet.Put({0, 0, w, h}, image);
     QImage out = sheet.Finished();
-    out.setPixel(0, 0, image.pixel(1, 0));  // an opaque picture: no key pixel
+    out.setPixel(0, 0, image.pixel(1, 0)); // an opaque picture: no key pixel
     return out;
 }
 

@@ -9,7 +9,6 @@
 
 namespace art {
 
-
 double AtLeast(double v, double least) { return std::max(v, least); }
 
 QPointF Lerp(const QPointF& a, const QPointF& b, double t) { return a + (b - a) * t; }
@@ -90,7 +89,8 @@ void Orchard(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed
     for (int row = -1; row <= 1; ++row) {
         for (int column = -2; column <= 2; ++column) {
             const QPointF at(column * step + shift + (row % 2 ? step / 2 : 0), row * step * 0.9);
-            if (std::abs(at.x()) > hex.m.columnPitch - hex.m.edgeInset - r * 2 || (roads && OnSpoke(hex, at, 3.4 * hex.k))) {
+            if (std::abs(at.x()) > hex.m.columnPitch - hex.m.edgeInset - r * 2 ||
+                (roads && OnSpoke(hex, at, 3.4 * hex.k))) {
                 continue;
             }
             Crown(p, at, r, pal.season == 3 && (row + column) % 2 ? pal.autumnB : pal.treeLight, pal);
@@ -191,7 +191,8 @@ void Blocked(QPainter& p, const HexShape& hex)
     p.setClipPath(clip);
     for (int i = -10; i <= 10; ++i) {
         const double x = i * AtLeast(3 * hex.k, 2);
-        Stroke(p, {x - 40 * hex.k, 40 * hex.k}, {x + 40 * hex.k, -40 * hex.k}, QColor(40, 38, 36), AtLeast(0.8 * hex.k, 1));
+        Stroke(p, {x - 40 * hex.k, 40 * hex.k}, {x + 40 * hex.k, -40 * hex.k}, QColor(40, 38, 36),
+               AtLeast(0.8 * hex.k, 1));
     }
     p.restore();
 }
@@ -223,7 +224,8 @@ void Water(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed)
     Dice dice(seed);
     for (int i = 0; i < 5; ++i) {
         const QPointF at = InsideHex(hex, dice.Next(), dice.Next(), 0.6);
-        Stroke(p, at - QPointF(2.5 * hex.k, 0), at + QPointF(2.5 * hex.k, 0), pal.waterLight, AtLeast(0.7 * hex.k, 1.0));
+        Stroke(p, at - QPointF(2.5 * hex.k, 0), at + QPointF(2.5 * hex.k, 0), pal.waterLight,
+               AtLeast(0.7 * hex.k, 1.0));
     }
 }
 
@@ -264,15 +266,15 @@ void HexsideFeature(QPainter& p, const HexShape& hex, const Palette& pal, int ro
 {
     const double k = hex.k;
     switch (row) {
-    case 0:  // Stream
+    case 0: // Stream
         Side(p, hex, i, pal.streamEdge, AtLeast(3.0 * k, 2.0), 1.2 * k);
         Side(p, hex, i, pal.stream, AtLeast(2.0 * k, 1.0), 1.2 * k);
         break;
-    case 1:  // Creek
+    case 1: // Creek
         Side(p, hex, i, pal.streamEdge, AtLeast(1.8 * k, 1.5), 0.8 * k);
         Side(p, hex, i, pal.stream.lighter(115), AtLeast(1.0 * k, 1.0), 0.8 * k);
         break;
-    case 3:  // Fort: a bastioned line
+    case 3: // Fort: a bastioned line
     {
         const QPointF a = hex.Corner(i), b = hex.Corner(i + 1), mid = (a + b) / 2.0;
         const QPointF outward = mid / std::hypot(mid.x(), mid.y());
@@ -285,11 +287,11 @@ void HexsideFeature(QPainter& p, const HexShape& hex, const Palette& pal, int ro
         p.drawPolyline(zig);
         break;
     }
-    case 4:  // High: a crest with ticks down its slope
+    case 4: // High: a crest with ticks down its slope
         Side(p, hex, i, QColor(98, 62, 28), AtLeast(1.6 * k, 1.0), 0);
         Ticks(p, hex, i, QColor(98, 62, 28), 2.4 * k, 3.0 * k, AtLeast(0.8 * k, 1.0));
         break;
-    case 5:  // Gate: a wall with a gate in its middle
+    case 5: // Gate: a wall with a gate in its middle
     {
         Side(p, hex, i, CasingColour, AtLeast(2.4 * k, 2.0), 0);
         Side(p, hex, i, QColor(156, 150, 142), AtLeast(1.4 * k, 1.0), 0);
@@ -299,11 +301,11 @@ void HexsideFeature(QPainter& p, const HexShape& hex, const Palette& pal, int ro
         p.drawRect(QRectF(mid.x() - 2 * k, mid.y() - 2 * k, 4 * k, 4 * k));
         break;
     }
-    case 6:  // Wall
+    case 6: // Wall
         Side(p, hex, i, CasingColour, AtLeast(2.4 * k, 2.0), 0);
         Side(p, hex, i, QColor(156, 150, 142), AtLeast(1.4 * k, 1.0), 0);
         break;
-    case 7:  // Hedge: bushes along the side
+    case 7: // Hedge: bushes along the side
     {
         const QPointF a = hex.Corner(i), b = hex.Corner(i + 1);
         const int count = std::max(3, static_cast<int>(std::hypot(b.x() - a.x(), b.y() - a.y()) / (2.4 * k)));
@@ -314,11 +316,11 @@ void HexsideFeature(QPainter& p, const HexShape& hex, const Palette& pal, int ro
         }
         break;
     }
-    case 8:  // Embank
+    case 8: // Embank
         Side(p, hex, i, QColor(128, 94, 50), AtLeast(2.0 * k, 1.5), 0);
         Ticks(p, hex, i, QColor(128, 94, 50), 2.2 * k, 2.6 * k, AtLeast(0.8 * k, 1.0));
         break;
-    case 9:  // Slope: hachures on the higher hex towards the lower side
+    case 9: // Slope: hachures on the higher hex towards the lower side
         Ticks(p, hex, i, QColor(118, 88, 52, 220), 4.0 * k, 2.2 * k, AtLeast(0.8 * k, 1.0));
         break;
     default: break;
@@ -345,18 +347,19 @@ void Road(QPainter& p, const HexShape& hex, AtlasKind kind, int bits)
 {
     const double k = hex.k;
     switch (kind) {
-    case AtlasKind::Pikes2D: case AtlasKind::Pikes3D:
+    case AtlasKind::Pikes2D:
+    case AtlasKind::Pikes3D:
         Spokes(p, hex, bits, CasingColour, AtLeast(3.4 * k, 3.0), Qt::SolidLine);
         Spokes(p, hex, bits, PikeColour, AtLeast(2.0 * k, 1.0), Qt::SolidLine);
         break;
-    case AtlasKind::Roads2D: case AtlasKind::Roads3D:
+    case AtlasKind::Roads2D:
+    case AtlasKind::Roads3D:
         Spokes(p, hex, bits, CasingColour, AtLeast(2.8 * k, 2.0), Qt::SolidLine);
         Spokes(p, hex, bits, QColor(232, 206, 150), AtLeast(1.6 * k, 1.0), Qt::SolidLine);
         break;
-    case AtlasKind::Paths2D: case AtlasKind::Paths3D:
-        Spokes(p, hex, bits, PathColour, AtLeast(1.3 * k, 1.0), Qt::DashLine);
-        break;
-    default:  // a path through water: stepping stones
+    case AtlasKind::Paths2D:
+    case AtlasKind::Paths3D: Spokes(p, hex, bits, PathColour, AtLeast(1.3 * k, 1.0), Qt::DashLine); break;
+    default: // a path through water: stepping stones
         for (int i = 0; i < 6; ++i) {
             if (bits & (1 << i)) {
                 for (int j = 0; j <= 4; ++j) {
@@ -424,19 +427,22 @@ void PaintFeature2D(QPainter& p, const HexShape& hex, const Palette& pal, int co
         p.setPen(QPen(CasingColour, AtLeast(0.8 * hex.k, 1.0)));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(-11 * hex.k, -8 * hex.k, 22 * hex.k, 16 * hex.k));
-    {
-        Palette slate = pal;
-        slate.roof = pal.season == 1 ? pal.roof : QColor(92, 96, 116);
-        slate.roofDark = QColor(44, 46, 60);
-        House(p, {0, -1 * hex.k}, 15 * hex.k, 7 * hex.k, 0, slate, hex.k);
-    }
+        {
+            Palette slate = pal;
+            slate.roof = pal.season == 1 ? pal.roof : QColor(92, 96, 116);
+            slate.roofDark = QColor(44, 46, 60);
+            House(p, {0, -1 * hex.k}, 15 * hex.k, 7 * hex.k, 0, slate, hex.k);
+        }
         House(p, {-7 * hex.k, 4 * hex.k}, 5 * hex.k, 4 * hex.k, 90, pal, hex.k);
         House(p, {7 * hex.k, 4 * hex.k}, 5 * hex.k, 4 * hex.k, 90, pal, hex.k);
         break;
     case 7: Village(p, hex, pal, seed, false); break;
     case 8: Water(p, hex, pal, seed); break;
-    case 9: case 10: case 11: Forest(p, hex, pal, seed + 500, true); break;
-    case 12: case 13: Village(p, hex, pal, seed + 700, true); break;
+    case 9:
+    case 10:
+    case 11: Forest(p, hex, pal, seed + 500, true); break;
+    case 12:
+    case 13: Village(p, hex, pal, seed + 700, true); break;
     case 14: Orchard(p, hex, pal, seed + 900, true); break;
     case 15:
         if (column == 0) {

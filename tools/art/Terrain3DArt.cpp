@@ -70,7 +70,8 @@ void Trees(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed, 
             trees.emplace_back(InsideHex(hex, dice.Next(), dice.Next(), 0.8), TreeColour(pal, dice));
         }
     }
-    std::stable_sort(trees.begin(), trees.end(), [](const auto& a, const auto& b) { return a.first.y() < b.first.y(); });
+    std::stable_sort(trees.begin(), trees.end(),
+                     [](const auto& a, const auto& b) { return a.first.y() < b.first.y(); });
     const double r = (orchard ? 4.4 : 6.4) * hex.k / 2.6;
     for (const auto& [at, colour] : trees) {
         if (roads && OnSpoke(hex, at, 9.0 * hex.k / 2.6)) {
@@ -86,7 +87,8 @@ void House3D(QPainter& p, const QPointF& base, double w, double depth, double h,
     p.setBrush(pal.wall);
     p.drawRect(QRectF(base.x() - w / 2, base.y() - h, w, h));
     QPolygonF top;
-    top << base + QPointF(-w / 2 - 1, -h) << base + QPointF(w / 2 + 1, -h) << base + QPointF(w / 2 - depth * 0.3, -h - depth * 0.6)
+    top << base + QPointF(-w / 2 - 1, -h) << base + QPointF(w / 2 + 1, -h)
+        << base + QPointF(w / 2 - depth * 0.3, -h - depth * 0.6)
         << base + QPointF(-w / 2 + depth * 0.3, -h - depth * 0.6);
     p.setBrush(roof);
     p.drawPolygon(top);
@@ -134,7 +136,7 @@ void Standing(QPainter& p, const HexShape& hex, const Palette& pal, int layerRow
     const double s = hex.m.halfRow / 32.0;
     const QPointF a = -v / 2.0, b = v / 2.0, up(0, -6 * s);
     switch (layerRow) {
-    case 0:  // High: a crest with hachures down its front
+    case 0: // High: a crest with hachures down its front
     {
         Stroke(p, a, b, QColor(98, 62, 28), AtLeast(3 * s, 1.5));
         for (int j = 1; j < 8; ++j) {
@@ -143,8 +145,8 @@ void Standing(QPainter& p, const HexShape& hex, const Palette& pal, int layerRow
         }
         break;
     }
-    case 1:  // Gate
-    case 3:  // Wall
+    case 1: // Gate
+    case 3: // Wall
     {
         QPolygonF face;
         face << a << b << b + up << a + up;
@@ -158,7 +160,7 @@ void Standing(QPainter& p, const HexShape& hex, const Palette& pal, int layerRow
         }
         break;
     }
-    case 2:  // Fort: an earthwork with a palisade
+    case 2: // Fort: an earthwork with a palisade
     {
         Stroke(p, a + QPointF(0, 2 * s), b + QPointF(0, 2 * s), QColor(128, 92, 50), AtLeast(6 * s, 2.0));
         for (int j = 0; j <= 10; ++j) {
@@ -167,7 +169,7 @@ void Standing(QPainter& p, const HexShape& hex, const Palette& pal, int layerRow
         }
         break;
     }
-    case 4:  // Hedge
+    case 4: // Hedge
     {
         p.setPen(QPen(pal.treeDark, AtLeast(0.8 * s, 0.7)));
         p.setBrush(pal.hedge);
@@ -176,7 +178,7 @@ void Standing(QPainter& p, const HexShape& hex, const Palette& pal, int layerRow
         }
         break;
     }
-    default:  // Embank: a raised bank, lit on top
+    default: // Embank: a raised bank, lit on top
         Stroke(p, a, b, QColor(120, 88, 48), AtLeast(7 * s, 2.0));
         Stroke(p, a + up * 0.5, b + up * 0.5, QColor(168, 132, 82), AtLeast(3 * s, 1.0));
         break;
@@ -216,7 +218,10 @@ void Ford3D(QPainter& p, const HexShape& hex, int side)
 // given relative to the hex centre.
 class Reference {
 public:
-    explicit Reference(const HexShape& hex) : _span(5 * hex.m.columnPitch), _canvas(_span, _span, _span / 2.0, _span / 2.0) {}
+    explicit Reference(const HexShape& hex)
+        : _span(5 * hex.m.columnPitch), _canvas(_span, _span, _span / 2.0, _span / 2.0)
+    {
+    }
     QPainter& P() { return _canvas.P(); }
     QImage Cut(int dx, int dy, int w, int h)
     {
@@ -241,7 +246,7 @@ QPointF CellCentre(AtlasKind kind, AtlasScale scale, int column, int row)
     const CellRect cell = ScaleRect(GridCell(kind, column, row), scale);
     const int level = LevelOf(kind, scale), lift = Lift3D(level);
     if (kind == AtlasKind::Ground3D && row == 16 && column >= 1) {
-        return {cell.w / 2.0, MetricsOf(level).rowPitch / 2.0};  // the hex marks: 64 rows from the top
+        return {cell.w / 2.0, MetricsOf(level).rowPitch / 2.0}; // the hex marks: 64 rows from the top
     }
     double shift = 0;
     if (kind == AtlasKind::Ground3D || kind == AtlasKind::Water3D) {
@@ -268,7 +273,8 @@ QImage DrawSheet3D(AtlasKind kind, AtlasScale scale, int season)
             const CellRect source = ScaleRect(piece.source, scale);
             Reference reference(hex);
             Banks(reference.P(), hex, pal, piece.land, 0.74);
-            sheet.Put(source, reference.Cut(ScaleLength(piece.dx, scale), ScaleLength(piece.dy, scale), source.w, source.h));
+            sheet.Put(source,
+                      reference.Cut(ScaleLength(piece.dx, scale), ScaleLength(piece.dy, scale), source.w, source.h));
         }
         return sheet.Finished();
     }
@@ -281,7 +287,8 @@ QImage DrawSheet3D(AtlasKind kind, AtlasScale scale, int season)
             for (int i = 0; i < 6; ++i) {
                 if (StreamPieceSides(piece) & (1 << i)) {
                     Side(reference.P(), hex, i, pal.streamEdge, (creek ? 2.2 : 3.6) * hex.k, 3.0 * hex.k);
-                    Side(reference.P(), hex, i, creek ? pal.stream.lighter(115) : pal.stream, (creek ? 1.3 : 2.4) * hex.k, 3.0 * hex.k);
+                    Side(reference.P(), hex, i, creek ? pal.stream.lighter(115) : pal.stream,
+                         (creek ? 1.3 : 2.4) * hex.k, 3.0 * hex.k);
                 }
             }
             sheet.Put(cell, reference.Cut(ScaleLength(place.dx, scale), ScaleLength(place.dy, scale), cell.w, cell.h));
@@ -320,9 +327,7 @@ QImage DrawSheet3D(AtlasKind kind, AtlasScale scale, int season)
                 Water(p, hex, pal, seed);
                 break;
             case AtlasKind::Fords3D: Ford3D(p, hex, column); break;
-            case AtlasKind::Trees3D:
-                Trees(p, hex, pal, seed, row >= 2, row == 1 || row == 5);
-                break;
+            case AtlasKind::Trees3D: Trees(p, hex, pal, seed, row >= 2, row == 1 || row == 5); break;
             case AtlasKind::Features3D:
                 if (row == 0) {
                     Furrows(p, hex, pal, column);
@@ -336,7 +341,7 @@ QImage DrawSheet3D(AtlasKind kind, AtlasScale scale, int season)
                 }
                 break;
             case AtlasKind::Hexsides3D: {
-                const QPointF v = column == 0 ? hex.Corner(0) - hex.Corner(5)
+                const QPointF v = column == 0   ? hex.Corner(0) - hex.Corner(5)
                                   : column == 1 ? hex.Corner(1) - hex.Corner(0)
                                                 : hex.Corner(2) - hex.Corner(1);
                 Standing(p, hex, pal, row, v);
@@ -370,8 +375,9 @@ QImage DrawTerrainSheet(AtlasKind kind, AtlasScale scale, int season, const ArtO
     }
     // Cells drawn on the hex itself are filled as the hex, so that neighbours never overlap;
     // the pieces drawn beside the centre fill their whole cell.
-    const bool hexShaped = !(kind == AtlasKind::Fords3D || kind == AtlasKind::Streams3D || kind == AtlasKind::Creeks3D ||
-                             kind == AtlasKind::Hexsides3D || kind == AtlasKind::Bridges3D);
+    const bool hexShaped =
+        !(kind == AtlasKind::Fords3D || kind == AtlasKind::Streams3D || kind == AtlasKind::Creeks3D ||
+          kind == AtlasKind::Hexsides3D || kind == AtlasKind::Bridges3D);
     const HexShape hex(LevelOf(kind, scale));
     for (int row = 0; row < layout.rows; ++row) {
         for (int column = 0; column < layout.columns; ++column) {

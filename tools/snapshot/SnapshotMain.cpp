@@ -49,11 +49,14 @@ bool Parse(int argc, char** argv, Request& request)
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--view" && hasValue) {
-            if (!ReadNumber(argv[++i], 0, 4, request.view)) return false;
+            if (!ReadNumber(argv[++i], 0, 4, request.view))
+                return false;
         } else if (arg == "--season" && hasValue) {
-            if (!ReadNumber(argv[++i], 0, 3, request.season)) return false;
+            if (!ReadNumber(argv[++i], 0, 3, request.season))
+                return false;
         } else if (arg == "--width" && hasValue) {
-            if (!ReadNumber(argv[++i], 16, 100000, request.width)) return false;
+            if (!ReadNumber(argv[++i], 16, 100000, request.width))
+                return false;
         } else if (arg == "--outlines") {
             request.outlines = true;
         } else if (arg == "--saved") {
@@ -75,8 +78,9 @@ int main(int argc, char** argv)
 {
     Request request;
     if (!Parse(argc, argv, request)) {
-        std::fprintf(stderr, "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--width W] [--saved] "
-                             "SCENARIO PICTURE\n");
+        std::fprintf(stderr,
+                     "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--width W] [--saved] "
+                     "SCENARIO PICTURE\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

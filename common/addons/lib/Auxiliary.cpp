@@ -28,10 +28,7 @@ std::string WithSlashes(std::string name)
     return name;
 }
 
-bool IsAlreadyPath(const std::string& name)
-{
-    return name.find_first_of("/:") != std::string::npos;
-}
+bool IsAlreadyPath(const std::string& name) { return name.find_first_of("/:") != std::string::npos; }
 
 bool HasParentComponent(const std::string& relativeName)
 {
@@ -65,9 +62,8 @@ std::string RefusalOfName(const std::string& given, const std::string& name)
 bool EqualIgnoringCase(const std::string& left, const std::string& right)
 {
     return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [](unsigned char a, unsigned char b) {
-               return std::tolower(a) == std::tolower(b);
-           });
+           std::equal(left.begin(), left.end(), right.begin(),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 // The entry of folder whose name equals name but for case; the first in name order.
@@ -132,15 +128,9 @@ bool ResolvesInside(const fs::path& path, const fs::path& folder)
     return true;
 }
 
-bool IsBlank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -210,15 +200,9 @@ std::string FindGameFile(const std::string& folder, const std::string& relativeN
     return found.string();
 }
 
-bool FileExists(const char* name)
-{
-    return name != nullptr && LocateFile(name).has_value();
-}
+bool FileExists(const char* name) { return name != nullptr && LocateFile(name).has_value(); }
 
-bool FileExists(const std::string& name)
-{
-    return LocateFile(name).has_value();
-}
+bool FileExists(const std::string& name) { return LocateFile(name).has_value(); }
 
 const char* ExpandLineBreaks(const char* text)
 {

@@ -9,8 +9,7 @@ public:
     virtual ~Callbackk() = default;
 };
 
-template <typename T>
-class ClassCallbackk : public Callbackk {
+template <typename T> class ClassCallbackk : public Callbackk {
 public:
     using Member = void (T::*)();
 

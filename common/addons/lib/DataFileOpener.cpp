@@ -25,10 +25,8 @@ std::string RefusalOf(const std::string& path, const std::string& what)
     case fs::file_type::not_found: return path + ": no such " + what;
     case fs::file_type::directory: return path + ": is a folder, not a " + what;
     case fs::file_type::none:
-    case fs::file_type::unknown:
-        return path + ": the " + what + " cannot be examined (" + code.message() + ")";
-    default:
-        return path + ": is not a regular file (a FIFO, a device or a socket), so it is not read as a " + what;
+    case fs::file_type::unknown: return path + ": the " + what + " cannot be examined (" + code.message() + ")";
+    default: return path + ": is not a regular file (a FIFO, a device or a socket), so it is not read as a " + what;
     }
 }
 

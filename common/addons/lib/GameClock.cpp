@@ -28,7 +28,4 @@ int GameClock::Milliseconds()
     return static_cast<int>(((millis % 1000) + 1000) % 1000);
 }
 
-void GameClock::SetSource(Source source)
-{
-    CurrentSource() = std::move(source);
-}
+void GameClock::SetSource(Source source) { CurrentSource() = std::move(source); }

@@ -60,10 +60,7 @@ bool HasLongPrefix(int severity)
     return severity == SeverityDebug || severity == SeverityError || severity == SeverityTrace;
 }
 
-const char* OrEmpty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
+const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 // Formats into a buffer of limit + 1 bytes, cutting what does not fit.
 std::string FormatLimited(std::size_t limit, const char* format, std::va_list args)
@@ -104,8 +101,8 @@ std::string BaseName(const std::string& path)
 std::string TimeStamp()
 {
     const std::tm now = GameClock::LocalNow();
-    return Format("%04d-%02d-%02d %02d:%02d:%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
-                  now.tm_hour, now.tm_min, now.tm_sec);
+    return Format("%04d-%02d-%02d %02d:%02d:%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour,
+                  now.tm_min, now.tm_sec);
 }
 
 std::string BuildLine(int severity, int id, const char* sourceFile, int line, const char* function,
@@ -159,24 +156,15 @@ void AppendToFile(const std::string& path, const std::string& text, const char* 
 void WriteToDestination(int destination, const std::string& text, const char* caller)
 {
     switch (destination) {
-    case LogStdErr:
-        WriteToStdErr(text);
-        break;
+    case LogStdErr: WriteToStdErr(text); break;
     case LogErrorAndEngine:
         AppendToFile(LogFilePath(LogFile::Error), text, caller);
         AppendToFile(LogFilePath(LogFile::Engine), text, caller);
         break;
-    case LogEngine:
-        AppendToFile(LogFilePath(LogFile::Engine), text, caller);
-        break;
-    case LogAI:
-        AppendToFile(LogFilePath(LogFile::AI), text, caller);
-        break;
-    case LogPath:
-        AppendToFile(LogFilePath(LogFile::Path), text, caller);
-        break;
-    default:
-        break;
+    case LogEngine: AppendToFile(LogFilePath(LogFile::Engine), text, caller); break;
+    case LogAI: AppendToFile(LogFilePath(LogFile::AI), text, caller); break;
+    case LogPath: AppendToFile(LogFilePath(LogFile::Path), text, caller); break;
+    default: break;
     }
 }
 
@@ -203,8 +191,8 @@ int LogFormatted(int destination, bool showBox, int severity, int id, const char
 
 } // namespace
 
-int logit(int destination, bool showBox, int severity, int id, const char* sourceFile, int line,
-          const char* function, const char* format, ...)
+int logit(int destination, bool showBox, int severity, int id, const char* sourceFile, int line, const char* function,
+          const char* format, ...)
 {
     std::va_list args;
     va_start(args, format);
@@ -253,10 +241,7 @@ void FoldNewlines(char* text)
     }
 }
 
-void FoldNewlines(std::string& text)
-{
-    FoldNewlines(text.data());
-}
+void FoldNewlines(std::string& text) { FoldNewlines(text.data()); }
 
 void SetLogLevel(int level)
 {
@@ -266,22 +251,16 @@ void SetLogLevel(int level)
     }
     const int oldLevel = _loglevel;
     _loglevel = level;
-    logit(LogEngine, true, SeverityInfo, 1, __FILE__, __LINE__, function,
-          "in %s(), old log level %d, new log level %d", function, oldLevel, level);
+    logit(LogEngine, true, SeverityInfo, 1, __FILE__, __LINE__, function, "in %s(), old log level %d, new log level %d",
+          function, oldLevel, level);
     if (level >= 1) {
         logit(LogEngine, false, SeverityTrace, 2012, __FILE__, __LINE__, function, "exiting %s()", function);
     }
 }
 
-const std::string& LogFilePath(LogFile file)
-{
-    return LogPaths()[static_cast<std::size_t>(file)];
-}
+const std::string& LogFilePath(LogFile file) { return LogPaths()[static_cast<std::size_t>(file)]; }
 
-void SetLogFilePath(LogFile file, const std::string& path)
-{
-    LogPaths()[static_cast<std::size_t>(file)] = path;
-}
+void SetLogFilePath(LogFile file, const std::string& path) { LogPaths()[static_cast<std::size_t>(file)] = path; }
 
 const char* LogFileName(LogFile file)
 {
@@ -304,12 +283,6 @@ void SetModuleNameFromPath(const std::string& programPath)
     names.module = dot == std::string::npos ? names.program : names.program.substr(0, dot);
 }
 
-const char* ProgramName()
-{
-    return Names().program.c_str();
-}
+const char* ProgramName() { return Names().program.c_str(); }
 
-const char* ModuleName()
-{
-    return Names().module.c_str();
-}
+const char* ModuleName() { return Names().module.c_str(); }

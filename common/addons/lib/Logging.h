@@ -45,21 +45,17 @@ extern int _ai_loglevel;
 // function for DEBUG, ERROR and TRACE), the formatted message and a newline. With
 // showBox set the same line is also shown in a message box captioned with the
 // severity name. Never give a text from outside as the format: use logit_text.
-[[gnu::format(printf, 8, 9)]] int logit(int destination, bool showBox, int severity, int id,
-                                        const char* sourceFile, int line, const char* function,
-                                        const char* format, ...);
+[[gnu::format(printf, 8, 9)]] int logit(int destination, bool showBox, int severity, int id, const char* sourceFile,
+                                        int line, const char* function, const char* format, ...);
 // logit for a ready-made text, which is written as it is (a "%" in it stays a "%").
-int logit_text(int destination, bool showBox, int severity, int id, const char* sourceFile,
-               int line, const char* function, const std::string& text);
+int logit_text(int destination, bool showBox, int severity, int id, const char* sourceFile, int line,
+               const char* function, const std::string& text);
 // Writes the line as logit does, then ends the program with exit code 1.
-[[noreturn, gnu::format(printf, 8, 9)]] void logit_fatal(int destination, bool showBox,
-                                                         int severity, int id,
-                                                         const char* sourceFile, int line,
-                                                         const char* function,
+[[noreturn, gnu::format(printf, 8, 9)]] void logit_fatal(int destination, bool showBox, int severity, int id,
+                                                         const char* sourceFile, int line, const char* function,
                                                          const char* format, ...);
 // Writes the formatted text unchanged (no time, no prefix, no newline added, no folding).
-[[gnu::format(printf, 3, 4)]] void logtext(int destination, const char* sourceFile,
-                                           const char* format, ...);
+[[gnu::format(printf, 3, 4)]] void logtext(int destination, const char* sourceFile, const char* format, ...);
 
 // Turns every lone newline that has a further character after it into a blank.
 void FoldNewlines(char* text);

@@ -40,10 +40,7 @@ void MemoryProfileStore::RemoveKey(const std::string& section, const std::string
     }
 }
 
-void MemoryProfileStore::RemoveSection(const std::string& section)
-{
-    _sections.erase(section);
-}
+void MemoryProfileStore::RemoveSection(const std::string& section) { _sections.erase(section); }
 
 const std::string* MemoryProfileStore::Find(const std::string& section, const std::string& key) const
 {

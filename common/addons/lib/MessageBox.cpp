@@ -41,7 +41,4 @@ std::shared_ptr<MessageSink> InstallMessageSink(std::shared_ptr<MessageSink> sin
     return MessageSinks::Install(std::move(sink));
 }
 
-MessageSink& CurrentMessageSink()
-{
-    return MessageSinks::Current();
-}
+MessageSink& CurrentMessageSink() { return MessageSinks::Current(); }

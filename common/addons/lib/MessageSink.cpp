@@ -16,13 +16,9 @@ BoxType BoxIconOf(unsigned type)
 int DecliningAnswer(unsigned type)
 {
     switch (BoxButtonsOf(type)) {
-    case BoxOk:
-        return AnswerOk;
-    case BoxAbortRetryIgnore:
-        return AnswerAbort;
-    case BoxYesNo:
-        return AnswerNo;
-    default:
-        return AnswerCancel;
+    case BoxOk: return AnswerOk;
+    case BoxAbortRetryIgnore: return AnswerAbort;
+    case BoxYesNo: return AnswerNo;
+    default: return AnswerCancel;
     }
 }

@@ -6,8 +6,7 @@
 #include <memory>
 #include <utility>
 
-template <class Service, class Default>
-class ProcessService {
+template <class Service, class Default> class ProcessService {
 public:
     // Installs service; null installs a fresh default. Returns the one it replaces.
     static std::shared_ptr<Service> Install(std::shared_ptr<Service> service)

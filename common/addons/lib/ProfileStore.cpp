@@ -10,10 +10,7 @@ using ApplicationProfiles = ProcessService<ProfileStore, MemoryProfileStore>;
 
 } // namespace
 
-ProfileStore& ProfileStore::Application()
-{
-    return ApplicationProfiles::Current();
-}
+ProfileStore& ProfileStore::Application() { return ApplicationProfiles::Current(); }
 
 std::shared_ptr<ProfileStore> ProfileStore::InstallApplication(std::shared_ptr<ProfileStore> store)
 {

@@ -5,7 +5,4 @@
 
 Random::~Random() = default;
 
-int Random::ClockSeed()
-{
-    return GameClock::Milliseconds() << 16;
-}
+int Random::ClockSeed() { return GameClock::Milliseconds() << 16; }

@@ -22,17 +22,14 @@ RandomHolder::~RandomHolder()
 bool RandomHolder::Offer(Rank rank)
 {
     switch (rank) {
-    case Rank::Better:
-        _count = 2;
-        return true;
+    case Rank::Better: _count = 2; return true;
     case Rank::Equal: {
         const double chance = 1.0 / _count;
         const double draw = _generator->Next();
         ++_count;
         return chance > draw;
     }
-    case Rank::Worse:
-        break;
+    case Rank::Worse: break;
     }
     return false;
 }

@@ -15,7 +15,7 @@ std::uint32_t SignedByteSum(const char* text)
     return sum;
 }
 
-}  // namespace
+} // namespace
 
 RandomSC::RandomSC(int seed) : _seed(seed) {}
 

@@ -20,7 +20,4 @@ std::shared_ptr<DocumentOpener> InstallDocumentOpener(std::shared_ptr<DocumentOp
     return ProcessService<DocumentOpener, RecordingDocumentOpener>::Install(std::move(opener));
 }
 
-DocumentOpener& CurrentDocumentOpener()
-{
-    return ProcessService<DocumentOpener, RecordingDocumentOpener>::Current();
-}
+DocumentOpener& CurrentDocumentOpener() { return ProcessService<DocumentOpener, RecordingDocumentOpener>::Current(); }

@@ -5,22 +5,13 @@ namespace {
 
 constexpr std::uint64_t HeaderSize = 8;
 
-bool HasForm(std::uint32_t id)
-{
-    return id == FourCC("RIFF") || id == FourCC("LIST");
-}
+bool HasForm(std::uint32_t id) { return id == FourCC("RIFF") || id == FourCC("LIST"); }
 
-std::uint64_t PaddedSize(std::uint32_t size)
-{
-    return static_cast<std::uint64_t>(size) + (size & 1U);
-}
+std::uint64_t PaddedSize(std::uint32_t size) { return static_cast<std::uint64_t>(size) + (size & 1U); }
 
 } // namespace
 
-std::uint16_t LittleEndian16(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
+std::uint16_t LittleEndian16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes)
 {
@@ -113,8 +104,7 @@ std::uint64_t RiffFile::Length()
     return end;
 }
 
-int RiffFile::Descend(RiffChunk& chunk, const RiffChunk* parent, std::uint32_t wanted,
-                      std::uint32_t wantedForm)
+int RiffFile::Descend(RiffChunk& chunk, const RiffChunk* parent, std::uint32_t wanted, std::uint32_t wantedForm)
 {
     std::uint64_t end = Length();
     if (parent && parent->dataOffset + parent->size < end)

@@ -56,8 +56,7 @@ public:
     // the file; a chunk's declared size is not checked against either, so a reader of
     // the chunk meets the file's end itself. Positions at the chunk's data, past the
     // form type of "RIFF" and "LIST".
-    int Descend(RiffChunk& chunk, const RiffChunk* parent, std::uint32_t wanted = 0,
-                std::uint32_t wantedForm = 0);
+    int Descend(RiffChunk& chunk, const RiffChunk* parent, std::uint32_t wanted = 0, std::uint32_t wantedForm = 0);
     // Positions just past the chunk and its pad byte; for a created chunk first writes
     // its size and pad byte.
     int Ascend(RiffChunk& chunk);

@@ -208,8 +208,8 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
         const int code = errno;
         const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
         const bool readOnly = code == EACCES || code == EPERM || code == EROFS;
-        error = path + ": no file can be made in the folder " + folder +
-                (readOnly ? ", which is read-only" : "") + " (" + SystemText(code) + ")" + kept;
+        error = path + ": no file can be made in the folder " + folder + (readOnly ? ", which is read-only" : "") +
+                " (" + SystemText(code) + ")" + kept;
         return false;
     }
     const auto fail = [&](const std::string& what) {

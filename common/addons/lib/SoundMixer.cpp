@@ -40,9 +40,7 @@ void PutSample(std::uint8_t* out, MixedSample type, int value)
 {
     value = std::clamp(value, -32768, 32767);
     switch (type) {
-    case MixedSample::UInt8:
-        *out = static_cast<std::uint8_t>(value / 256 + 128);
-        break;
+    case MixedSample::UInt8: *out = static_cast<std::uint8_t>(value / 256 + 128); break;
     case MixedSample::Int16:
         PutLittleEndian16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
         break;
@@ -60,13 +58,10 @@ void PutSample(std::uint8_t* out, MixedSample type, int value)
 std::size_t SampleBytes(MixedSample type)
 {
     switch (type) {
-    case MixedSample::UInt8:
-        return 1;
-    case MixedSample::Int16:
-        return 2;
+    case MixedSample::UInt8: return 1;
+    case MixedSample::Int16: return 2;
     case MixedSample::Int32:
-    case MixedSample::Float:
-        return 4;
+    case MixedSample::Float: return 4;
     }
     return 2;
 }

@@ -45,4 +45,3 @@ std::string Trimmed(std::string_view text)
         return {};
     return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
 }
-

@@ -20,10 +20,7 @@ constexpr std::uint16_t BmpType = 0x4D42; // "BM"
 // runs far ahead of what the stream really delivered.
 constexpr std::int64_t StagingPiece = std::int64_t{1} << 20;
 
-std::uint16_t Get16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 std::uint32_t Get32(const std::uint8_t* p)
 {
@@ -92,10 +89,7 @@ std::optional<std::vector<std::uint8_t>> StageBytes(std::istream& in, std::int64
     return staged;
 }
 
-bool IsSupportedSide(std::int64_t side)
-{
-    return side >= 1 && side <= XCDib::MaxSide;
-}
+bool IsSupportedSide(std::int64_t side) { return side >= 1 && side <= XCDib::MaxSide; }
 
 std::string WithSlashes(const char* path)
 {
@@ -140,16 +134,11 @@ int BitsForColours(int colours)
 int ColoursForBits(int bits)
 {
     switch (bits) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    case 24:
-        return 0;
-    default:
-        return -1;
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    case 24: return 0;
+    default: return -1;
     }
 }
 
@@ -167,10 +156,7 @@ XCDib::XCDib(const char* bmpFile)
         ShowReadError(bmpFile, "Error reading file header!");
 }
 
-XCDib::XCDib(std::istream& in)
-{
-    Read(in);
-}
+XCDib::XCDib(std::istream& in) { Read(in); }
 
 XCDib::XCDib(int width, int height, int colours)
 {
@@ -179,7 +165,8 @@ XCDib::XCDib(int width, int height, int colours)
     const int bits = BitsForColours(colours);
     const int entries = std::min(colours, ColoursForBits(bits));
     const std::int64_t image = RowSizeFor(width, bits) * height;
-    std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[static_cast<std::size_t>(InfoHeaderSize + entries * 4 + image)]());
+    std::unique_ptr<std::uint8_t[]> block(
+        new std::uint8_t[static_cast<std::size_t>(InfoHeaderSize + entries * 4 + image)]());
     std::uint8_t* header = block.get();
     Put32(header + Header::Size, InfoHeaderSize);
     Put32(header + Header::Width, static_cast<std::uint32_t>(width));
@@ -193,10 +180,7 @@ XCDib::XCDib(int width, int height, int colours)
 
 XCDib::~XCDib() = default;
 
-XCDib::XCDib(XCDib&& other) noexcept
-{
-    *this = std::move(other);
-}
+XCDib::XCDib(XCDib&& other) noexcept { *this = std::move(other); }
 
 XCDib& XCDib::operator=(XCDib&& other) noexcept
 {
@@ -232,25 +216,13 @@ void XCDib::Adopt(std::unique_ptr<std::uint8_t[]> block, int colours)
     _paletteIndexed = false;
 }
 
-std::int64_t XCDib::RowSizeFor(std::int64_t width, int bits)
-{
-    return (width * bits + 31) / 32 * 4;
-}
+std::int64_t XCDib::RowSizeFor(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
 
-int XCDib::BitCount() const
-{
-    return _info ? Get16(_info.get() + Header::BitCount) : 0;
-}
+int XCDib::BitCount() const { return _info ? Get16(_info.get() + Header::BitCount) : 0; }
 
-int XCDib::RowSize() const
-{
-    return static_cast<int>(RowSizeFor(_width, BitCount()));
-}
+int XCDib::RowSize() const { return static_cast<int>(RowSizeFor(_width, BitCount())); }
 
-std::int64_t XCDib::ImageSize() const
-{
-    return static_cast<std::int64_t>(RowSize()) * _height;
-}
+std::int64_t XCDib::ImageSize() const { return static_cast<std::int64_t>(RowSize()) * _height; }
 
 bool XCDib::Read(std::istream& in)
 {

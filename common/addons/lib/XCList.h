@@ -8,23 +8,21 @@
 // The node layout is part of the interface: callers walk the nodes directly from
 // First() along _next. The first node's _back points to the last node (a single
 // node points back to itself), every other node's _back to the node before it.
-template <typename T>
-class XCList {
+template <typename T> class XCList {
 public:
     struct Node {
         explicit Node(const T& item) : _item(item), _next(nullptr), _back(this) {}
         Node(const Node&) = delete;
         Node& operator=(const Node&) = delete;
 
-        T _item;      // the item, a copy owned by the list
-        Node* _next;  // the next node, null on the last node
-        Node* _back;  // the node before; on the first node, the last node
+        T _item;     // the item, a copy owned by the list
+        Node* _next; // the next node, null on the last node
+        Node* _back; // the node before; on the first node, the last node
     };
 
     // A cursor over the nodes; Next() moves past a node before handing it out, so
     // the caller may remove that node and go on walking.
-    template <typename NodeType>
-    class BasicIterator {
+    template <typename NodeType> class BasicIterator {
     public:
         using List = std::conditional_t<std::is_const_v<NodeType>, const XCList, XCList>;
 

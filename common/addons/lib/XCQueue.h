@@ -4,16 +4,15 @@
 #include <stdexcept>
 #include <utility>
 
-template <typename T>
-class XCQueue {
+template <typename T> class XCQueue {
 public:
     struct Node {
         explicit Node(const T& item) : _item(item), _next(nullptr) {}
         Node(const Node&) = delete;
         Node& operator=(const Node&) = delete;
 
-        T _item;      // the item, a copy owned by the queue
-        Node* _next;  // the node pushed after this one, null on the tail
+        T _item;     // the item, a copy owned by the queue
+        Node* _next; // the node pushed after this one, null on the tail
     };
 
     XCQueue() = default;

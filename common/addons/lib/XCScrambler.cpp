@@ -13,19 +13,13 @@ constexpr int Delete = 127;
 // Control characters, DEL and every byte of 128 or more (negative as signed bytes)
 // pass through both directions unchanged and take no key step, so every text comes
 // back exactly.
-bool TakesKeyStep(signed char c)
-{
-    return c >= FirstPrintable && c != Delete;
-}
+bool TakesKeyStep(signed char c) { return c >= FirstPrintable && c != Delete; }
 
 } // namespace
 
 XCScrambler::XCScrambler() : _keyPosition(0), _outputCapacity(0), _output(nullptr) {}
 
-XCScrambler::~XCScrambler()
-{
-    delete[] _output;
-}
+XCScrambler::~XCScrambler() { delete[] _output; }
 
 bool XCScrambler::SetKey(const char* key)
 {
@@ -83,9 +77,8 @@ char* XCScrambler::Unscramble(char* text)
         if (!TakesKeyStep(c))
             continue;
         const int shifted = c - NextKeyChar();
-        *p = static_cast<char>(shifted >= FirstPrintable
-                                   ? shifted
-                                   : LastPrintable - (FirstPrintable - 1 - shifted) % PrintableCount);
+        *p = static_cast<char>(
+            shifted >= FirstPrintable ? shifted : LastPrintable - (FirstPrintable - 1 - shifted) % PrintableCount);
     }
     return text;
 }

@@ -14,15 +14,15 @@ void LogFailure(const std::string& text)
     logit_text(LogErrorAndEngine, false, SeverityError, 0, __FILE__, __LINE__, "XCSoundDS", text);
 }
 
-std::uint8_t SilenceOf(const WaveFormat& format)
-{
-    return format.bitsPerSample == 8 ? 0x80 : 0x00;
-}
+std::uint8_t SilenceOf(const WaveFormat& format) { return format.bitsPerSample == 8 ? 0x80 : 0x00; }
 
 } // namespace
 
 XCSoundDS::XCSoundDS(int bufferSeconds, int refillSeconds)
-    : _bufferSeconds(bufferSeconds), _refillSeconds(refillSeconds), _nextId(1), _stopSignalled(false),
+    : _bufferSeconds(bufferSeconds),
+      _refillSeconds(refillSeconds),
+      _nextId(1),
+      _stopSignalled(false),
       _failureHandler(LogFailure)
 {
 }
@@ -64,14 +64,9 @@ void XCSoundDS::SetPrimaryFormat(int channels, int bits, int rate)
     if (!_device)
         return;
     switch (_device->SetPrimaryFormat(channels, bits, rate)) {
-    case PrimaryFormatResult::Set:
-        break;
-    case PrimaryFormatResult::NoOutputBuffer:
-        _failureHandler("Error creating primary sound buffer");
-        break;
-    case PrimaryFormatResult::FormatRefused:
-        _failureHandler("Error setting format of primary sound buffer");
-        break;
+    case PrimaryFormatResult::Set: break;
+    case PrimaryFormatResult::NoOutputBuffer: _failureHandler("Error creating primary sound buffer"); break;
+    case PrimaryFormatResult::FormatRefused: _failureHandler("Error setting format of primary sound buffer"); break;
     }
 }
 
@@ -83,8 +78,8 @@ int XCSoundDS::Play(const char* wavePath, std::unique_ptr<XCSoundNotify> notify,
     sound->wave = std::make_unique<XCWaveFile>();
     if (sound->wave->Open(wavePath) != 0)
         return 0;
-    const std::uint64_t size = static_cast<std::uint64_t>(std::max(_bufferSeconds, 0)) *
-                               sound->wave->Format()->avgBytesPerSec;
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(std::max(_bufferSeconds, 0)) * sound->wave->Format()->avgBytesPerSec;
     if (size == 0 || size > UINT32_MAX)
         return 0;
     sound->buffer = _device->CreateBuffer(*sound->wave->Format(), static_cast<unsigned>(size));
@@ -154,8 +149,7 @@ bool XCSoundDS::Refill(PlayingSound& sound, Deferred& deferred)
     }
     // From the write position up to the play cursor, wrapping at the end; equal
     // positions give the whole buffer.
-    const unsigned length = sound.writePosition < play ? play - sound.writePosition
-                                                       : size - sound.writePosition + play;
+    const unsigned length = sound.writePosition < play ? play - sound.writePosition : size - sound.writePosition + play;
     SoundRegion first;
     SoundRegion second;
     if (!buffer.Lock(sound.writePosition, length, first, second)) {

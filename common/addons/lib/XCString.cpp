@@ -31,10 +31,7 @@ char* NewText(const char* text)
     return NewText(source, std::strlen(source), "", 0);
 }
 
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 } // namespace
 
@@ -140,20 +137,11 @@ std::ostream& XCString::Write(std::ostream& out) const { return out << _text; }
 
 std::ostream& XCString::Write(std::ostream& out, char c) const { return out << _text << c; }
 
-XCString operator+(const XCString& left, const XCString& right)
-{
-    return XCString::Concat(left.Text(), right.Text());
-}
+XCString operator+(const XCString& left, const XCString& right) { return XCString::Concat(left.Text(), right.Text()); }
 
-XCString operator+(const XCString& left, const char* right)
-{
-    return XCString::Concat(left.Text(), right);
-}
+XCString operator+(const XCString& left, const char* right) { return XCString::Concat(left.Text(), right); }
 
-XCString operator+(const char* left, const XCString& right)
-{
-    return XCString::Concat(left, right.Text());
-}
+XCString operator+(const char* left, const XCString& right) { return XCString::Concat(left, right.Text()); }
 
 // strcmp compares the bytes as unsigned char values.
 bool operator==(const XCString& left, const XCString& right) { return std::strcmp(left.Text(), right.Text()) == 0; }

@@ -89,8 +89,7 @@ int OpenChecked(const char* file, RiffFile& handle, std::unique_ptr<WaveFormat>&
 
 } // namespace
 
-int WaveOpen(const char* file, std::unique_ptr<RiffFile>& handle, std::unique_ptr<WaveFormat>& format,
-             RiffChunk& riff)
+int WaveOpen(const char* file, std::unique_ptr<RiffFile>& handle, std::unique_ptr<WaveFormat>& format, RiffChunk& riff)
 {
     format.reset();
     handle = std::make_unique<RiffFile>();
@@ -164,8 +163,8 @@ int WaveLoad(const char* file, std::uint32_t& size, std::unique_ptr<WaveFormat>&
     return code;
 }
 
-int WaveCreate(const char* file, std::unique_ptr<RiffFile>& handle, const WaveFormat& format,
-               RiffChunk& fmt, RiffChunk& riff)
+int WaveCreate(const char* file, std::unique_ptr<RiffFile>& handle, const WaveFormat& format, RiffChunk& fmt,
+               RiffChunk& riff)
 {
     handle = std::make_unique<RiffFile>();
     if (!file || !handle->Create(file)) {
@@ -184,8 +183,8 @@ int WaveCreate(const char* file, std::unique_ptr<RiffFile>& handle, const WaveFo
     PutLittleEndian32(placeholder, PlaceholderSampleCount);
     const bool written = handle->CreateChunk(riff, true) == 0 && handle->CreateChunk(fmt, false) == 0 &&
                          handle->Write(fmtBytes.data(), fmtBytes.size()) && handle->Ascend(fmt) == 0 &&
-                         handle->CreateChunk(fact, false) == 0 &&
-                         handle->Write(placeholder, sizeof placeholder) && handle->Ascend(fact) == 0;
+                         handle->CreateChunk(fact, false) == 0 && handle->Write(placeholder, sizeof placeholder) &&
+                         handle->Ascend(fact) == 0;
     if (!written) {
         handle.reset();
         return WaveWriteFailed;
@@ -209,8 +208,7 @@ int WaveWrite(RiffFile& handle, unsigned n, const std::uint8_t* bytes, unsigned*
     return 0;
 }
 
-int WaveFinishWrite(std::unique_ptr<RiffFile>& handle, RiffChunk& data, RiffChunk& riff,
-                    std::uint32_t sampleCount)
+int WaveFinishWrite(std::unique_ptr<RiffFile>& handle, RiffChunk& data, RiffChunk& riff, std::uint32_t sampleCount)
 {
     bool done = handle->Ascend(data) == 0 && handle->Ascend(riff) == 0 && handle->Seek(0);
     RiffChunk readRiff;
@@ -253,8 +251,7 @@ int WaveCopyExtraChunks(RiffFile& source, RiffChunk& chunk, const RiffChunk& rif
     if (!source.Seek(pastForm))
         return WaveFormatUnread;
     while (source.Descend(chunk, &riff) == 0) {
-        if ((chunk.id == FourCC("DISP") || chunk.id == FourCC("plst")) &&
-            !WaveCopyChunk(source, destination, chunk))
+        if ((chunk.id == FourCC("DISP") || chunk.id == FourCC("plst")) && !WaveCopyChunk(source, destination, chunk))
             return WaveWriteFailed;
         if (source.Ascend(chunk) != 0)
             break;

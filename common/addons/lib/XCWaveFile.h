@@ -62,8 +62,7 @@ private:
 };
 
 // Opens and checks the file and reads its format; on failure handle and format are null.
-int WaveOpen(const char* file, std::unique_ptr<RiffFile>& handle, std::unique_ptr<WaveFormat>& format,
-             RiffChunk& riff);
+int WaveOpen(const char* file, std::unique_ptr<RiffFile>& handle, std::unique_ptr<WaveFormat>& format, RiffChunk& riff);
 // Positions just past the form type and descends to the "data" chunk inside riff.
 int WaveStartRead(RiffFile& handle, RiffChunk& data, const RiffChunk& riff);
 // Copies min(n, data.size) bytes and counts them off data.size; got is 0 on failure.
@@ -76,16 +75,15 @@ int WaveLoad(const char* file, std::uint32_t& size, std::unique_ptr<WaveFormat>&
 
 // Creates the file with its "RIFF" chunk of form "WAVE", the "fmt " chunk of format and
 // a "fact" chunk whose sample count WaveFinishWrite fills in.
-int WaveCreate(const char* file, std::unique_ptr<RiffFile>& handle, const WaveFormat& format,
-               RiffChunk& fmt, RiffChunk& riff);
+int WaveCreate(const char* file, std::unique_ptr<RiffFile>& handle, const WaveFormat& format, RiffChunk& fmt,
+               RiffChunk& riff);
 // Starts the "data" chunk.
 int WaveStartWrite(RiffFile& handle, RiffChunk& data);
 // Writes n bytes of samples; written is n, or 0 on failure.
 int WaveWrite(RiffFile& handle, unsigned n, const std::uint8_t* bytes, unsigned* written);
 // Completes the "data" and "RIFF" chunks, writes sampleCount into the "fact" chunk and
 // closes the file.
-int WaveFinishWrite(std::unique_ptr<RiffFile>& handle, RiffChunk& data, RiffChunk& riff,
-                    std::uint32_t sampleCount);
+int WaveFinishWrite(std::unique_ptr<RiffFile>& handle, RiffChunk& data, RiffChunk& riff, std::uint32_t sampleCount);
 // WaveCreate, WaveStartWrite, WaveWrite and WaveFinishWrite in one.
 int WaveSave(const char* file, unsigned bytes, std::uint32_t sampleCount, const WaveFormat& format,
              const std::uint8_t* data);

@@ -18,7 +18,7 @@ unsigned BucketBitsFor(std::size_t blockSize)
     return bits;
 }
 
-}  // namespace
+} // namespace
 
 NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
     : _blockSize(std::max<std::size_t>(blockSize, 1)),
@@ -82,4 +82,4 @@ void NodeStore::Reset()
         _blocks.resize(1);
 }
 
-}  // namespace astar
+} // namespace astar

@@ -70,4 +70,4 @@ void OpenHeap::SiftDown(std::size_t index)
     Place(index, moving);
 }
 
-}  // namespace astar
+} // namespace astar

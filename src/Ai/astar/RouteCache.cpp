@@ -98,4 +98,4 @@ void RouteCache::Clear()
     _usedSlots.clear();
 }
 
-}  // namespace astar
+} // namespace astar

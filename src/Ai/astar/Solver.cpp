@@ -10,7 +10,7 @@ namespace {
 // A cost that can be added to a path: negative costs, NaN and impassable steps cannot.
 bool IsPassable(float cost) { return cost >= 0.0f && cost < kImpassable; }
 
-}  // namespace
+} // namespace
 
 Clock SteadyClock()
 {
@@ -18,7 +18,9 @@ Clock SteadyClock()
 }
 
 Solver::Solver(Graph& graph, std::size_t blockSize, int typicalAdjacent, bool useCache, Clock clock)
-    : _graph(graph), _typicalAdjacent(typicalAdjacent), _clock(std::move(clock)),
+    : _graph(graph),
+      _typicalAdjacent(typicalAdjacent),
+      _clock(std::move(clock)),
       _store(std::make_unique<NodeStore>(blockSize, typicalAdjacent)),
       _cache(useCache ? std::make_unique<RouteCache>(blockSize) : nullptr)
 {
@@ -58,16 +60,14 @@ PathResult Solver::Solve(State start, State end, std::vector<State>& path, float
         return PathResult::StartIsEnd;
     if (_cache) {
         switch (_cache->Find(start, end, path, cost)) {
-        case RouteCache::Lookup::NoSolution:
-            return PathResult::NoSolution;
+        case RouteCache::Lookup::NoSolution: return PathResult::NoSolution;
         case RouteCache::Lookup::Path:
             if (cap > 0.0f && cap < cost) {
                 path.clear();
                 return PathResult::OverCostCap;
             }
             return PathResult::Solved;
-        case RouteCache::Lookup::Miss:
-            break;
+        case RouteCache::Lookup::Miss: break;
         }
     }
     if (!_graph.MayReach(start, end)) {
@@ -156,7 +156,8 @@ std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
         _store->Prefetch(adjacent.state);
     NodeCost* out = neighbours.data();
     for (const StateCost& adjacent : _adjacent)
-        *out++ = NodeCost{_store->GetOrCreate(_generation, adjacent.state, kImpassable, kImpassable, nullptr), adjacent.cost};
+        *out++ = NodeCost{_store->GetOrCreate(_generation, adjacent.state, kImpassable, kImpassable, nullptr),
+                          adjacent.cost};
     return neighbours;
 }
 
@@ -195,4 +196,4 @@ float Solver::StepCost(SolverNode& from, State to)
     return cheapest;
 }
 
-}  // namespace astar
+} // namespace astar

@@ -45,8 +45,13 @@ bool Refuse(std::istream& in, std::string& why, const std::string& text)
 
 AIOrder::AIOrder(Item* item, int kind, int objectiveX, int objectiveY, const HexBox& area, const UnitState& leader,
                  int leaderX, int leaderY, unsigned flags)
-    : item(item), kind(kind), objective(objectiveX, objectiveY), area(area), leader(leader),
-      leaderHex(leaderX, leaderY), flags(flags)
+    : item(item),
+      kind(kind),
+      objective(objectiveX, objectiveY),
+      area(area),
+      leader(leader),
+      leaderHex(leaderX, leaderY),
+      flags(flags)
 {
     const HexPos centre = AreaCentre();
     direction = DirectionCode(centre.x, centre.y, objectiveX, objectiveY);
@@ -94,8 +99,7 @@ std::ostream& AIOrder::Write(std::ostream& out, const OrderOfBattle& oob) const
     return out;
 }
 
-bool AIOrder::Read(std::istream& in, const OrderOfBattle& oob, bool withSecondFlags, const Map& map,
-                   std::string& why)
+bool AIOrder::Read(std::istream& in, const OrderOfBattle& oob, bool withSecondFlags, const Map& map, std::string& why)
 {
     XCString path;
     path.Read(in);

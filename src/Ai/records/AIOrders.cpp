@@ -84,10 +84,7 @@ AIOrder* AIOrders::FindOrder(const Item* item)
     return node ? &node->_item : nullptr;
 }
 
-const AIOrder* AIOrders::FindOrder(const Item* item) const
-{
-    return const_cast<AIOrders*>(this)->FindOrder(item);
-}
+const AIOrder* AIOrders::FindOrder(const Item* item) const { return const_cast<AIOrders*>(this)->FindOrder(item); }
 
 void AIOrders::Append(const AIOrder& order, int side) { Orders(side).Append(order); }
 
@@ -223,8 +220,8 @@ bool AIOrders::ReadSide(std::istream& in, int side, const OrderOfBattle& oob, bo
     int count = 0;
     ReadIntRef(in, count);
     if (in.fail()) {
-        why = in.eof() ? "the file ends before " + list : "the order count of side " + std::to_string(side) +
-                                                              " is damaged";
+        why = in.eof() ? "the file ends before " + list
+                       : "the order count of side " + std::to_string(side) + " is damaged";
         return false;
     }
     if (count < 0 || count > MaxSideOrders) {
@@ -237,8 +234,8 @@ bool AIOrders::ReadSide(std::istream& in, int side, const OrderOfBattle& oob, bo
     for (int number = 1; number <= count; ++number) {
         AIOrder order;
         std::string problem;
-        const std::string which = "order " + std::to_string(number) + " of " + std::to_string(count) + " of side " +
-                                  std::to_string(side);
+        const std::string which =
+            "order " + std::to_string(number) + " of " + std::to_string(count) + " of side " + std::to_string(side);
         if (!order.Read(in, oob, withSecondFlags, map, problem)) {
             why = which + ": " + problem;
             return false;

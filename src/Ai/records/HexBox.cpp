@@ -35,8 +35,8 @@ bool HexBox::FitsMap(const Map& map, std::string& why) const
 {
     if (IsEmpty())
         return true;
-    const std::string text = std::to_string(minX) + " " + std::to_string(maxX) + " " + std::to_string(minY) + " " +
-                             std::to_string(maxY);
+    const std::string text =
+        std::to_string(minX) + " " + std::to_string(maxX) + " " + std::to_string(minY) + " " + std::to_string(maxY);
     if (minX > maxX || minY > maxY) {
         why = "the box " + text + " has a minimum above its maximum";
         return false;

@@ -89,8 +89,7 @@ std::ostream& operator<<(std::ostream& out, const CallbackRun& run)
     return out << run.key << '(' << run.previous << ", " << run.value << ", " << run.first << ')';
 }
 
-template <typename T>
-void RecordRuns(TypedOption<T, 1>& option, std::vector<CallbackRun>& runs)
+template <typename T> void RecordRuns(TypedOption<T, 1>& option, std::vector<CallbackRun>& runs)
 {
     option.SetChangeCallback([&option, &runs](T previous, T value, bool first) {
         runs.push_back({option.Key(), static_cast<int>(previous), static_cast<int>(value), first});
@@ -297,14 +296,30 @@ struct OutOfRangeCase {
 TEST_F(GameOptionsTest, StoredValueOutsideTheOptionsRangeGivesTheDefault)
 {
     const OutOfRangeCase cases[] = {
-        {"beep", 2, 1},           {"beep", -1, 1},           {"smooth", 1, 1},
-        {"toolbartype", 6, 4},    {"toolbartype", -1, 4},    {"toolbartype", 0, 0},
-        {"toolbartype", 5, 5},    {"toolbarcategory", 7, 0}, {"toolbarcategory", -2, 0},
-        {"toolbarcategory", -1, -1}, {"cursorsize", 3, 1},   {"cursorsize", 2, 2},
-        {"initial", 5, 1},        {"initial", 99, 1},        {"initial", 4, 4},
-        {"info", 4, 0},           {"info", 3, 3},            {"units", 3, 0},
-        {"units", 2, 2},          {"contourscolor", 3, 0},   {"contourscolor", 2, 2},
-        {"contourswidth", -1, 1}, {"contourswidth", 0, 0},   {"rules", INT_MIN, INT_MIN},
+        {"beep", 2, 1},
+        {"beep", -1, 1},
+        {"smooth", 1, 1},
+        {"toolbartype", 6, 4},
+        {"toolbartype", -1, 4},
+        {"toolbartype", 0, 0},
+        {"toolbartype", 5, 5},
+        {"toolbarcategory", 7, 0},
+        {"toolbarcategory", -2, 0},
+        {"toolbarcategory", -1, -1},
+        {"cursorsize", 3, 1},
+        {"cursorsize", 2, 2},
+        {"initial", 5, 1},
+        {"initial", 99, 1},
+        {"initial", 4, 4},
+        {"info", 4, 0},
+        {"info", 3, 3},
+        {"units", 3, 0},
+        {"units", 2, 2},
+        {"contourscolor", 3, 0},
+        {"contourscolor", 2, 2},
+        {"contourswidth", -1, 1},
+        {"contourswidth", 0, 0},
+        {"rules", INT_MIN, INT_MIN},
         {"rules", -1, -1},
     };
     RegisterAll();
@@ -312,8 +327,9 @@ TEST_F(GameOptionsTest, StoredValueOutsideTheOptionsRangeGivesTheDefault)
         _profile->RemoveSection("Options");
         _profile->WriteInt("Options", test.key, test.stored);
         _registry.LoadAll();
-        const auto option = std::find_if(RegistrationOrder().begin(), RegistrationOrder().end(),
-                                         [&](const SerializedOptionBase* o) { return std::string(o->Key()) == test.key; });
+        const auto option =
+            std::find_if(RegistrationOrder().begin(), RegistrationOrder().end(),
+                         [&](const SerializedOptionBase* o) { return std::string(o->Key()) == test.key; });
         ASSERT_NE(option, RegistrationOrder().end()) << test.key;
         EXPECT_EQ((*option)->StoredValue(), test.loaded) << test.key << " stored as " << test.stored;
     }
@@ -347,8 +363,7 @@ TEST_F(GameOptionsTest, ThrowingCallbackKeepsTheValueLogsAndLaterRunsAreNotFirst
     EXPECT_NE(_boxes->Shown()[0].text.find("Error in callback for option beep"), std::string::npos);
 }
 
-template <typename T>
-void InstallThrowingCallback(TypedOption<T, 1>& option)
+template <typename T> void InstallThrowingCallback(TypedOption<T, 1>& option)
 {
     option.SetChangeCallback([](T, T, bool) { throw 42; });
 }

@@ -41,9 +41,15 @@ protected:
     }
 
     // Opportunity fire offers its candidates in the order found.
-    void OfferFireInOrderFound() { this->engine._orderCandidates = [](std::vector<HexPos>&) {}; }
+    void OfferFireInOrderFound()
+    {
+        this->engine._orderCandidates = [](std::vector<HexPos>&) {};
+    }
     // No opportunity fire at all: no candidate is offered.
-    void OfferNoFire() { this->engine._orderCandidates = [](std::vector<HexPos>& hexes) { hexes.clear(); }; }
+    void OfferNoFire()
+    {
+        this->engine._orderCandidates = [](std::vector<HexPos>& hexes) { hexes.clear(); };
+    }
 
 private:
     RandomSC _savedSC;

@@ -147,7 +147,6 @@ TEST_F(AIFireStep, TheReportNamesFirerAndTargetAndTheFireIsMadeOnce)
     }
 }
 
-
 TEST_F(AIFireStep, ARefusedFireIsNotOfferedAgainUntilTheOrdersAreWalked)
 {
     Put("1er Ligne", home.x, home.y);
@@ -199,14 +198,13 @@ TEST_F(AIFireStep, TheTargetRankedFirstIsTheChargingOneThenTheOneInTheOpen)
     const HexPos& b = front.x < right.x ? right : front;
     const Case cases[] = {
         {"a charging unit before infantry in column", "Foot Regiment", UnitFlag::Travel, false, "Horse Regiment",
-            UnitFlag::Travel | UnitFlag::Charging, b},
-        {"infantry in column in the open before mounted cavalry in a forest", "Horse Regiment", UnitFlag::Travel,
-            true, "Foot Regiment", UnitFlag::Travel, b},
+         UnitFlag::Travel | UnitFlag::Charging, b},
+        {"infantry in column in the open before mounted cavalry in a forest", "Horse Regiment", UnitFlag::Travel, true,
+         "Foot Regiment", UnitFlag::Travel, b},
         {"mounted cavalry in the open before infantry in column", "Foot Regiment", UnitFlag::Travel, false,
-            "Horse Regiment", UnitFlag::Travel, b},
+         "Horse Regiment", UnitFlag::Travel, b},
         {"the first of equal ranks", "Foot Regiment", 0, false, "Fusiliers", 0, a},
-        {"a unit committed to an attack before a line", "Foot Regiment", 0, false, "Fusiliers", UnitFlag::Committed,
-            b},
+        {"a unit committed to an attack before a line", "Foot Regiment", 0, false, "Fusiliers", UnitFlag::Committed, b},
     };
     for (const Case& c : cases) {
         ClearMap();
@@ -257,8 +255,7 @@ TEST_F(AIFireStep, AUnitWithoutObjectiveThatHasFoughtLooksOnlyInFrontAtFullReach
         {"muskets that fought reach 3 in front", "1er Ligne", UnitFlag::FoughtThisTurn, HexPos(4, 3), false, 12, true},
         {"muskets that have not fought reach 2", "1er Ligne", 0, HexPos(4, 3), false, 12, false},
         {"nothing behind", "1er Ligne", UnitFlag::FoughtThisTurn, HexPos(4, 9), false, 12, false},
-        {"a gun that fought fires by day", "Batterie a pied", UnitFlag::FoughtThisTurn, HexPos(4, 0), true, 12,
-            true},
+        {"a gun that fought fires by day", "Batterie a pied", UnitFlag::FoughtThisTurn, HexPos(4, 0), true, 12, true},
         {"but not at night", "Batterie a pied", UnitFlag::FoughtThisTurn, HexPos(4, 0), true, 23, false},
     };
     for (const Case& c : cases) {
@@ -287,10 +284,8 @@ TEST_F(AIFireStep, TheReachOfAManualSideInDefensiveFireIsItsAutomaticFireSetting
         int musketHalf, musketFull, gunHalf, gunFull;
     };
     const Case cases[] = {
-        {DefensiveFirePhase, AI::Manual, 0, 1, 1, 4, 4},
-        {DefensiveFirePhase, AI::Manual, 1, 2, 2, 6, 6},
-        {DefensiveFirePhase, AI::Manual, 2, 3, 3, 10, 10},
-        {DefensiveFirePhase, AI::Automatic, 0, 2, 3, 6, 10},
+        {DefensiveFirePhase, AI::Manual, 0, 1, 1, 4, 4},   {DefensiveFirePhase, AI::Manual, 1, 2, 2, 6, 6},
+        {DefensiveFirePhase, AI::Manual, 2, 3, 3, 10, 10}, {DefensiveFirePhase, AI::Automatic, 0, 2, 3, 6, 10},
         {OffensiveFirePhase, AI::Manual, 0, 2, 3, 6, 10},
     };
     const UnitState& musket = Put("1er Ligne", 1, 1);
@@ -300,8 +295,8 @@ TEST_F(AIFireStep, TheReachOfAManualSideInDefensiveFireIsItsAutomaticFireSetting
         engine._modes[0] = c.mode;
         engine._autoFireRange[AutoFireOther][0] = c.setting;
         engine._autoFireRange[AutoFireArtillery][0] = c.setting;
-        const std::string what = "phase " + std::to_string(c.phase) + " mode " + std::to_string(c.mode) +
-            " setting " + std::to_string(c.setting);
+        const std::string what = "phase " + std::to_string(c.phase) + " mode " + std::to_string(c.mode) + " setting " +
+                                 std::to_string(c.setting);
         EXPECT_EQ(engine.Reach(musket, true), c.musketHalf) << what;
         EXPECT_EQ(engine.Reach(musket, false), c.musketFull) << what;
         EXPECT_EQ(engine.Reach(gun, true), c.gunHalf) << what;
@@ -392,11 +387,13 @@ TEST_F(AIFireStep, BeforeMovementOnlyGunsWithoutANumberedOrderFire)
         Order({HexPos(3, 6), home}, HexPos(-1, -1), c.sequence);
         engine._cursorHex = HexPos(3, 6);
         NextFire(c.beforeMovement);
-        EXPECT_EQ(unitNumber == 0 ? 0 : firer == home ? 2 : 1, c.unitNumber)
+        EXPECT_EQ(unitNumber == 0 ? 0
+                  : firer == home ? 2
+                                  : 1,
+                  c.unitNumber)
             << c.beforeMovement << " sequence " << c.sequence;
     }
 }
-
 
 // ---- The walk over the orders ----
 
@@ -489,8 +486,7 @@ TEST_F(AIFireStep, WhichUnitsAreTargets)
         {"a wagon under setting 1", "Batterie a pied", "Supply Wagon", 0, 2, 1, false},
         {"a wagon under setting 2", "Batterie a pied", "Supply Wagon", 0, 2, 2, true},
         {"skirmishers two hexes from a gun", "Batterie a pied", "Foot Regiment", UnitFlag::Skirmishers, 2, 0, true},
-        {"skirmishers three hexes from a gun", "Batterie a pied", "Foot Regiment", UnitFlag::Skirmishers, 3, 0,
-            false},
+        {"skirmishers three hexes from a gun", "Batterie a pied", "Foot Regiment", UnitFlag::Skirmishers, 3, 0, false},
         {"skirmishers adjacent to muskets", "1er Ligne", "Foot Regiment", UnitFlag::Skirmishers, 1, 0, true},
         {"skirmishers two hexes from muskets", "1er Ligne", "Foot Regiment", UnitFlag::Skirmishers, 2, 0, false},
     };
@@ -518,10 +514,13 @@ TEST_F(AIFireStep, TheUnitsOfTheFirersFormationOrOfItsKindFireTogether)
     const Case cases[] = {
         {"the same formation", "1er Ligne", 0, "2e Ligne", 0, {1, 2}},
         {"another formation", "1er Ligne", 0, "3e Ligne", 0, {1}},
-        {"skirmishers of two formations", "Voltigeurs", UnitFlag::Skirmishers, "3e Ligne", UnitFlag::Skirmishers,
-            {1, 2}},
-        {"squadrons of two formations", "1er Cuirassiers", UnitFlag::Squadron, "3e Ligne", UnitFlag::Squadron,
-            {1, 2}},
+        {"skirmishers of two formations",
+         "Voltigeurs",
+         UnitFlag::Skirmishers,
+         "3e Ligne",
+         UnitFlag::Skirmishers,
+         {1, 2}},
+        {"squadrons of two formations", "1er Cuirassiers", UnitFlag::Squadron, "3e Ligne", UnitFlag::Squadron, {1, 2}},
         {"a squadron and a line of another formation", "1er Cuirassiers", UnitFlag::Squadron, "3e Ligne", 0, {1}},
     };
     for (const Case& c : cases) {
@@ -554,7 +553,7 @@ TEST_F(AIFireStep, AmongEquallyHurtTargetUnitsTheSeedChoosesAndTheReportNamesIt)
         engine.ChooseTargetUnit(At(home.x, home.y, 1), home, HexPos(4, 4));
         EXPECT_EQ(engine._targetIndex, expected) << minute;
         EXPECT_EQ(std::string(engine._fireStepReport.Text()),
-            std::string("Target unit at (4, 4)\n    ") + (expected == 1 ? "Foot Regiment" : "Fusiliers"));
+                  std::string("Target unit at (4, 4)\n    ") + (expected == 1 ? "Foot Regiment" : "Fusiliers"));
         chosen.insert(engine._targetIndex);
     }
     EXPECT_EQ(chosen, (std::set<int>{1, 2}));
@@ -595,7 +594,8 @@ TEST_F(AIFireStep, AutomaticFireTakesTheNearestUnitAndAmongEqualOnesTheSeedDecid
         EXPECT_EQ(autoFirer, equals[expected]) << minute;
         EXPECT_EQ(autoUnit, 1);
         EXPECT_EQ(std::string(report.Text()), "Auto-fire from " + std::string(names[expected]) + " at (" +
-                std::to_string(equals[expected].x) + ", " + std::to_string(equals[expected].y) + ")\n");
+                                                  std::to_string(equals[expected].x) + ", " +
+                                                  std::to_string(equals[expected].y) + ")\n");
         chosen.insert(expected);
     }
     EXPECT_EQ(chosen.size(), equals.size()) << "the seeds chose each of the units";
@@ -617,7 +617,7 @@ TEST_F(AIFireStep, AutomaticFireTakesTheNearestUnitAndAmongEqualOnesTheSeedDecid
     EXPECT_EQ(autoUnit, 0);
 }
 
-}  // namespace
+} // namespace
 namespace {
 
 // ---- The bundled battle ----
@@ -650,7 +650,8 @@ TEST(AIFireBundled, AJaegerBattalionBroughtBesideTheFrenchCavalryFiresAtTheHussa
     HexPos target;
     int unitNumber = 0;
     engine.NextFire(report, firer, target, unitNumber, false);
-    EXPECT_STREQ(report.Text(), "Firing unit at (19, 27)\n    Jaeger-Bataillon Saldrin\nTarget unit at (18, 26)\n    7e Hussards");
+    EXPECT_STREQ(report.Text(),
+                 "Firing unit at (19, 27)\n    Jaeger-Bataillon Saldrin\nTarget unit at (18, 26)\n    7e Hussards");
     EXPECT_EQ(firer, jaeger);
     EXPECT_EQ(target, HexPos(18, 26));
     EXPECT_EQ(unitNumber, 1);
@@ -664,4 +665,4 @@ TEST(AIFireBundled, AJaegerBattalionBroughtBesideTheFrenchCavalryFiresAtTheHussa
     EXPECT_STREQ(report.Text(), "");
 }
 
-}  // namespace
+} // namespace

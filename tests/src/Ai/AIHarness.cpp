@@ -85,12 +85,9 @@ AIHarness::Kind AIHarness::FirstKind() const
 {
     if (_engine._rules & OptionalRule::ManualDefensiveFire) {
         switch (_engine._phase) {
-        case MovementPhase:
-            return Kind::Move;
-        case MeleePhase:
-            return Kind::Melee;
-        default:
-            return Kind::Fire;
+        case MovementPhase: return Kind::Move;
+        case MeleePhase: return Kind::Melee;
+        default: return Kind::Fire;
         }
     }
     if ((_engine._rules & OptionalRule::OptionalMeleeResolution) && _engine._phase == MeleePhase)
@@ -104,17 +101,10 @@ bool AIHarness::NextKind(Kind& kind) const
     if (_engine._rules & OptionalRule::ManualDefensiveFire)
         return false;
     switch (kind) {
-    case Kind::FireBeforeMove:
-        kind = Kind::Move;
-        return true;
-    case Kind::Move:
-        kind = Kind::Fire;
-        return true;
-    case Kind::Fire:
-        kind = Kind::Melee;
-        return true;
-    case Kind::Melee:
-        return false;
+    case Kind::FireBeforeMove: kind = Kind::Move; return true;
+    case Kind::Move: kind = Kind::Fire; return true;
+    case Kind::Fire: kind = Kind::Melee; return true;
+    case Kind::Melee: return false;
     }
     return false;
 }
@@ -157,14 +147,10 @@ std::string AIHarness::PlayPhase()
 bool AIHarness::Step(Kind kind, std::string& report)
 {
     switch (kind) {
-    case Kind::Move:
-        return MoveStep(report);
-    case Kind::Melee:
-        return MeleeStep(report);
-    case Kind::FireBeforeMove:
-        return FireStep(true, report);
-    case Kind::Fire:
-        return FireStep(false, report);
+    case Kind::Move: return MoveStep(report);
+    case Kind::Melee: return MeleeStep(report);
+    case Kind::FireBeforeMove: return FireStep(true, report);
+    case Kind::Fire: return FireStep(false, report);
     }
     return false;
 }
@@ -268,8 +254,8 @@ void AIHarness::CheckMove(int fromX, int fromY, int toX, int toY, const int posi
     if (_engine.CanMove(fromX, fromY, toX, toY, selection.data(), checked))
         return;
     std::ostringstream what;
-    what << PhaseTitle() << "a step from (" << fromX << ", " << fromY << ") to (" << toX << ", " << toY
-         << ") of " << count << " units is refused: " << _engine.Move::_refusal.Text();
+    what << PhaseTitle() << "a step from (" << fromX << ", " << fromY << ") to (" << toX << ", " << toY << ") of "
+         << count << " units is refused: " << _engine.Move::_refusal.Text();
     _refusals.push_back(what.str());
     if (_log)
         *_log << "REFUSED: " << what.str() << "\n";

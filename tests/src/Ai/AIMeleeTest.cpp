@@ -172,8 +172,8 @@ TEST_F(AIMeleeStep, ResolvingGivesTheMeleeReportAndTheStepGoesOnToTheEnd)
     engine.ResolveMelee(report, resolved);
     EXPECT_EQ(resolved, front);
     EXPECT_EQ(std::string(report.Text()),
-        "Loss of 52 to defender and 65 to attacker\nAttacker loser\n"
-        "Effective attacking force of 1100 (actual 1000)\nEffective defending force of 550 (actual 550)\n");
+              "Loss of 52 to defender and 65 to attacker\nAttacker loser\n"
+              "Effective attacking force of 1100 (actual 1000)\nEffective defending force of 550 (actual 550)\n");
     EXPECT_EQ(engine._melee.defendingHex, HexPos(-1, -1));
 
     // Every attacker has meleed: the order holds nothing more.
@@ -196,7 +196,8 @@ TEST_F(AIMeleeStep, TheStepWalksEachOrdersAreaAndThenTheNextOrder)
     HexBox second;
     second.SetHex(5, 5);
     engine._orders.Append(AIOrder(brigade, AIOrderKind::Attack, 2, 0, first, UnitState(), -1, -1, 0), 0);
-    engine._orders.Append(AIOrder(ItemNamed("2e Brigade"), AIOrderKind::Attack, 5, 0, second, UnitState(), -1, -1, 0), 0);
+    engine._orders.Append(AIOrder(ItemNamed("2e Brigade"), AIOrderKind::Attack, 5, 0, second, UnitState(), -1, -1, 0),
+                          0);
     engine.RebuildAIMaps();
     engine._cursorOrder = engine._orders.Orders(0).First();
     engine.StartCursor();
@@ -234,8 +235,8 @@ TEST_F(AIMeleeStep, AfterTheMeleeTheOrdersAreasFollowTheUnits)
     engine.ResolveMelee(report, resolved);
     EXPECT_EQ(resolved, front);
     EXPECT_EQ(std::string(report.Text()),
-        "Loss of 37 to defender and 12 to attacker\nDefender loser\n"
-        "Effective attacking force of 1200 (actual 1000)\nEffective defending force of 100 (actual 100)\n");
+              "Loss of 37 to defender and 12 to attacker\nDefender loser\n"
+              "Effective attacking force of 1200 (actual 1000)\nEffective defending force of 100 (actual 100)\n");
     // The winners took the hex; the beaten regiment fell back beyond it.
     EXPECT_EQ(Names(front.x, front.y), (std::vector<std::string>{"1er Ligne", "2e Ligne"}));
     EXPECT_EQ(Names(2, 1), std::vector<std::string>{"Foot Regiment"});
@@ -259,7 +260,8 @@ TEST_F(AIMeleeStep, AroundAHexOnlyTheOtherSidesAreasTakeInTheirUnits)
     Put("1er Ligne", french.x, french.y);
     HexBox far;
     far.SetHex(6, 6);
-    engine._orders.Append(AIOrder(ItemNamed("Line Brigade"), AIOrderKind::Defend, -1, -1, far, UnitState(), -1, -1, 0), 1);
+    engine._orders.Append(AIOrder(ItemNamed("Line Brigade"), AIOrderKind::Defend, -1, -1, far, UnitState(), -1, -1, 0),
+                          1);
     engine._orders.Append(AIOrder(brigade, AIOrderKind::Attack, -1, -1, far, UnitState(), -1, -1, 0), 0);
 
     engine.UpdateAreasAround(front.x, front.y);
@@ -293,7 +295,7 @@ TEST_F(AIMeleeStep, FrontsAreTriedGunsFirstAndSupportHexesOnlyWithHorseOrRoom)
         {"a wagon on the right: the front first", false, "Foot Regiment", "Supply Wagon", false, front},
         {"a wagon in front with formed enemy near is left alone", false, "Supply Wagon", nullptr, true, HexPos(-1, -1)},
         {"a wagon on the right with formed enemy near is left alone", false, nullptr, "Supply Wagon", true,
-            HexPos(-1, -1)},
+         HexPos(-1, -1)},
         {"cavalry takes the wagon all the same", true, "Supply Wagon", nullptr, true, front},
         {"a wagon in front with no formed enemy near is taken", false, "Supply Wagon", nullptr, false, front},
     };
@@ -381,11 +383,11 @@ TEST_F(AIMeleeStep, OnlyChargingMountedCavalryCharges)
     };
     const Case cases[] = {
         {"charging", UnitFlag::Travel | UnitFlag::Charging,
-            "Charge attack by\n    Col. Premier\n    1er Cuirassiers\nagainst defenders at (3, 2)"},
+         "Charge attack by\n    Col. Premier\n    1er Cuirassiers\nagainst defenders at (3, 2)"},
         {"mounted, not charging", UnitFlag::Travel,
-            "Melee attack by\n    Col. Premier\n    1er Cuirassiers\nagainst defenders at (3, 2)"},
+         "Melee attack by\n    Col. Premier\n    1er Cuirassiers\nagainst defenders at (3, 2)"},
         {"dismounted", UnitFlag::Charging,
-            "Melee attack by\n    Col. Premier\n    1er Cuirassiers\nagainst defenders at (3, 2)"},
+         "Melee attack by\n    Col. Premier\n    1er Cuirassiers\nagainst defenders at (3, 2)"},
     };
     for (const Case& c : cases) {
         Stack(home.x, home.y).Clear();
@@ -412,7 +414,7 @@ TEST_F(AIMeleeStep, ARiskRollAbortsTheHexAndItsUnitsAreWithdrawn)
     const Case cases[] = {
         {85, "Charge attack by\n    2e Cuirassiers\nagainst defenders at (3, 2)", 300},
         {86, "Charge attack by\n    2e Cuirassiers\n    Col. Premier\n    1er Cuirassiers\nagainst defenders at (3, 2)",
-            600},
+         600},
     };
     for (const Case& c : cases) {
         for (HexPos hex : {home, front, flank})
@@ -492,12 +494,9 @@ TEST_F(AIMeleeStep, DefenderStrengthCountsMenAndCrewedGuns)
         int strength;
     };
     const Case cases[] = {
-        {"Foot Regiment", 0, 550},
-        {"Foot Regiment", UnitFlag::Disordered, 2 * 550 / 3},
-        {"Foot Battery", 0, 6 * 8},
-        {"Foot Battery", UnitFlag::Uncrewed, 0},
-        {"Col. Test", 0, 0},
-        {"Supply Wagon", 0, 0},
+        {"Foot Regiment", 0, 550},  {"Foot Regiment", UnitFlag::Disordered, 2 * 550 / 3},
+        {"Foot Battery", 0, 6 * 8}, {"Foot Battery", UnitFlag::Uncrewed, 0},
+        {"Col. Test", 0, 0},        {"Supply Wagon", 0, 0},
     };
     int sum = 0;
     for (const Case& c : cases) {
@@ -640,9 +639,9 @@ TEST_F(AIMeleeStep, TheOddsDecideUnlessNothingDefends)
         // The predicted losses are a slight advantage of the defender.
         {"a stack that can fire asks for an even fight", "1er Ligne", 600, 0, "Foot Regiment", 0, false},
         {"one that cannot fire, and fought already, takes a slight disadvantage", "1er Ligne", 700,
-            UnitFlag::OutOfAmmunition | UnitFlag::FoughtThisTurn, "Foot Regiment", 0, true},
+         UnitFlag::OutOfAmmunition | UnitFlag::FoughtThisTurn, "Foot Regiment", 0, true},
         {"one that cannot fire and has not fought does not", "1er Ligne", 700, UnitFlag::OutOfAmmunition,
-            "Foot Regiment", 0, false},
+         "Foot Regiment", 0, false},
     };
     for (const Case& c : cases) {
         Stack(home.x, home.y).Clear();

@@ -41,9 +41,8 @@ public:
     // An order of the named formation with the hexes of its units as its area.
     AIOrder& Order(const std::string& formation, int kind, HexPos objective, HexBox area, int side = 0)
     {
-        engine._orders.Append(AIOrder(ItemNamed(formation), kind, objective.x, objective.y, area, UnitState(), -1,
-                                      -1, 0),
-                              side);
+        engine._orders.Append(
+            AIOrder(ItemNamed(formation), kind, objective.x, objective.y, area, UnitState(), -1, -1, 0), side);
         return engine._orders.Orders(side).Item(0)->_item;
     }
 

@@ -66,11 +66,11 @@ TEST_F(Charges, ATargetNeedsTheGreaterOfTheOddsRatioAndTheOrdersNeed)
         double need; // times the defence that the attack must pass
     };
     const Case cases[] = {
-        {"attack, 2 hexes", AIOrderKind::Attack, 2, false, 100.0 / 60.0},   // need 1.6 < ratio
-        {"attack, 3 hexes", AIOrderKind::Attack, 3, false, 1.7},            // 1.4 + 3 x 0.1
-        {"defend, 2 hexes", AIOrderKind::Defend, 2, false, 2.1},            // 1.7 + 2 x 0.2
+        {"attack, 2 hexes", AIOrderKind::Attack, 2, false, 100.0 / 60.0},               // need 1.6 < ratio
+        {"attack, 3 hexes", AIOrderKind::Attack, 3, false, 1.7},                        // 1.4 + 3 x 0.1
+        {"defend, 2 hexes", AIOrderKind::Defend, 2, false, 2.1},                        // 1.7 + 2 x 0.2
         {"attack, engaged, 2 hexes", AIOrderKind::Attack, 2, true, 100.0 / 60.0 - 0.3}, // need 1.3
-        {"defend, engaged, 4 hexes", AIOrderKind::Defend, 4, true, 2.2},    // 1.7 + 0.8 - 0.3
+        {"defend, engaged, 4 hexes", AIOrderKind::Defend, 4, true, 2.2},                // 1.7 + 0.8 - 0.3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -451,8 +451,9 @@ TEST_F(Charges, OpportunityFireAtTheDeclarationStopsAMostlyDisorderedCharge)
             EXPECT_TRUE(At(5, 2, 2).flags2 & UnitFlag2::Moving);
             // Declared and shot at, then given up: the hex changed and is listed alone.
             EXPECT_EQ(rulesbattle::HexesOf(path), std::vector<HexPos>{HexPos(5, 2)});
-            EXPECT_EQ(engine._moveReport, "Moving units at (5, 2)\n    1er Cuirassiers\n    2e Cuirassiers\n"
-                                          "    1er Hussards\n    2e Hussards\nto hex at (5, 2)");
+            EXPECT_EQ(engine._moveReport,
+                      "Moving units at (5, 2)\n    1er Cuirassiers\n    2e Cuirassiers\n"
+                      "    1er Hussards\n    2e Hussards\nto hex at (5, 2)");
             EXPECT_EQ(Stack(5, 2).Count(), 5);
             EXPECT_EQ(engine.Claim(5, 5), HexPos());
             continue;

@@ -23,7 +23,7 @@ constexpr int DownLeft = Direction::DownLeft;
 constexpr int UpLeft = Direction::UpLeft;
 constexpr int None = Direction::None;
 
-class AIMoveFacing : public EnemyDistanceBattle { };
+class AIMoveFacing : public EnemyDistanceBattle {};
 
 TEST_F(AIMoveFacing, AFrontIsUnsafeWhenASideOrTheRearIsNearerTheEnemyUnlessOnlySkirmishersStandThere)
 {
@@ -163,9 +163,9 @@ TEST_F(AIMoveTurns, EachTurnTakesTheShortWayAndARefusedDoubleTurnTurnsOneHexside
         bool turned;
         int facing;
     } cases[] = {
-        {UpRight, false, true, UpRight}, {DownRight, false, true, DownRight}, {Down, false, true, Down},
-        {DownLeft, false, true, DownLeft}, {UpLeft, false, true, UpLeft}, {Up, false, false, Up},
-        {None, false, false, Up}, {DownRight, true, true, UpRight}, {DownLeft, true, true, UpLeft},
+        {UpRight, false, true, UpRight},   {DownRight, false, true, DownRight}, {Down, false, true, Down},
+        {DownLeft, false, true, DownLeft}, {UpLeft, false, true, UpLeft},       {Up, false, false, Up},
+        {None, false, false, Up},          {DownRight, true, true, UpRight},    {DownLeft, true, true, UpLeft},
     };
     for (const auto& c : cases) {
         unit->facing = Direction(Up);
@@ -295,7 +295,8 @@ TEST_F(AIMoveFacing, TheFormationOfTheFirstSelectedUnitFormsColumnTogether)
     int lines[] = {1, 2};
     ASSERT_TRUE(engine.FormFormationColumn(3, 3, lines, 2));
     EXPECT_TRUE(Record::IsInTravel(At(3, 3, 1)) && Record::IsInTravel(At(3, 3, 2)));
-    EXPECT_EQ(std::string(engine._moveReport.Text()).rfind("Changing formation of units at (3, 3)\n    1er Ligne\n    2e Ligne\n", 0),
+    EXPECT_EQ(std::string(engine._moveReport.Text())
+                  .rfind("Changing formation of units at (3, 3)\n    1er Ligne\n    2e Ligne\n", 0),
               0u)
         << engine._moveReport.Text();
 
@@ -322,7 +323,8 @@ TEST_F(AIMoveFacing, ASelectionFormsColumnWithItsLeadersMarkedButASquareStaysNea
     EXPECT_TRUE(engine.FormSelectionColumn(3, 3, all, 3, true));
     EXPECT_TRUE(Record::IsInTravel(At(3, 3, 2)));
     EXPECT_TRUE(Record::HasFlags(At(3, 3, 1), UnitFlag::MarchMark));
-    EXPECT_EQ(std::string(engine._moveReport.Text()).rfind("Changing formation of units at (3, 3)\n    1er Ligne\n", 0), 0u)
+    EXPECT_EQ(std::string(engine._moveReport.Text()).rfind("Changing formation of units at (3, 3)\n    1er Ligne\n", 0),
+              0u)
         << engine._moveReport.Text();
 }
 

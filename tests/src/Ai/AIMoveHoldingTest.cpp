@@ -186,10 +186,9 @@ TEST_F(AIMoveHoldsPosition, DefendingFootHoldsByItsGunsOrInAChateauAndGunsOnObje
         {"foot in column beside the objective it holds", "1er Ligne", UnitFlag::Travel, AIOrderKind::Defend,
          ObjectiveBeside, 5, 5, false},
         {"a gun on an objective", "Batterie a pied", 0, AIOrderKind::Defend, ObjectiveHere, 20, 20, true},
-        {"a gun on an objective, attacking", "Batterie a pied", 0, AIOrderKind::Attack, ObjectiveHere, 20, 20,
-         false},
-        {"a limbered gun on an objective", "Batterie a pied", UnitFlag::Travel, AIOrderKind::Defend, ObjectiveHere,
-         20, 20, false},
+        {"a gun on an objective, attacking", "Batterie a pied", 0, AIOrderKind::Attack, ObjectiveHere, 20, 20, false},
+        {"a limbered gun on an objective", "Batterie a pied", UnitFlag::Travel, AIOrderKind::Defend, ObjectiveHere, 20,
+         20, false},
         {"a gun on an objective in water", "Batterie a pied", 0, AIOrderKind::Defend, WaterHex, 20, 20, false},
     };
     for (const auto& c : cases) {

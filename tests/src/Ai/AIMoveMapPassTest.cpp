@@ -46,11 +46,11 @@ TEST_P(NeedsSquare, OnlyNearThreateningCavalryOnOpenGround)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cavalry, NeedsSquare,
-    ::testing::Values(SquareCase{"SixHexesAway", 2, Direction::Down, TerrainType::Clear, true},
-                      SquareCase{"SevenHexesAway", 1, Direction::Down, TerrainType::Clear, false},
-                      SquareCase{"FacingAway", 5, Direction::Up, TerrainType::Clear, false},
-                      SquareCase{"InTheWoods", 5, Direction::Down, TerrainType::Forest, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(SquareCase{"SixHexesAway", 2, Direction::Down, TerrainType::Clear, true},
+                                           SquareCase{"SevenHexesAway", 1, Direction::Down, TerrainType::Clear, false},
+                                           SquareCase{"FacingAway", 5, Direction::Up, TerrainType::Clear, false},
+                                           SquareCase{"InTheWoods", 5, Direction::Down, TerrainType::Forest, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AIMoveMapPass, InfantryOnTopOfItsGunsGoesToTheBottom)
 {
@@ -146,10 +146,13 @@ TEST_P(SkirmishersToTop, WeakDetachmentsBehindFormedUnitsGoToTheFront)
     EXPECT_EQ(Names(3, 3), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stacks, SkirmishersToTop,
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, SkirmishersToTop,
     ::testing::Values(
         SkirmisherCase{"BehindLine", {"2e Ligne", "*Voltigeurs"}, 0, {"Voltigeurs", "2e Ligne"}},
-        SkirmisherCase{"AlreadyAheadOfFormed", {"Col. Premier", "*Voltigeurs", "2e Ligne"}, 0,
+        SkirmisherCase{"AlreadyAheadOfFormed",
+                       {"Col. Premier", "*Voltigeurs", "2e Ligne"},
+                       0,
                        {"Col. Premier", "Voltigeurs", "2e Ligne"}},
         SkirmisherCase{"TooStrong", {"2e Ligne", "*Gardes Nationaux"}, 0, {"2e Ligne", "Gardes Nationaux"}},
         SkirmisherCase{"Routed", {"2e Ligne", "*Voltigeurs"}, UnitFlag::Routed, {"2e Ligne", "Voltigeurs"}}),
@@ -176,7 +179,7 @@ TEST_F(AIMoveMapPass, ThreatenedColumnsDeployUnlessTheSideKeepsItsColumns)
 struct UnlimberCase {
     const char* name;
     TerrainType terrain;
-    bool ford;          // a ford toward the hex below
+    bool ford; // a ford toward the hex below
     bool unlimbers;
 };
 
@@ -199,9 +202,9 @@ TEST_P(UnlimberInHex, SeenGunsUnlimberExceptOnWaterOrNextToACrossing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hexes, UnlimberInHex,
-    ::testing::Values(UnlimberCase{"OpenGround", TerrainType::Clear, false, true},
-                      UnlimberCase{"Water", TerrainType::Water, false, false},
-                      UnlimberCase{"NextToAFord", TerrainType::Clear, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(UnlimberCase{"OpenGround", TerrainType::Clear, false, true},
+                                           UnlimberCase{"Water", TerrainType::Water, false, false},
+                                           UnlimberCase{"NextToAFord", TerrainType::Clear, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -53,7 +53,8 @@ TEST_P(SuitsLine, NearTheEnemyALineTakesInfantryUpToItsShareOfTheStackingValue)
     EXPECT_EQ(engine.SuitsLine(4, 4, joining), c.suits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Joins, SuitsLine,
+INSTANTIATE_TEST_SUITE_P(
+    Joins, SuitsLine,
     ::testing::Values(LineCase{"SmallUnitInLine", "Voltigeurs", 0, TerrainType::Clear, 1, true},
                       LineCase{"LargeUnitInLine", "3e Ligne", 0, TerrainType::Clear, 1, false},
                       LineCase{"ColumnBesideALine", "Voltigeurs", UnitFlag::Travel, TerrainType::Clear, 1, false},
@@ -235,7 +236,7 @@ TEST_F(AIMoveOrders, AnOrderWithoutAnObjectiveStaysWhereItIs)
 
 struct WindowCase {
     const char* name;
-    int marchY;      // the march hex (4, marchY); the enemy stands at (4, 1), the unit at (4, 9)
+    int marchY; // the march hex (4, marchY); the enemy stands at (4, 1), the unit at (4, 9)
     int lo;
     int hi;
     int endDistance; // the enemy distance where the group stops
@@ -267,9 +268,9 @@ TEST_P(AdvanceWindow, TheGroupStopsAtTheEdgeOfItsDistanceWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AdvanceWindow,
-    ::testing::Values(WindowCase{"TowardTheEnemy", 2, 6, INT_MAX, 6},
-                      WindowCase{"AwayFromTheEnemy", 15, 1, 11, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(WindowCase{"TowardTheEnemy", 2, 6, INT_MAX, 6},
+                                           WindowCase{"AwayFromTheEnemy", 15, 1, 11, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AIMoveOrders, TheGroupsOfAnOrderMarchOneAfterAnotherToWhereThePreviousOneStopped)
 {
@@ -315,7 +316,7 @@ TEST_F(AIMoveOrders, AColumnOfAnOrderTheEnemySeesDeploysIntoLineAsTheAdvancesAct
 
 struct ColumnCase {
     const char* name;
-    int enemyY;          // enemy infantry at (4, enemyY), the order's hex (4, 20)
+    int enemyY; // enemy infantry at (4, enemyY), the order's hex (4, 20)
     unsigned orderFlags;
     std::uint32_t rules;
     bool column;
@@ -338,11 +339,12 @@ TEST_P(MarchesInColumn, FarFromTheEnemyOrAcrossWaterAnOrderKeepsItsColumns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, MarchesInColumn,
-    ::testing::Values(ColumnCase{"BeyondTheNearDistance", 7, 0, 0, true},
-                      ColumnCase{"WithinItWithoutTheLineRule", 10, 0, 0, false},
-                      ColumnCase{"WithinItUnderTheLineRule", 10, 0, OptionalRule::LineMovementRestriction, true},
-                      ColumnCase{"Close", 16, 0, OptionalRule::LineMovementRestriction, false},
-                      ColumnCase{"CloseButCrossing", 16, AIOrderFlag::Crossing, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ColumnCase{"BeyondTheNearDistance", 7, 0, 0, true},
+                                           ColumnCase{"WithinItWithoutTheLineRule", 10, 0, 0, false},
+                                           ColumnCase{"WithinItUnderTheLineRule", 10, 0,
+                                                      OptionalRule::LineMovementRestriction, true},
+                                           ColumnCase{"Close", 16, 0, OptionalRule::LineMovementRestriction, false},
+                                           ColumnCase{"CloseButCrossing", 16, AIOrderFlag::Crossing, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

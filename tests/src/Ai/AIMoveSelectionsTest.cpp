@@ -342,7 +342,8 @@ TEST_F(AIMoveSelectionsTest, AWithdrawalStepsAwayFromTheEnemyIntoEmptyHexesFirst
     ASSERT_GE(hexes.size(), 2u);
     EXPECT_EQ(hexes.front(), start);
     for (std::size_t i = 1; i < hexes.size(); ++i)
-        EXPECT_GT(engine.AIEnemyDistance(hexes[i].x, hexes[i].y), engine.AIEnemyDistance(hexes[i - 1].x, hexes[i - 1].y));
+        EXPECT_GT(engine.AIEnemyDistance(hexes[i].x, hexes[i].y),
+                  engine.AIEnemyDistance(hexes[i - 1].x, hexes[i - 1].y));
     EXPECT_EQ(engine.AIEnemyDistance(hexes.back().x, hexes.back().y), 7);
     EXPECT_EQ(Stack(hexes.back().x, hexes.back().y).Count(), 1);
 }
@@ -404,7 +405,8 @@ TEST_F(AIMoveSelectionsTest, ALeaderGoesToAFriendlyHexAndWithdrawsInsteadOfGoing
     Put("1er Ligne", 5, 8, UnitFlag::Travel);
     const UnitState copy = leader;
     ASSERT_TRUE(engine.MoveLeader(copy, 5, 4, 5, 8, path));
-    EXPECT_EQ(HexesOf(path), (std::vector<HexPos>{HexPos(5, 4), HexPos(5, 5), HexPos(5, 6), HexPos(5, 7), HexPos(5, 8)}));
+    EXPECT_EQ(HexesOf(path),
+              (std::vector<HexPos>{HexPos(5, 4), HexPos(5, 5), HexPos(5, 6), HexPos(5, 7), HexPos(5, 8)}));
     EXPECT_EQ(Names(5, 8), (std::vector<std::string>{"1er Ligne", "Col. Premier"}));
 
     // No friend at the goal: the leader only draws back out of the enemy's reach.
@@ -444,25 +446,33 @@ TEST_F(AIMoveSelectionsTest, AHexIsNearACrossingWhenABridgeFordOrRoadOverACreekL
         bool withStreams;
     } cases[] = {
         {"open ground", [] {}, false, false},
-        {"a ford", [&] {
+        {"a ford",
+         [&] {
              engine.SetTerrain(up.x, up.y, TerrainType::Water);
              engine.SetHexside(hex.x, hex.y, Direction::Up, HexsideLayer::Path);
-         }, true, true},
-        {"a bridge", [&] {
+         },
+         true, true},
+        {"a bridge",
+         [&] {
              engine.SetTerrain(up.x, up.y, TerrainType::Water);
              Bridge bridge;
              bridge.hexsides = DirectionSet(Direction(Direction::Down).Value());
              bridge.capacity = 100;
              engine.SetBridge(up.x, up.y, bridge);
-         }, true, true},
-        {"a road over a creek", [&] {
+         },
+         true, true},
+        {"a road over a creek",
+         [&] {
              engine.SetHexside(hex.x, hex.y, Direction::Up, HexsideLayer::Creek);
              Road(hex.x, hex.y, Direction::Up);
-         }, true, true},
-        {"a road over a stream", [&] {
+         },
+         true, true},
+        {"a road over a stream",
+         [&] {
              engine.SetHexside(hex.x, hex.y, Direction::Up, HexsideLayer::Stream);
              Road(hex.x, hex.y, Direction::Up);
-         }, false, true},
+         },
+         false, true},
     };
     for (const auto& c : cases) {
         ClearGround();

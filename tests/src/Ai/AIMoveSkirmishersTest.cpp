@@ -105,9 +105,9 @@ TEST_F(Skirmishers, SuitsSkirmishersByGroundStackAndCrowding)
         const char* what;
         TerrainType ground;
         int season;
-        const char* own;     // a French unit already in the hex
-        int ownSkirmishers;  // men of a French detachment already in the hex
-        const char* enemy;   // an enemy unit in the hex
+        const char* own;    // a French unit already in the hex
+        int ownSkirmishers; // men of a French detachment already in the hex
+        const char* enemy;  // an enemy unit in the hex
         bool suits;
     };
     const Case cases[] = {
@@ -257,7 +257,7 @@ TEST_F(Skirmishers, NoDeploymentAcrossWaterOnWaterNearCavalryOrFromParentsAndLin
         const char* what;
         unsigned orderFlags;
         TerrainType ground;
-        const char* cavalryAt;   // enemy cavalry 4 hexes from the objective, 3 from the hex
+        const char* cavalryAt; // enemy cavalry 4 hexes from the objective, 3 from the hex
         unsigned unitFlags;
         const char* unit;
     };

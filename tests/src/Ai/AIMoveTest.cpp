@@ -47,14 +47,35 @@ TEST_F(AIMoveReports, AMoveNamesItsUnitsAndHexesUnlessTheEnemyCannotSeeThem)
     } cases[] = {
         {"units", false, true, {2, 3}, false, "Moving units at (3, 4)\n    1er Ligne\n    2e Ligne\nto hex at (4, 4)"},
         {"a leader alone", false, true, {1}, false, "Moving leader at (3, 4)\n    Col. Premier\nto hex at (4, 4)"},
-        {"a leader with a unit", false, true, {1, 2}, false,
+        {"a leader with a unit",
+         false,
+         true,
+         {1, 2},
+         false,
          "Moving units at (3, 4)\n    Col. Premier\n    1er Ligne\nto hex at (4, 4)"},
-        {"lost on the way", false, true, {2}, true, "Moving units at (3, 4)\n    1er Ligne\neliminated at hex at (4, 4)"},
-        {"fog of war, a hex the enemy sees", true, true, {2, 3}, false,
+        {"lost on the way",
+         false,
+         true,
+         {2},
+         true,
+         "Moving units at (3, 4)\n    1er Ligne\neliminated at hex at (4, 4)"},
+        {"fog of war, a hex the enemy sees",
+         true,
+         true,
+         {2, 3},
+         false,
          "Moving units at (3, 4)\nto hex at unknown location"},
-        {"fog of war, a hex the enemy does not see", true, false, {2, 3}, false,
+        {"fog of war, a hex the enemy does not see",
+         true,
+         false,
+         {2, 3},
+         false,
          "Moving units at unknown location\nto hex at unknown location"},
-        {"fog of war, lost unseen", true, false, {2}, true,
+        {"fog of war, lost unseen",
+         true,
+         false,
+         {2},
+         true,
          "Moving units at unknown location\nto hex at unknown location"},
     };
     for (const auto& c : cases) {
@@ -305,9 +326,9 @@ TEST_F(AIMoveBattleLine, ADamagedOrOutOfRangeLineIsRefusedAndNothingOfTheBattleS
         lines.push_back(c.line);
     lines.push_back(offMap + " 4 5 6 1 2 0\n");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string why = i < std::size(cases)
-                                    ? cases[i].why
-                                    : "the computer opponent's march hex (" + offMap + ", 4) is neither on the map nor (-1, -1)";
+        const std::string why = i < std::size(cases) ? cases[i].why
+                                                     : "the computer opponent's march hex (" + offMap +
+                                                           ", 4) is neither on the map nor (-1, -1)";
         ASSERT_TRUE(Read(written)) << engine._readError.Text();
         MidStep();
         EXPECT_FALSE(Read(WithLine(written, lines[i]))) << lines[i];

@@ -236,8 +236,8 @@ TEST_F(AIMoveUnitsTest, AUnitWithTheEnemyBehindItTurnsToFaceTheThreat)
     EXPECT_TRUE(engine.IsFacingSafe(here.x, here.y, now.Value()));
     EXPECT_EQ(HexesOf(path), std::vector<HexPos>{here});
     EXPECT_EQ(std::string(engine._moveReport.Text()), std::string("Changing facing of units") +
-                                                           AtHexText(here.x, here.y).Text() + "\n    1er Ligne\nto " +
-                                                           now.AltName().Text());
+                                                          AtHexText(here.x, here.y).Text() + "\n    1er Ligne\nto " +
+                                                          now.AltName().Text());
 }
 
 TEST_F(AIMoveUnitsTest, InfantryOnTopOfItsOwnGunsGoesToTheBottomOfTheStack)
@@ -331,11 +331,14 @@ TEST_F(AIMoveUnitsTest, RoutedUnitsWithdrawWithTheirFormationsRoutedAndTheirLead
         std::vector<std::pair<const char*, unsigned>> stack;
         std::vector<std::string> going;
     } cases[] = {
-        {"routed units and a leader", {{"1er Ligne", UnitFlag::Routed}, {"2e Ligne", UnitFlag::Routed},
-                                       {"3e Ligne", UnitFlag::Routed}, {"Col. Premier", 0}},
+        {"routed units and a leader",
+         {{"1er Ligne", UnitFlag::Routed},
+          {"2e Ligne", UnitFlag::Routed},
+          {"3e Ligne", UnitFlag::Routed},
+          {"Col. Premier", 0}},
          {"1er Ligne", "2e Ligne", "Col. Premier"}},
-        {"a unit in good order keeps the leader", {{"1er Ligne", UnitFlag::Routed}, {"2e Ligne", 0},
-                                                   {"Col. Premier", 0}},
+        {"a unit in good order keeps the leader",
+         {{"1er Ligne", UnitFlag::Routed}, {"2e Ligne", 0}, {"Col. Premier", 0}},
          {"1er Ligne"}},
     };
     for (const auto& c : cases) {
@@ -414,9 +417,9 @@ TEST_F(AIMoveUnitsTest, TheNearestCommanderIsTheOneOfTheAskedLevelAboveTheUnit)
     const HexPos gun(2, 2);
     Put("Batterie a pied", gun.x, gun.y);
     const UnitState& unit = At(gun.x, gun.y, 1);
-    Put("Gen. Premier", 2, 9);   // his division's commander
-    Put("Gen. Second", 2, 4);    // another division's, nearer
-    Put("Col. Premier", 9, 9);   // his brigade's
+    Put("Gen. Premier", 2, 9); // his division's commander
+    Put("Gen. Second", 2, 4);  // another division's, nearer
+    Put("Col. Premier", 9, 9); // his brigade's
     HexPos hex(-1, -1);
     ASSERT_TRUE(engine.NearestCommanderHex(gun.x, gun.y, unit, hex, KindDivision));
     EXPECT_EQ(hex, HexPos(2, 9)) << "another division's commander does not count, nearer as he is";

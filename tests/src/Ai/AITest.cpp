@@ -4,8 +4,8 @@
 #include "Control.h"
 #include "HexGeometry.h"
 #include "OptionalRule.h"
-#include "Sides.h"
 #include "RulesBattle.h"
+#include "Sides.h"
 
 #include <gtest/gtest.h>
 
@@ -215,12 +215,12 @@ TEST_F(AILayer, TheRasterCursorWalksTheWholeMapRowByRow)
 TEST_F(AILayer, TheEnemyBandCountsTheMovableLineUnitsOfTheFormation)
 {
     Put("Foot Regiment", 10, 2);
-    Put("1er Ligne", 10, 4);             // 2 from the enemy
-    Put("2e Ligne", 10, 7);              // 5
-    Put("Batterie a pied", 10, 3);       // a gun: not counted
-    Put("Col. Premier", 10, 9);          // a leader: not counted
+    Put("1er Ligne", 10, 4);                     // 2 from the enemy
+    Put("2e Ligne", 10, 7);                      // 5
+    Put("Batterie a pied", 10, 3);               // a gun: not counted
+    Put("Col. Premier", 10, 9);                  // a leader: not counted
     Put("Voltigeurs", 10, 10, UnitFlag::Routed); // routed: not counted
-    Put("3e Ligne", 10, 11);             // another formation
+    Put("3e Ligne", 10, 11);                     // another formation
     engine.RebuildAIMaps();
     AddOrder("1re Brigade", Box(10, 10, 3, 11));
     engine.FirstCursorOrder();

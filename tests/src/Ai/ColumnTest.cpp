@@ -87,17 +87,26 @@ TEST_F(ColumnTest, AColumnOfMixedKindsIsAmbiguous)
 {
     struct Case {
         const char* what;
-        std::vector<std::pair<const char*, unsigned>> units;  // in the hex, top first
+        std::vector<std::pair<const char*, unsigned>> units; // in the hex, top first
         std::vector<int> selected;
         const char* refusal;
     };
     const std::vector<Case> cases{
-        {"a column and a line", {{"1er Ligne", UnitFlag::Travel}, {"2e Ligne", 0}}, {1, 2}, "Ambiguous next unit to move"},
-        {"a leader over a column and a line", {{"Col. Premier", 0}, {"1er Ligne", UnitFlag::Travel}, {"2e Ligne", 0}},
-         {1}, "Ambiguous next unit to move"},
-        {"a leader over two columns", {{"Col. Premier", 0}, {"1er Ligne", UnitFlag::Travel}, {"2e Ligne", UnitFlag::Travel}},
-         {1}, ""},
-        {"a unit of another brigade", {{"1er Ligne", UnitFlag::Travel}, {"3e Ligne", UnitFlag::Travel}}, {1, 2},
+        {"a column and a line",
+         {{"1er Ligne", UnitFlag::Travel}, {"2e Ligne", 0}},
+         {1, 2},
+         "Ambiguous next unit to move"},
+        {"a leader over a column and a line",
+         {{"Col. Premier", 0}, {"1er Ligne", UnitFlag::Travel}, {"2e Ligne", 0}},
+         {1},
+         "Ambiguous next unit to move"},
+        {"a leader over two columns",
+         {{"Col. Premier", 0}, {"1er Ligne", UnitFlag::Travel}, {"2e Ligne", UnitFlag::Travel}},
+         {1},
+         ""},
+        {"a unit of another brigade",
+         {{"1er Ligne", UnitFlag::Travel}, {"3e Ligne", UnitFlag::Travel}},
+         {1, 2},
          "Ambiguous next unit to move"},
         {"a column alone", {{"1er Ligne", UnitFlag::Travel}}, {1}, ""},
     };
@@ -136,7 +145,7 @@ TEST_F(ColumnTest, InFormationEveryStackStepsTheSameWay)
     const HexPos last = Ahead(behind, Direction::Down);
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
     Put("2e Ligne", behind.x, behind.y, UnitFlag::Travel);
-    Put("Voltigeurs", last.x, last.y, 0);  // skirmishers are of another kind
+    Put("Voltigeurs", last.x, last.y, 0); // skirmishers are of another kind
     const HexPos up = Ahead(A, Direction::Up);
     ASSERT_EQ(Begin(A, up, {1}, false), "");
     const StepResult first = Step();
@@ -156,10 +165,10 @@ TEST_F(ColumnTest, AStackThatSpentItsMovementStaysAndIsNotRetried)
 {
     const HexPos behind = Ahead(A, Direction::Down);
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
-    Put("2e Ligne", behind.x, behind.y, UnitFlag::Travel).movementUsed = 5;  // 5 + 2 > 6
+    Put("2e Ligne", behind.x, behind.y, UnitFlag::Travel).movementUsed = 5; // 5 + 2 > 6
     ASSERT_EQ(Begin(A, Ahead(A, Direction::Up), {1}, false), "");
     std::string refusal;
-    EXPECT_EQ(RunToEnd(refusal), 3);  // the hex behind, the first hex, then done
+    EXPECT_EQ(RunToEnd(refusal), 3); // the hex behind, the first hex, then done
     EXPECT_EQ(refusal, "");
     EXPECT_EQ(Names(behind), std::vector<std::string>{"2e Ligne"});
 }
@@ -180,7 +189,7 @@ TEST_F(ColumnTest, AStackRefusedInFormationIsRetriedOnceAtTheEnd)
     EXPECT_EQ(refused.text, "");
     EXPECT_FALSE(refused.done);
     std::string refusal;
-    EXPECT_EQ(RunToEnd(refusal), 3);  // the first hex, the retried one, then done
+    EXPECT_EQ(RunToEnd(refusal), 3); // the first hex, the retried one, then done
     EXPECT_EQ(refusal, "");
     EXPECT_EQ(Names(up), (std::vector<std::string>{"2e Ligne", "1er Ligne"}));
     EXPECT_EQ(Names(A), std::vector<std::string>{"1er Ligne"});

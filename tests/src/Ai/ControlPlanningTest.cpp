@@ -2,8 +2,8 @@
 // from the postures, the planning queue with scripts and command-control leaders, the
 // distribution of orders and reserves over flank hexes, arrivals, withdrawals and
 // counterattacks; and a whole planning pass over the battle the game ships.
-#include "Control.h"
 #include "CompoundItem.h"
+#include "Control.h"
 #include "GameMath.h"
 #include "Logging.h"
 #include "OptionalRule.h"
@@ -22,64 +22,65 @@
 
 namespace {
 
-using rulesbattle::FrenchSlot;
 using rulesbattle::BritishSlot;
+using rulesbattle::FrenchSlot;
 
 // A corps of two divisions: the first of five infantry brigades, the second of a cavalry and
 // a gun brigade; one British brigade.
-const char* const PlanningOob = "2\n"
-                                "French C Ier Corps\n"
-                                "\tBegin\n"
-                                "\tL 4 3 0 Gen. Corps\n"
-                                "\tD 1re Division\n"
-                                "\t\tBegin\n"
-                                "\t\tL 3 2 0 Gen. Premier\n"
-                                "\t\tB 1re Brigade\n"
-                                "\t\t\tBegin\n"
-                                "\t\t\tL 2 3 0 Col. Un\n"
-                                "\t\t\tU 600 4 I M 0 1 1er Ligne\n"
-                                "\t\t\tEnd\n"
-                                "\t\tB 2e Brigade\n"
-                                "\t\t\tBegin\n"
-                                "\t\t\tL 2 3 0 Col. Deux\n"
-                                "\t\t\tU 600 4 I M 0 1 2e Ligne\n"
-                                "\t\t\tEnd\n"
-                                "\t\tB 3e Brigade\n"
-                                "\t\t\tBegin\n"
-                                "\t\t\tL 2 3 0 Col. Trois\n"
-                                "\t\t\tU 600 4 I M 0 1 3e Ligne\n"
-                                "\t\t\tEnd\n"
-                                "\t\tB 4e Brigade\n"
-                                "\t\t\tBegin\n"
-                                "\t\t\tL 2 3 0 Col. Quatre\n"
-                                "\t\t\tU 600 4 I M 0 1 4e Ligne\n"
-                                "\t\t\tEnd\n"
-                                "\t\tB 5e Brigade\n"
-                                "\t\t\tBegin\n"
-                                "\t\t\tL 2 3 0 Col. Cinq\n"
-                                "\t\t\tU 600 4 I M 0 1 5e Ligne\n"
-                                "\t\t\tEnd\n"
-                                "\t\tEnd\n"
-                                "\tD 2e Division\n"
-                                "\t\tBegin\n"
-                                "\t\tL 3 2 0 Gen. Second\n"
-                                "\t\tB Cavalerie\n"
-                                "\t\t\tBegin\n"
-                                "\t\t\tL 2 3 0 Col. Cheval\n"
-                                "\t\t\tU 300 5 H S 0 4 1er Cuirassiers\n"
-                                "\t\t\tEnd\n"
-                                "\t\tB Artillerie\n"
-                                "\t\t\tBegin\n"
-                                "\t\t\tU 8 4 A C 0 10 Batterie a pied\n"
-                                "\t\t\tEnd\n"
-                                "\t\tEnd\n"
-                                "\tEnd\n"
-                                "British B Line Brigade\n"
-                                "\tBegin\n"
-                                "\tL 2 2 0 Col. Test\n"
-                                "\tU 550 4 I M 0 3 Foot Regiment\n"
-                                "\tU 300 4 H S 0 4 Horse Regiment\n"
-                                "\tEnd\n";
+const char* const PlanningOob =
+    "2\n"
+    "French C Ier Corps\n"
+    "\tBegin\n"
+    "\tL 4 3 0 Gen. Corps\n"
+    "\tD 1re Division\n"
+    "\t\tBegin\n"
+    "\t\tL 3 2 0 Gen. Premier\n"
+    "\t\tB 1re Brigade\n"
+    "\t\t\tBegin\n"
+    "\t\t\tL 2 3 0 Col. Un\n"
+    "\t\t\tU 600 4 I M 0 1 1er Ligne\n"
+    "\t\t\tEnd\n"
+    "\t\tB 2e Brigade\n"
+    "\t\t\tBegin\n"
+    "\t\t\tL 2 3 0 Col. Deux\n"
+    "\t\t\tU 600 4 I M 0 1 2e Ligne\n"
+    "\t\t\tEnd\n"
+    "\t\tB 3e Brigade\n"
+    "\t\t\tBegin\n"
+    "\t\t\tL 2 3 0 Col. Trois\n"
+    "\t\t\tU 600 4 I M 0 1 3e Ligne\n"
+    "\t\t\tEnd\n"
+    "\t\tB 4e Brigade\n"
+    "\t\t\tBegin\n"
+    "\t\t\tL 2 3 0 Col. Quatre\n"
+    "\t\t\tU 600 4 I M 0 1 4e Ligne\n"
+    "\t\t\tEnd\n"
+    "\t\tB 5e Brigade\n"
+    "\t\t\tBegin\n"
+    "\t\t\tL 2 3 0 Col. Cinq\n"
+    "\t\t\tU 600 4 I M 0 1 5e Ligne\n"
+    "\t\t\tEnd\n"
+    "\t\tEnd\n"
+    "\tD 2e Division\n"
+    "\t\tBegin\n"
+    "\t\tL 3 2 0 Gen. Second\n"
+    "\t\tB Cavalerie\n"
+    "\t\t\tBegin\n"
+    "\t\t\tL 2 3 0 Col. Cheval\n"
+    "\t\t\tU 300 5 H S 0 4 1er Cuirassiers\n"
+    "\t\t\tEnd\n"
+    "\t\tB Artillerie\n"
+    "\t\t\tBegin\n"
+    "\t\t\tU 8 4 A C 0 10 Batterie a pied\n"
+    "\t\t\tEnd\n"
+    "\t\tEnd\n"
+    "\tEnd\n"
+    "British B Line Brigade\n"
+    "\tBegin\n"
+    "\tL 2 2 0 Col. Test\n"
+    "\tU 550 4 I M 0 3 Foot Regiment\n"
+    "\tU 300 4 H S 0 4 Horse Regiment\n"
+    "\tEnd\n";
 
 const std::vector<std::string> Brigades = {"1re Brigade", "2e Brigade", "3e Brigade", "4e Brigade", "5e Brigade"};
 
@@ -187,9 +188,9 @@ TEST_F(ControlPlanning, AnObjectiveIsRatedByTheBalanceOfForcesAroundIt)
 {
     Objective(10, 10, 5, BritishSlot);
     Objective(30, 30, 5, FrenchSlot);
-    Put("1er Ligne", 10, 12);          // 600 French, two hexes off
-    Put("Foot Regiment", 10, 9);       // 550 British
-    Put("2e Ligne", 10, 25);           // beyond the radius
+    Put("1er Ligne", 10, 12);                            // 600 French, two hexes off
+    Put("Foot Regiment", 10, 9);                         // 550 British
+    Put("2e Ligne", 10, 25);                             // beyond the radius
     Put("Horse Regiment", 10, 10, UnitFlag::Disordered); // 150 British
     engine.RateObjectives(0);
     ASSERT_EQ(engine._objectives.Count(), 2);
@@ -452,13 +453,13 @@ TEST_F(ControlQueue, EveryPlanningStepIsLoggedInTheOrderItIsTaken)
         const auto name = line.substr(open + 1, line.find(')') - open - 1);
         steps.push_back(line.substr(6, line.find(':', 6) - 6) + " " + name.substr(0, name.find_last_not_of(' ') + 1));
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "Prime Ier Corps", "Need  Ier Corps", "Place 1re Division", "Place 2e Division",
-                         "Need  2e Division", "Place Cavalerie", "Place Artillerie", "Need  Artillerie",
-                         "Need  Cavalerie", "Need  1re Division", "Place 1re Brigade", "Place 2e Brigade",
-                         "Place 3e Brigade", "Place 4e Brigade", "Place 5e Brigade", "Need  5e Brigade",
-                         "Need  4e Brigade", "Need  3e Brigade", "Need  2e Brigade", "Scrip 2e Brigade",
-                         "Need  1re Brigade"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"Prime Ier Corps",    "Need  Ier Corps",   "Place 1re Division",
+                                               "Place 2e Division",  "Need  2e Division", "Place Cavalerie",
+                                               "Place Artillerie",   "Need  Artillerie",  "Need  Cavalerie",
+                                               "Need  1re Division", "Place 1re Brigade", "Place 2e Brigade",
+                                               "Place 3e Brigade",   "Place 4e Brigade",  "Place 5e Brigade",
+                                               "Need  5e Brigade",   "Need  4e Brigade",  "Need  3e Brigade",
+                                               "Need  2e Brigade",   "Scrip 2e Brigade",  "Need  1re Brigade"}));
 }
 
 TEST_F(ControlQueue, AScriptEntryActsOnceWhenItsTimeHasCome)
@@ -656,7 +657,8 @@ TEST_F(ControlPlanning, TheReservesThatMayBeSentDependOnTheirGroupAndTheBattlesF
     } cases[] = {
         {"a division at 70 %", division, AIOrderKind::Attack, 0, false, true},
         {"distributed, attacking", division, AIOrderKind::Attack, AIFlagBits::DistributeOrders, false, false},
-        {"distributed, extreme attack", division, AIOrderKind::AttackExtreme, AIFlagBits::DistributeOrders, false, true},
+        {"distributed, extreme attack", division, AIOrderKind::AttackExtreme, AIFlagBits::DistributeOrders, false,
+         true},
         {"distributed, defending", division, AIOrderKind::Defend, AIFlagBits::DistributeOrders, false, true},
         {"fixed", fixed, AIOrderKind::Defend, 0, false, false},
         {"without strength", empty, AIOrderKind::Defend, 0, false, false},
@@ -727,9 +729,9 @@ TEST_F(ControlPlanning, AWeakenedGroupIsTheOneWhoseEffectiveShareFallsBelowItsAr
         int kind;
         bool weak;
     } cases[] = {
-        {true, false, 49, AIOrderKind::Attack, true},   {true, false, 50, AIOrderKind::Attack, false},
-        {false, false, 39, AIOrderKind::Defend, true},  {false, false, 40, AIOrderKind::Defend, false},
-        {false, true, 49, AIOrderKind::NoOrder, true},  {false, true, 50, AIOrderKind::NoOrder, false},
+        {true, false, 49, AIOrderKind::Attack, true},         {true, false, 50, AIOrderKind::Attack, false},
+        {false, false, 39, AIOrderKind::Defend, true},        {false, false, 40, AIOrderKind::Defend, false},
+        {false, true, 49, AIOrderKind::NoOrder, true},        {false, true, 50, AIOrderKind::NoOrder, false},
         {false, false, 1, AIOrderKind::AttackExtreme, false}, {false, false, 0, AIOrderKind::DefendExtreme, true},
     };
     for (const auto& c : cases) {
@@ -822,26 +824,28 @@ TEST_F(ControlBundledPlanning, APassGivesTheFormationsOfTheSideToMoveTheirOrders
     const std::string french = PlanWholePass();
     EXPECT_EQ(engine._need.Count(), 0);
     // The scripted orders come first; the second division, still to arrive, gets none.
-    EXPECT_EQ(french, "7\n"
-                      "1.2 3 29 18 20 24 17 18 1.2.1 2 2 3 0 0 262144 0 7 20 18 0\n"
-                      "1.4 2 22 28 16 18 26 27 1.4.1 2 2 3 0 0 262144 0 7 17 26 0\n"
-                      "1.5 3 33 17 21 24 19 20 1.5.1 2 2 2 0 0 262144 0 5 21 19 0\n"
-                      "1.2.2 3 29 18 22 25 16 19 1.2.2.1 2 2 2 0 0 262144 0 7 22 17 0\n"
-                      "1.2.3 3 29 18 14 22 20 23 1.2.3.1 2 2 2 0 0 262144 0 5 20 22 0\n"
-                      "1 3 33 17 15 15 19 19 1.1 2 2 4 0 0 262144 0 5 15 19 0\n"
-                      "2 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
-                      "0\n");
+    EXPECT_EQ(french,
+              "7\n"
+              "1.2 3 29 18 20 24 17 18 1.2.1 2 2 3 0 0 262144 0 7 20 18 0\n"
+              "1.4 2 22 28 16 18 26 27 1.4.1 2 2 3 0 0 262144 0 7 17 26 0\n"
+              "1.5 3 33 17 21 24 19 20 1.5.1 2 2 2 0 0 262144 0 5 21 19 0\n"
+              "1.2.2 3 29 18 22 25 16 19 1.2.2.1 2 2 2 0 0 262144 0 7 22 17 0\n"
+              "1.2.3 3 29 18 14 22 20 23 1.2.3.1 2 2 2 0 0 262144 0 5 20 22 0\n"
+              "1 3 33 17 15 15 19 19 1.1 2 2 4 0 0 262144 0 5 15 19 0\n"
+              "2 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
+              "0\n");
 
     engine._orders.Clear();
     engine._side = 1;
-    EXPECT_EQ(PlanWholePass(), "0\n"
-                               "8\n"
-                               "3.2 1 33 17 34 34 17 19 3.2.1 16 16 3 0 0 262144 0 4 34 17 0\n"
-                               "3.4 0 41 20 41 41 18 20 3.4.1 16 16 2 0 0 262144 0 2 41 20 0\n"
-                               "3.2.2 1 33 17 30 33 16 18 3.2.2.1 16 16 2 0 0 262144 0 5 33 17 0\n"
-                               "3.2.3 1 30 20 32 37 21 30 3.2.3.1 16 16 2 0 0 262144 0 0 36 22 0\n"
-                               "3 1 29 18 42 42 17 17 3.1 16 16 4 0 0 262144 0 6 42 17 0\n"
-                               "4 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
-                               "5 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
-                               "6 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n");
+    EXPECT_EQ(PlanWholePass(),
+              "0\n"
+              "8\n"
+              "3.2 1 33 17 34 34 17 19 3.2.1 16 16 3 0 0 262144 0 4 34 17 0\n"
+              "3.4 0 41 20 41 41 18 20 3.4.1 16 16 2 0 0 262144 0 2 41 20 0\n"
+              "3.2.2 1 33 17 30 33 16 18 3.2.2.1 16 16 2 0 0 262144 0 5 33 17 0\n"
+              "3.2.3 1 30 20 32 37 21 30 3.2.3.1 16 16 2 0 0 262144 0 0 36 22 0\n"
+              "3 1 29 18 42 42 17 17 3.1 16 16 4 0 0 262144 0 6 42 17 0\n"
+              "4 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
+              "5 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n"
+              "6 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 4 -1 -1 0\n");
 }

@@ -80,8 +80,8 @@ TEST_F(ControlModes, ASideIsTheComputersUnlessItIsManualOrKeepsLeadersUnderComma
     } cases[] = {
         {"manual", [](Control& c) { c.SetManual(1); }, false, AI::Manual, false},
         {"command control, no leader", [](Control& c) { c.SetCommandControl(1, {}); }, true, AI::CommandControl, false},
-        {"command control, one leader",
-         [this](Control& c) { c.SetCommandControl(1, Leaders({"Col. Test"})); }, false, AI::CommandControl, false},
+        {"command control, one leader", [this](Control& c) { c.SetCommandControl(1, Leaders({"Col. Test"})); }, false,
+         AI::CommandControl, false},
         {"automatic", [](Control& c) { c.SetAutomatic(1, false); }, true, AI::Automatic, false},
         {"automatic with fog", [](Control& c) { c.SetAutomaticWithFog(1); }, true, AI::Automatic, true},
     };
@@ -279,7 +279,7 @@ TEST_F(ControlBattleFile, AWrittenBattleReadsBackWithModesFogLeadersAndTheQueue)
     queued.Write(queueText, engine._oob) << '\n';
     idle.Write(queueText, engine._oob) << '\n';
     EXPECT_EQ(text.substr(LowerPart(engine).size()), "2 1 0\n1 0 2\n    " + PathOf(LeaderOf(1, 1)) + "\n    " +
-                                                          PathOf(LeaderOf(1, 3)) + "\n2\n" + queueText.str());
+                                                         PathOf(LeaderOf(1, 3)) + "\n2\n" + queueText.str());
 
     Control read;
     ASSERT_TRUE(Read(read, text)) << read._readError.Text();
@@ -332,17 +332,20 @@ TEST_F(ControlBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
         int line;
         std::string why;
     } cases[] = {
-        {"3 0 0\n0 0 0\n0\n", 0, "the control mode of side 0 is 3; it must be 0 (Manual), 1 (Command Control) or 2 (Automatic)"},
+        {"3 0 0\n0 0 0\n0\n", 0,
+         "the control mode of side 0 is 3; it must be 0 (Manual), 1 (Command Control) or 2 (Automatic)"},
         {"0 0 0\n-1 0 0\n0\n", 1, "the control mode of side 1 is -1"},
         {"2 2 0\n0 0 0\n0\n", 0, "the fog-of-war flag of side 0 is 2; it must be 0 or 1"},
         {"1 0 500\n0 0 0\n0\n", 0, "side 0 lists 500 command-control leaders; it must list 0 to"},
-        {"2 0 1\n    " + french + "\n0 0 0\n0\n", 0, "side 0 lists command-control leaders, but its mode is 2 (Automatic)"},
+        {"2 0 1\n    " + french + "\n0 0 0\n0\n", 0,
+         "side 0 lists command-control leaders, but its mode is 2 (Automatic)"},
         {"1 0 1\n    9.9.9\n0 0 0\n0\n", 1, "the path \"9.9.9\" of command-control leader 1 of side 0 names no item"},
         {"1 0 1\n    " + unit + "\n0 0 0\n0\n", 1, "names no leader"},
         {"1 0 1\n    " + allied + "\n0 0 0\n0\n", 1, "names a leader of side 1"},
         {"1 0 1\n    " + std::string(300, '1') + "\n0 0 0\n0\n", 1, "is longer than 255 characters"},
         {"0 0 0\n0 0 0\n-1\n", 2, "the planning queue holds -1 orders"},
-        {"0 0 0\n0 0 0\n1\n1 7 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 0 -1 -1 0\n", 3, "queued order 1 of 1: the order kind 7"},
+        {"0 0 0\n0 0 0\n1\n1 7 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 0 -1 -1 0\n", 3,
+         "queued order 1 of 1: the order kind 7"},
         {"0 0 0\n0 0 0\n1\n9.9 2 -1 -1 -1 -1 -1 -1 0 1 1 0 0 0 0 0 0 -1 -1 0\n", 3, "queued order 1 of 1:"},
         {"0 0 0\n0 0\n", 2, "the file ends before the control line of side 1"},
         {"0 0 0\nx 0 0\n0\n", 1, "the control line of side 1 is missing or damaged"},

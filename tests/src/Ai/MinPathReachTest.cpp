@@ -53,16 +53,19 @@ TEST_F(MinPathReachTest, AGoalNoHexCanEnterIsNoPathBeforeAnyNode)
         const char* what;
         HexPos goal;
         void (*shut)(MinPathReachTest&, HexPos);
-        bool keepsOrderToo;  // Blocked terrain does not disorder a formation
+        bool keepsOrderToo; // Blocked terrain does not disorder a formation
     };
     const Case cases[] = {
-        {"walled by High hexsides", {9, 8},
+        {"walled by High hexsides",
+         {9, 8},
          [](MinPathReachTest& t, HexPos g) {
              for (Direction d = Direction::Up; d.IsHexside(); d = d.Next())
                  t.engine.SetHexside(g.x, g.y, d, HexsideLayer::High);
          },
          true},
-        {"Blocked terrain", {9, 3}, [](MinPathReachTest& t, HexPos g) { t.engine.SetTerrain(g.x, g.y, TerrainType::Blocked); },
+        {"Blocked terrain",
+         {9, 3},
+         [](MinPathReachTest& t, HexPos g) { t.engine.SetTerrain(g.x, g.y, TerrainType::Blocked); },
          false},
     };
     Put("1er Ligne", 2, 2, UnitFlag::Travel);
@@ -175,8 +178,8 @@ TEST_F(MinPathReachTest, OnRandomMapsOnlyPairsWithoutAPathAreAnsweredUnsearched)
                 Put(mover, start.x, start.y, UnitFlag::Travel);
                 for (const HexPos goal : {HexPos(5, 5), HexPos(11, 0), HexPos(0, 11)}) {
                     std::ostringstream what;
-                    what << "seed " << seed << ' ' << mover << " from " << start.x << ',' << start.y << " to "
-                         << goal.x << ',' << goal.y;
+                    what << "seed " << seed << ' ' << mover << " from " << start.x << ',' << start.y << " to " << goal.x
+                         << ',' << goal.y;
                     const int answer = Fast(start, goal, from % 2 == 1);
                     const bool joined = Joined(start, goal);
                     EXPECT_EQ(answer > 0 || start == goal, joined) << what.str();

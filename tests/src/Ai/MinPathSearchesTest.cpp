@@ -106,11 +106,10 @@ TEST_F(MinPathSearchesTest, AUnitThatCannotMoveReachesNothing)
         const char* name;
         unsigned flags;
     };
-    for (const Case& c : {Case{"1er Ligne", UnitFlag::Travel | UnitFlag::Fired},
-                          Case{"1er Ligne", UnitFlag::Travel | UnitFlag::Meleed},
-                          Case{"1er Ligne", UnitFlag::Travel | UnitFlag::Fixed},
-                          Case{"Batterie a pied", UnitFlag::Travel | UnitFlag::Uncrewed},
-                          Case{"Batterie a pied", 0}}) {
+    for (const Case& c :
+         {Case{"1er Ligne", UnitFlag::Travel | UnitFlag::Fired}, Case{"1er Ligne", UnitFlag::Travel | UnitFlag::Meleed},
+          Case{"1er Ligne", UnitFlag::Travel | UnitFlag::Fixed},
+          Case{"Batterie a pied", UnitFlag::Travel | UnitFlag::Uncrewed}, Case{"Batterie a pied", 0}}) {
         Stack(6, 6).Clear();
         UnitState& unit = PutExactly(c.name, 6, 6, c.flags);
         PathNodes nodes;
@@ -250,7 +249,8 @@ TEST_F(MinPathSearchesTest, AShortPathWithoutTheSolverOnOpenGround)
 {
     XCList<HexPos> list;
     int cost = 0;
-    EXPECT_EQ(engine.ShortPath(2, 2, 9, 7, list, cost, false, Move::OrderColumn, PathPlain, 0), HexDistance(2, 2, 9, 7));
+    EXPECT_EQ(engine.ShortPath(2, 2, 9, 7, list, cost, false, Move::OrderColumn, PathPlain, 0),
+              HexDistance(2, 2, 9, 7));
     EXPECT_EQ(cost, 2 * HexDistance(2, 2, 9, 7));
 }
 

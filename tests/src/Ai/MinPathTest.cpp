@@ -98,9 +98,9 @@ TEST_F(MinPathTest, SelectionPathsAreTheCheapestForEveryMover)
                     int count = 1;
                     XCList<HexPos> list;
                     const bool slow = query == 2;
-                    const int answer = slow
-                        ? engine.SlowPath(from.x, from.y, to.x, to.y, positions, count, list, true, 250)
-                        : engine.FastPath(from.x, from.y, to.x, to.y, positions, count, list, query == 1, 250);
+                    const int answer =
+                        slow ? engine.SlowPath(from.x, from.y, to.x, to.y, positions, count, list, true, 250)
+                             : engine.FastPath(from.x, from.y, to.x, to.y, positions, count, list, query == 1, 250);
                     std::ostringstream what;
                     what << "seed " << seed << ' ' << mover.name << " flags " << mover.flags << " query " << query
                          << " from " << from.x << ',' << from.y << " to " << to.x << ',' << to.y;
@@ -242,7 +242,7 @@ TEST_F(MinPathTest, ACostCapBelowTheCheapestPathFindsNothing)
     ASSERT_GT(engine.ShortPath(1, 1, 8, 9, list, best, true, Move::OrderLine, PathPlain, 0), 0);
     struct Case {
         int cap;
-        int steps;  // -1 none, 1 some
+        int steps; // -1 none, 1 some
         int cost;
     };
     for (const Case& c : {Case{best - 1, -1, best - 1}, Case{best, 1, best}, Case{2 * best, 1, best}}) {
@@ -406,12 +406,11 @@ TEST_F(MinPathTest, TheEstimateFactorFollowsTheMover)
         unsigned flags;
         int scale;
     };
-    for (const Case& c : {Case{"1er Ligne", UnitFlag::Travel, 2}, Case{"1er Ligne", 0, 6},
-                          Case{"1er Cuirassiers", 0, 3}, Case{"Batterie a pied", UnitFlag::Travel, 4},
-                          Case{"Parc", 0, 5},
-                          // on foot where horses cannot go, leaders pay the column's costs
-                          Case{"Gen. Corps", 0, 2},
-                          Case{"1er Ligne", UnitFlag::Travel | UnitFlag::CarriesBoats, 1}}) {
+    for (const Case& c :
+         {Case{"1er Ligne", UnitFlag::Travel, 2}, Case{"1er Ligne", 0, 6}, Case{"1er Cuirassiers", 0, 3},
+          Case{"Batterie a pied", UnitFlag::Travel, 4}, Case{"Parc", 0, 5},
+          // on foot where horses cannot go, leaders pay the column's costs
+          Case{"Gen. Corps", 0, 2}, Case{"1er Ligne", UnitFlag::Travel | UnitFlag::CarriesBoats, 1}}) {
         Stack(2, 2).Clear();
         Put(c.name, 2, 2, c.flags);
         const int positions[] = {1};

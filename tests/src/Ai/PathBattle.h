@@ -26,7 +26,7 @@ public:
 
     int computerSide = -1;
     int formedDistance = 20;
-    int stepCosts = 0;  // the step costs asked
+    int stepCosts = 0; // the step costs asked
 };
 
 // Read by the solver before each node it takes; it stands still unless a test moves it.
@@ -57,13 +57,13 @@ public:
     {
         std::mt19937 random(seed);
         const auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
-        static const TerrainType terrains[] = {TerrainType::Clear, TerrainType::Clear, TerrainType::Clear,
-            TerrainType::Forest, TerrainType::Orchard, TerrainType::Marsh, TerrainType::Building,
-            TerrainType::Village, TerrainType::Rough, TerrainType::Field, TerrainType::Water, TerrainType::Chateau,
-            TerrainType::Blocked};
+        static const TerrainType terrains[] = {
+            TerrainType::Clear, TerrainType::Clear,    TerrainType::Clear,   TerrainType::Forest, TerrainType::Orchard,
+            TerrainType::Marsh, TerrainType::Building, TerrainType::Village, TerrainType::Rough,  TerrainType::Field,
+            TerrainType::Water, TerrainType::Chateau,  TerrainType::Blocked};
         static const HexsideLayer sides[] = {HexsideLayer::Stream, HexsideLayer::Creek, HexsideLayer::Hedge,
-            HexsideLayer::Wall, HexsideLayer::High, HexsideLayer::Path, HexsideLayer::Road, HexsideLayer::Pike,
-            HexsideLayer::Rail};
+                                             HexsideLayer::Wall,   HexsideLayer::High,  HexsideLayer::Path,
+                                             HexsideLayer::Road,   HexsideLayer::Pike,  HexsideLayer::Rail};
         for (int x = 0; x < engine.Width(); ++x)
             for (int y = 0; y < engine.Height(); ++y) {
                 engine.SetTerrain(x, y, terrains[random() % std::size(terrains)]);
@@ -95,7 +95,8 @@ public:
             if (n < 4)
                 Put("Foot Regiment", x, y);
             else
-                Put(friends[random() % std::size(friends)], x, y, chance(50) ? static_cast<unsigned>(UnitFlag::Travel) : 0u);
+                Put(friends[random() % std::size(friends)], x, y,
+                    chance(50) ? static_cast<unsigned>(UnitFlag::Travel) : 0u);
         }
     }
 

@@ -20,24 +20,25 @@
 namespace screenbattle {
 
 // The rule tests' frame with one French brigade of every arm and a British brigade.
-inline const std::string OrderOfBattleText = rulesbattle::OrderOfBattle("\t\t\tU 600 4 I M 0 1 1er Ligne\n"
-                                                                        "\t\t\tU 600 4 V R 0 2 1er Leger\n"
-                                                                        "\t\t\tU 500 4 S R 0 2 Tirailleurs\n"
-                                                                        "\t\t\tU 400 4 T M 0 1 2e Ligne\n"
-                                                                        "\t\t\tU 400 4 I M 0 1 3e Ligne\n"
-                                                                        "\t\t\tU 300 5 H S 0 4 1er Cuirassiers\n"
-                                                                        "\t\t\tU 300 5 H S 0 4 2e Cuirassiers\n"
-                                                                        "\t\t\tU 300 5 L S 0 4 1er Hussards\n"
-                                                                        "\t\t\tU 300 5 L S 0 4 2e Hussards\n"
-                                                                        "\t\t\tU 400 4 P M 0 1 Sapeurs\n"
-                                                                        "\t\t\tU 8 4 A C 0 10 Batterie a pied\n",
-                                                                        "",
-                                                                        "\tU 550 4 I M 0 3 Foot Regiment\n"
-                                                                        "\tU 550 4 I M 0 3 Second Foot\n"
-                                                                        "\tU 200 4 I M 0 3 Light Company\n"
-                                                                        "\tU 300 4 H S 0 4 Horse Regiment\n"
-                                                                        "\tU 6 4 A C 0 10 Foot Battery\n",
-                                                                        "");
+inline const std::string OrderOfBattleText = rulesbattle::OrderOfBattle(
+    "\t\t\tU 600 4 I M 0 1 1er Ligne\n"
+    "\t\t\tU 600 4 V R 0 2 1er Leger\n"
+    "\t\t\tU 500 4 S R 0 2 Tirailleurs\n"
+    "\t\t\tU 400 4 T M 0 1 2e Ligne\n"
+    "\t\t\tU 400 4 I M 0 1 3e Ligne\n"
+    "\t\t\tU 300 5 H S 0 4 1er Cuirassiers\n"
+    "\t\t\tU 300 5 H S 0 4 2e Cuirassiers\n"
+    "\t\t\tU 300 5 L S 0 4 1er Hussards\n"
+    "\t\t\tU 300 5 L S 0 4 2e Hussards\n"
+    "\t\t\tU 400 4 P M 0 1 Sapeurs\n"
+    "\t\t\tU 8 4 A C 0 10 Batterie a pied\n",
+    "",
+    "\tU 550 4 I M 0 3 Foot Regiment\n"
+    "\tU 550 4 I M 0 3 Second Foot\n"
+    "\tU 200 4 I M 0 3 Light Company\n"
+    "\tU 300 4 H S 0 4 Horse Regiment\n"
+    "\tU 6 4 A C 0 10 Foot Battery\n",
+    "");
 
 // The engine object whose distance answers are measured from the units on the map.
 class ScreenEngine : public Control {
@@ -55,16 +56,11 @@ public:
         if (SideOfHex(x, y) != OtherSide(_side) || !HasCombatUnit(x, y) || HasShip(x, y))
             return false;
         switch (map) {
-        case AI::CavalryMap:
-            return HasMountedCavalry(x, y);
-        case AI::InfantryMap:
-            return !OnlySkirmishers(x, y) && HexLineStrength(x, y) != 0;
-        case AI::FormedMap:
-            return !OnlySkirmishers(x, y);
-        case AI::ArtilleryMap:
-            return HasUnlimberedGuns(x, y);
-        default:
-            return true;
+        case AI::CavalryMap: return HasMountedCavalry(x, y);
+        case AI::InfantryMap: return !OnlySkirmishers(x, y) && HexLineStrength(x, y) != 0;
+        case AI::FormedMap: return !OnlySkirmishers(x, y);
+        case AI::ArtilleryMap: return HasUnlimberedGuns(x, y);
+        default: return true;
         }
     }
 

@@ -17,11 +17,13 @@ struct DateFields {
 
 Date MakeDate(const DateFields& f) { return Date(f.year, f.month, f.day, f.hour, f.minute); }
 
-std::tuple<int, int, int, int, int> FieldsOf(const Date& date) {
+std::tuple<int, int, int, int, int> FieldsOf(const Date& date)
+{
     return {date.Year(), date.Month(), date.Day(), date.Hour(), date.Minute()};
 }
 
-std::string Written(const Date& date) {
+std::string Written(const Date& date)
+{
     std::ostringstream out;
     date.Write(out);
     return out.str();
@@ -35,14 +37,16 @@ struct GroupingPunct : std::numpunct<char> {
 
 } // namespace
 
-TEST(Date, DefaultAndResetAreNoonOfNewYear1792) {
+TEST(Date, DefaultAndResetAreNoonOfNewYear1792)
+{
     Date date(1811, 3, 14, 13, 5);
     EXPECT_EQ(FieldsOf(Date()), std::make_tuple(1792, 1, 1, 12, 0));
     date.Reset();
     EXPECT_EQ(FieldsOf(date), std::make_tuple(1792, 1, 1, 12, 0));
 }
 
-TEST(Date, AddMinutesCarriesThroughTheCalendarWithoutLeapDays) {
+TEST(Date, AddMinutesCarriesThroughTheCalendarWithoutLeapDays)
+{
     struct Case {
         DateFields start;
         int minutes;
@@ -70,12 +74,12 @@ TEST(Date, AddMinutesCarriesThroughTheCalendarWithoutLeapDays) {
     for (const Case& c : cases) {
         Date date = MakeDate(c.start);
         date.AddMinutes(c.minutes);
-        EXPECT_EQ(FieldsOf(date), FieldsOf(MakeDate(c.expected)))
-            << Written(MakeDate(c.start)) << " + " << c.minutes;
+        EXPECT_EQ(FieldsOf(date), FieldsOf(MakeDate(c.expected))) << Written(MakeDate(c.start)) << " + " << c.minutes;
     }
 }
 
-TEST(Date, ComparesLexicographicallyDownToTheMinute) {
+TEST(Date, ComparesLexicographicallyDownToTheMinute)
+{
     struct Case {
         DateFields left, right;
         bool equal, less;
@@ -101,7 +105,8 @@ TEST(Date, ComparesLexicographicallyDownToTheMinute) {
     }
 }
 
-TEST(Date, HoursSinceCountsThirtyDayMonthsAndIgnoresMinutes) {
+TEST(Date, HoursSinceCountsThirtyDayMonthsAndIgnoresMinutes)
+{
     struct Case {
         DateFields later, earlier;
         int hours;
@@ -121,7 +126,8 @@ TEST(Date, HoursSinceCountsThirtyDayMonthsAndIgnoresMinutes) {
             << Written(MakeDate(c.later)) << " since " << Written(MakeDate(c.earlier));
 }
 
-TEST(Date, TextsShowTheClockAndTheDay) {
+TEST(Date, TextsShowTheClockAndTheDay)
+{
     struct Case {
         DateFields date;
         const char* text;
@@ -148,7 +154,8 @@ TEST(Date, TextsShowTheClockAndTheDay) {
     }
 }
 
-TEST(Date, MonthNamesAndMeridiemSuffixes) {
+TEST(Date, MonthNamesAndMeridiemSuffixes)
+{
     const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
     for (int month = 1; month <= 12; ++month)
@@ -165,7 +172,8 @@ TEST(Date, MonthNamesAndMeridiemSuffixes) {
         EXPECT_STREQ(Date::MeridiemSuffix(c.hour, c.minute), c.suffix) << c.hour << ":" << c.minute;
 }
 
-TEST(Date, WritesFiveBlankSeparatedNumbersWhateverTheLocale) {
+TEST(Date, WritesFiveBlankSeparatedNumbersWhateverTheLocale)
+{
     std::ostringstream out;
     out.imbue(std::locale(std::locale::classic(), new GroupingPunct));
     out << "[";
@@ -175,7 +183,8 @@ TEST(Date, WritesFiveBlankSeparatedNumbersWhateverTheLocale) {
     EXPECT_TRUE(out.good());
 }
 
-TEST(Date, ReadsWhatWriteWroteAcrossAnyWhiteSpace) {
+TEST(Date, ReadsWhatWriteWroteAcrossAnyWhiteSpace)
+{
     const Date original(1815, 6, 18, 13, 5);
     std::istringstream written(Written(original));
     Date read;
@@ -187,10 +196,11 @@ TEST(Date, ReadsWhatWriteWroteAcrossAnyWhiteSpace) {
     EXPECT_EQ(read, Date(1813, 10, 16, 7, 40));
 }
 
-TEST(Date, ReadRefusesDatesOutsideTheCalendarAndKeepsItsValue) {
+TEST(Date, ReadRefusesDatesOutsideTheCalendarAndKeepsItsValue)
+{
     const char* const lines[] = {
-        "1815 0 18 13 5",  "1815 13 18 13 5", "1815 6 0 13 5",   "1815 6 31 13 5", "1815 2 29 13 5",
-        "1815 6 18 24 5",  "1815 6 18 -1 5",  "1815 6 18 13 60", "1815 6 18 13 -1", "0 6 18 13 5",
+        "1815 0 18 13 5",  "1815 13 18 13 5", "1815 6 0 13 5",    "1815 6 31 13 5",        "1815 2 29 13 5",
+        "1815 6 18 24 5",  "1815 6 18 -1 5",  "1815 6 18 13 60",  "1815 6 18 13 -1",       "0 6 18 13 5",
         "10000 6 18 13 5", "1815 6 18 13",    "1815 six 18 13 5", "99999999999 6 18 13 5", "",
     };
     for (const char* line : lines) {

@@ -17,7 +17,7 @@ TEST(DirectionSet, AddRemoveAndContains)
     EXPECT_EQ(set.Bits(), 9);
     EXPECT_TRUE(set.Contains(Direction::Up));
     EXPECT_FALSE(set.Contains(Direction::UpRight));
-    EXPECT_TRUE(set.Contains(Direction(Direction::UpRight | Direction::Down)));  // shares a bit
+    EXPECT_TRUE(set.Contains(Direction(Direction::UpRight | Direction::Down))); // shares a bit
     set.Remove(Direction::Up);
     EXPECT_EQ(set.Bits(), 8);
     set.Remove(Direction::Up);
@@ -82,7 +82,7 @@ TEST(DirectionSet, ReadCharSkipsNoWhiteSpaceAndFailsAtTheEnd)
     EXPECT_TRUE(set.IsEmpty());
     EXPECT_TRUE(set.ReadChar(in));
     EXPECT_EQ(set.Bits(), 1);
-    EXPECT_FALSE(set.ReadChar(in));  // the line end is no set
+    EXPECT_FALSE(set.ReadChar(in)); // the line end is no set
     EXPECT_TRUE(in.good());
     set.Assign(3);
     EXPECT_FALSE(set.ReadChar(in));
@@ -99,4 +99,4 @@ TEST(DirectionSet, SetWithoutATextFormIsNotWritten)
     }
 }
 
-}  // namespace
+} // namespace

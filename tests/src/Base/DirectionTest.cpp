@@ -18,12 +18,9 @@ struct DirectionRow {
 };
 
 const DirectionRow kDirections[] = {
-    {1, "Up", "Up-Right", 8, 2, 32, 0},
-    {2, "Up-Right", "Right", 16, 4, 1, 1},
-    {4, "Down-Right", "Down-Right", 32, 8, 2, 2},
-    {8, "Down", "Down-Left", 1, 16, 4, 3},
-    {16, "Down-Left", "Left", 2, 32, 8, 4},
-    {32, "Up-Left", "Up-Left", 4, 1, 16, 5},
+    {1, "Up", "Up-Right", 8, 2, 32, 0},           {2, "Up-Right", "Right", 16, 4, 1, 1},
+    {4, "Down-Right", "Down-Right", 32, 8, 2, 2}, {8, "Down", "Down-Left", 1, 16, 4, 3},
+    {16, "Down-Left", "Left", 2, 32, 8, 4},       {32, "Up-Left", "Up-Left", 4, 1, 16, 5},
     {64, "None", "None", 64, 64, 64, 6},
 };
 
@@ -47,7 +44,7 @@ TEST(Direction, ValuesOutsideTheSixBitsActAsNone)
     for (int value : {0, 3, 48, 128, 1 << 30, -1, INT_MIN}) {
         const Direction d(value);
         EXPECT_EQ(d.Value(), value);
-        EXPECT_TRUE(d.IsValid()) << value;  // only 64 itself counts as None there
+        EXPECT_TRUE(d.IsValid()) << value; // only 64 itself counts as None there
         EXPECT_STREQ(d.Name().Text(), "None");
         EXPECT_STREQ(d.AltName().Text(), "None");
         EXPECT_EQ(d.Index(), 6) << value;
@@ -90,8 +87,8 @@ TEST(Direction, RotateTurnsAnyNumberOfSteps)
         {Direction::Down, 3, Direction::Up},
         {Direction::UpLeft, 2, Direction::UpRight},
         {Direction::UpRight, -3, Direction::DownLeft},
-        {Direction::Up, INT_MAX, Direction::UpRight},   // 2147483647 = 6k + 1
-        {Direction::Up, INT_MIN, Direction::DownLeft},  // -2147483648 = -(6k + 2)
+        {Direction::Up, INT_MAX, Direction::UpRight},  // 2147483647 = 6k + 1
+        {Direction::Up, INT_MIN, Direction::DownLeft}, // -2147483648 = -(6k + 2)
         {Direction::None, 1, Direction::None},
         {Direction::None, -5, Direction::None},
         {Direction::None, 0, Direction::None},
@@ -123,7 +120,7 @@ TEST(Direction, IsSelfOrClockwiseCoversTheTwoSidesOfAFront)
         {Direction::Up, Direction::UpRight, true},
         {Direction::Up, Direction::UpLeft, false},
         {Direction::Up, Direction::Down, false},
-        {Direction::UpLeft, Direction::Up, true},  // wraps round
+        {Direction::UpLeft, Direction::Up, true}, // wraps round
         {Direction::UpLeft, Direction::DownLeft, false},
         {Direction::None, Direction::None, false},
         {Direction::Up, Direction::None, false},
@@ -158,4 +155,4 @@ TEST(Direction, FromAdjacentNamesTheSideOfANeighbourOnly)
     }
 }
 
-}  // namespace
+} // namespace

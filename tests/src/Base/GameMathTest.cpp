@@ -23,11 +23,7 @@ struct SeededRoll {
 
 // From the golden values of the seed-keyed generator.
 const SeededRoll kSeededRolls[] = {
-    {5489, 25, 2},
-    {0, 33, 2},
-    {1, 56, 4},
-    {-1, 4, 1},
-    {65536, 91, 6},
+    {5489, 25, 2}, {0, 33, 2}, {1, 56, 4}, {-1, 4, 1}, {65536, 91, 6},
 };
 
 TEST(GameMathDice, SeededRollsAreFixedUntilTheSeedChanges)
@@ -45,9 +41,9 @@ TEST(GameMathDice, SeededRollsAreFixedUntilTheSeedChanges)
 TEST(GameMathDice, UnseededRollsAdvanceTheCongruentialGenerator)
 {
     SeedRandom(0, false);
-    EXPECT_EQ(DieRoll(6, false), 1);  // 5.7e-06
-    EXPECT_EQ(DieRoll(6, false), 4);  // 0.655
-    EXPECT_EQ(DieRoll(6, false), 2);  // 0.305
+    EXPECT_EQ(DieRoll(6, false), 1); // 5.7e-06
+    EXPECT_EQ(DieRoll(6, false), 4); // 0.655
+    EXPECT_EQ(DieRoll(6, false), 2); // 0.305
     SeedRandom(0, false);
     EXPECT_EQ(RandomNumber(false), 12345 * 0x1p-31);
 }
@@ -86,7 +82,7 @@ TEST_F(GameMathWeek, CountsWeeksOfSevenDaysFromTheFirstOfJanuary)
         int year, month, day, week;
     };
     const Case cases[] = {
-        {2023, 1, 1, 1},  {2023, 1, 7, 1},   {2023, 1, 8, 2},   {2023, 3, 1, 9},
+        {2023, 1, 1, 1},    {2023, 1, 7, 1},    {2023, 1, 8, 2},    {2023, 3, 1, 9},
         {2023, 12, 30, 52}, {2023, 12, 31, 53}, {2024, 12, 31, 53}, {2024, 12, 29, 52},
     };
     for (const Case& c : cases) {
@@ -104,8 +100,8 @@ TEST(GameMathSeedParts, HashNameAddsSignedBytesWithWrapAround)
     const Case cases[] = {
         {"", 5381u},
         {"a", 177670u},
-        {"\x80", 177445u},  // 5381 * 33 - 128
-        {"\xff", 177572u},  // 5381 * 33 - 1
+        {"\x80", 177445u}, // 5381 * 33 - 128
+        {"\xff", 177572u}, // 5381 * 33 - 1
         {"Old Guard", 4059342903u},
         {"1st Vellmoor Grenadier Regiment", 1621882649u},
         {nullptr, 5381u},
@@ -124,9 +120,9 @@ TEST(GameMathSeedParts, PackPairIsTheSameForEitherOrder)
         {3, 7, 0x70003},
         {5, 5, 0x50005},
         {0, 0, 0},
-        {-1, 5, 0x5FFFF},          // the smaller keeps only its low 16 bits
-        {-2, -1, -2},              // 0xFFFF0000 | 0xFFFE
-        {0x12345, 1, 0x23450001},  // bits of the larger above 16 are shifted out
+        {-1, 5, 0x5FFFF},         // the smaller keeps only its low 16 bits
+        {-2, -1, -2},             // 0xFFFF0000 | 0xFFFE
+        {0x12345, 1, 0x23450001}, // bits of the larger above 16 are shifted out
         {INT_MIN, INT_MAX, static_cast<int>(0xFFFF0000u)},
     };
     for (const Case& c : cases) {
@@ -149,10 +145,10 @@ TEST(GameMathWords, FindsOnlyWholeWords)
         {"rearguard", "guard", false},
         {"the guard", "guard", true},
         {"guard", "guard", true},
-        {"guards and guard", "guard", true},  // a later occurrence counts
-        {"Guard", "guard", false},            // exact comparison
+        {"guards and guard", "guard", true}, // a later occurrence counts
+        {"Guard", "guard", false},           // exact comparison
         {"guard2", "guard", false},
-        {"\xe9guard\xe9", "guard", true},     // bytes above 0x7F are no ASCII letters
+        {"\xe9guard\xe9", "guard", true}, // bytes above 0x7F are no ASCII letters
         {"gua", "guard", false},
         {"", "guard", false},
         {nullptr, "guard", false},
@@ -197,7 +193,7 @@ TEST(GameMathIntegers, ReadsDecimalIntsAndFailsOnAnythingElse)
         const char* input;
         bool ok;
         int value;
-        const char* rest;  // what is left to read after the number
+        const char* rest; // what is left to read after the number
     };
     const Case cases[] = {
         {"42", true, 42, ""},
@@ -277,4 +273,4 @@ TEST(GameMathIntegers, WritesEveryIntExactlyAndReadsItBack)
     }
 }
 
-}  // namespace
+} // namespace

@@ -68,22 +68,16 @@ TEST(HexGeometryNeighbours, NeighbourInGridStopsAtEveryEdge)
         bool found;
         HexPos neighbour;
     } cases[] = {
-        {Direction::Up, 0, 0, false, {}},
-        {Direction::UpLeft, 0, 0, false, {}},
-        {Direction::DownLeft, 0, 0, false, {}},
-        {Direction::UpRight, 0, 0, true, {1, 0}},
-        {Direction::DownRight, 0, 0, true, {1, 1}},
-        {Direction::Down, 0, 0, true, {0, 1}},
-        {Direction::UpRight, 1, 0, false, {}},  // row 0 of an odd column
-        {Direction::UpLeft, 1, 0, false, {}},
-        {Direction::DownRight, 1, 0, true, {2, 0}},
-        {Direction::DownRight, 0, 4, false, {}},  // last row of an even column
-        {Direction::DownLeft, 2, 4, false, {}},
-        {Direction::Down, 1, 4, false, {}},
-        {Direction::DownRight, 1, 4, true, {2, 4}},  // odd columns reach the last row sideways
-        {Direction::UpRight, 5, 2, false, {}},       // last column
-        {Direction::DownRight, 5, 2, false, {}},
-        {Direction::UpLeft, 5, 2, true, {4, 1}},
+        {Direction::Up, 0, 0, false, {}},           {Direction::UpLeft, 0, 0, false, {}},
+        {Direction::DownLeft, 0, 0, false, {}},     {Direction::UpRight, 0, 0, true, {1, 0}},
+        {Direction::DownRight, 0, 0, true, {1, 1}}, {Direction::Down, 0, 0, true, {0, 1}},
+        {Direction::UpRight, 1, 0, false, {}}, // row 0 of an odd column
+        {Direction::UpLeft, 1, 0, false, {}},       {Direction::DownRight, 1, 0, true, {2, 0}},
+        {Direction::DownRight, 0, 4, false, {}}, // last row of an even column
+        {Direction::DownLeft, 2, 4, false, {}},     {Direction::Down, 1, 4, false, {}},
+        {Direction::DownRight, 1, 4, true, {2, 4}}, // odd columns reach the last row sideways
+        {Direction::UpRight, 5, 2, false, {}},      // last column
+        {Direction::DownRight, 5, 2, false, {}},    {Direction::UpLeft, 5, 2, true, {4, 1}},
     };
     for (const auto& c : cases) {
         HexPos hex(9, 9);
@@ -122,7 +116,7 @@ TEST(HexGeometryDistance, CasesOfTheGrid)
         int x1, y1, x2, y2;
         int distance;
     } cases[] = {
-        {0, 0, 0, 0, 0}, {0, 0, 2, 0, 2}, {0, 0, 1, 1, 1}, {0, 0, 2, 1, 2}, {0, 0, 0, 3, 3},
+        {0, 0, 0, 0, 0}, {0, 0, 2, 0, 2}, {0, 0, 1, 1, 1}, {0, 0, 2, 1, 2},  {0, 0, 0, 3, 3},
         {1, 1, 3, 3, 3}, {1, 1, 4, 0, 3}, {0, 5, 6, 0, 8}, {7, 2, 0, 9, 11}, {-3, -2, 2, 1, 6},
     };
     for (const auto& c : cases) {
@@ -209,8 +203,7 @@ bool Near(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
 // Calls check(from, x, y, angle) for every other hex of a field around a hex of each column
 // parity, with the angle at which it lies from that hex.
-template <typename Check>
-void ForEachHexAround(Check check)
+template <typename Check> void ForEachHexAround(Check check)
 {
     for (const HexPos from : {HexPos(6, 6), HexPos(7, 6)}) {
         for (int x = from.x - 8; x <= from.x + 8; ++x) {
@@ -237,13 +230,13 @@ TEST(HexGeometrySectors, CasesOfTheGrid)
         {3, 3, 3, 0, Direction::Up, Direction::Up},
         {3, 3, 3, 9, Direction::Down, Direction::Down},
         {4, 3, 2, 3, Direction::DownLeft, Direction::UpLeft},
-        {4, 3, 3, 3, Direction::UpLeft, Direction::UpLeft},    // even column: the odd one sits higher
+        {4, 3, 3, 3, Direction::UpLeft, Direction::UpLeft},     // even column: the odd one sits higher
         {5, 3, 4, 3, Direction::DownLeft, Direction::DownLeft}, // odd column: the even one sits lower
         {5, 3, 6, 3, Direction::DownRight, Direction::DownRight},
-        {4, 3, 5, 5, Direction::DownRight, Direction::Down},   // w = 2
+        {4, 3, 5, 5, Direction::DownRight, Direction::Down}, // w = 2
         {4, 3, 3, 5, Direction::Down, Direction::DownLeft},
-        {4, 3, 3, 2, Direction::UpLeft, Direction::Up},        // u = 1
-        {5, 3, 3, 6, Direction::Down, Direction::DownLeft},    // w = 3
+        {4, 3, 3, 2, Direction::UpLeft, Direction::Up},     // u = 1
+        {5, 3, 3, 6, Direction::Down, Direction::DownLeft}, // w = 3
     };
     for (const auto& c : cases) {
         Direction first(0);
@@ -268,7 +261,8 @@ TEST(HexGeometrySectors, MatchTheAngleBetweenCentres)
         if (onBoundary) {
             // The boundary at 60i - 30 lies between sector i - 1 and sector i.
             const int clockwise = static_cast<int>(std::lround(shifted / 60.0)) % 6;
-            EXPECT_EQ(first, Direction::FromIndex((clockwise + 5) % 6)) << from.x << "," << from.y << " to " << x << "," << y;
+            EXPECT_EQ(first, Direction::FromIndex((clockwise + 5) % 6))
+                << from.x << "," << from.y << " to " << x << "," << y;
             EXPECT_EQ(second, Direction::FromIndex(clockwise)) << from.x << "," << from.y << " to " << x << "," << y;
         } else {
             EXPECT_EQ(first, Direction::FromIndex(sector)) << from.x << "," << from.y << " to " << x << "," << y;
@@ -317,8 +311,11 @@ TEST(HexGeometryCentres, EvenColumnsSitHalfAHexLower)
         int x, y;
         double cx, cy;
     } cases[] = {
-        {0, 0, 0.0, 0.5}, {1, 0, kHalfRootThree, 0.0}, {2, 3, 2 * kHalfRootThree, 3.5},
-        {3, 3, 3 * kHalfRootThree, 3.0}, {-1, 2, -kHalfRootThree, 2.0},
+        {0, 0, 0.0, 0.5},
+        {1, 0, kHalfRootThree, 0.0},
+        {2, 3, 2 * kHalfRootThree, 3.5},
+        {3, 3, 3 * kHalfRootThree, 3.0},
+        {-1, 2, -kHalfRootThree, 2.0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(HexCentreX(c.x, c.y), c.cx) << c.x << "," << c.y;
@@ -362,8 +359,8 @@ TEST(HexGeometrySightLines, HexsidesCrossedByLines)
 {
     // Sides in direction order Up, Up-Right, Down-Right, Down, Down-Left, Up-Left.
     const struct {
-        int x1, y1, x2, y2;  // the line through these two centres
-        int x, y;            // the hex whose sides are tested
+        int x1, y1, x2, y2; // the line through these two centres
+        int x, y;           // the hex whose sides are tested
         bool crossed[6];
     } cases[] = {
         // At 30 degrees below the horizontal, through the middles of the Up-Left and Down-Right sides.
@@ -386,8 +383,8 @@ TEST(HexGeometrySightLines, HexsidesCrossedByLines)
         SightLine(c.x1, c.y1, c.x2, c.y2, slope, intercept);
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(CrossesHexside(kSix[i], c.x, c.y, slope, intercept), c.crossed[i])
-                << "line (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ") hex " << c.x << ","
-                << c.y << " side " << Direction(kSix[i]).Name().Text();
+                << "line (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ") hex " << c.x << "," << c.y
+                << " side " << Direction(kSix[i]).Name().Text();
         }
     }
 }
@@ -398,7 +395,7 @@ TEST(HexGeometrySightLines, CrossingMatchesTheSidesOfTheLine)
     // near a corner are left out, where only the rounding decides.
     const double s = 0.5773502691896257;
     const double h = 0.28867513459481287;
-    const double ends[6][4] = {{-h, -0.5, h, -0.5}, {h, -0.5, s, 0}, {s, 0, h, 0.5},
+    const double ends[6][4] = {{-h, -0.5, h, -0.5}, {h, -0.5, s, 0},  {s, 0, h, 0.5},
                                {h, 0.5, -h, 0.5},   {-h, 0.5, -s, 0}, {-s, 0, -h, -0.5}};
     int tested = 0;
     for (int x1 = 0; x1 <= 1; ++x1) {
@@ -450,15 +447,14 @@ TEST(HexGeometrySightLines, SegmentAgainstLine)
         double x1, y1, x2, y2, slope, intercept;
         bool crossed;
     } cases[] = {
-        {0, 0, 2, 2, -1, 2, true},     // meets at (1, 1)
-        {2, 2, 0, 0, -1, 2, true},     // either order
-        {0, 0, 2, 2, -1, 4, true},     // meets at the end (2, 2)
-        {0, 0, 2, 2, -1, 5, false},    // meets beyond the end
-        {0, 0, 2, 2, 1, 0, false},     // the same line: parallel
-        {0, 0, 2, 2, 1, 1, false},     // parallel
-        {1, -1, 1, 1, 0.5, -0.25, true},  // an upright segment, met at (1, 0.25)
-        {1, -1, 1, 1, 0.5, 1.0, false},
-        {0, 0, 2, 2, kNaN, 0, false},
+        {0, 0, 2, 2, -1, 2, true},       // meets at (1, 1)
+        {2, 2, 0, 0, -1, 2, true},       // either order
+        {0, 0, 2, 2, -1, 4, true},       // meets at the end (2, 2)
+        {0, 0, 2, 2, -1, 5, false},      // meets beyond the end
+        {0, 0, 2, 2, 1, 0, false},       // the same line: parallel
+        {0, 0, 2, 2, 1, 1, false},       // parallel
+        {1, -1, 1, 1, 0.5, -0.25, true}, // an upright segment, met at (1, 0.25)
+        {1, -1, 1, 1, 0.5, 1.0, false},  {0, 0, 2, 2, kNaN, 0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SegmentCrossesLine(c.x1, c.y1, c.x2, c.y2, c.slope, c.intercept), c.crossed)
@@ -478,7 +474,7 @@ TEST(HexGeometrySightLines, IsBetweenInSinglePrecision)
         {1, 3, 3, true},
         {1, 4, 3, false},
         {3, 0, 1, false},
-        {1.0, 1.0 + 1e-12, 1.0, true},  // equal once rounded to single precision
+        {1.0, 1.0 + 1e-12, 1.0, true}, // equal once rounded to single precision
         {1.0, 1.0 + 1e-6, 1.0, false},
         {kNaN, 1, 2, false},
         {0, kNaN, 2, false},
@@ -490,4 +486,4 @@ TEST(HexGeometrySightLines, IsBetweenInSinglePrecision)
     }
 }
 
-}  // namespace
+} // namespace

@@ -81,4 +81,4 @@ TEST(HexPos, WrittenPositionReadsBack)
     }
 }
 
-}  // namespace
+} // namespace

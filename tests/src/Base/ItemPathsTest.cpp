@@ -61,8 +61,8 @@ TEST_F(ItemPathsTree, WhatIsNotInTheTreeHasThePathZero)
     loose.Append(Item::Create(NationFrench, 1, "U", &loose, false));
     const std::unique_ptr<Item> untaken = Item::Create(NationFrench, 1, "U", nullptr, false);
     ASSERT_NE(untaken, nullptr);
-    const std::vector<const Item*> outside = {nullptr, other.FindByPath("1.1"), other.FindByPath("1.2.2.3.2"), &loose,
-                                              loose.Children().front().get(), untaken.get()};
+    const std::vector<const Item*> outside = {nullptr, other.FindByPath("1.1"),        other.FindByPath("1.2.2.3.2"),
+                                              &loose,  loose.Children().front().get(), untaken.get()};
     ItemPaths paths(oob);
     for (int round = 0; round < 2; ++round) {
         for (std::size_t n = 0; n < outside.size(); ++n)

@@ -32,9 +32,9 @@ std::unique_ptr<Item> MakeItem(const std::string& line)
 
 TEST(Item, CreateKnowsExactlyTheNineCodeWords)
 {
-    const std::vector<std::pair<const char*, int>> known = {
-        {"A", KindArmy},   {"W", KindWing},   {"C", KindCorps},  {"D", KindDivision}, {"B", KindBrigade},
-        {"L", KindLeader}, {"U", KindUnit}, {"S", KindSupply}, {"G", KindShip}};
+    const std::vector<std::pair<const char*, int>> known = {{"A", KindArmy},     {"W", KindWing},    {"C", KindCorps},
+                                                            {"D", KindDivision}, {"B", KindBrigade}, {"L", KindLeader},
+                                                            {"U", KindUnit},     {"S", KindSupply},  {"G", KindShip}};
     for (const auto& [code, kind] : known) {
         std::unique_ptr<Item> item(Item::Create(NationBritish, 0, code, nullptr, false));
         ASSERT_NE(item, nullptr) << code;
@@ -106,11 +106,10 @@ TEST(UnitItem, TypeLettersSetArmAndFlags)
     for (const TypeCase& c : cases) {
         const auto item = MakeItem(std::string("U 100 3 ") + c.letter + " M 0 1 Unit");
         ASSERT_NE(item, nullptr);
-        const std::string flags = {item->IsLight() ? 'l' : '-',      item->IsMilitia() ? 'm' : '-',
-                                   item->IsGuard() ? 'g' : '-',      item->IsTwoRankLine() ? 't' : '-',
-                                   item->IsRestricted() ? 'r' : '-', item->IsSkirmisher() ? 's' : '-',
-                                   item->IsPioneer() ? 'p' : '-',    item->IsDragoon() ? 'd' : '-',
-                                   item->IsEmplaced() ? 'e' : '-'};
+        const std::string flags = {
+            item->IsLight() ? 'l' : '-',       item->IsMilitia() ? 'm' : '-',    item->IsGuard() ? 'g' : '-',
+            item->IsTwoRankLine() ? 't' : '-', item->IsRestricted() ? 'r' : '-', item->IsSkirmisher() ? 's' : '-',
+            item->IsPioneer() ? 'p' : '-',     item->IsDragoon() ? 'd' : '-',    item->IsEmplaced() ? 'e' : '-'};
         EXPECT_EQ(item->Arm(), c.arm) << c.letter;
         EXPECT_EQ(flags, c.flags) << c.letter;
         EXPECT_EQ(item->IsLightCavalry(), c.lightCavalry) << c.letter;
@@ -121,13 +120,20 @@ TEST(UnitItem, TypeLettersSetArmAndFlags)
 TEST(ItemWords, UnitKindNames)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"U 300 4 L L 0 1 Lancers", "Lancer"},       {"U 300 4 L S 0 1 Hussars", ""},
-        {"U 300 4 D S 0 1 Dragoons", "Dragoon"},     {"U 300 4 H S 0 1 Cuirassiers", "Heavy"},
-        {"U 300 4 K L 0 1 Cossacks", "Cossack"},     {"U 500 5 G M 0 1 Grenadiers", "Guard"},
-        {"U 500 4 I M 0 1 Line", ""},                {"U 500 4 V M 0 1 Legere", "Light"},
-        {"U 500 4 M M 0 1 Landwehr", "Militia"},     {"U 8 4 C C 0 1 Horse Battery", "Horse Artillery"},
-        {"U 8 4 B C 0 1 Light Battery", "Light"},    {"U 8 4 A C 0 1 Foot Battery", "Heavy"},
-        {"L 3 3 0 Gen. X", ""},                      {"S 500 0 Parc", ""},
+        {"U 300 4 L L 0 1 Lancers", "Lancer"},
+        {"U 300 4 L S 0 1 Hussars", ""},
+        {"U 300 4 D S 0 1 Dragoons", "Dragoon"},
+        {"U 300 4 H S 0 1 Cuirassiers", "Heavy"},
+        {"U 300 4 K L 0 1 Cossacks", "Cossack"},
+        {"U 500 5 G M 0 1 Grenadiers", "Guard"},
+        {"U 500 4 I M 0 1 Line", ""},
+        {"U 500 4 V M 0 1 Legere", "Light"},
+        {"U 500 4 M M 0 1 Landwehr", "Militia"},
+        {"U 8 4 C C 0 1 Horse Battery", "Horse Artillery"},
+        {"U 8 4 B C 0 1 Light Battery", "Light"},
+        {"U 8 4 A C 0 1 Foot Battery", "Heavy"},
+        {"L 3 3 0 Gen. X", ""},
+        {"S 500 0 Parc", ""},
     };
     for (const auto& [line, name] : cases)
         EXPECT_STREQ(UnitKindName(MakeItem(line).get()), name) << line;
@@ -169,12 +175,11 @@ TEST_F(ItemTree, CommanderIsTheFirstChildWhateverItIs)
     EXPECT_TRUE(At("1.1")->IsCommander());
     EXPECT_FALSE(At("1.1")->IsSecondChild());
     EXPECT_TRUE(At("1.2")->IsSecondChild());
-    EXPECT_FALSE(At("1")->IsCommander());  // a top-level item has no formation
+    EXPECT_FALSE(At("1")->IsCommander()); // a top-level item has no formation
 
     // A brigade led by a unit, with its leader further down.
     OrderOfBattle led;
-    ASSERT_EQ(oobtest::Read(led, oobtest::TwoNations("\tU 500 4 I M 0 1 Line\n\tL 2 2 0 Col. Late\n")),
-              "");
+    ASSERT_EQ(oobtest::Read(led, oobtest::TwoNations("\tU 500 4 I M 0 1 Line\n\tL 2 2 0 Col. Late\n")), "");
     Item* brigade = led.FindByPath("1");
     EXPECT_EQ(brigade->Commander(), led.FindByPath("1.1"));
     EXPECT_EQ(brigade->Commander()->Kind(), KindUnit);
@@ -198,8 +203,8 @@ TEST_F(ItemTree, LeadersAreCollectedBySide)
     std::vector<std::string> names;
     for (auto* node = french.First(); node; node = node->_next)
         names.push_back(node->_item->Name().Text());
-    EXPECT_EQ(names, (std::vector<std::string>{"Gen. Exemple", "Gen. Corps", "Gen. Division",
-                                               "Col. Premier", "Col. Second", "Gen. Cavalier"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Gen. Exemple", "Gen. Corps", "Gen. Division", "Col. Premier",
+                                               "Col. Second", "Gen. Cavalier"}));
     ItemView allied;
     oob.CollectLeaders(1, allied);
     EXPECT_EQ(allied.Count(), 3);

@@ -1,10 +1,10 @@
 // Map files: character codes, grids through the scrambler, the fixtures' round trips,
 // the sub-map include, and the refusal of damaged or hostile files with file and line.
 #include "Map.h"
-#include "SourceTree.h"
 #include "MapFile.h"
 #include "MapTestSupport.h"
 #include "RotorScrambler.h"
+#include "SourceTree.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +21,7 @@
 
 namespace {
 
-std::string FixturePath(const std::string& name)
-{
-    return SourcePath("tests/data/maps/" + name);
-}
+std::string FixturePath(const std::string& name) { return SourcePath("tests/data/maps/" + name); }
 
 std::string Fixture(const std::string& name) { return TempHome::ReadFile(FixturePath(name)); }
 
@@ -209,8 +206,14 @@ TEST(MapFileTest, LabelLinesReadUntilOneFails)
 TEST(MapFileTest, LabelPositionsAreWrittenWithSixSignificantDigits)
 {
     const std::pair<double, const char*> cases[] = {
-        {12.5, "12.5"},          {3.0, "3"},        {0.1, "0.1"},        {1.0 / 3, "0.333333"},
-        {1234.5678901, "1234.57"}, {999.999999, "1000"}, {2.5e-7, "2.5e-07"}, {1234567.0, "1.23457e+06"},
+        {12.5, "12.5"},
+        {3.0, "3"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333"},
+        {1234.5678901, "1234.57"},
+        {999.999999, "1000"},
+        {2.5e-7, "2.5e-07"},
+        {1234567.0, "1.23457e+06"},
         {-0.5, "-0.5"},
     };
     for (const auto& [value, text] : cases) {
@@ -258,7 +261,7 @@ TEST(MapFileTest, DemoFixtureReadsAsItsDesignerMeantIt)
     EXPECT_EQ(map.ElevationHeight(2, 1), 120);
     EXPECT_EQ(map.Hexsides(5, 1, HexsideLayer::Road).Bits(), Direction::Up | Direction::Down);
     EXPECT_TRUE(map.IsObstructedHexside(0, 1, Direction::Down, 0));
-    EXPECT_TRUE(map.IsObstructedHexside(3, 0, Direction::Down, 0));  // the fort of (3, 1)
+    EXPECT_TRUE(map.IsObstructedHexside(3, 0, Direction::Down, 0)); // the fort of (3, 1)
     ASSERT_EQ(map.Labels().Count(), 2);
     EXPECT_TRUE(map.Labels().First()->_item == MapLabel(MapPoint(2.5, 1), 2, 1, 0, "Demo Village"));
 }
@@ -307,7 +310,7 @@ TEST(MapFileTest, KeyDependsOnTheMapSize)
 TEST(MapFileTest, ChecksumCoversTerrainAndHexsidesOnly)
 {
     Map map(1, 1);
-    EXPECT_EQ(map.Checksum(), 848 + 1 + 1 + 1);  // "Vellmoor", width, height, Clear
+    EXPECT_EQ(map.Checksum(), 848 + 1 + 1 + 1); // "Vellmoor", width, height, Clear
     map.SetHexside(0, 0, Direction::Down, HexsideLayer::Road);
     map.SetTerrain(0, 0, TerrainType::Field);
     EXPECT_EQ(map.Checksum(), 848 + 2 + 10 + 8);
@@ -340,20 +343,24 @@ TEST(MapFileTest, BadFilesAreRefusedWithFileAndLine)
         {"long line", ReplaceFirst(good, "  wwre\n", "  wwre \n"), 6, "longer than the map's 6 columns"},
         {"unknown terrain", ReplaceFirst(good, "  wwre", "  wqre"), 6, "unknown terrain character 'q' at hex (3, 2)"},
         {"unknown elevation", ReplaceFirst(good, "012210", "012A10"), 10, "unknown elevation character 'A'"},
-        {"control hexside", ReplaceFirst(good, "     )\n     )", "     )\n     \x01"), 16, "unknown Road layer character of code 1"},
+        {"control hexside", ReplaceFirst(good, "     )\n     )", "     )\n     \x01"), 16,
+         "unknown Road layer character of code 1"},
         {"high hexside", ReplaceFirst(good, "     !", "     `"), 17, "unknown Road layer character '`'"},
         {"unknown layer", ReplaceFirst(good, "Layer Stream", "Layer River"), 18, "unknown hexside layer \"River\""},
         {"layer twice", ReplaceFirst(good, "Layer Stream", "Layer Road"), 18, "given twice"},
-        {"layers out of order", ReplaceFirst(good, "Layer Fort", "Layer Path"), 23, "the Path layer comes after the Stream layer"},
+        {"layers out of order", ReplaceFirst(good, "Layer Fort", "Layer Path"), 23,
+         "the Path layer comes after the Stream layer"},
         {"label line", ReplaceFirst(good, "0 3 1 0 2", "0 x 1 0 2"), 30, "label line"},
         {"label size", ReplaceFirst(good, "0 3 1 0 2", "0 3 6 0 2"), 30, "label size 6"},
         {"label alignment", ReplaceFirst(good, "0 3 1 0 2", "0 3 1 3 2"), 30, "label alignment 3"},
         {"label colour", ReplaceFirst(good, "0 3 1 0 2", "0 3 1 0 -1"), 30, "label colour -1"},
         {"no End", ReplaceFirst(good, "End\n", ""), 31, "ends before its \"End\""},
         {"cut in a grid", good.substr(0, good.find("Layer Stream") + 22), 20, "has 2 characters"},
-        {"cut before a grid line", good.substr(0, good.find("Layer Stream") + 13), 19, "ends before the Stream layer grid"},
+        {"cut before a grid line", good.substr(0, good.find("Layer Stream") + 13), 19,
+         "ends before the Stream layer grid"},
         {"text after End", good + "\nmore\n", 33, "text after the \"End\" line"},
-        {"scrambled checksum", ReplaceFirst(Fixture("demo-v3.map"), " 987\n", " 988\n"), 2, "checksum 988 does not match"},
+        {"scrambled checksum", ReplaceFirst(Fixture("demo-v3.map"), " 987\n", " 988\n"), 2,
+         "checksum 988 does not match"},
     };
     for (const Case& test : cases) {
         Map map(3, 2);
@@ -548,7 +555,8 @@ TEST(MapFileTest, WriterRefusesWhatCouldNotBeReadBack)
         {"label size", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 6, 0, 0, "Big")); }, "size 6"},
         {"label alignment", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 3, 0, "Odd")); }, "alignment 3"},
         {"label colour", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 3, "Red")); }, "colour 3"},
-        {"label line end", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 0, "Two\nlines")); }, "line end"},
+        {"label line end", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 0, "Two\nlines")); },
+         "line end"},
     };
     const std::string path = TestHome().WriteFile("Maps/kept.map", "old contents");
     for (const Case& test : cases) {

@@ -40,11 +40,11 @@ TEST(MapTest, TerrainTableGivesNamesAndAttributes)
         bool concealing;
     };
     const Row rows[] = {
-        {TerrainType::Blocked, "Blocked", true, true, false},  {TerrainType::Clear, "Clear", false, false, false},
-        {TerrainType::Water, "Water", false, false, false},    {TerrainType::Forest, "Forest", true, true, true},
-        {TerrainType::Orchard, "Orchard", true, false, true},  {TerrainType::Marsh, "Marsh", true, true, false},
+        {TerrainType::Blocked, "Blocked", true, true, false},     {TerrainType::Clear, "Clear", false, false, false},
+        {TerrainType::Water, "Water", false, false, false},       {TerrainType::Forest, "Forest", true, true, true},
+        {TerrainType::Orchard, "Orchard", true, false, true},     {TerrainType::Marsh, "Marsh", true, true, false},
         {TerrainType::Building, "Building", false, false, false}, {TerrainType::Chateau, "Chateau", true, true, true},
-        {TerrainType::Village, "Village", true, true, true},   {TerrainType::Rough, "Rough", true, true, false},
+        {TerrainType::Village, "Village", true, true, true},      {TerrainType::Rough, "Rough", true, true, false},
         {TerrainType::Field, "Field", false, false, false},
     };
     Map map(1, 1);
@@ -67,9 +67,9 @@ TEST(MapTest, HexsideLayerTableGivesNamesGroupsAndSidedness)
         bool road;
     };
     const Row rows[HexsideLayerCount] = {
-        {"Path", 0, 0, true},    {"Road", 0, 0, true},   {"Pike", 0, 0, true},  {"Rail", 0, 0, true},
+        {"Path", 0, 0, true},    {"Road", 0, 0, true},   {"Pike", 0, 0, true},   {"Rail", 0, 0, true},
         {"Stream", 1, 0, false}, {"Creek", 1, 0, false}, {"Hedge", 1, 0, false}, {"Wall", 1, 0, false},
-        {"Embank", 2, 2, false}, {"High", 1, 0, false},  {"Gate", 1, 0, false}, {"Fort", 1, 2, false},
+        {"Embank", 2, 2, false}, {"High", 1, 0, false},  {"Gate", 1, 0, false},  {"Fort", 1, 2, false},
     };
     for (int k = 0; k < HexsideLayerCount; ++k) {
         EXPECT_STREQ(HexsideLayerName(LayerOf(k)), rows[k].name);
@@ -141,10 +141,10 @@ TEST(MapTest, AddingAFeatureReplacesTheOtherLayersOfItsGroup)
     };
     const Case cases[] = {
         {HexsideLayer::Path, HexsideLayer::Road, false},    // one road type per side
-        {HexsideLayer::Stream, HexsideLayer::Hedge, false},  // one obstacle per side
+        {HexsideLayer::Stream, HexsideLayer::Hedge, false}, // one obstacle per side
         {HexsideLayer::Creek, HexsideLayer::Fort, false},
-        {HexsideLayer::Road, HexsideLayer::Stream, true},    // a road crosses a stream
-        {HexsideLayer::Embank, HexsideLayer::Wall, true},    // Embank is a group alone
+        {HexsideLayer::Road, HexsideLayer::Stream, true}, // a road crosses a stream
+        {HexsideLayer::Embank, HexsideLayer::Wall, true}, // Embank is a group alone
     };
     for (const Case& test : cases) {
         Map map(5, 5);
@@ -215,7 +215,7 @@ TEST(MapTest, VillageAndForestQueries)
         for (int y = 0; y < 5; ++y)
             map.SetTerrain(x, y, x < 3 ? TerrainType::Village : TerrainType::Forest);
     EXPECT_TRUE(map.IsInsideVillageOrForest(2, 2));
-    EXPECT_TRUE(map.IsInsideVillageOrForest(0, 0));  // neighbours off the map do not count
+    EXPECT_TRUE(map.IsInsideVillageOrForest(0, 0)); // neighbours off the map do not count
     map.SetTerrain(2, 1, TerrainType::Orchard);
     EXPECT_FALSE(map.IsInsideVillageOrForest(2, 2));
     EXPECT_FALSE(map.IsVillageOrForest(2, 1));
@@ -228,12 +228,12 @@ TEST(MapTest, ShiftKeepsColumnParity)
     struct Case {
         int dx;
         int dy;
-        HexPos forest;  // where the Forest of (1, 2) lands
-        HexPos marsh;   // where the Marsh of (6, 3) lands
+        HexPos forest; // where the Forest of (1, 2) lands
+        HexPos marsh;  // where the Marsh of (6, 3) lands
     };
     const Case cases[] = {
-        {3, 0, {5, 2}, {10, 3}},   // 3 columns become 4
-        {-1, 2, {-1, 4}, {4, 5}},  // -1 becomes -2
+        {3, 0, {5, 2}, {10, 3}},  // 3 columns become 4
+        {-1, 2, {-1, 4}, {4, 5}}, // -1 becomes -2
         {2, -1, {3, 1}, {8, 2}},
         {-4, 0, {-3, 2}, {2, 3}},
     };
@@ -260,7 +260,7 @@ TEST(MapTest, ShiftMovesLabelsAndDropsThoseThatLeave)
     Map map(8, 8);
     map.Labels().Append(Label(1.5, 1, "west"));
     map.Labels().Append(Label(6.5, 3, "east"));
-    map.Shift(1, 0);  // two columns
+    map.Shift(1, 0); // two columns
     EXPECT_EQ(LabelTexts(map), std::vector<std::string>{"west"});
     EXPECT_EQ(map.Labels().First()->_item.position, MapPoint(3.5, 1));
 }
@@ -287,7 +287,7 @@ TEST(MapTest, NarrowingClearsOutwardSidesOfTheNewLastColumnButRoads)
             map.SetHexside(7, y, UpRight, layer);
             map.SetHexside(7, y, DownRight, layer);
         }
-        map.SetHexside(7, y, UpLeft, HexsideLayer::Wall);  // points inward: kept
+        map.SetHexside(7, y, UpLeft, HexsideLayer::Wall); // points inward: kept
     }
     ASSERT_TRUE(map.Resize(8, 10));
     EXPECT_EQ(map.Width(), 8);
@@ -377,9 +377,9 @@ TEST(MapTest, PasteCopiesLandingHexesAndSortsInTheLabelsThatLandOnTheMap)
     source.SetTerrain(0, 0, TerrainType::Village);
     source.SetTerrain(3, 3, TerrainType::Village);
     source.SetHexside(0, 0, Down, HexsideLayer::Stream);
-    source.Labels().Append(Label(0, 0, "Mill"));    // equal texts go after the existing one
+    source.Labels().Append(Label(0, 0, "Mill")); // equal texts go after the existing one
     source.Labels().Append(Label(1, 1, "Church"));
-    source.Labels().Append(Label(2, 3, "Edge"));    // lands on x = 6, the width: off the map
+    source.Labels().Append(Label(2, 3, "Edge")); // lands on x = 6, the width: off the map
     source.Labels().Append(Label(0, 0, "Abbey"));
     map.Paste(source, 4, 2);
     EXPECT_EQ(map.Terrain(4, 2), TerrainType::Village);

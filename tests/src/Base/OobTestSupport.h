@@ -3,9 +3,9 @@
 #pragma once
 
 #include "CompoundItem.h"
-#include "SourceTree.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
+#include "SourceTree.h"
 #include "SupplyType.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,7 @@
 
 namespace oobtest {
 
-inline std::string FixturePath(const std::string& name)
-{
-    return SourcePath("tests/data/oobs/" + name);
-}
+inline std::string FixturePath(const std::string& name) { return SourcePath("tests/data/oobs/" + name); }
 
 inline std::string FixtureText(const std::string& name)
 {
@@ -75,16 +72,14 @@ inline void ExpectSameItem(const Item* expected, const Item* actual, const std::
     EXPECT_EQ(expected->Weapon(), actual->Weapon()) << where;
     EXPECT_EQ(expected->Arm(), actual->Arm()) << where;
     EXPECT_EQ(expected->Icon(), actual->Icon()) << where;
-    const bool flagsExpected[] = {expected->IsLight(),      expected->IsMilitia(),
-                                  expected->IsGuard(),      expected->IsTwoRankLine(),
-                                  expected->IsRestricted(), expected->IsFanatical(),
-                                  expected->IsSkirmisher(), expected->IsPioneer(),
-                                  expected->IsDragoon(),    expected->IsEmplaced()};
-    const bool flagsActual[] = {actual->IsLight(),      actual->IsMilitia(),
-                                actual->IsGuard(),      actual->IsTwoRankLine(),
-                                actual->IsRestricted(), actual->IsFanatical(),
-                                actual->IsSkirmisher(), actual->IsPioneer(),
-                                actual->IsDragoon(),    actual->IsEmplaced()};
+    const bool flagsExpected[] = {expected->IsLight(),       expected->IsMilitia(),    expected->IsGuard(),
+                                  expected->IsTwoRankLine(), expected->IsRestricted(), expected->IsFanatical(),
+                                  expected->IsSkirmisher(),  expected->IsPioneer(),    expected->IsDragoon(),
+                                  expected->IsEmplaced()};
+    const bool flagsActual[] = {actual->IsLight(),       actual->IsMilitia(),    actual->IsGuard(),
+                                actual->IsTwoRankLine(), actual->IsRestricted(), actual->IsFanatical(),
+                                actual->IsSkirmisher(),  actual->IsPioneer(),    actual->IsDragoon(),
+                                actual->IsEmplaced()};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(flagsExpected[i], flagsActual[i]) << where << ", flag " << i;
     if (expected->Kind() > LastFormationKind)
@@ -101,8 +96,7 @@ inline void ExpectSameOrderOfBattle(const OrderOfBattle& expected, const OrderOf
     ASSERT_EQ(expected.SlotCount(), actual.SlotCount());
     for (int slot = 0; slot < NationSlotCount; ++slot) {
         EXPECT_EQ(expected.NationCode(slot), actual.NationCode(slot)) << "slot " << slot;
-        EXPECT_EQ(expected.PathOf(expected.Supply(slot)),
-                  actual.PathOf(actual.Supply(slot)))
+        EXPECT_EQ(expected.PathOf(expected.Supply(slot)), actual.PathOf(actual.Supply(slot)))
             << "supply of slot " << slot;
     }
     ASSERT_EQ(expected.Items().size(), actual.Items().size());

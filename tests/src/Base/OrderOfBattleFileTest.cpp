@@ -39,8 +39,7 @@ struct Fixture {
 TEST(OrderOfBattleFile, EveryFixtureWrittenAndReadAgainIsTheSame)
 {
     for (const Fixture& f : {Fixture{"demo.oob", true, true}, Fixture{"every-type.oob", true, true},
-                             Fixture{"old-format.oob", false, true},
-                             Fixture{"variants.oob", false, false}}) {
+                             Fixture{"old-format.oob", false, true}, Fixture{"variants.oob", false, false}}) {
         SCOPED_TRACE(f.name);
         const std::string text = FixtureText(f.name);
         ASSERT_FALSE(text.empty());
@@ -106,8 +105,9 @@ TEST(OrderOfBattleFile, LeaderKeepsItsNumber)
 TEST(OrderOfBattleFile, NamesRunToTheEndOfTheLine)
 {
     OrderOfBattle oob;
-    ASSERT_EQ(Read(oob, "2\r\nFrench B  Two  Blanks \r\n\tBegin\r\n\tL 2 3 0\r\n\tEnd\r\n"
-                        "British S 500 0 Train of the 1st\r\n"),
+    ASSERT_EQ(Read(oob,
+                   "2\r\nFrench B  Two  Blanks \r\n\tBegin\r\n\tL 2 3 0\r\n\tEnd\r\n"
+                   "British S 500 0 Train of the 1st\r\n"),
               "");
     EXPECT_EQ(oob.FindByPath("1")->Name(), " Two  Blanks ");
     EXPECT_EQ(oob.FindByPath("1.1")->Name(), "");
@@ -119,8 +119,8 @@ TEST(OrderOfBattleFile, VersionOneCountsInOldUnits)
     OrderOfBattle oob;
     ASSERT_EQ(Read(oob, FixtureText("old-format.oob")), "");
     EXPECT_EQ(oob.Version(), 1);
-    const std::vector<std::pair<const char*, int>> strengths = {
-        {"1.2", 500}, {"1.3", 20}, {"1.4", 300}, {"1.5", 4}, {"1.6", 1000}, {"2", 500}, {"3.1", 750}};
+    const std::vector<std::pair<const char*, int>> strengths = {{"1.2", 500},  {"1.3", 20}, {"1.4", 300}, {"1.5", 4},
+                                                                {"1.6", 1000}, {"2", 500},  {"3.1", 750}};
     for (const auto& [path, strength] : strengths) {
         EXPECT_EQ(oob.FindByPath(path)->Strength(), strength) << path;
         EXPECT_TRUE(oob.FindByPath(path)->OldFormat()) << path;
@@ -205,8 +205,7 @@ TEST(OrderOfBattleFile, DamagedFilesAreRefusedWithFileAndLine)
          "the leadership of a leader must be a whole number, not \"3.0\""},
         {"2\n" + brigade + "\tU 100000 4 I M 0 1 Line\n" + british, 4,
          "the strength of a unit must be 0 to 99999, not 100000"},
-        {"2\n" + brigade + "\tU 500 4 I M 0 -1 Line\n" + british, 4,
-         "the icon of a unit must be 0 to 9999, not -1"},
+        {"2\n" + brigade + "\tU 500 4 I M 0 -1 Line\n" + british, 4, "the icon of a unit must be 0 to 9999, not -1"},
         {"2\n" + brigade + "\tU 500 100 I M 0 1 Line\n" + british, 4, "the quality of a unit must be -99 to 99"},
         {"2\n" + brigade + "\tL 100 2 0 Col. X\n" + british, 4, "the rating of a leader must be 0 to 99"},
         {"2\n" + brigade + "\tS -5 0 Wagons\n" + british, 4, "the amount of a supply item must be 0 to 99999"},
@@ -216,7 +215,8 @@ TEST(OrderOfBattleFile, DamagedFilesAreRefusedWithFileAndLine)
         {"2\n" + brigade + "\tU 500 4 I \xC3\xA9 0 1 Line\n" + british, 4,
          "the weapon of a unit must be one printable character"},
         {"2\n" + brigade + "\tU 500 4 I M 0 1 Li\0ne\n"s + british, 4, "control character (code 0)"},
-        {"2\n" + brigade + "\tU 500 4 I M 0 1 Line\n", 4, "the file ends before the \"End\" of the Brigade \"Brigade\" of line 2"},
+        {"2\n" + brigade + "\tU 500 4 I M 0 1 Line\n", 4,
+         "the file ends before the \"End\" of the Brigade \"Brigade\" of line 2"},
         {"2\nFrench D Division\n\tBegin\n\tB Inner\n\t\tBegin\n\t\tL 2 2 0 Col. X\n", 6,
          "the file ends before the \"End\" of the Brigade \"Inner\" of line 4"},
         {"2\nFrench B Brigade\n", 2, "the file ends before the \"Begin\""},

@@ -24,9 +24,8 @@ TEST(OrderOfBattle, NationSlotsInOrderOfAppearance)
     OrderOfBattle oob;
     EXPECT_EQ(oob.SlotCount(), 0);
     const std::vector<std::pair<int, int>> steps = {
-        {NationFrench, 1},   {NationBritish, 0}, {NationPrussian, 2}, {NationFrench, 1},
-        {NationRussian, 3},  {NationBritish, 0}, {NationFrench, 1},   {NationAustrian, 4},
-        {NationSpanish, 5},
+        {NationFrench, 1},  {NationBritish, 0}, {NationPrussian, 2}, {NationFrench, 1},  {NationRussian, 3},
+        {NationBritish, 0}, {NationFrench, 1},  {NationAustrian, 4}, {NationSpanish, 5},
     };
     for (const auto& [code, slot] : steps)
         EXPECT_EQ(oob.SlotOfNation(code), slot) << "nation " << code;
@@ -51,17 +50,16 @@ TEST(OrderOfBattle, FrenchAfterThreeOtherNationsStillTakesSlotOne)
 TEST(OrderOfBattle, NationNamesFollowTheVariant)
 {
     OrderOfBattle oob;
-    for (int code : {NationFrench, NationBritish, NationPrussian, NationRussian, NationAustrian,
-                     NationSpanish})
+    for (int code : {NationFrench, NationBritish, NationPrussian, NationRussian, NationAustrian, NationSpanish})
         oob.SlotOfNation(code);
     struct Case {
         int variant;
         const char* prussian;
         const char* spanish;
     };
-    for (const Case& c : {Case{0, "Prussian", "Spanish"}, Case{1, "Prussian", "Swedish"},
-                          Case{2, "Portuguese", "Spanish"}, Case{3, "Prussian", "Royalist"},
-                          Case{4, "Prussian", "Ottoman"}}) {
+    for (const Case& c :
+         {Case{0, "Prussian", "Spanish"}, Case{1, "Prussian", "Swedish"}, Case{2, "Portuguese", "Spanish"},
+          Case{3, "Prussian", "Royalist"}, Case{4, "Prussian", "Ottoman"}}) {
         _nationVariant = c.variant;
         EXPECT_STREQ(oob.NationName(1), "French");
         EXPECT_STREQ(oob.NationName(0), "British");
@@ -86,10 +84,13 @@ protected:
 TEST_F(OrderOfBattleTree, PathsNameItemsByPosition)
 {
     const std::vector<std::pair<const char*, const char*>> found = {
-        {"1", "Armee de Demonstration"}, {"1.2.2.3.2", "Grenadiers a Pied"},
-        {"3.3", "HMS Example"},          {"4", "Supply Wagon"},
+        {"1", "Armee de Demonstration"},
+        {"1.2.2.3.2", "Grenadiers a Pied"},
+        {"3.3", "HMS Example"},
+        {"4", "Supply Wagon"},
         // A leaf answers itself and leaves the rest of the path alone.
-        {"1.2.1.3", "Gen. Corps"},       {"1.1.7.7", "Gen. Exemple"},
+        {"1.2.1.3", "Gen. Corps"},
+        {"1.1.7.7", "Gen. Exemple"},
     };
     for (const auto& [path, name] : found) {
         const Item* item = oob.FindByPath(path);
@@ -112,8 +113,7 @@ TEST_F(OrderOfBattleTree, PathOfEveryItemLeadsBackToIt)
     EXPECT_EQ(leaves.Count(), 22);
     for (const ItemView* list : {&formations, &leaves})
         for (auto* node = list->First(); node; node = node->_next)
-            EXPECT_EQ(oob.FindByPath(oob.PathOf(node->_item).Text()), node->_item)
-                << oob.PathOf(node->_item).Text();
+            EXPECT_EQ(oob.FindByPath(oob.PathOf(node->_item).Text()), node->_item) << oob.PathOf(node->_item).Text();
     EXPECT_EQ(oob.PathOf(oob.FindByPath("1.2.2.3.2")), "1.2.2.3.2");
     EXPECT_EQ(oob.PathOf(nullptr), "0");
     OrderOfBattle other;
@@ -125,13 +125,11 @@ TEST_F(OrderOfBattleTree, CollectionsGoDepthFirstInFileOrder)
 {
     ItemView formations;
     oob.CollectFormations(formations);
-    EXPECT_EQ(Names(formations),
-              (std::vector<std::string>{"Armee de Demonstration", "1er Corps", "1re Division",
-                                        "1re Brigade", "2e Brigade (Garde)",
-                                        "Brigade de Cavalerie", "Demo Force", "Left Wing",
-                                        "Line Brigade"}));
+    EXPECT_EQ(Names(formations), (std::vector<std::string>{"Armee de Demonstration", "1er Corps", "1re Division",
+                                                           "1re Brigade", "2e Brigade (Garde)", "Brigade de Cavalerie",
+                                                           "Demo Force", "Left Wing", "Line Brigade"}));
     ItemView leaves;
-    leaves.Append(nullptr);  // each collection clears the list first
+    leaves.Append(nullptr); // each collection clears the list first
     oob.CollectLeaves(leaves);
     const auto names = Names(leaves);
     EXPECT_EQ(names.front(), "Gen. Exemple");
@@ -142,15 +140,15 @@ TEST_F(OrderOfBattleTree, CollectionsGoDepthFirstInFileOrder)
 TEST(OrderOfBattle, FindByWordMatchesWholeWordsWithoutRegardToCase)
 {
     OrderOfBattle oob;
-    ASSERT_EQ(oobtest::Read(oob, "2\nFrench B Guard Brigade\n\tBegin\n\tU 500 4 G M 0 1 1st GUARD\n"
-                                 "\tU 500 4 G M 0 1 Guards\n\tU 500 4 G M 0 1 Rearguard\n"
-                                 "\tU 500 4 G M 0 1 guard-2\n\tEnd\n"
-                                 "British S 500 0 Guard Wagons\n"),
+    ASSERT_EQ(oobtest::Read(oob,
+                            "2\nFrench B Guard Brigade\n\tBegin\n\tU 500 4 G M 0 1 1st GUARD\n"
+                            "\tU 500 4 G M 0 1 Guards\n\tU 500 4 G M 0 1 Rearguard\n"
+                            "\tU 500 4 G M 0 1 guard-2\n\tEnd\n"
+                            "British S 500 0 Guard Wagons\n"),
               "");
     ItemView found;
     oob.FindByWord("guard", found);
-    EXPECT_EQ(Names(found), (std::vector<std::string>{"Guard Brigade", "1st GUARD", "guard-2",
-                                                      "Guard Wagons"}));
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"Guard Brigade", "1st GUARD", "guard-2", "Guard Wagons"}));
     oob.FindByWord("GUARD", found);
     EXPECT_EQ(found.Count(), 4);
     oob.FindByWord("Brigade", found);

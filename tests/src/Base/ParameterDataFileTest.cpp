@@ -1,8 +1,8 @@
 // Tests of the parameter data file: what the reader fills, what it refuses and where it
 // says so, and that the writer's file reads back to the same table and the same bytes.
 #include "ParameterData.h"
-#include "SourceTree.h"
 #include "ParameterDataFile.h"
+#include "SourceTree.h"
 
 #include "TempHome.h"
 
@@ -15,21 +15,19 @@
 
 namespace {
 
-std::string Fixture(const std::string& name)
-{
-    return TempHome::ReadFile(SourcePath("tests/data/params/" + name));
-}
+std::string Fixture(const std::string& name) { return TempHome::ReadFile(SourcePath("tests/data/params/" + name)); }
 
 // The fields without a usable default, for files that test something else.
-const std::string RequiredFields = "Time Parameters\n"
-                                   "    Day Turn: 20\n"
-                                   "    Night Turn: 60\n"
-                                   "Stacking Parameters\n"
-                                   "    Skirmisher Fraction: 1/8\n"
-                                   "    Squadron Fraction: 1/4\n"
-                                   "Extended Line Values\n"
-                                   "    2-Line Infantry: 600\n"
-                                   "    3-Line Infantry: 900\n";
+const std::string RequiredFields =
+    "Time Parameters\n"
+    "    Day Turn: 20\n"
+    "    Night Turn: 60\n"
+    "Stacking Parameters\n"
+    "    Skirmisher Fraction: 1/8\n"
+    "    Squadron Fraction: 1/4\n"
+    "Extended Line Values\n"
+    "    2-Line Infantry: 600\n"
+    "    3-Line Infantry: 900\n";
 
 const std::string Header = "Vellmoor Parameter Data 1\n";
 
@@ -169,17 +167,27 @@ TEST(ParameterDataFile, WrittenFileReadsBackToTheSameTableAndBytes)
 TEST(ParameterDataFile, WriterGivesEveryFieldInTheListingForm)
 {
     const std::string written = Written(ReadOrFail(Fixture("full.par"), 2));
-    for (const char* line : {"Vellmoor Parameter Data 1\n", "\nGeneral Data\n",
-                             "    Title: Battle of Harrowmere: spring 1809\n", "    Dusk: 18:45\n",
-                             "    Dawn: 5:30\n", "    Skirmisher Fraction: 1/8\n", "    Disorder Movement: 2/3\n",
-                             "\nLine Disorder Values: 12 15\n", "    Brigade: 4 3\n", "    Fire Kill: 1 1\n",
-                             "    Melee Capture: 3 4\n", "    Fire Low: 4.5\n", "    Attack High: 160.25\n",
+    for (const char* line : {"Vellmoor Parameter Data 1\n",
+                             "\nGeneral Data\n",
+                             "    Title: Battle of Harrowmere: spring 1809\n",
+                             "    Dusk: 18:45\n",
+                             "    Dawn: 5:30\n",
+                             "    Skirmisher Fraction: 1/8\n",
+                             "    Disorder Movement: 2/3\n",
+                             "\nLine Disorder Values: 12 15\n",
+                             "    Brigade: 4 3\n",
+                             "    Fire Kill: 1 1\n",
+                             "    Melee Capture: 3 4\n",
+                             "    Fire Low: 4.5\n",
+                             "    Attack High: 160.25\n",
                              "    Weapon: C\n        Bayonet: No\n        Can Fire Indirect: Yes\n"
                              "        Fires Mounted: No\n        Fire Values: 8 6 5 4 3 2 2 1 1\n",
                              "    Weapon: s\n        Bayonet: No\n        Can Fire Indirect: No\n"
                              "        Fires Mounted: Yes\n\nMelee Table\n    Die: 6\n    Column: 1:2\n",
-                             "    Column: 1:2\n        Defender: 0 0 0 1 1 2\n", "        From: 1809 4 10 14 0\n",
-                             "        Flags: No Charges\n", "    Random Fatigue Factor: 2.5\n",
+                             "    Column: 1:2\n        Defender: 0 0 0 1 1 2\n",
+                             "        From: 1809 4 10 14 0\n",
+                             "        Flags: No Charges\n",
+                             "    Random Fatigue Factor: 2.5\n",
                              "    Breastworks Crossing Cost: 2\n"})
         EXPECT_NE(written.find(line), std::string::npos) << line;
     EXPECT_EQ(written.find("Weapon: A"), std::string::npos) << "weapons at their defaults are left out";
@@ -241,8 +249,9 @@ TEST(ParameterDataFile, RefusedFileLeavesTheTableAsItWas)
 
     std::istringstream in(Header + "Nonsense\n");
     EXPECT_FALSE(table.Read(in));
-    EXPECT_EQ(table.ReadError().Text(), "parameter data, line 2: \"Nonsense\" is no section heading of the parameter data "
-                                        "file (a field line is \"Label: value\")");
+    EXPECT_EQ(table.ReadError().Text(),
+              "parameter data, line 2: \"Nonsense\" is no section heading of the parameter data "
+              "file (a field line is \"Label: value\")");
 }
 
 struct BadFile {
@@ -273,26 +282,32 @@ TEST(ParameterDataFile, BadFilesAreRefusedWithFileLineAndField)
         {"derived listing value", h + r + "Movement Parameters\n    Light Cavalry Allow: 9\n",
          "line 12: \"Light Cavalry Allow\" is no field of section \"Movement Parameters\""},
         {"zero skirmisher fraction", h + "Stacking Parameters\n    Skirmisher Fraction: 1/0\n",
-         "line 3: field \"Skirmisher Fraction\" of \"Stacking Parameters\": \"0\" is outside the allowed range 1 to 1000"},
+         "line 3: field \"Skirmisher Fraction\" of \"Stacking Parameters\": \"0\" is outside the allowed range 1 to "
+         "1000"},
         {"zero squadron fraction", h + "Stacking Parameters\n    Squadron Fraction: 0\n",
-         "line 3: field \"Squadron Fraction\" of \"Stacking Parameters\": \"0\" is outside the allowed range 1 to 1000"},
+         "line 3: field \"Squadron Fraction\" of \"Stacking Parameters\": \"0\" is outside the allowed range 1 to "
+         "1000"},
         {"zero line value", h + "Extended Line Values\n    3-Line Infantry: 0\n",
-         "line 3: field \"3-Line Infantry\" of \"Extended Line Values\": \"0\" is outside the allowed range 1 to 1000000"},
+         "line 3: field \"3-Line Infantry\" of \"Extended Line Values\": \"0\" is outside the allowed range 1 to "
+         "1000000"},
         {"zero turn", h + "Time Parameters\n    Night Turn: 0\n",
          "line 3: field \"Night Turn\" of \"Time Parameters\": \"0\" is outside the allowed range 1 to 1440"},
         {"zero stacking factor", h + s + "    Cavalry Stacking Factor: 0\n",
-         "line 3: field \"Cavalry Stacking Factor\" of \"Stacking Parameters\": \"0\" is outside the allowed range 1 to "
+         "line 3: field \"Cavalry Stacking Factor\" of \"Stacking Parameters\": \"0\" is outside the allowed range 1 "
+         "to "
          "1000000"},
         {"zero disorder denominator", h + r + "Movement Parameters\n    Disorder Movement: 1/0\n",
-         "line 12: field \"Disorder Movement\" of \"Movement Parameters\": \"0\" is outside the allowed range 1 to 1000 "
+         "line 12: field \"Disorder Movement\" of \"Movement Parameters\": \"0\" is outside the allowed range 1 to "
+         "1000 "
          "(in \"1/0\")"},
         {"zero column fire", h + r + "Column Fire Modifier: 1/5 1/0\n",
          "line 11: field \"Column Fire Modifier\" of \"Column Fire Modifier\": \"0\" is outside the allowed range 1 to "
          "1000"},
         {"required field left out", h + "Time Parameters\n    Day Turn: 20\n",
          "line 3: the file ends without field \"Night Turn\" of \"Time Parameters\", which has no usable default"},
-        {"no line values", h + "Time Parameters\n    Day Turn: 20\n    Night Turn: 20\n" + s +
-                               "    Skirmisher Fraction: 8\n    Squadron Fraction: 4\n",
+        {"no line values",
+         h + "Time Parameters\n    Day Turn: 20\n    Night Turn: 20\n" + s +
+             "    Skirmisher Fraction: 8\n    Squadron Fraction: 4\n",
          "line 7: the file ends without field \"2-Line Infantry\" of \"Extended Line Values\", which has no usable "
          "default"},
         {"value missing", h + s + "    Max Stacking:\n",
@@ -307,7 +322,8 @@ TEST(ParameterDataFile, BadFilesAreRefusedWithFileLineAndField)
         {"short terrain line", h + r + "Height Values\n    Terrain: 1 2 3\n",
          "line 12: field \"Terrain\" of \"Height Values\": the line holds 3 values; it takes 11"},
         {"too few nation values", h + r + "Command Distances\n    Army: 12\n",
-         "line 12: field \"Army\" of \"Command Distances\": the line holds 1 value; it takes one per nation slot of the "
+         "line 12: field \"Army\" of \"Command Distances\": the line holds 1 value; it takes one per nation slot of "
+         "the "
          "battle: at least 2 and at most 6"},
         {"seven nation values", h + r + "Artillery Resupply Values: 1 2 3 4 5 6 7\n",
          "line 11: field \"Artillery Resupply Values\" of \"Artillery Resupply Values\": the line holds 7 values; it "
@@ -323,8 +339,7 @@ TEST(ParameterDataFile, BadFilesAreRefusedWithFileLineAndField)
          "line 3: field \"Dawn\" of \"Time Parameters\": \"6\" is not of the form hour:minute"},
         {"field twice", h + r + "General Data\n    First Side: 1\n    First Side: 0\n",
          "line 13: field \"First Side\" of \"General Data\": given twice (first on line 12)"},
-        {"section twice", h + r + s,
-         "line 11: section \"Stacking Parameters\" appears twice (first on line 5)"},
+        {"section twice", h + r + s, "line 11: section \"Stacking Parameters\" appears twice (first on line 5)"},
         {"control character", h + r + "General Data\n    Title: a\x01z\n",
          "line 12: the line holds a control character (code 1)"},
         {"over-long line", h + r + "General Data\n    Title: " + std::string(20000, 'x') + "\n",
@@ -337,20 +352,22 @@ TEST(ParameterDataFile, BadFilesAreRefusedWithFileLineAndField)
          "line 13: field \"Weapon\" of \"Weapon Data\": weapon M is given twice (first on line 12)"},
         {"yes or no", h + r + "Weapon Data\n    Weapon: M\n        Bayonet: true\n",
          "line 13: field \"Bayonet\" of \"Weapon Data\": \"true\" is neither \"Yes\" nor \"No\""},
-        {"fire values past range 100", h + r + "Weapon Data\n    Weapon: M\n        Fire Values:" +
-                                           [] {
-                                               std::string values;
-                                               for (int i = 0; i < 101; ++i)
-                                                   values += " 1";
-                                               return values;
-                                           }() + "\n",
+        {"fire values past range 100",
+         h + r + "Weapon Data\n    Weapon: M\n        Fire Values:" +
+             [] {
+                 std::string values;
+                 for (int i = 0; i < 101; ++i)
+                     values += " 1";
+                 return values;
+             }() +
+             "\n",
          "line 13: field \"Fire Values\" of \"Weapon Data\": the line holds 101 values; it takes 1 to 100"},
         {"melee table without columns", h + r + "Melee Table\n    Die: 6\nWeather\n",
          "line 11: the melee table has no columns"},
-        {"melee table without anything at the end", h + r + "Melee Table\n",
-         "line 11: the melee table has no columns"},
+        {"melee table without anything at the end", h + r + "Melee Table\n", "line 11: the melee table has no columns"},
         {"column before the die", h + r + "Melee Table\n    Column: 1:1\n",
-         "line 12: field \"Column\" of \"Melee Table\": the melee table's \"Die\" must come before its first \"Column\""},
+         "line 12: field \"Column\" of \"Melee Table\": the melee table's \"Die\" must come before its first "
+         "\"Column\""},
         {"zero die", h + r + "Melee Table\n    Die: 0\n",
          "line 12: field \"Die\" of \"Melee Table\": \"0\" is outside the allowed range 1 to 100"},
         {"short result row", h + r + "Melee Table\n    Die: 3\n    Column: 1:1\n        Defender: 1 2\n",
@@ -359,8 +376,9 @@ TEST(ParameterDataFile, BadFilesAreRefusedWithFileLineAndField)
          h + r + "Melee Table\n    Die: 1\n    Column: 1:1\n        Defender: 1\n    Column: 2:1\n",
          "line 13: field \"Column\" of \"Melee Table\": the column lacks its \"Attacker\" line"},
         {"falling odds",
-         h + r + "Melee Table\n    Die: 1\n    Column: 2:1\n        Defender: 1\n        Attacker: 1\n"
-                 "    Column: 4:2\n",
+         h + r +
+             "Melee Table\n    Die: 1\n    Column: 2:1\n        Defender: 1\n        Attacker: 1\n"
+             "    Column: 4:2\n",
          "line 16: field \"Column\" of \"Melee Table\": the odds 4:2 are not higher than those of the column before; "
          "columns go from the lowest odds to the highest"},
         {"zero odds term", h + r + "Melee Table\n    Die: 1\n    Column: 0:1\n",
@@ -368,23 +386,28 @@ TEST(ParameterDataFile, BadFilesAreRefusedWithFileLineAndField)
         {"weather field before a name", h + r + "Weather\n    Chance: 50\n",
          "line 12: field \"Chance\" of \"Weather\": stands before the first \"Name\" line of the section"},
         {"no such date", h + r + "Weather\n    Name: Fog\n        From: 1809 2 30 6 0\n",
-         "line 13: field \"From\" of \"Weather\": \"1809 2 30 6 0\" is not a date \"year month day hour minute\" of the "
+         "line 13: field \"From\" of \"Weather\": \"1809 2 30 6 0\" is not a date \"year month day hour minute\" of "
+         "the "
          "calendar"},
         {"date with an extra number", h + r + "Weather\n    Name: Fog\n        From: 1809 2 3 6 0 7\n",
-         "line 13: field \"From\" of \"Weather\": \"1809 2 3 6 0 7\" is not a date \"year month day hour minute\" of the "
+         "line 13: field \"From\" of \"Weather\": \"1809 2 3 6 0 7\" is not a date \"year month day hour minute\" of "
+         "the "
          "calendar"},
         {"unknown flag", h + r + "Weather\n    Name: Fog\n        Flags: Sometimes\n",
-         "line 13: field \"Flags\" of \"Weather\": \"Sometimes\" is not \"None\", \"No Charges\" or an unsigned number"},
+         "line 13: field \"Flags\" of \"Weather\": \"Sometimes\" is not \"None\", \"No Charges\" or an unsigned "
+         "number"},
         {"entry field twice", h + r + "Weather\n    Name: Fog\n        Chance: 5\n        Chance: 6\n",
          "line 14: field \"Chance\" of \"Weather\": given twice (first on line 13)"},
         {"unknown entry field", h + r + "Weather\n    Name: Fog\n        Fog: 5\n",
          "line 13: \"Fog\" is no field of section \"Weather\""},
-        {"too many weather entries", h + r + "Weather\n" + [] {
-             std::string entries;
-             for (int i = 0; i < 1001; ++i)
-                 entries += "    Name: Fog\n";
-             return entries;
-         }(),
+        {"too many weather entries",
+         h + r + "Weather\n" +
+             [] {
+                 std::string entries;
+                 for (int i = 0; i < 1001; ++i)
+                     entries += "    Name: Fog\n";
+                 return entries;
+             }(),
          "line 1012: field \"Name\" of \"Weather\": there are more than 1000 weather entries"},
     };
     for (const BadFile& c : cases) {
@@ -416,8 +439,10 @@ TEST(ParameterDataFile, ErrorsKeepTheirLineAndFieldApart)
          h + r + "Melee Table\n    Die: 1\n    Column: 1:1\n        Defender: 1\n    Column: 2:1\n", 13,
          "field \"Column\" of \"Melee Table\"", "the column lacks its \"Attacker\" line"},
         {"nightfall past midnight",
-         std::string(h + r).insert((h + r).find("Time Parameters\n") + 16, "    Dusk: 22:30\n    Hours of Twilight: 2\n"), 3,
-         "field \"Dusk\" of \"Time Parameters\"", "dusk at 22 o'clock and 2 hours of twilight put nightfall past midnight"},
+         std::string(h + r).insert((h + r).find("Time Parameters\n") + 16,
+                                   "    Dusk: 22:30\n    Hours of Twilight: 2\n"),
+         3, "field \"Dusk\" of \"Time Parameters\"",
+         "dusk at 22 o'clock and 2 hours of twilight put nightfall past midnight"},
         {"section twice", h + r + "Stacking Parameters\n", 11, "",
          "section \"Stacking Parameters\" appears twice (first on line 5)"},
         {"over-long line", h + std::string(20000, 'x') + "\n", 2, "", "the line is longer than 10239 characters"},
@@ -440,8 +465,9 @@ TEST(ParameterDataFile, DuskAndTwilightMustLeaveNightfallWithinTheDay)
     text.replace(text.find("Time Parameters\n") + 16, 0, "    Dusk: 22:30\n    Hours of Twilight: 2\n");
     ReadResult result = ReadText(table, text);
     EXPECT_FALSE(result.read);
-    EXPECT_EQ(result.error.Text(), "test.par, line 3: field \"Dusk\" of \"Time Parameters\": dusk at 22 o'clock and 2 hours "
-                            "of twilight put nightfall past midnight");
+    EXPECT_EQ(result.error.Text(),
+              "test.par, line 3: field \"Dusk\" of \"Time Parameters\": dusk at 22 o'clock and 2 hours "
+              "of twilight put nightfall past midnight");
 
     text = late;
     text.replace(text.find("Time Parameters\n") + 16, 0, "    Dusk: 21:30\n    Hours of Twilight: 2\n");

@@ -95,9 +95,12 @@ TEST(ParameterDataDefaults, ResetGivesEveryDefaultAndTheNationCount)
         double actual;
         double expected;
     } doubles[] = {
-        {"fire low", t._fireLow, 4.0},       {"fire high", t._fireHigh, 20.0},
-        {"attack low", t._attackLow, 40.0},  {"attack high", t._attackHigh, 160.0},
-        {"defense low", t._defenseLow, 20.0}, {"defense high", t._defenseHigh, 100.0},
+        {"fire low", t._fireLow, 4.0},
+        {"fire high", t._fireHigh, 20.0},
+        {"attack low", t._attackLow, 40.0},
+        {"attack high", t._attackHigh, 160.0},
+        {"defense low", t._defenseLow, 20.0},
+        {"defense high", t._defenseHigh, 100.0},
         {"random fatigue factor", t._randomFatigueFactor, 3.0},
     };
     for (const auto& field : doubles)
@@ -247,8 +250,8 @@ TEST(ParameterDataMelee, OddsColumnsResultsAndTexts)
         int column;
         const char* text;
     } odds[] = {
-        {500, 400, 1, "1:1"},  {100, 400, 0, "1:2"},  {4000, 100, 3, "3:1"}, {200, 400, 0, "1:2"},
-        {400, 400, 1, "1:1"},  {800, 400, 2, "2:1"},  {1199, 400, 2, "2:1"}, {1200, 400, 3, "3:1"},
+        {500, 400, 1, "1:1"},      {100, 400, 0, "1:2"},      {4000, 100, 3, "3:1"}, {200, 400, 0, "1:2"},
+        {400, 400, 1, "1:1"},      {800, 400, 2, "2:1"},      {1199, 400, 2, "2:1"}, {1200, 400, 3, "3:1"},
         {2000000000, 1, 3, "3:1"}, {1, 2000000000, 0, "1:2"},
     };
     for (const auto& c : odds) {
@@ -340,15 +343,16 @@ TEST(ParameterDataWeather, LookupsOfEntriesAndTheirDefaults)
 
 TEST(ParameterDataWeaponNames, LinesOfLetterSeparatorAndName)
 {
-    std::istringstream file("C Field gun\r\n"
-                            "   M Musket\n"
-                            "1 not a letter\n"
-                            "? nor this\n"
-                            "\n"
-                            "z\n"
-                            "R\tRifle  \n"
-                            "M Musket, later\n"
-                            "S Sabre");
+    std::istringstream file(
+        "C Field gun\r\n"
+        "   M Musket\n"
+        "1 not a letter\n"
+        "? nor this\n"
+        "\n"
+        "z\n"
+        "R\tRifle  \n"
+        "M Musket, later\n"
+        "S Sabre");
     WeaponNameList names;
     ReadWeaponNames(file, names);
     EXPECT_EQ(names[WeaponTable::IndexOf('C')], "Field gun");

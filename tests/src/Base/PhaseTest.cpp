@@ -21,14 +21,16 @@ using Step = std::tuple<int, int, int>;
 
 Step StepOf(const Phase& phase) { return {phase._side, phase._phase, phase._turn}; }
 
-Phase PhaseAt(int side, int phase, int turn, int lastTurn, const Date& date = kStart) {
+Phase PhaseAt(int side, int phase, int turn, int lastTurn, const Date& date = kStart)
+{
     Phase result(side, phase, date);
     result._turn = turn;
     result._lastTurn = lastTurn;
     return result;
 }
 
-std::string Written(const Phase& phase) {
+std::string Written(const Phase& phase)
+{
     std::ostringstream out;
     phase.Write(out);
     return out.str();
@@ -45,7 +47,8 @@ constexpr Rules kTurnBased{false, false};
 
 // Advances from the phase through every expected step, then checks the next advance
 // ends the battle and changes nothing.
-void ExpectSequenceThenEnd(Phase phase, int firstSide, Rules rules, const std::vector<Step>& steps) {
+void ExpectSequenceThenEnd(Phase phase, int firstSide, Rules rules, const std::vector<Step>& steps)
+{
     for (const Step& expected : steps) {
         ASSERT_TRUE(phase.Advance(firstSide, 20, rules.manualDefensiveFire, rules.meleeResolution))
             << "before step " << std::get<0>(expected) << "/" << std::get<1>(expected);
@@ -59,7 +62,8 @@ void ExpectSequenceThenEnd(Phase phase, int firstSide, Rules rules, const std::v
 // The steps of turns 1 to lastTurn that begin with the first side's movement: the
 // steps of one turn after that movement, then the next turn's movement of the first
 // side, which the last turn does not reach.
-std::vector<Step> OverTurns(int firstSide, int lastTurn, const std::vector<std::pair<int, int>>& stepsOfATurn) {
+std::vector<Step> OverTurns(int firstSide, int lastTurn, const std::vector<std::pair<int, int>>& stepsOfATurn)
+{
     std::vector<Step> steps;
     for (int turn = 1; turn <= lastTurn; ++turn) {
         for (const auto& [side, phase] : stepsOfATurn)
@@ -72,7 +76,8 @@ std::vector<Step> OverTurns(int firstSide, int lastTurn, const std::vector<std::
 
 } // namespace
 
-TEST(Phase, StartsAtTheFirstTurnUnderLocalControlAndResetsToIt) {
+TEST(Phase, StartsAtTheFirstTurnUnderLocalControlAndResetsToIt)
+{
     const Phase fresh;
     EXPECT_EQ(Written(fresh), "1792 1 1 12 0 0 0 1 1");
     EXPECT_EQ(fresh._localControl, 1);
@@ -94,7 +99,8 @@ TEST(Phase, StartsAtTheFirstTurnUnderLocalControlAndResetsToIt) {
     EXPECT_EQ(std::make_tuple(given._localControl, given._replaying, given._aiActive), std::make_tuple(0, 1, 1));
 }
 
-TEST(Phase, CopiesLeaveTheControlBytesToTheWindow) {
+TEST(Phase, CopiesLeaveTheControlBytesToTheWindow)
+{
     Phase source = PhaseAt(1, MeleePhase, 3, 12);
     source._localControl = 0;
     source._replaying = 1;
@@ -113,22 +119,25 @@ TEST(Phase, CopiesLeaveTheControlBytesToTheWindow) {
     EXPECT_EQ(std::make_tuple(copy._localControl, copy._replaying, copy._aiActive), std::make_tuple(1, 0, 0));
 }
 
-TEST(Phase, PhaseBasedPlayRunsEveryPhaseForBothSides) {
+TEST(Phase, PhaseBasedPlayRunsEveryPhaseForBothSides)
+{
     for (const int first : {0, 1}) {
         SCOPED_TRACE(first);
         const int second = 1 - first;
         ExpectSequenceThenEnd(PhaseAt(first, MovementPhase, 1, 2), first, kPhaseBased,
-                              OverTurns(first, 2, {{second, DefensiveFirePhase},
-                                            {first, OffensiveFirePhase},
-                                            {first, MeleePhase},
-                                            {second, MovementPhase},
-                                            {first, DefensiveFirePhase},
-                                            {second, OffensiveFirePhase},
-                                            {second, MeleePhase}}));
+                              OverTurns(first, 2,
+                                        {{second, DefensiveFirePhase},
+                                         {first, OffensiveFirePhase},
+                                         {first, MeleePhase},
+                                         {second, MovementPhase},
+                                         {first, DefensiveFirePhase},
+                                         {second, OffensiveFirePhase},
+                                         {second, MeleePhase}}));
     }
 }
 
-TEST(Phase, MeleeResolutionAddsAMeleePhaseToEachSidesTurn) {
+TEST(Phase, MeleeResolutionAddsAMeleePhaseToEachSidesTurn)
+{
     for (const int first : {0, 1}) {
         SCOPED_TRACE(first);
         const int second = 1 - first;
@@ -138,7 +147,8 @@ TEST(Phase, MeleeResolutionAddsAMeleePhaseToEachSidesTurn) {
     }
 }
 
-TEST(Phase, TurnBasedPlayAlternatesTheSidesMovement) {
+TEST(Phase, TurnBasedPlayAlternatesTheSidesMovement)
+{
     ExpectSequenceThenEnd(PhaseAt(0, MovementPhase, 1, 2), 0, kTurnBased,
                           {{1, MovementPhase, 1}, {0, MovementPhase, 2}, {1, MovementPhase, 2}});
     ExpectSequenceThenEnd(PhaseAt(1, MovementPhase, 3, 3), 1, kTurnBased, {{0, MovementPhase, 3}});
@@ -146,19 +156,22 @@ TEST(Phase, TurnBasedPlayAlternatesTheSidesMovement) {
     ExpectSequenceThenEnd(PhaseAt(0, MeleePhase, 3, 3), 0, kTurnBased, {{1, MovementPhase, 3}});
 }
 
-TEST(Phase, FirePhaseLeftFromPhaseBasedPlayEndsTheSidesTurnUnderMeleeResolution) {
+TEST(Phase, FirePhaseLeftFromPhaseBasedPlayEndsTheSidesTurnUnderMeleeResolution)
+{
     ExpectSequenceThenEnd(PhaseAt(0, OffensiveFirePhase, 4, 4), 0, kMeleeResolution,
                           {{1, MovementPhase, 4}, {1, MeleePhase, 4}});
     // At the second side's end of the last turn the battle is over, not one turn longer.
     ExpectSequenceThenEnd(PhaseAt(1, DefensiveFirePhase, 4, 4), 0, kMeleeResolution, {});
 }
 
-TEST(Phase, TurnPastTheLastEndsTheBattle) {
+TEST(Phase, TurnPastTheLastEndsTheBattle)
+{
     for (const Rules rules : {kPhaseBased, kMeleeResolution, kTurnBased})
         ExpectSequenceThenEnd(PhaseAt(1, MeleePhase, 5, 3), 0, rules, {});
 }
 
-TEST(Phase, OnlyTheTurnEndMovesTheDateByTheTurnLengthGiven) {
+TEST(Phase, OnlyTheTurnEndMovesTheDateByTheTurnLengthGiven)
+{
     // The engine passes the day turn by daylight and the night turn at night.
     Phase phase = PhaseAt(0, MovementPhase, 1, 10, Date(1815, 6, 18, 23, 40));
     const int turnLengths[] = {20, 60, 30};
@@ -175,7 +188,8 @@ TEST(Phase, OnlyTheTurnEndMovesTheDateByTheTurnLengthGiven) {
     }
 }
 
-TEST(Phase, EngineRuleBitsSelectTheSequence) {
+TEST(Phase, EngineRuleBitsSelectTheSequence)
+{
     const unsigned rules = OptionalRule::ManualDefensiveFire | OptionalRule::OptionalMeleeResolution;
     Phase phase = PhaseAt(0, MovementPhase, 1, 5);
     ASSERT_TRUE(phase.Advance(0, 20, (rules & OptionalRule::ManualDefensiveFire) != 0,
@@ -184,7 +198,8 @@ TEST(Phase, EngineRuleBitsSelectTheSequence) {
     EXPECT_EQ(StepOf(phase), Step(1, DefensiveFirePhase, 1));
 }
 
-TEST(Phase, NamesAndTurnTexts) {
+TEST(Phase, NamesAndTurnTexts)
+{
     EXPECT_STREQ(Phase::PhaseName(0), "Movement Phase");
     EXPECT_STREQ(Phase::PhaseName(1), "Defensive Fire Phase");
     EXPECT_STREQ(Phase::PhaseName(2), "Offensive Fire Phase");
@@ -212,7 +227,8 @@ TEST(Phase, NamesAndTurnTexts) {
     }
 }
 
-TEST(Phase, ReadsWhatWriteWrote) {
+TEST(Phase, ReadsWhatWriteWrote)
+{
     const Phase original = PhaseAt(1, DefensiveFirePhase, 3, 12, Date(1811, 3, 14, 13, 5));
     EXPECT_EQ(Written(original), "1811 3 14 13 5 1 1 3 12");
     std::istringstream in(Written(original) + "\n");
@@ -221,7 +237,8 @@ TEST(Phase, ReadsWhatWriteWrote) {
     EXPECT_EQ(Written(read), Written(original));
 }
 
-TEST(Phase, ReadStoresSideAndPhaseOnlyFromAWholeGoodLine) {
+TEST(Phase, ReadStoresSideAndPhaseOnlyFromAWholeGoodLine)
+{
     struct Case {
         const char* line;
         bool good;

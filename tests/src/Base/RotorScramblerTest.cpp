@@ -129,7 +129,7 @@ TEST(RotorScramblerTest, KeyingDrawsExactlyAsMany)
 {
     struct Case {
         double value;
-        int reflectorDraws;  // one per free place for each character still unpaired
+        int reflectorDraws; // one per free place for each character still unpaired
     };
     // 0.99: every choice is the first free place, so each character pairs with itself
     // (95 + 94 + ... + 1 draws); 0.0: the last free place, pairing c with 158 - c
@@ -157,7 +157,7 @@ TEST(RotorScramblerTest, ReservoirChoiceOfLastPlaceReversesTheTables)
 
 TEST(RotorScramblerTest, KeyFromTextSumsSignedBytes)
 {
-    const std::string text = "Vellmoor\xC9";  // 848 - 55
+    const std::string text = "Vellmoor\xC9"; // 848 - 55
     EXPECT_EQ(SignedByteSum(text.c_str()), 793);
     RotorScrambler fromText(2);
     RotorScrambler fromSeed(2);
@@ -171,7 +171,7 @@ TEST(RotorScramblerTest, MapScramblerOutputIsPinned)
     // Every scrambled map file depends on these characters; a change here makes the maps
     // already written unreadable.
     EXPECT_EQ(_mapScrambler.RotorCount(), 2);
-    _mapScrambler.KeyFromSeed(848 + 6 + 4);  // the key text "Vellmoor" and a 6 x 4 map
+    _mapScrambler.KeyFromSeed(848 + 6 + 4); // the key text "Vellmoor" and a 6 x 4 map
     EXPECT_EQ(_mapScrambler.ScrambleText("Clear  fields, woods & 0123456789"), R"(~zq9$  Ri`nmk!h(3;gT%oK&}pMO$/h}W)");
 }
 

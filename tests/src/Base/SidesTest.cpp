@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(Sides, OtherSideAndSideOfSlot) {
+TEST(Sides, OtherSideAndSideOfSlot)
+{
     struct Case {
         int value, otherSide, sideOfSlot;
     };
@@ -16,7 +17,8 @@ TEST(Sides, OtherSideAndSideOfSlot) {
     }
 }
 
-TEST(Sides, SideNamesFollowTheSecondSidesName) {
+TEST(Sides, SideNamesFollowTheSecondSidesName)
+{
     EXPECT_STREQ(SideName(0), "French");
     EXPECT_STREQ(SideName(1), "Allies");
     EXPECT_STREQ(SideName(2), "Unknown");

@@ -75,8 +75,8 @@ struct VersionCase {
     int artilleryAutoFire;     // from 11, side 0
     int spottedSide0;          // before 13 a record sets both sides
     int spottedSide1;
-    unsigned flags2;           // from 14
-    bool parentMarked;         // before 5 rebuilt by ConvertOldFile; the version-14 file carries it
+    unsigned flags2;   // from 14
+    bool parentMarked; // before 5 rebuilt by ConvertOldFile; the version-14 file carries it
 };
 
 const VersionCase VersionCases[] = {
@@ -243,7 +243,8 @@ TEST_F(BattleFileTest, PathLinesAreHeldInTheirFoldersAndConfinedToTheGameFolder)
             EXPECT_EQ(Written(forces), fixture);
         } else {
             EXPECT_FALSE(read);
-            EXPECT_NE(forces._readError.Text().find("test.btl, line 7: "), std::string::npos) << forces._readError.Text();
+            EXPECT_NE(forces._readError.Text().find("test.btl, line 7: "), std::string::npos)
+                << forces._readError.Text();
             EXPECT_NE(forces._readError.Text().find(c.refusal), std::string::npos) << forces._readError.Text();
             ExpectNothingLoaded(c.line);
         }
@@ -327,9 +328,9 @@ TEST_F(BattleFileTest, DamagedAndHostileFilesAreRefusedWithTheirLineAndLeaveNoth
         const std::string text = Replaced(fixture, c.from, c.to);
         EXPECT_FALSE(ReadText(forces, text));
         EXPECT_NE(forces._readError.Text().find(c.refusal), std::string::npos) << forces._readError.Text();
-        const std::string where = c.namesLine ? "test.btl, line " + std::to_string(LineOf(text, c.to) +
-                                                                                   (c.to.front() == '\n' ? 1 : 0))
-                                              : "test.btl";
+        const std::string where =
+            c.namesLine ? "test.btl, line " + std::to_string(LineOf(text, c.to) + (c.to.front() == '\n' ? 1 : 0))
+                        : "test.btl";
         EXPECT_EQ(forces._readError.Text().rfind(where, 0), 0u) << forces._readError.Text();
         ExpectNothingLoaded(c.name);
     }
@@ -343,8 +344,9 @@ TEST_F(BattleFileTest, AnEntryHexOffTheMapIsRefused)
 {
     const std::string text = Replaced(FixtureText("v14.btl"), "    5 2 30\n", "    5 4 30\n");
     EXPECT_FALSE(ReadText(forces, text));
-    EXPECT_NE(forces._readError.Text().find("test.btl, line 18: record of kind 2 (reinforcement): the entry hex (5, 4)"),
-              std::string::npos)
+    EXPECT_NE(
+        forces._readError.Text().find("test.btl, line 18: record of kind 2 (reinforcement): the entry hex (5, 4)"),
+        std::string::npos)
         << forces._readError.Text();
 }
 
@@ -397,14 +399,10 @@ TEST_F(BattleFileTest, AnOverLongLineAnywhereIsRefusedAtItsLine)
         const char* name;
         std::string line;
     } cases[] = {
-        {"title", "Battle of the Ford\n"},
-        {"map path", "field.map\n"},
-        {"settings", "0 1 5 -10 16 3 2\n"},
-        {"unit record", "1 1.2 2 4 500 300 0 134217728 1 1 1\n"},
-        {"reinforcement entry", "    5 0 40\n"},
-        {"stored unit", "16 1.4 2 2 8 0 0 0 0\n"},
-        {"script name", "1 Plan A\n"},
-        {"script entry", "3.2 1805 4 10 9 0 3 2 1\n"},
+        {"title", "Battle of the Ford\n"},       {"map path", "field.map\n"},
+        {"settings", "0 1 5 -10 16 3 2\n"},      {"unit record", "1 1.2 2 4 500 300 0 134217728 1 1 1\n"},
+        {"reinforcement entry", "    5 0 40\n"}, {"stored unit", "16 1.4 2 2 8 0 0 0 0\n"},
+        {"script name", "1 Plan A\n"},           {"script entry", "3.2 1805 4 10 9 0 3 2 1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,8 +411,8 @@ TEST_F(BattleFileTest, AnOverLongLineAnywhereIsRefusedAtItsLine)
         longer.insert(longer.size() - 1, padding);
         const std::string text = Replaced(fixture, c.line, longer);
         EXPECT_FALSE(ReadText(forces, text));
-        EXPECT_EQ(forces._readError.Text(),
-                  "test.btl, line " + std::to_string(LineOf(text, longer)) + ": the line is longer than 10239 characters");
+        EXPECT_EQ(forces._readError.Text(), "test.btl, line " + std::to_string(LineOf(text, longer)) +
+                                                ": the line is longer than 10239 characters");
         ExpectNothingLoaded(c.name);
     }
     // A line of the longest length is read as it was.
@@ -431,8 +429,8 @@ TEST_F(BattleFileTest, LineBreaksBetweenNumbersAndCarriageReturnsChangeNothing)
     std::string crlf;
     for (const char c : fixture)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::string split = Replaced(fixture, "1 1.2 2 4 500 300 0 134217728 1 1 1\n",
-                                       "1 1.2 2\n4 500\n\n   300 0 134217728 1\n1 1\n");
+    const std::string split =
+        Replaced(fixture, "1 1.2 2 4 500 300 0 134217728 1 1 1\n", "1 1.2 2\n4 500\n\n   300 0 134217728 1\n1 1\n");
     for (const std::string& text : {crlf, split}) {
         NameFieldFiles(forces);
         ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
@@ -552,7 +550,8 @@ TEST_F(BattleFileTest, ASpottedRecordWithoutASideSetsBothSides)
     for (const char* record : {"8 4 1 5 1", "8 4 1 -1 1"}) {
         SCOPED_TRACE(record);
         NameFieldFiles(forces);
-        ASSERT_TRUE(ReadText(forces, Replaced(FixtureText("v13.btl"), "8 4 1 0 1", record))) << forces._readError.Text();
+        ASSERT_TRUE(ReadText(forces, Replaced(FixtureText("v13.btl"), "8 4 1 0 1", record)))
+            << forces._readError.Text();
         EXPECT_EQ(forces._spotted[0].At(4, 1), 1);
         EXPECT_EQ(forces._spotted[1].At(4, 1), 1);
     }
@@ -649,7 +648,8 @@ TEST_F(BattleFileTest, LeaderCasualtyAndAmmunitionTextsRoundTrip)
     Forces peer;
     NameFieldFiles(peer);
     ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer._readError.Text();
-    for (const std::string damaged : {"2000000000", "1\n3.1 1 1 2 0 0 262144 0 4 9 1 0", "1\n9.9 1 1 2 0 0 0 0 1 1 1 0"}) {
+    for (const std::string damaged :
+         {"2000000000", "1\n3.1 1 1 2 0 0 262144 0 4 9 1 0", "1\n9.9 1 1 2 0 0 0 0 1 1 1 0"}) {
         std::istringstream in(damaged);
         EXPECT_FALSE(peer.ReadLeaderCasualties(in)) << damaged;
         EXPECT_EQ(peer._leaderCasualties.Count(), 1);

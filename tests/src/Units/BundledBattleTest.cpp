@@ -1,6 +1,7 @@
 // The battle the game ships in "data/": its scenario loads with its map and order of
 // battle, its saved form loads again to the same state, its files are in the forms the
 // game writes, and its units are where a player can use them.
+#include "../Base/BaseGlobals.h"
 #include "Auxiliary.h"
 #include "BattleFileTestSupport.h"
 #include "Forces.h"
@@ -14,7 +15,6 @@
 #include "SourceTree.h"
 #include "TempHome.h"
 #include "WeaponNames.h"
-#include "../Base/BaseGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,7 @@ protected:
     }
 
     // Every record on the map with its hex.
-    template <typename Visit>
-    static void ForEachRecord(const Forces& forces, Visit visit)
+    template <typename Visit> static void ForEachRecord(const Forces& forces, Visit visit)
     {
         for (int x = 0; x < forces.Width(); ++x)
             for (int y = 0; y < forces.Height(); ++y)
@@ -86,7 +85,8 @@ TEST_F(BundledBattle, ScenarioLoadsWithItsMapAndOrderOfBattle)
     EXPECT_STREQ(forces._oob.NationName(2), "Prussian");
 
     std::map<int, int> recordsBySide;
-    ForEachRecord(forces, [&](const UnitState& record, int, int) { ++recordsBySide[SideOfSlot(record.item->NationSlot())]; });
+    ForEachRecord(forces,
+                  [&](const UnitState& record, int, int) { ++recordsBySide[SideOfSlot(record.item->NationSlot())]; });
     EXPECT_EQ(recordsBySide[0], 22);
     EXPECT_EQ(recordsBySide[1], 21);
 

@@ -199,9 +199,9 @@ TEST_F(ChangesQueriesTest, ClashRule)
         FormationClasses a, b;
         bool clash;
     } cases[] = {
-        {formed, mounted, true}, {line, column, true},   {line, square, true},  {column, square, true},
-        {formed, formed, false}, {mounted, mounted, false}, {line, line, false}, {column, column, false},
-        {square, square, false}, {none, mounted, false}, {formed, line, false},
+        {formed, mounted, true}, {line, column, true},      {line, square, true},  {column, square, true},
+        {formed, formed, false}, {mounted, mounted, false}, {line, line, false},   {column, column, false},
+        {square, square, false}, {none, mounted, false},    {formed, line, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Clash(c.a, c.b), c.clash);
@@ -320,17 +320,17 @@ TEST_F(ChangesQueriesTest, SelectionTestsOverOneMixedStack)
 {
     Fill(2, 2,
          {
-             {"Col. Premier", Travel},                                            // 1
-             {"1er Ligne", UnitFlag::Charging},                                   // 2
-             {"1er Cuirassiers", Travel | UnitFlag::Charging},                    // 3
-             {"Parc", Travel},                                                    // 4
-             {"Batterie a cheval", Travel},                                       // 5
-             {"2e Ligne", UnitFlag::Disordered | UnitFlag::ExtendedLine},         // 6
-             {"Petit Bataillon", Skirmishers},                                    // 7
+             {"Col. Premier", Travel},                                    // 1
+             {"1er Ligne", UnitFlag::Charging},                           // 2
+             {"1er Cuirassiers", Travel | UnitFlag::Charging},            // 3
+             {"Parc", Travel},                                            // 4
+             {"Batterie a cheval", Travel},                               // 5
+             {"2e Ligne", UnitFlag::Disordered | UnitFlag::ExtendedLine}, // 6
+             {"Petit Bataillon", Skirmishers},                            // 7
          });
-    const std::set<std::string> vacuous{"OnlySupportUnits", "NoneInGoodOrder", "AllExtended", "AllInColumn",
-                                        "NoneInColumn",     "AllInSquare",     "AllLeaders",  "AllSkirmishers",
-                                        "LeadersCavalryWagons"};
+    const std::set<std::string> vacuous{"OnlySupportUnits", "NoneInGoodOrder", "AllExtended",
+                                        "AllInColumn",      "NoneInColumn",    "AllInSquare",
+                                        "AllLeaders",       "AllSkirmishers",  "LeadersCavalryWagons"};
     const struct {
         std::vector<int> positions;
         std::set<std::string> trueTests;

@@ -38,10 +38,10 @@ struct DeployCase {
 TEST_F(ChangesTest, InfantrySendsOutSkirmishersByFractionWithTheFloorOf25)
 {
     const DeployCase cases[] = {
-        {"1er Ligne", 600, 8, {75, 525}, Parent},                // 600 / 8
-        {"1er Ligne", 90, 8, {90}, Parent | Skirmishers},        // 90 - 75 < 25: the whole unit
-        {"Petit Bataillon", 100, 8, {25, 75}, Parent},           // 100 / 8 = 12, raised to 25
-        {"1er Ligne", 600, 0, {600}, 0},                         // no fraction: nothing goes out
+        {"1er Ligne", 600, 8, {75, 525}, Parent},         // 600 / 8
+        {"1er Ligne", 90, 8, {90}, Parent | Skirmishers}, // 90 - 75 < 25: the whole unit
+        {"Petit Bataillon", 100, 8, {25, 75}, Parent},    // 100 / 8 = 12, raised to 25
+        {"1er Ligne", 600, 0, {600}, 0},                  // no fraction: nothing goes out
     };
     for (const DeployCase& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.strength) + " / " + std::to_string(c.fraction));
@@ -381,8 +381,8 @@ TEST_F(ChangesTest, ArrivalGroupStartsWithTheHexValueAndRaisesItPerUnit)
 TEST_F(ChangesTest, RecordStateChanges)
 {
     UnitState unit(Named("1er Ligne"));
-    unit.flags = UnitFlag::Fixed | Square | UnitFlag::MakingBreastworks | UnitFlag::RepairingBridge |
-                 UnitFlag::Disordered;
+    unit.flags =
+        UnitFlag::Fixed | Square | UnitFlag::MakingBreastworks | UnitFlag::RepairingBridge | UnitFlag::Disordered;
     unit.flags2 = UnitFlag2::SelfDisordered;
     Changes::Rout(unit);
     EXPECT_EQ(unit.flags, UnitFlag::Routed | Travel);

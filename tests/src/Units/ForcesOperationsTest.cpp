@@ -3,8 +3,8 @@
 // formation strengths, the status line and the shift of the battle state.
 #include "Forces.h"
 
-#include "TinyBattle.h"
 #include "OptionalRule.h"
+#include "TinyBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +108,11 @@ TEST_F(ForcesOperations, CountsAndCombatUnits)
         bool combat;
     };
     const Case cases[] = {
-        {"Col. One", 0, false},     {"Parc", 0, false}, {"Line Infantry", UnitFlag::Routed, false},
-        {"Foot Battery", UnitFlag::Uncrewed, false},    {"Line Infantry", UnitFlag::Disordered, true},
+        {"Col. One", 0, false},
+        {"Parc", 0, false},
+        {"Line Infantry", UnitFlag::Routed, false},
+        {"Foot Battery", UnitFlag::Uncrewed, false},
+        {"Line Infantry", UnitFlag::Disordered, true},
         {"HMS Example", 0, true},
     };
     for (const Case& c : cases) {
@@ -278,7 +281,8 @@ TEST_F(ForcesOperations, PlaceUnitMarksSkirmishersAndStacksOnTopOrBottom)
     forces.PlaceUnit(UnitRecord(Named("Line Infantry"), Direction::Up), 2, 2, true);
     forces.PlaceUnit(UnitRecord(Named("Voltigeurs"), Direction::Up), 2, 2, false);
     forces.PlaceUnit(UnitRecord(Named("Cuirassiers"), Direction::Up), 2, 2, true);
-    EXPECT_EQ(Items(2, 2), (std::vector<const Item*>{Named("Voltigeurs"), Named("Line Infantry"), Named("Cuirassiers")}));
+    EXPECT_EQ(Items(2, 2),
+              (std::vector<const Item*>{Named("Voltigeurs"), Named("Line Infantry"), Named("Cuirassiers")}));
     const UnitState& skirmishers = forces._hexUnits[2][2].First()->_item;
     EXPECT_EQ(skirmishers.flags & 0x840000u, 0x840000u);
     EXPECT_EQ(forces._hexUnits[2][2].Item(2)->_item.flags & 0x840000u, 0u);
@@ -295,7 +299,8 @@ TEST_F(ForcesOperations, PositionSlotsFollowTheOffsetListOfTheRecord)
     EXPECT_EQ(forces._hexUnits[1][1].Item(0)->_item.position.Value(), Direction::None) << "all six taken: unchanged";
 
     forces.PlaceUnit(UnitRecord(Named("Col. One"), Direction::Up), 1, 1, true);
-    EXPECT_EQ(forces._hexUnits[1][1].Item(0)->_item.position.Value(), Direction::Up) << "leaders have slots of their own";
+    EXPECT_EQ(forces._hexUnits[1][1].Item(0)->_item.position.Value(), Direction::Up)
+        << "leaders have slots of their own";
 
     forces.PlaceUnit(UnitRecord(infantry, Direction::Down, UnitFlag::Travel), 4, 1, true);
     forces.PlaceUnit(UnitRecord(infantry, Direction::Down, UnitFlag::Travel), 4, 1, true);
@@ -351,8 +356,10 @@ TEST_F(ForcesOperations, TransferTurnsColumnsAndGivesSlotsByCount)
     EXPECT_EQ(forces.TransferUnits(2, 2, to.x, to.y, pair, 2), 2);
     EXPECT_EQ(pair[0], 1);
     EXPECT_EQ(pair[1], 2);
-    EXPECT_EQ(Facings(to.x, to.y, false), (std::vector<int>{Direction::Up, Direction::Up})) << "Up-Right is a front hexside";
-    EXPECT_EQ(Slots(to.x, to.y), (std::vector<int>{Direction::UpLeft, Direction::UpRight})) << "the list of an even count";
+    EXPECT_EQ(Facings(to.x, to.y, false), (std::vector<int>{Direction::Up, Direction::Up}))
+        << "Up-Right is a front hexside";
+    EXPECT_EQ(Slots(to.x, to.y), (std::vector<int>{Direction::UpLeft, Direction::UpRight}))
+        << "the list of an even count";
 
     int single[] = {1};
     EXPECT_EQ(forces.TransferUnits(2, 2, to.x, to.y, single, 1), 1);
@@ -397,10 +404,11 @@ TEST_F(ForcesOperations, SelectionsIgnoreRepeatedAndOutOfRangePositions)
 TEST_F(ForcesOperations, EliminateUnitPassesTheParentMarkToTheNearestRecord)
 {
     Item* cuirassiers = Named("Cuirassiers");
-    Put(0, 0, UnitRecord(cuirassiers, Direction::Up));       // distance 5 from (5, 0)
-    Put(3, 1, UnitRecord(cuirassiers, Direction::Up));       // nearer
-    Put(3, 1, UnitRecord(cuirassiers, Direction::Down));     // as near, found later
-    UnitState& squadron = Put(5, 0, UnitRecord(cuirassiers, Direction::Up, UnitFlag::Squadron | UnitFlag::DetachmentParent));
+    Put(0, 0, UnitRecord(cuirassiers, Direction::Up));   // distance 5 from (5, 0)
+    Put(3, 1, UnitRecord(cuirassiers, Direction::Up));   // nearer
+    Put(3, 1, UnitRecord(cuirassiers, Direction::Down)); // as near, found later
+    UnitState& squadron =
+        Put(5, 0, UnitRecord(cuirassiers, Direction::Up, UnitFlag::Squadron | UnitFlag::DetachmentParent));
 
     forces.EliminateUnit(5, 0, &squadron);
 
@@ -522,9 +530,14 @@ TEST_F(ForcesOperations, LossValueOfARecord)
         int value;
     };
     const Case cases[] = {
-        {"Line Infantry", 100, 100 * 4 / 25}, {"Cuirassiers", 60, 60 * 6 / 25}, {"Foot Battery", 3, 24},
-        {"Parc", 25, 25 * 10 / 10},           {"Supply Wagon", 7, 7 * 11 / 10}, {"Foot Regiment", 24, 24 * 5 / 25},
-        {"Col. One", 5, 0},                   {"HMS Example", 10, 0},
+        {"Line Infantry", 100, 100 * 4 / 25},
+        {"Cuirassiers", 60, 60 * 6 / 25},
+        {"Foot Battery", 3, 24},
+        {"Parc", 25, 25 * 10 / 10},
+        {"Supply Wagon", 7, 7 * 11 / 10},
+        {"Foot Regiment", 24, 24 * 5 / 25},
+        {"Col. One", 5, 0},
+        {"HMS Example", 10, 0},
     };
     for (const Case& c : cases) {
         UnitState record = UnitRecord(Named(c.item), Direction::Up);

@@ -2,8 +2,8 @@
 // loading the battle's map and order of battle, and the script array.
 #include "Forces.h"
 
-#include "TinyBattle.h"
 #include "TempHome.h"
+#include "TinyBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -176,10 +176,7 @@ struct FailedLoadCase {
     int line; // of the error; 0 for a file refused as a whole or a name refused
 };
 
-void PrintTo(const FailedLoadCase& c, std::ostream* out)
-{
-    *out << c.what;
-}
+void PrintTo(const FailedLoadCase& c, std::ostream* out) { *out << c.what; }
 
 class ForcesFailedLoad : public LoadedForces, public ::testing::WithParamInterface<FailedLoadCase> {};
 
@@ -217,15 +214,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoadCase{"NoOrderOfBattlePath", "Maps\\demo.map", "", "no order-of-battle file", 0},
                       FailedLoadCase{"MissingOrderOfBattle", "Maps\\demo.map", "OOBs\\missing.oob", "missing.oob", 0},
                       FailedLoadCase{"BrokenOrderOfBattle", "Maps\\demo.map", "OOBs\\broken.oob", "broken.oob", 2},
-                      FailedLoadCase{"OrderOfBattleLeavesGameFolder", "Maps\\demo.map", "OOBs\\..\\..\\x.oob",
-                                     "..", 0}),
+                      FailedLoadCase{"OrderOfBattleLeavesGameFolder", "Maps\\demo.map", "OOBs\\..\\..\\x.oob", "..",
+                                     0}),
     [](const ::testing::TestParamInfo<FailedLoadCase>& info) { return std::string(info.param.what); });
 
 TEST(ForcesData, LossGridsFollowTheSlotCountWithAtLeastThree)
 {
     tinybattle::InstallBattleFiles();
-    TestHome().WriteFile("OOBs/five.oob", "2\nFrench S 500 0 Parc\nBritish S 500 0 Wagons\nPrussian S 500 0 Train\n"
-                                          "Russian S 500 0 Oboz\nAustrian S 500 0 Fuhrwesen\n");
+    TestHome().WriteFile("OOBs/five.oob",
+                         "2\nFrench S 500 0 Parc\nBritish S 500 0 Wagons\nPrussian S 500 0 Train\n"
+                         "Russian S 500 0 Oboz\nAustrian S 500 0 Fuhrwesen\n");
     Forces forces;
     forces._mapFile = "Maps\\demo.map";
     forces._oobFile = "OOBs\\five.oob";

@@ -16,8 +16,7 @@ struct Pair {
     friend bool operator==(const Pair&, const Pair&) = default;
 };
 
-template <typename T>
-void ExpectEveryCell(const HexGrid<T>& grid, const T& value, const std::string& where)
+template <typename T> void ExpectEveryCell(const HexGrid<T>& grid, const T& value, const std::string& where)
 {
     for (int x = 0; x < grid.Width(); ++x)
         for (int y = 0; y < grid.Height(); ++y)
@@ -25,8 +24,7 @@ void ExpectEveryCell(const HexGrid<T>& grid, const T& value, const std::string& 
 }
 
 // Fills a grid with values that differ from cell to cell, then sizes it again.
-template <typename T, typename Make>
-void CheckReallocation(const T& initial, Make make)
+template <typename T, typename Make> void CheckReallocation(const T& initial, Make make)
 {
     const int sizes[][2] = {{5, 4}, {5, 4}, {3, 2}, {7, 9}, {0, 0}, {2, 6}};
     HexGrid<T> grid;

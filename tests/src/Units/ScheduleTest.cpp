@@ -152,10 +152,10 @@ TEST_F(ScheduleTest, PhasesOtherThanMovementReportAndChangeNothing)
 
 TEST_F(ScheduleTest, DueReinforcementsOfTheSideToMoveArriveNumberedByTheirPositionAtThatMoment)
 {
-    Schedule("13.1", HexPos(0, 0), Now, 100);              // the other side's
-    Schedule("1.1", HexPos(5, 3), Now, 100);               // number 2
-    Schedule("2.1", HexPos(5, 2), HoursFromNow(1), 100);   // not yet due
-    Schedule("3.1", HexPos(5, 1), HoursFromNow(-1), 100);  // number 3, after the removal of the first
+    Schedule("13.1", HexPos(0, 0), Now, 100);             // the other side's
+    Schedule("1.1", HexPos(5, 3), Now, 100);              // number 2
+    Schedule("2.1", HexPos(5, 2), HoursFromNow(1), 100);  // not yet due
+    Schedule("3.1", HexPos(5, 1), HoursFromNow(-1), 100); // number 3, after the removal of the first
     EXPECT_EQ(TurnStart(), "***** Reinforcements have arrived *****\n");
     ASSERT_EQ(reinforcementNumbers.Count(), 2);
     EXPECT_EQ(reinforcementNumbers.Item(1)->_item.number, 2);
@@ -232,9 +232,10 @@ TEST_F(ScheduleTest, AWithdrawalRemovesTheUnitsAndStaysWithChanceHundred)
     Place("1.1", 1, 1);
     Place("1.1", 2, 2, UnitFlag::Isolated);
     Place("13.1", 1, 1);
-    EXPECT_EQ(Withdrawals(), "*** Withdrawal is pending for ***\n    Brigade 2\n"
-                             "*** Withdrawal in 2 hours for ***\n    Brigade 3\n"
-                             "*** Units that have been withdrawn ***\n    Brigade 1\n");
+    EXPECT_EQ(Withdrawals(),
+              "*** Withdrawal is pending for ***\n    Brigade 2\n"
+              "*** Withdrawal in 2 hours for ***\n    Brigade 3\n"
+              "*** Units that have been withdrawn ***\n    Brigade 1\n");
     ASSERT_EQ(withdrawalNumbers.Count(), 1);
     EXPECT_EQ(withdrawalNumbers.First()->_item, 3);
     EXPECT_EQ(forces._withdrawals.Count(), 3);
@@ -257,16 +258,17 @@ TEST_F(ScheduleTest, ADueWithdrawalWhoseUnitsAreAllIsolatedIsNeitherWithdrawnNor
 
 TEST_F(ScheduleTest, DueReleasesReleaseOrFixTheirOrganisations)
 {
-    AddRelease("13", 100, 0);                      // the other side's
-    AddRelease("1", 100, ReleaseFlag::Fix);        // number 2
-    AddRelease("2", 100, 0);                       // number 2 after the removal of the one before
-    AddRelease("3", 100, 0, HoursFromNow(1));      // not yet due
+    AddRelease("13", 100, 0);                 // the other side's
+    AddRelease("1", 100, ReleaseFlag::Fix);   // number 2
+    AddRelease("2", 100, 0);                  // number 2 after the removal of the one before
+    AddRelease("3", 100, 0, HoursFromNow(1)); // not yet due
     UnitState& fixedOne = Place("1.1", 1, 1);
     UnitState& releasedOne = Place("2.1", 2, 2, UnitFlag::Fixed);
     XCString text;
     forces.ReleaseUnits(text, releaseNumbers, changedHexes);
-    EXPECT_EQ(text, "***** Units that have been released *****\n    Brigade 2\n"
-                    "***** Units that have been fixed *****\n    Brigade 1\n");
+    EXPECT_EQ(text,
+              "***** Units that have been released *****\n    Brigade 2\n"
+              "***** Units that have been fixed *****\n    Brigade 1\n");
     ASSERT_EQ(releaseNumbers.Count(), 2);
     EXPECT_EQ(releaseNumbers.Item(1)->_item, 2);
     EXPECT_EQ(releaseNumbers.Item(2)->_item, 2);

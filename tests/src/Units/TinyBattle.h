@@ -95,8 +95,7 @@ inline UnitState UnitRecord(Item* item, Direction facing, unsigned flags = 0)
 }
 
 // A battle held by an engine of type Engine (Forces or a layer above it).
-template <typename Engine>
-class Battle : public ::testing::Test {
+template <typename Engine> class Battle : public ::testing::Test {
 protected:
     Item* Named(const std::string& name) const { return tinybattle::Named(engine, name); }
 
@@ -235,12 +234,11 @@ private:
 
     void ExpectLinked(const UnitState& record, int x, int y)
     {
-        const std::string where = std::string(record.item->Name().Text()) + " at (" + std::to_string(x) + ", " +
-                                  std::to_string(y) + ")";
+        const std::string where =
+            std::string(record.item->Name().Text()) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
         if (Record::IsExtended(record)) {
             HexPos partnerHex;
-            const UnitState* partner =
-                static_cast<const Undo&>(engine).FindExtendedPartner(record, x, y, partnerHex);
+            const UnitState* partner = static_cast<const Undo&>(engine).FindExtendedPartner(record, x, y, partnerHex);
             ASSERT_NE(partner, nullptr) << where << " has no extended partner";
             const bool near =
                 partnerHex == HexPos(x, y) || Direction::FromAdjacent(x, y, partnerHex.x, partnerHex.y).IsHexside();

@@ -20,10 +20,7 @@ namespace {
 
 class UnitStateTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(oobtest::Read(oob, oobtest::FixtureText("demo.oob")), "");
-    }
+    void SetUp() override { ASSERT_EQ(oobtest::Read(oob, oobtest::FixtureText("demo.oob")), ""); }
     Item* At(const char* path) { return oob.FindByPath(path); }
     UnitState Record(const char* path, unsigned flags = 0)
     {
@@ -58,12 +55,12 @@ TEST_F(UnitStateTest, ConstructionTakesTheItemsStrengthAndFormation)
         int strength;
         unsigned flags;
     };
-    for (const Case& c : {Case{"1.1", 4, UnitFlag::Travel},           // leader
-                          Case{"2", 500, UnitFlag::Travel},            // supply
-                          Case{"1.3.2", 300, UnitFlag::Travel},        // cavalry
-                          Case{"1.2.2.2.2", 600, 0},                   // infantry
-                          Case{"1.2.4", 6, 0},                         // horse artillery
-                          Case{"3.3", 24, 0}}) {                       // ship
+    for (const Case& c : {Case{"1.1", 4, UnitFlag::Travel},     // leader
+                          Case{"2", 500, UnitFlag::Travel},     // supply
+                          Case{"1.3.2", 300, UnitFlag::Travel}, // cavalry
+                          Case{"1.2.2.2.2", 600, 0},            // infantry
+                          Case{"1.2.4", 6, 0},                  // horse artillery
+                          Case{"3.3", 24, 0}}) {                // ship
         const UnitState unit(At(c.path));
         EXPECT_EQ(unit.item, At(c.path));
         EXPECT_EQ(unit.strength, c.strength) << c.path;
@@ -99,8 +96,7 @@ TEST_F(UnitStateTest, MarkChangedRemembersOnlyAChangeFromGoodOrder)
         bool mark;
         unsigned flags2After;
     };
-    for (const Case& c : {Case{0, 0, true, UnitFlag2::SelfDisordered},
-                          Case{UnitFlag::Disordered, 0, true, 0},
+    for (const Case& c : {Case{0, 0, true, UnitFlag2::SelfDisordered}, Case{UnitFlag::Disordered, 0, true, 0},
                           Case{UnitFlag::Disordered, UnitFlag2::SelfDisordered, true, UnitFlag2::SelfDisordered},
                           Case{0, UnitFlag2::SelfDisordered | UnitFlag2::Moving, false, UnitFlag2::Moving},
                           Case{UnitFlag::Disordered, UnitFlag2::SelfDisordered, false, 0}}) {
@@ -183,12 +179,10 @@ struct StrengthCase {
 
 TEST_F(UnitStateTest, ReadStrengthRules)
 {
-    for (const StrengthCase& c : {StrengthCase{"1.1 1 1 0 0 0 0 0", 4},
-                                  StrengthCase{"1.1 1 1 9 0 0 0 0", 9},
-                                  StrengthCase{"1.2.2.2.2 1 1 0 0 0 0 0", 600},
-                                  StrengthCase{"1.2.2.2.2 1 1 9999 0 0 0 0", 600},
-                                  StrengthCase{"1.2.2.2.2 1 1 300 0 0 0 0", 300},
-                                  StrengthCase{"0 1 1 50 0 0 0 0", 50}}) {
+    for (const StrengthCase& c :
+         {StrengthCase{"1.1 1 1 0 0 0 0 0", 4}, StrengthCase{"1.1 1 1 9 0 0 0 0", 9},
+          StrengthCase{"1.2.2.2.2 1 1 0 0 0 0 0", 600}, StrengthCase{"1.2.2.2.2 1 1 9999 0 0 0 0", 600},
+          StrengthCase{"1.2.2.2.2 1 1 300 0 0 0 0", 300}, StrengthCase{"0 1 1 50 0 0 0 0", 50}}) {
         UnitState unit;
         ASSERT_TRUE(ReadLine(unit, c.line)) << c.line;
         EXPECT_EQ(unit.strength, c.strength) << c.line;
@@ -222,10 +216,10 @@ TEST_F(UnitStateTest, LineRoundTrip)
 TEST_F(UnitStateTest, ReadPathsAndSecondWord)
 {
     UnitState unit;
-    EXPECT_FALSE(ReadLine(unit, "1.2.2.2 1 1 0 0 0 0 0"));  // a brigade
+    EXPECT_FALSE(ReadLine(unit, "1.2.2.2 1 1 0 0 0 0 0")); // a brigade
     ASSERT_TRUE(ReadLine(unit, "0 1 1 0 0 0 0 0"));
     EXPECT_EQ(unit.item, nullptr);
-    ASSERT_TRUE(ReadLine(unit, "9.9 1 1 0 0 0 0 0"));  // names nothing
+    ASSERT_TRUE(ReadLine(unit, "9.9 1 1 0 0 0 0 0")); // names nothing
     EXPECT_EQ(unit.item, nullptr);
 
     std::istringstream in("1.1 2 4 3 0 0 16 5 rest");
@@ -253,34 +247,30 @@ TEST_F(UnitStateTest, DamagedLinesAreRefused)
     ASSERT_TRUE(ReadLine(unit, "1.1 64 64 0 0 0 0 0"));
     EXPECT_EQ(unit.facing, Direction(Direction::Up));
     EXPECT_EQ(unit.position, Direction(Direction::Up));
-    for (const char* line : {"1.1 0 1 0 0 0 0 0", "1.1 1 3 0 0 0 0 0", "1.1 128 1 0 0 0 0 0",
-                             "1.1 -1 1 0 0 0 0 0", "1.1 1 1 0 0 0 4294967296 0",
-                             "1.1 1 1 0 0 0 -1 0", "1.1 1 1 0 0 0 0 x", "1.1 1 1 0 0", "",
+    for (const char* line : {"1.1 0 1 0 0 0 0 0", "1.1 1 3 0 0 0 0 0", "1.1 128 1 0 0 0 0 0", "1.1 -1 1 0 0 0 0 0",
+                             "1.1 1 1 0 0 0 4294967296 0", "1.1 1 1 0 0 0 -1 0", "1.1 1 1 0 0 0 0 x", "1.1 1 1 0 0", "",
                              "1.1 1 1 99999999999 0 0 0 0", "1.2.2.2.2 1 1 -5 0 0 0 0", "0 1 1 -5 0 0 0 0"})
         EXPECT_FALSE(ReadLine(unit, line)) << line;
     ASSERT_TRUE(ReadLine(unit, "1.1 1 1 0 0 0 4294967295 0"));
     EXPECT_EQ(unit.flags, 4294967295u);
 }
 
-GameClock::TimePoint Moment(long long seconds)
-{
-    return GameClock::TimePoint(std::chrono::seconds(seconds));
-}
+GameClock::TimePoint Moment(long long seconds) { return GameClock::TimePoint(std::chrono::seconds(seconds)); }
 
 TEST_F(UnitStateTest, EventSeedIsTheSumOfItsParts)
 {
-    GameClock::SetSource([] { return Moment(1736337600); });  // 8 January 2025, week 2
+    GameClock::SetSource([] { return Moment(1736337600); }); // 8 January 2025, week 2
     UnitState none;
     none.flags = UnitFlag::MoraleCheck;
     EXPECT_EQ(UnitEventSeed(none, 3, 7, 2, 1, 5), 2089991152u);
-    EXPECT_EQ(UnitEventSeed(none, 7, 3, 1, 2, 5), 2089991152u);  // pairs are packed in either order
+    EXPECT_EQ(UnitEventSeed(none, 7, 3, 1, 2, 5), 2089991152u); // pairs are packed in either order
 
     const UnitState unit = Record("1.2.2.2.2");
     const std::uint32_t weekTwo = UnitEventSeed(unit, 4, 6, 3, 1, 0);
     EXPECT_EQ(UnitEventSeed(unit, 4, 6, 3, 1, 0), weekTwo);
     EXPECT_NE(UnitEventSeed(unit, 4, 6, 3, 1, 1), weekTwo);
     EXPECT_NE(UnitEventSeed(Record("1.2.2.2.3"), 4, 6, 3, 1, 0), weekTwo);
-    GameClock::SetSource([] { return Moment(1736942400); });  // 15 January 2025, week 3
+    GameClock::SetSource([] { return Moment(1736942400); }); // 15 January 2025, week 3
     EXPECT_EQ(UnitEventSeed(unit, 4, 6, 3, 1, 0), weekTwo + 1);
     GameClock::SetSource({});
 }

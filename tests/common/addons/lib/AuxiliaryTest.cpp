@@ -35,8 +35,9 @@ TEST_F(Auxiliary, GameFileOfAnEmptyNameIsEmptyAndLogged)
     EXPECT_EQ(GameFile("Maps", nullptr), "");
     const std::vector<std::string> lines = Lines(LogFile::Engine);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(2024-03-05 14:07:09 vellmoor: \[DEBUG ID 0\] )"
-                                                      R"(\(Auxiliary\.cpp, line \d+, GameFile\(\)\) in GameFile\(\), file is empty string)")))
+    EXPECT_TRUE(std::regex_match(
+        lines[0], std::regex(R"(2024-03-05 14:07:09 vellmoor: \[DEBUG ID 0\] )"
+                             R"(\(Auxiliary\.cpp, line \d+, GameFile\(\)\) in GameFile\(\), file is empty string)")))
         << lines[0];
 }
 
@@ -70,12 +71,9 @@ TEST_F(Auxiliary, ResolveFindsFilesBelowTheHomeWhateverTheirCase)
     home.WriteFile("Maps/Old/m2.map", "map");
     const std::string root = home.Path().string();
     const std::pair<const char*, std::string> cases[] = {
-        {"Field.MAP", root + "/Maps/Field.MAP"},
-        {"field.map", root + "/Maps/Field.MAP"},
-        {"MAPS\\FIELD.map", root + "/Maps/Field.MAP"},
-        {"maps/old/M2.MAP", root + "/Maps/Old/m2.map"},
-        {"a..b.map", root + "/Maps/a..b.map"},
-        {"none.map", root + "/Maps/none.map"},
+        {"Field.MAP", root + "/Maps/Field.MAP"},       {"field.map", root + "/Maps/Field.MAP"},
+        {"MAPS\\FIELD.map", root + "/Maps/Field.MAP"}, {"maps/old/M2.MAP", root + "/Maps/Old/m2.map"},
+        {"a..b.map", root + "/Maps/a..b.map"},         {"none.map", root + "/Maps/none.map"},
     };
     for (const auto& [name, expected] : cases) {
         std::string path;
@@ -112,8 +110,10 @@ TEST_F(Auxiliary, ResolveRefusesALinkThatLeadsOutOfTheGameFolder)
 TEST(AuxiliaryStartsWithFolder, MatchesTheFirstWholeComponentWhateverTheCase)
 {
     const std::tuple<const char*, bool> cases[] = {
-        {"Maps/x.map", true},  {"maps/x.map", true},   {"MAPS\\x.map", true}, {"Maps/sub/x.map", true},
-        {"oldMaps/x.map", false}, {"Mapsx/x.map", false}, {"x.map", false},      {"Maps", false},
+        {"Maps/x.map", true},      {"maps/x.map", true},
+        {"MAPS\\x.map", true},     {"Maps/sub/x.map", true},
+        {"oldMaps/x.map", false},  {"Mapsx/x.map", false},
+        {"x.map", false},          {"Maps", false},
         {"sub/Maps/x.map", false}, {"", false},
     };
     for (const auto& [name, inside] : cases) {
@@ -154,9 +154,9 @@ TEST(AuxiliaryExpandLineBreaks, BackslashesBecomeLineBreaks)
 TEST(AuxiliaryIsIntegerText, AcceptsOneSignedRunOfDigits)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"42", true},   {" 42 ", true}, {"-7", true},   {"- 7", true},  {"\t-12\n", true}, {"0", true},
-        {"", false},    {"-", false},   {"4 2", false}, {"4-2", false}, {"--4", false},    {"4a", false},
-        {"+4", false},  {"  ", false},  {"- -4", false},
+        {"42", true},   {" 42 ", true}, {"-7", true},  {"- 7", true},  {"\t-12\n", true},
+        {"0", true},    {"", false},    {"-", false},  {"4 2", false}, {"4-2", false},
+        {"--4", false}, {"4a", false},  {"+4", false}, {"  ", false},  {"- -4", false},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(IsIntegerText(text), expected) << '"' << text << '"';
@@ -192,7 +192,8 @@ TEST_F(AuxiliaryManual, OpensTheManualWithTheDesktopsProgram)
     home.WriteFile("Manuals/user.pdf", "%PDF");
     OpenManual("user.pdf", nullptr);
     OpenManual("user.pdf", "Chapter 2");
-    EXPECT_EQ(opener->OpenedDocuments(), (std::vector<std::string>{home / "Manuals/user.pdf", home / "Manuals/user.pdf"}));
+    EXPECT_EQ(opener->OpenedDocuments(),
+              (std::vector<std::string>{home / "Manuals/user.pdf", home / "Manuals/user.pdf"}));
     EXPECT_TRUE(opener->StartedPrograms().empty());
 }
 

@@ -17,10 +17,7 @@
 
 namespace {
 
-std::string Rest(std::istream& in)
-{
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Rest(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
 
 TEST(DataFileOpenerTest, WhatIsNotARegularFileIsRefusedWithItsNameAndWhy)
 {
@@ -36,7 +33,8 @@ TEST(DataFileOpenerTest, WhatIsNotARegularFileIsRefusedWithItsNameAndWhy)
         {home / "none.map", home / "none.map" + ": no such map file"},
         {home / "folder.map", home / "folder.map" + ": is a folder, not a map file"},
         {fifo, fifo + ": is not a regular file (a FIFO, a device or a socket), so it is not read as a map file"},
-        {"/dev/null", "/dev/null: is not a regular file (a FIFO, a device or a socket), so it is not read as a map file"},
+        {"/dev/null",
+         "/dev/null: is not a regular file (a FIFO, a device or a socket), so it is not read as a map file"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -65,12 +63,20 @@ TEST(DataFileOpenerTest, AByteOrderMarkAtTheStartIsSkippedAndAnythingElseKept)
         std::string read;
     };
     const std::vector<Case> cases = {
-        {"\xEF\xBB\xBF" "2\nEnd\n", "2\nEnd\n"},
+        {"\xEF\xBB\xBF"
+         "2\nEnd\n",
+         "2\nEnd\n"},
         {"2\nEnd\n", "2\nEnd\n"},
-        {"\xEF\xBB" "2\n", "\xEF\xBB" "2\n"},
+        {"\xEF\xBB"
+         "2\n",
+         "\xEF\xBB"
+         "2\n"},
         {"\xEF", "\xEF"},
         {"\xEF\xBB\xBF", ""},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "x", "\xEF\xBB\xBF" "x"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "x",
+         "\xEF\xBB\xBF"
+         "x"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -92,12 +98,15 @@ TEST(DataFileOpenerTest, AServedFileTakesTheDisksPlaceAndOthersStillComeFromDisk
     TempHome home;
     const std::string onDisk = home.WriteFile("disk.map", "disk\n");
     std::vector<std::string> asked;
-    const DataFileServer before = InstallDataFileServer([&asked](const std::string& path) -> std::unique_ptr<std::istream> {
-        asked.push_back(path);
-        if (path != "memory.map")
-            return nullptr;
-        return std::make_unique<std::istringstream>("\xEF\xBB\xBF" "memory\n");
-    });
+    const DataFileServer before =
+        InstallDataFileServer([&asked](const std::string& path) -> std::unique_ptr<std::istream> {
+            asked.push_back(path);
+            if (path != "memory.map")
+                return nullptr;
+            return std::make_unique<std::istringstream>(
+                "\xEF\xBB\xBF"
+                "memory\n");
+        });
     EXPECT_FALSE(before);
     std::string error;
     const auto served = OpenDataFile("memory.map", "map file", error);

@@ -126,14 +126,20 @@ TEST_F(Logging, FatalLineEndsTheProgramWithCodeOne)
 {
     EXPECT_EXIT(logit_fatal(LogErrorAndEngine, false, SeverityError, 200, "x.cpp", 5, "f", "calloc() failure"),
                 testing::ExitedWithCode(1), "");
-    EXPECT_EQ(Contents(LogFile::Error), "2024-03-05 14:07:09 vellmoor: [ERROR ID 200] (x.cpp, line 5, f()) calloc() failure\n");
+    EXPECT_EQ(Contents(LogFile::Error),
+              "2024-03-05 14:07:09 vellmoor: [ERROR ID 200] (x.cpp, line 5, f()) calloc() failure\n");
 }
 
 TEST(LoggingFoldNewlines, FoldsLoneNewlinesOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a\nb\n", "a b\n"}, {"a\n\nb", "a\n\nb"}, {"a\nb\nc", "a b c"}, {"\nb", " b"},
-        {"\n", "\n"},        {"", ""},             {"a\n\n\nb\nc", "a\n\n\nb c"},
+        {"a\nb\n", "a b\n"},
+        {"a\n\nb", "a\n\nb"},
+        {"a\nb\nc", "a b c"},
+        {"\nb", " b"},
+        {"\n", "\n"},
+        {"", ""},
+        {"a\n\n\nb\nc", "a\n\n\nb c"},
     };
     for (const auto& [input, expected] : cases) {
         std::string text = input;
@@ -149,8 +155,9 @@ TEST_F(Logging, SetLogLevelUpFromZero)
     const std::vector<std::string> lines = Lines(LogFile::Engine);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "2024-03-05 14:07:09 vellmoor: [INFO ID 1] in SetLogLevel(), old log level 0, new log level 5");
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(2024-03-05 14:07:09 vellmoor: \[TRACE ID 2012\] )"
-                                                      R"(\(Logging\.cpp, line \d+, SetLogLevel\(\)\) exiting SetLogLevel\(\))")))
+    EXPECT_TRUE(std::regex_match(lines[1],
+                                 std::regex(R"(2024-03-05 14:07:09 vellmoor: \[TRACE ID 2012\] )"
+                                            R"(\(Logging\.cpp, line \d+, SetLogLevel\(\)\) exiting SetLogLevel\(\))")))
         << lines[1];
     ASSERT_EQ(sink->Shown().size(), 1u);
     EXPECT_EQ(sink->Shown()[0].text, lines[0] + "\n");
@@ -163,8 +170,9 @@ TEST_F(Logging, SetLogLevelDownToZero)
     SetLogLevel(0);
     const std::vector<std::string> lines = Lines(LogFile::Engine);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(.* \[TRACE ID 2011\] \(Logging\.cpp, line \d+, SetLogLevel\(\)\) )"
-                                                      R"(entering SetLogLevel\(\))")))
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex(R"(.* \[TRACE ID 2011\] \(Logging\.cpp, line \d+, SetLogLevel\(\)\) )"
+                                              R"(entering SetLogLevel\(\))")))
         << lines[0];
     EXPECT_EQ(lines[1], "2024-03-05 14:07:09 vellmoor: [INFO ID 1] in SetLogLevel(), old log level 3, new log level 0");
 }

@@ -69,10 +69,13 @@ TEST(MessageBoxType, ButtonsIconsAndDecliningAnswer)
 
 TEST_F(MessageBox, TracedFromLevelTwo)
 {
-    const std::regex debug(R"(2024-03-05 14:07:09 vellmoor: \[DEBUG ID 0\] \(MessageBox\.cpp, line \d+, MessageBoxX\(\)\) )"
-                           R"(in MessageBoxX\(\), _pause_auto_scrollX 0)");
-    const std::regex entering(R"(.* \[TRACE ID 2021\] \(MessageBox\.cpp, line \d+, MessageBoxX\(\)\) entering MessageBoxX\(\))");
-    const std::regex exiting(R"(.* \[TRACE ID 2022\] \(MessageBox\.cpp, line \d+, MessageBoxX\(\)\) exiting MessageBoxX\(\))");
+    const std::regex debug(
+        R"(2024-03-05 14:07:09 vellmoor: \[DEBUG ID 0\] \(MessageBox\.cpp, line \d+, MessageBoxX\(\)\) )"
+        R"(in MessageBoxX\(\), _pause_auto_scrollX 0)");
+    const std::regex entering(
+        R"(.* \[TRACE ID 2021\] \(MessageBox\.cpp, line \d+, MessageBoxX\(\)\) entering MessageBoxX\(\))");
+    const std::regex exiting(
+        R"(.* \[TRACE ID 2022\] \(MessageBox\.cpp, line \d+, MessageBoxX\(\)\) exiting MessageBoxX\(\))");
 
     _loglevel = 1;
     MessageBoxX("quiet", "INFO", BoxOk);

@@ -12,11 +12,9 @@
 
 // Makes a fresh, empty store of type Store: `std::unique_ptr<ProfileStore> Make()`.
 // Specialised beside the instantiation of the suite for Store.
-template <typename Store>
-struct ProfileStoreFactory;
+template <typename Store> struct ProfileStoreFactory;
 
-template <typename Store>
-class ProfileStoreContract : public testing::Test {
+template <typename Store> class ProfileStoreContract : public testing::Test {
 protected:
     ProfileStoreFactory<Store> factory;
     std::unique_ptr<ProfileStore> store = factory.Make();

@@ -8,8 +8,7 @@
 
 #include <memory>
 
-template <>
-struct ProfileStoreFactory<MemoryProfileStore> {
+template <> struct ProfileStoreFactory<MemoryProfileStore> {
     std::unique_ptr<ProfileStore> Make() { return std::make_unique<MemoryProfileStore>(); }
 };
 

@@ -81,8 +81,8 @@ TEST(RandomHolder, StartsCountingAgainAtABetterCandidateAndIgnoresWorseOnes)
     RandomHolder holder(&fixed);
     EXPECT_EQ(holder.Count(), 1);
     EXPECT_TRUE(holder.Offer(RandomHolder::Rank::Better));
-    EXPECT_TRUE(holder.Offer(RandomHolder::Rank::Equal));   // 1/2 > 0.3
-    EXPECT_TRUE(holder.Offer(RandomHolder::Rank::Equal));   // 1/3 > 0.3
+    EXPECT_TRUE(holder.Offer(RandomHolder::Rank::Equal)); // 1/2 > 0.3
+    EXPECT_TRUE(holder.Offer(RandomHolder::Rank::Equal)); // 1/3 > 0.3
     EXPECT_FALSE(holder.Offer(RandomHolder::Rank::Worse));
     EXPECT_EQ(fixed.draws, 2);
     EXPECT_EQ(holder.Count(), 4);
@@ -96,7 +96,7 @@ TEST(RandomHolder, FirstEqualOfferIsAlwaysTaken)
 {
     FixedRandom almostOne(0.999999);
     RandomHolder holder(&almostOne);
-    EXPECT_TRUE(holder.Offer(RandomHolder::Rank::Equal));  // count 1: chance 1 beats any draw
+    EXPECT_TRUE(holder.Offer(RandomHolder::Rank::Equal)); // count 1: chance 1 beats any draw
     EXPECT_FALSE(holder.Offer(RandomHolder::Rank::Equal));
 }
 
@@ -128,4 +128,4 @@ TEST(RandomHolder, DeletesOnlyAGeneratorItOwns)
     EXPECT_EQ(deletions, 1);
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ TEST(RandomSC, WrapsTheSeedAndMasksTheSignBit)
 {
     RandomSC generator(0x7FFFFFFF);
     const double value = generator.Next();
-    EXPECT_EQ(generator.Seed(), 1043980748);  // 0x7FFFFFFF * 1103515245 + 12345 wraps
+    EXPECT_EQ(generator.Seed(), 1043980748); // 0x7FFFFFFF * 1103515245 + 12345 wraps
     EXPECT_EQ(value, 0.48614141903817654);
 
     RandomSC negative(-740551042);
@@ -51,8 +51,8 @@ TEST(RandomSC, SeedsFromTextAsSignedBytesTimesFactor)
     const Case cases[] = {
         {"", 5, 0},
         {"abc", 3, 882},
-        {"\xff\xfe", 7, -21},           // bytes above 0x7F count as negative
-        {"abc", 0x7FFFFFFF, -294},      // the product wraps at 32 bits
+        {"\xff\xfe", 7, -21},      // bytes above 0x7F count as negative
+        {"abc", 0x7FFFFFFF, -294}, // the product wraps at 32 bits
         {nullptr, 3, 0},
     };
     for (const Case& c : cases) {
@@ -68,4 +68,4 @@ TEST(RandomSC, SetSeedRestartsTheSequence)
     EXPECT_EQ(generator.Next(), 5.7485885918140411e-06);
 }
 
-}  // namespace
+} // namespace

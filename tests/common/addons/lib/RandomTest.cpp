@@ -70,4 +70,4 @@ TEST_F(RandomGlobals, StartWithClockSeedsAndTakeNewSeeds)
     EXPECT_EQ(_randomSC.Next(), 12345 * 0x1p-31);
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 bool Save(const std::string& path, const std::string& text, std::string& error)
 {
-    return WriteFileSafely(path, [&text](std::ostream& out) { return static_cast<bool>(out << text); }, error);
+    return WriteFileSafely(
+        path, [&text](std::ostream& out) { return static_cast<bool>(out << text); }, error);
 }
 
 std::vector<std::string> Entries(const fs::path& folder)

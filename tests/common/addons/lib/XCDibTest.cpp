@@ -161,7 +161,12 @@ TEST(XCDibRead, DamagedOrUnsupportedFilesAreRefusedAndLeaveNoImage)
         change(picture);
         return BmpBytes(picture);
     };
-    std::string huge = with([](BmpPicture& s) { s.width = 16384; s.height = 16384; s.bits = 24; s.colours.clear(); });
+    std::string huge = with([](BmpPicture& s) {
+        s.width = 16384;
+        s.height = 16384;
+        s.bits = 24;
+        s.colours.clear();
+    });
     huge.resize(200);
     struct Case {
         const char* what;
@@ -171,11 +176,20 @@ TEST(XCDibRead, DamagedOrUnsupportedFilesAreRefusedAndLeaveNoImage)
         {"run-length compression", with([](BmpPicture& s) { s.compression = 1; })},
         {"two planes", with([](BmpPicture& s) { s.planes = 2; })},
         {"a longer info header", with([](BmpPicture& s) { s.headerSize = 108; })},
-        {"width 0", with([](BmpPicture& s) { s.width = 0; s.pixels = {{}, {}, {}, {}}; })},
+        {"width 0", with([](BmpPicture& s) {
+             s.width = 0;
+             s.pixels = {{}, {}, {}, {}};
+         })},
         {"a top-down picture", with([](BmpPicture& s) { s.height = -4; })},
         {"width above 16384", with([](BmpPicture& s) { s.width = 16385; })},
-        {"16 bits", with([](BmpPicture& s) { s.bits = 16; s.colours.clear(); })},
-        {"32 bits", with([](BmpPicture& s) { s.bits = 32; s.colours.clear(); })},
+        {"16 bits", with([](BmpPicture& s) {
+             s.bits = 16;
+             s.colours.clear();
+         })},
+        {"32 bits", with([](BmpPicture& s) {
+             s.bits = 32;
+             s.colours.clear();
+         })},
         {"a cut file header", good.substr(0, 10)},
         {"a cut info header", good.substr(0, 30)},
         {"a cut colour table", good.substr(0, 54 + 100)},

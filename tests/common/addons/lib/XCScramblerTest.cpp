@@ -18,10 +18,7 @@ std::string AllPrintable()
     return text;
 }
 
-std::string Unscrambled(XCScrambler& scrambler, std::string text)
-{
-    return scrambler.Unscramble(text.data());
-}
+std::string Unscrambled(XCScrambler& scrambler, std::string text) { return scrambler.Unscramble(text.data()); }
 
 TEST(XCScramblerTest, ShiftsByTheKeyCodesWithAZeroStepAtTheKeyEnd)
 {
@@ -31,13 +28,21 @@ TEST(XCScramblerTest, ShiftsByTheKeyCodesWithAZeroStepAtTheKeyEnd)
         std::string scrambled;
     };
     const Case cases[] = {
-        {"AB", "aaaa", "CDaC"},   // shifts 65, 66, 0, 65
-        {"_", "a", "b"},          // an underscore shifts by 96
-        {"_", "aa", "ba"},        // then the step of shift 0
-        {"A", "~ ~", "` `"},      // 126 + 65 wraps to 96
-        {"AB", "a\tb\xE9" "c", "C\tE\xE9" "c"}, // tab and 0xE9 take no step
-        {"A", "\x7f", "\x7f"},    // DEL passes through
-        {"A", "\r\n\x7f" "a", "\r\n\x7f" "C"}, // and takes no step either
+        {"AB", "aaaa", "CDaC"}, // shifts 65, 66, 0, 65
+        {"_", "a", "b"},        // an underscore shifts by 96
+        {"_", "aa", "ba"},      // then the step of shift 0
+        {"A", "~ ~", "` `"},    // 126 + 65 wraps to 96
+        {"AB",
+         "a\tb\xE9"
+         "c",
+         "C\tE\xE9"
+         "c"},                 // tab and 0xE9 take no step
+        {"A", "\x7f", "\x7f"}, // DEL passes through
+        {"A",
+         "\r\n\x7f"
+         "a",
+         "\r\n\x7f"
+         "C"}, // and takes no step either
     };
     for (const Case& c : cases) {
         XCScrambler scrambler;

@@ -273,9 +273,9 @@ TEST_F(XCSoundDSTest, SoundsThatCannotStartAnswerZeroAndFreeTheirNotification)
 {
     const std::string adaptive = home.WriteFile(
         "adpcm.wav", Riff("WAVE", Chunk("fmt ", FormatFields(2, 1, 22050, 4) + U16(0)) + Chunk("data", "abcd")));
-    const std::string silentRate = home.WriteFile("rate.wav", Riff("WAVE", Chunk("fmt ", U16(1) + U16(1) + U32(22050) +
-                                                                                    U32(0) + U16(1) + U16(8)) +
-                                                                         Chunk("data", "abcd")));
+    const std::string silentRate = home.WriteFile(
+        "rate.wav",
+        Riff("WAVE", Chunk("fmt ", U16(1) + U16(1) + U32(22050) + U32(0) + U16(1) + U16(8)) + Chunk("data", "abcd")));
     EXPECT_EQ(player.Play(adaptive.c_str(), Notify(), false), 0);
     EXPECT_EQ(player.Play(silentRate.c_str(), Notify(), false), 0);
     EXPECT_EQ(player.Play((home / "missing.wav").c_str(), Notify(), false), 0);
@@ -333,16 +333,14 @@ TEST_F(XCSoundDSTest, RefillThreadServicesTheSoundsAndStopsWithThePlayer)
 TEST(SoundBackend, PlayableFormats)
 {
     const std::pair<WaveFormat, bool> cases[] = {
-        {{1, 1, 22050, 22050, 1, 8, 0, {}}, true},
-        {{1, 2, 44100, 176400, 4, 16, 0, {}}, true},
-        {{1, 2, 22050, 88200, 4, 16, 0, {}}, true},
-        {{2, 1, 22050, 11100, 512, 4, 32, {}}, false},   // not PCM
-        {{1, 3, 22050, 132300, 6, 16, 0, {}}, false},    // three channels
-        {{1, 1, 22050, 66150, 3, 24, 0, {}}, false},     // 24 bits
-        {{1, 2, 22050, 88200, 2, 16, 0, {}}, false},     // block of one channel
-        {{1, 1, 22050, 0, 1, 8, 0, {}}, false},          // no bytes per second
-        {{1, 1, 99, 99, 1, 8, 0, {}}, false},            // rate too low
-        {{1, 1, 400000, 400000, 1, 8, 0, {}}, false},    // rate too high
+        {{1, 1, 22050, 22050, 1, 8, 0, {}}, true},    {{1, 2, 44100, 176400, 4, 16, 0, {}}, true},
+        {{1, 2, 22050, 88200, 4, 16, 0, {}}, true},   {{2, 1, 22050, 11100, 512, 4, 32, {}}, false}, // not PCM
+        {{1, 3, 22050, 132300, 6, 16, 0, {}}, false},                                                // three channels
+        {{1, 1, 22050, 66150, 3, 24, 0, {}}, false},                                                 // 24 bits
+        {{1, 2, 22050, 88200, 2, 16, 0, {}}, false},  // block of one channel
+        {{1, 1, 22050, 0, 1, 8, 0, {}}, false},       // no bytes per second
+        {{1, 1, 99, 99, 1, 8, 0, {}}, false},         // rate too low
+        {{1, 1, 400000, 400000, 1, 8, 0, {}}, false}, // rate too high
     };
     for (const auto& [format, playable] : cases)
         EXPECT_EQ(IsPlayableFormat(format), playable) << format.channels << " " << format.bitsPerSample;

@@ -110,9 +110,8 @@ TEST(XCStringTest, ComparisonIsByteWiseAndUnsigned)
         const char* right;
         int sign; // -1 left is smaller, 0 equal, 1 left is greater
     };
-    for (const Case& c : {Case{"abc", "abd", -1}, Case{"ab", "abc", -1}, Case{"\xC8", "\x64", 1},
-                          Case{"abc", "abc", 0}, Case{"", "a", -1}, Case{"", "", 0}, Case{"b", "abc", 1},
-                          Case{"Abc", "abc", -1}}) {
+    for (const Case& c : {Case{"abc", "abd", -1}, Case{"ab", "abc", -1}, Case{"\xC8", "\x64", 1}, Case{"abc", "abc", 0},
+                          Case{"", "a", -1}, Case{"", "", 0}, Case{"b", "abc", 1}, Case{"Abc", "abc", -1}}) {
         const XCString left(c.left), right(c.right);
         SCOPED_TRACE(std::string(c.left) + " vs " + c.right);
         EXPECT_EQ(left == right, c.sign == 0);
@@ -136,8 +135,8 @@ TEST(XCStringTest, IsBlankKnowsTheSixWhiteSpaceCharacters)
         const char* text;
         bool blank;
     };
-    for (const Case& c : {Case{"", true}, Case{" \t\n\v\f\r", true}, Case{"  x ", false}, Case{"\xA0", false},
-                          Case{"\x85", false}}) {
+    for (const Case& c :
+         {Case{"", true}, Case{" \t\n\v\f\r", true}, Case{"  x ", false}, Case{"\xA0", false}, Case{"\x85", false}}) {
         EXPECT_EQ(XCString(c.text).IsBlank(), c.blank) << '"' << c.text << '"';
     }
 }

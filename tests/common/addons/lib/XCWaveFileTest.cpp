@@ -237,7 +237,7 @@ TEST_F(XCWaveFileTest, SavedFileReadsBackWithItsSampleCount)
 TEST_F(XCWaveFileTest, ExtraChunkCopyTakesDisplayAndPlaylistChunksOnly)
 {
     const std::string source = Riff("WAVE", PcmFmt(1, 8000, 8) + Chunk("DISP", "pic") + Chunk("LIST", "INFOab") +
-                                                 Chunk("plst", "0123") + Chunk("data", "abcd"));
+                                                Chunk("plst", "0123") + Chunk("data", "abcd"));
     RiffFile in;
     ASSERT_TRUE(in.OpenForReading(Write(source)));
     RiffChunk riff;

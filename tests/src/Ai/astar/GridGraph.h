@@ -83,7 +83,10 @@ public:
         return (std::abs(dq) + std::abs(dr) + std::abs(dq + dr)) / 2;
     }
 
-    float EstimateCost(astar::State a, astar::State b) override { return _minCost * static_cast<float>(Distance(a, b)); }
+    float EstimateCost(astar::State a, astar::State b) override
+    {
+        return _minCost * static_cast<float>(Distance(a, b));
+    }
 
     void AdjacentStates(astar::State state, std::vector<astar::StateCost>& out) override
     {
@@ -95,7 +98,8 @@ public:
             // Inside the border every neighbour is there.
             astar::StateCost steps[8];
             for (std::size_t i = 0; i < offsets.size(); ++i) {
-                const auto next = static_cast<astar::State>(static_cast<int>(state) + offsets[i].dy * _width + offsets[i].dx);
+                const auto next =
+                    static_cast<astar::State>(static_cast<int>(state) + offsets[i].dy * _width + offsets[i].dx);
                 steps[i] = {next, _costs[next]};
             }
             out.insert(out.end(), steps, steps + offsets.size());
@@ -135,7 +139,7 @@ private:
     int Row(astar::State s) const { return Y(s) - (X(s) - (X(s) & 1)) / 2; }
 
     int _width;
-    int _widthShift = -1;  // log2 of the width when it is a power of two
+    int _widthShift = -1; // log2 of the width when it is a power of two
     int _height;
     GridShape _shape;
     std::vector<float> _costs;

@@ -16,8 +16,8 @@ TEST(NodeStore, BucketsArePowersOfTwoFromSixteenUpOrEightForTheSmallestStores)
     struct Case {
         std::size_t blockSize, buckets;
     };
-    const Case cases[] = {{0, 8},    {1, 8},     {8, 8},         {9, 16},         {16, 16},
-                          {17, 32},  {100, 128}, {10000, 16384}, {65536, 65536}, {65537, 131072}};
+    const Case cases[] = {{0, 8},   {1, 8},     {8, 8},         {9, 16},        {16, 16},
+                          {17, 32}, {100, 128}, {10000, 16384}, {65536, 65536}, {65537, 131072}};
     for (const Case& c : cases)
         EXPECT_EQ(NodeStore(c.blockSize, 6).BucketCount(), c.buckets) << c.blockSize;
 }
@@ -57,13 +57,13 @@ TEST(NodeStore, GivesOneNodePerStateAndTakesUpNodesOfOlderSearches)
     EXPECT_EQ(first->parent, first);
     EXPECT_FALSE(first->inOpen);
     EXPECT_FALSE(first->inClosed);
-    EXPECT_EQ(first->neighbourCount, 3);  // what the graph said stays known
+    EXPECT_EQ(first->neighbourCount, 3); // what the graph said stays known
     EXPECT_EQ(store.NodesInUse(), 1u);
 }
 
 TEST(NodeStore, FindsEveryStateOfACrowdedBucket)
 {
-    NodeStore store(16, 6);  // 16 buckets; states 15 apart share one
+    NodeStore store(16, 6); // 16 buckets; states 15 apart share one
     const std::vector<astar::State> states{30, 0, 45, 15, 60, 75, 5};
     std::vector<SolverNode*> nodes;
     for (astar::State state : states)
@@ -93,7 +93,7 @@ TEST(NodeStore, TakesNewBlocksAsNeededAndAResetKeepsOnlyTheFirst)
 
 TEST(NodeStore, KeepsNeighboursWhileTheyFitAndForgetsThemOnReset)
 {
-    NodeStore store(2, 2);  // room for 4 pairs
+    NodeStore store(2, 2); // room for 4 pairs
     SolverNode* a = store.GetOrCreate(1, 1, 0.0f, 0.0f, nullptr);
     SolverNode* b = store.GetOrCreate(1, 2, 0.0f, 0.0f, nullptr);
 

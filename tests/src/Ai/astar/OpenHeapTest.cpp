@@ -30,7 +30,7 @@ std::vector<astar::State> PopAll(OpenHeap& heap)
     return order;
 }
 
-}  // namespace
+} // namespace
 
 TEST(OpenHeap, NodesLeaveCheapestFirstAndEqualTotalsByTheHeapsRules)
 {

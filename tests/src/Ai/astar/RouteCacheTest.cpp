@@ -33,7 +33,7 @@ void ExpectMiss(RouteCache& cache, State start, State end)
     EXPECT_EQ(found.cost, 0.0f);
 }
 
-}  // namespace
+} // namespace
 
 TEST(RouteCache, HoldsFourEntriesPerNodeAndFillsToThreeQuarters)
 {
@@ -71,7 +71,7 @@ TEST(RouteCache, FollowsAPathFromAnyOfItsStatesAndSumsTheSteps)
     EXPECT_EQ(rest.path, (std::vector<State>{0, 7, 9}));
     EXPECT_EQ(rest.cost, 2.25f);
 
-    ExpectMiss(cache, 4, 7);  // the entries lead to 9 only
+    ExpectMiss(cache, 4, 7); // the entries lead to 9 only
     ExpectMiss(cache, 9, 4);
     EXPECT_EQ(cache.Hits(), 2u);
     EXPECT_EQ(cache.Misses(), 2u);
@@ -79,7 +79,7 @@ TEST(RouteCache, FollowsAPathFromAnyOfItsStatesAndSumsTheSteps)
 
 TEST(RouteCache, AddsAWholePathOrNothingWithinThreeQuartersOfTheTable)
 {
-    RouteCache cache(1);  // 4 entries, 3 of them usable
+    RouteCache cache(1); // 4 entries, 3 of them usable
     cache.AddPath(std::vector<State>{1, 2, 3, 4, 5}, std::vector<float>{1, 1, 1, 1});
     EXPECT_EQ(cache.Count(), 0u);
     ExpectMiss(cache, 1, 5);
@@ -149,7 +149,7 @@ TEST(RouteCache, FindsEveryEntryOfAFullSmallTableAndClearEmptiesIt)
     RouteCache cache(1);
     ASSERT_TRUE(cache.Add(0, 1, 1, 1.0f));
     ASSERT_TRUE(cache.Add(23, 42, 42, 2.0f));
-    ASSERT_TRUE(cache.Add(1, 0, 0, 3.0f));  // every one of these hashes to slot 0
+    ASSERT_TRUE(cache.Add(1, 0, 0, 3.0f)); // every one of these hashes to slot 0
     EXPECT_FALSE(cache.Add(7, 8, 8, 1.0f));
     EXPECT_EQ(FindIn(cache, 0, 1).cost, 1.0f);
     EXPECT_EQ(FindIn(cache, 23, 42).cost, 2.0f);

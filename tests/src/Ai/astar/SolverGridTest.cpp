@@ -28,10 +28,14 @@ struct GridCase {
 };
 
 const GridCase kGrids[] = {
-    {GridShape::Hex, 17, 13, 1, 0.0},          {GridShape::Hex, 23, 19, 2, 0.2},
-    {GridShape::Hex, 31, 11, 3, 0.35},         {GridShape::EightNeighbour, 17, 13, 4, 0.0},
-    {GridShape::EightNeighbour, 23, 19, 5, 0.2}, {GridShape::EightNeighbour, 31, 11, 6, 0.35},
-    {GridShape::Hex, 16, 12, 7, 0.15},         {GridShape::EightNeighbour, 32, 8, 8, 0.25},
+    {GridShape::Hex, 17, 13, 1, 0.0},
+    {GridShape::Hex, 23, 19, 2, 0.2},
+    {GridShape::Hex, 31, 11, 3, 0.35},
+    {GridShape::EightNeighbour, 17, 13, 4, 0.0},
+    {GridShape::EightNeighbour, 23, 19, 5, 0.2},
+    {GridShape::EightNeighbour, 31, 11, 6, 0.35},
+    {GridShape::Hex, 16, 12, 7, 0.15},
+    {GridShape::EightNeighbour, 32, 8, 8, 0.25},
 };
 
 std::string Describe(const GridCase& grid, const Query& query)
@@ -91,7 +95,7 @@ void ExpectCheapest(GridGraph& graph, const Answer& answer, const Query& query, 
     EXPECT_EQ(WalkedCost(graph, answer.path), answer.cost) << where;
 }
 
-}  // namespace
+} // namespace
 
 // Whole-number costs add up exactly, so the costs must be equal to the last bit.
 TEST(SolverOnGrids, CostsEqualAnExhaustiveSearchForEveryStoreSize)

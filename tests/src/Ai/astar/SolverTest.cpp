@@ -71,7 +71,7 @@ struct StepClock {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Solver, StartIsEndAnswersAnEmptyPathAtNoCostWithoutAskingTheGraph)
 {
@@ -112,7 +112,7 @@ TEST(Solver, ACostCapStopsTheSearchAtTheFirstTotalAboveIt)
     const Case cases[] = {
         {0.0f, PathResult::Solved, 2.0f, 3},      {1.5f, PathResult::OverCostCap, 2.0f, 0},
         {2.0f, PathResult::Solved, 2.0f, 3},      {3.0f, PathResult::Solved, 2.0f, 3},
-        {0.5f, PathResult::OverCostCap, 1.0f, 0},  // the step to 2 already costs more
+        {0.5f, PathResult::OverCostCap, 1.0f, 0}, // the step to 2 already costs more
     };
     for (const Case& c : cases) {
         TableGraph graph = Triangle();
@@ -135,7 +135,7 @@ TEST(Solver, AStartWhoseEstimateIsAboveTheCapEndsBeforeAnyNeighbourIsAsked)
     EXPECT_TRUE(answer.path.empty());
     EXPECT_EQ(solver.ExpandedNodes(), 1u);
     EXPECT_EQ(graph.adjacentCalls, 0);
-    EXPECT_EQ(solver.Cache()->Count(), 0u);  // nothing is known of the pair
+    EXPECT_EQ(solver.Cache()->Count(), 0u); // nothing is known of the pair
 }
 
 TEST(Solver, TheBudgetCountsWholeMillisecondsOnTheSolversClockBeforeEachNodeIsTaken)
@@ -149,12 +149,9 @@ TEST(Solver, TheBudgetCountsWholeMillisecondsOnTheSolversClockBeforeEachNodeIsTa
     };
     // Ten nodes must be taken to reach the end of the chain.
     const Case cases[] = {
-        {0, 1ms, PathResult::Solved, 10, 0},
-        {-5, 1ms, PathResult::Solved, 10, 0},
-        {11, 1ms, PathResult::Solved, 10, 11},
-        {10, 1ms, PathResult::TimedOut, 9, 11},
-        {3, 1ms, PathResult::TimedOut, 2, 4},
-        {1, 999us, PathResult::TimedOut, 1, 3},
+        {0, 1ms, PathResult::Solved, 10, 0},   {-5, 1ms, PathResult::Solved, 10, 0},
+        {11, 1ms, PathResult::Solved, 10, 11}, {10, 1ms, PathResult::TimedOut, 9, 11},
+        {3, 1ms, PathResult::TimedOut, 2, 4},  {1, 999us, PathResult::TimedOut, 1, 3},
         {1, 0ms, PathResult::Solved, 10, 11},
     };
     for (const Case& c : cases) {
@@ -263,7 +260,7 @@ TEST(Solver, APairTheGraphRefusesIsNoSolutionWithoutASearch)
     graph.ClearCalls();
     graph.reachCalls = 0;
 
-    EXPECT_EQ(SolveOn(solver, 4, 3).result, PathResult::Solved);  // from the cache
+    EXPECT_EQ(SolveOn(solver, 4, 3).result, PathResult::Solved); // from the cache
     EXPECT_EQ(graph.reachCalls, 0);
     const Answer refused = SolveOn(solver, 1, 2, 5.0f, 10);
     EXPECT_EQ(refused.result, PathResult::NoSolution);

@@ -37,8 +37,8 @@ TEST_F(Records, EachPieceAddsItsStrengthAsItsStateAllows)
         if (c.strength)
             record.strength = c.strength;
         group.AddUnit(record, 3, 4, false);
-        const std::string where = std::string(c.name) + " strength " + std::to_string(record.strength) +
-                                  " fatigue " + std::to_string(c.fatigue) + " flags " + std::to_string(c.flags);
+        const std::string where = std::string(c.name) + " strength " + std::to_string(record.strength) + " fatigue " +
+                                  std::to_string(c.fatigue) + " flags " + std::to_string(c.flags);
         EXPECT_EQ(group.strength, c.added) << where;
         EXPECT_EQ(group.effective, c.effective) << where;
         EXPECT_EQ(group.count, 1) << where;

@@ -19,13 +19,13 @@ TEST(AIOrderDirection, FollowsTheSignsAndTheLongerAxisOfTheStep)
     const struct {
         int fromX, fromY, toX, toY, code;
     } cases[] = {
-        {5, 5, 5, 5, 4},   // the same hex
-        {5, 5, 7, 5, 5},   // east
-        {5, 5, 5, 9, 2},   // south
-        {5, 5, 3, 1, 0},   // north-west, y the longer axis
-        {0, 0, 3, 1, 7},   // east-south-east
-        {4, 4, 1, 7, 6},   // |dx| == |dy| counts as x the longer axis
-        {-1, -1, 3, 1, 7}, // from the centre of an empty box
+        {5, 5, 5, 5, 4},                         // the same hex
+        {5, 5, 7, 5, 5},                         // east
+        {5, 5, 5, 9, 2},                         // south
+        {5, 5, 3, 1, 0},                         // north-west, y the longer axis
+        {0, 0, 3, 1, 7},                         // east-south-east
+        {4, 4, 1, 7, 6},                         // |dx| == |dy| counts as x the longer axis
+        {-1, -1, 3, 1, 7},                       // from the centre of an empty box
         {INT_MIN, INT_MAX, INT_MAX, INT_MIN, 5}, // no overflow at the extremes
     };
     for (const auto& c : cases)
@@ -39,9 +39,12 @@ TEST(AIOrderKinds, TellAttacksFromDefences)
         int kind;
         bool attack, defend, valid;
     } cases[] = {
-        {AIOrderKind::DefendExtreme, false, true, true}, {AIOrderKind::Defend, false, true, true},
-        {AIOrderKind::NoOrder, false, false, true},       {AIOrderKind::Attack, true, false, true},
-        {AIOrderKind::AttackExtreme, true, false, true},  {-1, false, false, false},
+        {AIOrderKind::DefendExtreme, false, true, true},
+        {AIOrderKind::Defend, false, true, true},
+        {AIOrderKind::NoOrder, false, false, true},
+        {AIOrderKind::Attack, true, false, true},
+        {AIOrderKind::AttackExtreme, true, false, true},
+        {-1, false, false, false},
         {5, false, false, false},
     };
     for (const auto& c : cases) {

@@ -27,8 +27,8 @@ AITuning Read(const std::string& text, FileError& error)
 
 TEST(AITuning, StartsFromTheBuiltInDefaults)
 {
-    const int expected[AITuning::FieldCount] = {2,  4,  20, 10, 2,  300, 5,  80, 5,  50, 40, 50,
-                                                10, 10, 6,  4,  7,  4,   12, 12, 12, 12, 40, 60};
+    const int expected[AITuning::FieldCount] = {2,  4,  20, 10, 2, 300, 5,  80, 5,  50, 40, 50,
+                                                10, 10, 6,  4,  7, 4,   12, 12, 12, 12, 40, 60};
     for (int field = 0; field < AITuning::FieldCount; ++field)
         EXPECT_EQ(Defaults[field], expected[field]) << "field " << field;
     EXPECT_EQ(Defaults[AITuning::MaxDistance], 20);
@@ -65,8 +65,8 @@ TEST(AITuning, EachNumberOfTheFileSetsItsFieldAndAShortFileLeavesTheRest)
 TEST(AITuning, TakesAnyWhiteSpaceAndLineEnds)
 {
     FileError error;
-    const AITuning tuning = Read("  +3 -4\r\n\t15\n\n2 300 5 10\r\n80 5 50 40 50 10 10 6 4 7 4 12 12 12 12 40 60\n\n",
-                                 error);
+    const AITuning tuning =
+        Read("  +3 -4\r\n\t15\n\n2 300 5 10\r\n80 5 50 40 50 10 10 6 4 7 4 12 12 12 12 40 60\n\n", error);
     EXPECT_FALSE(error.IsSet()) << error;
     EXPECT_EQ(tuning[0], 3);
     EXPECT_EQ(tuning[1], -4);
@@ -91,10 +91,10 @@ TEST(AITuning, RefusesAFileItCannotUseWithItsLineAndKeepsEveryValue)
         {"1 2\n\n128", 3, "main.ai, line 3: value 3 (tuning field 2) is 128; it must lie in 1..127"},
         {"1 2 20 0 0 -1", 1, "main.ai, line 1: value 6 (tuning field 6) is -1; it must lie in 0..127"},
         {"1 2 20 0 0 5 10 101", 1, "main.ai, line 1: value 8 (tuning field 7) is 101; it must lie in 0..100"},
-        {"2 4 20 2 300 5 10 80 5 50 40 50 10 10 6 4 7 1001",
-         1, "main.ai, line 1: value 18 (tuning field 17) is 1001; it must lie in 0..1000"},
-        {"2 4 20 2 300 5 10 80 5 50 40 50 10 10 6 4 7 4 12 12 12 12 40 60\n1",
-         2, "main.ai, line 2: the file holds more than 24 values"},
+        {"2 4 20 2 300 5 10 80 5 50 40 50 10 10 6 4 7 1001", 1,
+         "main.ai, line 1: value 18 (tuning field 17) is 1001; it must lie in 0..1000"},
+        {"2 4 20 2 300 5 10 80 5 50 40 50 10 10 6 4 7 4 12 12 12 12 40 60\n1", 2,
+         "main.ai, line 2: the file holds more than 24 values"},
         {"1 2 3\x01", 1, "main.ai, line 1: value 3, \"3?\", is not a whole number in the range of int"},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,7 @@ inline constexpr float kImpassable = std::numeric_limits<float>::max();
 
 struct StateCost {
     State state;
-    float cost;  // kImpassable: the step cannot be taken (nor can a negative or NaN cost)
+    float cost; // kImpassable: the step cannot be taken (nor can a negative or NaN cost)
 };
 
 class Graph {
@@ -41,4 +41,4 @@ public:
     }
 };
 
-}  // namespace astar
+} // namespace astar

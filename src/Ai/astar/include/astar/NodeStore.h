@@ -78,10 +78,10 @@ private:
     SolverNode* _blockEnd = nullptr;
     std::vector<SolverNode*> _buckets;
     unsigned _bucketBits;
-    std::uint64_t _bucketMask;  // 2^k - 1
+    std::uint64_t _bucketMask; // 2^k - 1
     std::size_t _neighbourCapacity;
     std::unique_ptr<NodeCost[]> _neighbours;
     std::size_t _neighbourUsed = 0;
 };
 
-}  // namespace astar
+} // namespace astar

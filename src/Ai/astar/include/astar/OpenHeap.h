@@ -36,7 +36,7 @@ private:
     void SiftUp(std::size_t index);
     void SiftDown(std::size_t index);
 
-    std::vector<Entry> _entries;  // index 0 unused: the children of i are 2i and 2i + 1
+    std::vector<Entry> _entries; // index 0 unused: the children of i are 2i and 2i + 1
 };
 
-}  // namespace astar
+} // namespace astar

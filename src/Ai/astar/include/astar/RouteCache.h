@@ -14,9 +14,9 @@ namespace astar {
 class RouteCache {
 public:
     enum class Lookup {
-        Miss,        // nothing (or nothing usable) is known of the pair
-        Path,        // a path was followed through the table
-        NoSolution,  // the end is known to be out of reach of the start
+        Miss,       // nothing (or nothing usable) is known of the pair
+        Path,       // a path was followed through the table
+        NoSolution, // the end is known to be out of reach of the start
     };
 
     // 4 x blockSize entries (a block size below 1 counts as 1), filled to 3/4 at most.
@@ -53,7 +53,7 @@ private:
         State start = 0;
         State end = 0;
         State next = 0;
-        float cost = 0.0f;  // kImpassable: no solution
+        float cost = 0.0f; // kImpassable: no solution
     };
 
     static bool IsEmpty(const Entry& entry) { return entry.start == 0 && entry.end == 0; }
@@ -66,4 +66,4 @@ private:
     std::uint64_t _misses = 0;
 };
 
-}  // namespace astar
+} // namespace astar

@@ -76,9 +76,9 @@ private:
     OpenHeap _heap;
     int _generation = 0;
     std::size_t _expanded = 0;
-    std::vector<StateCost> _adjacent;    // the graph's answer for one node
-    std::vector<NodeCost> _neighbours;   // the nodes of that answer
-    std::vector<float> _pathStepCosts;   // the steps of a solved path, for the route cache
+    std::vector<StateCost> _adjacent;  // the graph's answer for one node
+    std::vector<NodeCost> _neighbours; // the nodes of that answer
+    std::vector<float> _pathStepCosts; // the steps of a solved path, for the route cache
 };
 
-}  // namespace astar
+} // namespace astar

@@ -9,14 +9,14 @@ namespace astar {
 struct alignas(64) SolverNode {
     State state = 0;
     float costFromStart = kImpassable;
-    float estimate = kImpassable;  // to the end of the current search
+    float estimate = kImpassable; // to the end of the current search
     float totalCost = kImpassable;
     SolverNode* parent = nullptr;
-    int generation = 0;      // the search this node's costs belong to
-    int neighbourCount = -1; // -1: the graph has not been asked yet
-    int neighbourIndex = -1; // into the neighbour cache; -1: not cached
-    int heapIndex = -1;      // -1: not in the open heap
-    SolverNode* child[2] = {nullptr, nullptr};  // the tree of the node's hash bucket
+    int generation = 0;                        // the search this node's costs belong to
+    int neighbourCount = -1;                   // -1: the graph has not been asked yet
+    int neighbourIndex = -1;                   // into the neighbour cache; -1: not cached
+    int heapIndex = -1;                        // -1: not in the open heap
+    SolverNode* child[2] = {nullptr, nullptr}; // the tree of the node's hash bucket
     bool inOpen = false;
     bool inClosed = false;
 
@@ -45,4 +45,4 @@ struct NodeCost {
     float cost;
 };
 
-}  // namespace astar
+} // namespace astar
