@@ -1,6 +1,7 @@
 // Repainting the hex information panel: the whole strip for a stack of twelve records (units
 // and leaders of the battle the game ships, gathered in one hex), in the normal and the detail
 // view, against the panel of an empty hex as the baseline of the same run.
+#include "Auxiliary.h"
 #include "Control.h"
 #include "HexInfo.h"
 #include "HexInfoMapView.h"
@@ -46,7 +47,7 @@ private:
 };
 
 // The bundled battle with twelve of its records copied into one empty hex, and a panel in a
-// strip of a full-HD screen's height.
+// strip tall enough for all twelve boxes.
 class PanelBench {
 public:
     PanelBench()
@@ -63,7 +64,7 @@ public:
         panelpictures::Write(home.string());
         _GameHomeDirectory = home.string();
         _panel = std::make_unique<HexInfo>(_engine, _view);
-        _panel->resize(HexInfo::StripWidth, 1080);
+        _panel->resize(HexInfo::StripWidth, 128 * (StackSize + 1) + 8);
         _panel->show();
         QApplication::processEvents();
         std::filesystem::remove_all(home);

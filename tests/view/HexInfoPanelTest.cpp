@@ -131,6 +131,10 @@ TEST_F(PanelWindow, SelectAllSetHexAndSelectionAndClear)
     EXPECT_TRUE(panel->SelectedIndices().empty());
     Click(*panel, {20, 140});
     EXPECT_EQ(calls, 6);
+    // A hex off the map (no battle yet) shows the empty terrain box.
+    panel->SetHex(-1, 40);
+    EXPECT_TRUE(panel->DrawnBoxes().empty());
+    EXPECT_EQ(panel->ClientImage().pixel(190, 10) | 0xFF000000u, CellColour(TerrainV, 0));
 }
 
 TEST_F(PanelWindow, ArrowsScrollAStackThatDoesNotFit)
