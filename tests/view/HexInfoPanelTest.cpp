@@ -254,6 +254,11 @@ TEST_F(PanelWindow, AllFourPositions)
         Click(*panel, c.forward);
         EXPECT_EQ(panel->FirstShown(), 1) << c.position;
         EXPECT_EQ(panel->DrawnBoxes()[0].position, 1);
+        EXPECT_EQ(panel->BackArrow(), panel->IsVertical() ? ShiftUpU : ShiftLeftU);
+        // The back arrow stands before the forward one: left of it in a strip, above it in a band.
+        const QPoint back = panel->IsVertical() ? c.forward - QPoint(96, 0) : c.forward - QPoint(0, 64);
+        Click(*panel, back);
+        EXPECT_EQ(panel->FirstShown(), 0) << c.position;
     }
 }
 
