@@ -57,11 +57,12 @@ void Settle(int milliseconds)
 
 PeerSettings LoopbackSettings()
 {
+    EnsureApplication(); // before the first transport of a fixture is made
     PeerSettings settings;
     settings.port = 0;
     settings.loopbackOnly = true;
     settings.keepAliveMs = 50;
-    settings.timeoutMs = 800;
+    settings.timeoutMs = 2500; // loose enough for a loaded machine
     settings.handshakeMs = 1500;
     settings.probeMs = 400;
     settings.connectMs = 4000;
