@@ -47,12 +47,11 @@ std::optional<std::vector<std::uint8_t>> FrameReader::Next()
 
 std::vector<std::uint8_t> FrameReader::Frame(std::span<const std::uint8_t> body)
 {
-    std::vector<std::uint8_t> frame(HeaderLength);
     const std::size_t length = body.size();
-    frame[0] = static_cast<std::uint8_t>(length >> 24);
-    frame[1] = static_cast<std::uint8_t>(length >> 16);
-    frame[2] = static_cast<std::uint8_t>(length >> 8);
-    frame[3] = static_cast<std::uint8_t>(length);
+    std::vector<std::uint8_t> frame;
+    frame.reserve(HeaderLength + length);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        frame.push_back(static_cast<std::uint8_t>(length >> shift));
     frame.insert(frame.end(), body.begin(), body.end());
     return frame;
 }
