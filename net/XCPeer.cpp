@@ -298,7 +298,7 @@ void XCPeer::OnNewConnection()
         if (why != nullptr) {
             const QString text = QString("refused connection from %1: %2").arg(AddressText(socket->peerAddress()), why);
             Fail(text);
-            emit refused(text);
+            Post({Event::Kind::Refused, 0, text, {}, false});
             socket->abort();
             socket->deleteLater();
             continue;
@@ -679,8 +679,7 @@ void XCPeer::Refuse(PeerLink& link, const std::string& why)
     const QString address = link.Socket() != nullptr ? AddressText(link.Socket()->peerAddress()) : QString("?");
     const QString text = QString("refused %1 (player %2): %3").arg(address).arg(link.id).arg(FromUtf8(why));
     logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__, "Network: " + Utf8(text));
-    if (_inSession)
-        emit refused(text);
+    Post({Event::Kind::Refused, link.id, text, {}, false});
     Lose(link, false);
 }
 
@@ -768,6 +767,9 @@ void XCPeer::Deliver()
             break;
         case Event::Kind::Migrated:
             emit hostMigrated(event.id, event.isHost);
+            break;
+        case Event::Kind::Refused:
+            emit refused(event.name);
             break;
         }
     }

@@ -53,12 +53,13 @@ public:
     quint16 ListenPort() const;
 
 signals:
-    // A connection or frame was refused (also written to the log).
+    // A connection or frame was refused (also written to the log); queued like the other
+    // events, so a handler may close the transport.
     void refused(const QString& reason);
 
 private:
     struct Event {
-        enum class Kind { Message, Joined, Left, Migrated } kind;
+        enum class Kind { Message, Joined, Left, Migrated, Refused } kind;
         PlayerId id = 0;
         QString name;
         QByteArray data;
