@@ -1,6 +1,7 @@
 // The peer transport on loopback: a message's round trip and the transfer of the large
 // generated battle's full state (built, sent, received and read as a message), each beside
 // the same traffic over bare TCP sockets as the baseline.
+#include "EventLoopWait.h"
 #include "Forces.h"
 #include "GeneratedBattle.h"
 #include "MessageBuilder.h"
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -24,9 +24,7 @@ std::string g_battle; // the large battle as the full state carries it
 
 void RunUntil(const std::function<bool()>& done)
 {
-    QEventLoop loop;
-    while (!done())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    RunEventsUntil(done, 60000);
 }
 
 PeerSettings Loopback()

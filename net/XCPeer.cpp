@@ -2,11 +2,9 @@
 // keep-alives, host migration and the queued delivery of events.
 #include "XCPeer.h"
 
+#include "EventLoopWait.h"
 #include "Logging.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHostInfo>
 
 #include <openssl/crypto.h>
@@ -778,13 +776,7 @@ void XCPeer::Deliver()
 bool XCPeer::WaitUntil(const std::function<bool()>& done, int milliseconds)
 {
     ++_syncDepth;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(5);
-    QEventLoop loop;
-    while (!done() && clock.elapsed() < milliseconds)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    const bool reached = RunEventsUntil(done, milliseconds);
     --_syncDepth;
-    return done();
+    return reached;
 }

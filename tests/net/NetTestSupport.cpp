@@ -1,11 +1,10 @@
 // The network tests' application, waits, loopback settings and event recorder.
 #include "NetTestSupport.h"
 
+#include "EventLoopWait.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTcpServer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,14 +39,7 @@ void EnsureApplication()
 bool WaitFor(const std::function<bool()>& done, int milliseconds)
 {
     EnsureApplication();
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(5);
-    QEventLoop loop;
-    while (!done() && clock.elapsed() < milliseconds)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
+    return RunEventsUntil(done, milliseconds);
 }
 
 void Settle(int milliseconds)
