@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (m.letter == 'y' && (m.numbers.size() != 2 || m.numbers[1] < 0 || m.numbers[1] > 1 || m.numbers[0] < 1 ||
                             m.numbers[0] > limits.playerCounts[static_cast<std::size_t>(m.numbers[1])]))
         Fail("a commander position out of range was accepted");
-    if (m.letter == 'C' && (m.numbers[0] < 0 || m.numbers[0] >= limits.weatherCount))
+    if (m.letter == 'C' && (m.numbers[0] < 0 || m.numbers[0] > limits.weatherCount))
         Fail("a weather out of range was accepted");
     const MessageAuthority::Session session{1, 2, {3}, {2, 3}};
     for (std::uint32_t sender : {0u, 1u, 2u, 3u, 4u})

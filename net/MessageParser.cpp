@@ -126,7 +126,7 @@ public:
         switch (letter) {
         case 'A': return Number(0, MessageParser::MaxTimerMinutes, "timer minutes");
         case 'B': return HexThen(&Reader::Text);
-        case 'C': return Number(0, _limits.weatherCount - 1, "weather");
+        case 'C': return Number(0, _limits.weatherCount, "weather"); // 1-based; 0 is the default
         case 'D': return Position(_limits.withdrawalCount);
         case 'a': return HexOnMap();
         case 'b': return First({HexOnMap(), Number(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "objective value")});

@@ -35,7 +35,7 @@ struct ProtocolMessage {
 struct MessageLimits {
     int mapColumns = 0;
     int mapRows = 0;
-    int weatherCount = 0;
+    int weatherCount = 0; // entries numbered from 1; 0 is the default weather
     int withdrawalCount = 0;
     int releaseCount = 0;
     int reinforcementCount = 0;

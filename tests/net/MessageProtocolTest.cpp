@@ -117,7 +117,7 @@ TEST(MessageProtocol, FieldsOutOfRangeOrMissingAreRefusedWithAReason)
         {"y0 0", "player position out of range"},
         {"y3 0", "player position out of range"},
         {"y1 2", "side out of range"},
-        {"C3", "weather out of range"},
+        {"C4", "weather out of range"},
         {"C-1", "weather out of range"},
         {"A1441", "timer minutes out of range"},
         {"A-5", "timer minutes out of range"},
