@@ -46,6 +46,8 @@ public:
     void Shut(bool graceful);
 
     qint64 SinceHeard() const { return _heard.elapsed(); }
+    // Starts the silence afresh: after this computer itself stood still, the peer is not to blame.
+    void Forgive() { _heard.restart(); }
     qint64 SinceSent() const { return _sent.elapsed(); }
     qint64 SinceOpened() const { return _opened.elapsed(); }
 

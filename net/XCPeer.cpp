@@ -130,7 +130,7 @@ bool XCPeer::Host(const QString& sessionName)
     _sessionName = Utf8(sessionName);
     _localId = _hostId = _highestId = 1;
     _inSession = true;
-    _tick.start();
+    StartTicking();
     return true;
 }
 
@@ -189,7 +189,7 @@ bool XCPeer::Connect()
         _inSession = false;
         return false;
     }
-    _tick.start();
+    StartTicking();
     PeerLink* join = OpenLink(entry.address, entry.port, Purpose::Join);
     WaitUntil([&] { return (_localId != 0 && _meshPending == 0) || join->stage == PeerLink::Stage::Closed; },
               _settings.connectMs);
@@ -712,9 +712,21 @@ void XCPeer::Sweep()
     std::erase_if(_links, [](const auto& link) { return link->stage == PeerLink::Stage::Closed; });
 }
 
+void XCPeer::StartTicking()
+{
+    _tick.start();
+    _sinceTick.start();
+}
+
 void XCPeer::Tick()
 {
+    // A long gap between ticks means this computer's own loop stood still (a long load on the
+    // GUI thread): what the peers sent meanwhile waits unread, so their silence does not count.
+    const bool stalled = _sinceTick.elapsed() > 4 * _tick.interval() + 200;
+    _sinceTick.restart();
     for (const auto& link : _links) {
+        if (stalled)
+            link->Forgive();
         if (link->stage == PeerLink::Stage::Closed)
             continue;
         if (link->stage != PeerLink::Stage::Member) {

@@ -9,6 +9,7 @@
 #include "PeerTransport.h"
 #include "SessionKey.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTimer>
@@ -89,6 +90,7 @@ private:
     void Refuse(PeerLink& link, const std::string& why);
     void Lose(PeerLink& link, bool graceful);
     void Sweep();
+    void StartTicking();
     void Tick();
     PeerLink* MemberLink(PlayerId id) const;
     int PendingCount() const;
@@ -101,6 +103,7 @@ private:
     PeerSettings _settings;
     QTcpServer _server;
     QTimer _tick;
+    QElapsedTimer _sinceTick;
     QTimer _delivery;
     std::list<std::unique_ptr<PeerLink>> _links;
     std::deque<Event> _events;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -129,11 +131,12 @@ TEST_F(XCPeerSession, ABroadcastReachesEveryOtherPeerInOrderAndNeverTheSender)
 
 TEST_F(XCPeerSession, AFiveMegabyteMessageArrivesByteIdentical)
 {
+    QByteArray large(5 * 1024 * 1024, '\0');
+    char* bytes = large.data();
+    for (qsizetype i = 0; i < large.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919) >> 3);
     StartHost();
     Join("Bob");
-    QByteArray large(5 * 1024 * 1024, '\0');
-    for (qsizetype i = 0; i < large.size(); ++i)
-        large[i] = static_cast<char>((i * 7919) >> 3);
     ASSERT_TRUE(_peers[0]->Send(2, large));
     ASSERT_TRUE(WaitFor([&] { return !Recorder(1).Messages().empty(); }, 20000));
     EXPECT_EQ(Recorder(1).Messages().front().sender, 1u);
@@ -190,6 +193,19 @@ TEST_F(XCPeerSession, NothingIsSignalledAfterClose)
     EXPECT_EQ(Recorder(1).Events().size(), seen);
     EXPECT_FALSE(bob.Send(PeerTransport::AllPlayers, "after"));
     EXPECT_EQ(Recorder(0).Count("left 2 Bob"), 1);
+}
+
+TEST_F(XCPeerSession, AStallOfThisComputerDoesNotLosePeersThatKeptSendingKeepAlives)
+{
+    StartHost();
+    Join("Bob");
+    // The loop stands still longer than the time-out, as during a long load.
+    std::this_thread::sleep_for(std::chrono::milliseconds(LoopbackSettings().timeoutMs + 500));
+    Settle(300);
+    EXPECT_EQ(Recorder(0).Count("left 2 Bob"), 0);
+    EXPECT_EQ(Recorder(1).Count("left 1 Ann"), 0);
+    ASSERT_TRUE(_peers[1]->Send(1, "j2"));
+    EXPECT_TRUE(WaitFor([&] { return Recorder(0).Count("message 2") == 1; }));
 }
 
 } // namespace
