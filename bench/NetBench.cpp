@@ -1,11 +1,18 @@
 // The peer transport on loopback: a message's round trip and the transfer of the large
 // generated battle's full state (built, sent, received and read as a message), each beside
-// the same traffic over bare TCP sockets as the baseline.
+// the same traffic over bare TCP sockets as the baseline; and the replay of a recorded
+// battle on the bundled scenario (read, checked and applied, without the pacing's pauses).
+#include "Auxiliary.h"
+#include "BattleMessages.h"
 #include "EventLoopWait.h"
 #include "Forces.h"
 #include "GeneratedBattle.h"
 #include "MessageBuilder.h"
 #include "MessageParser.h"
+#include "RecordReader.h"
+#include "RecordWriter.h"
+#include "ReplayPacer.h"
+#include "ScriptedBattle.h"
 #include "XCPeer.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +22,8 @@
 #include <QTcpSocket>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -141,6 +150,57 @@ void BareTcpTransferOfLargeBattle(benchmark::State& state)
 }
 BENCHMARK(BareTcpTransferOfLargeBattle)->Unit(benchmark::kMillisecond);
 
+std::string g_record; // a scripted battle on the bundled scenario, recorded
+
+void ReplayRecordedBundledBattle(benchmark::State& state)
+{
+    if (g_record.empty()) {
+        state.SkipWithError("the bundled battle could not be recorded");
+        return;
+    }
+    long long pauses = 0;
+    for (auto _ : state) {
+        Forces replayed;
+        std::istringstream in(g_record);
+        RecordReader reader(in);
+        ReplayPacer pacer;
+        pacer.Start();
+        pacer.SetSpeed(ReplayPacer::Speed::Top);
+        pauses = 0;
+        std::string message;
+        while (reader.Next(message) == RecordReader::Status::Message) {
+            const MessageLimits limits = BattleMessages::LimitsOf(replayed, 4);
+            const MessageParser::Result parsed = MessageParser::Parse(message, limits);
+            if (parsed.status != MessageParser::Status::Ok ||
+                BattleMessages::Apply(replayed, parsed.message, limits, false) == BattleMessages::Applied::Failed) {
+                state.SkipWithError("the record did not replay");
+                return;
+            }
+            pauses += pacer.DelayAfter(parsed.message.letter);
+        }
+        benchmark::DoNotOptimize(replayed);
+    }
+    // What the replay waits at top speed on top of the work measured here.
+    state.counters["top_speed_pauses_ms"] = static_cast<double>(pauses);
+}
+BENCHMARK(ReplayRecordedBundledBattle)->Unit(benchmark::kMillisecond);
+
+void RecordBundledBattle()
+{
+    _GameHomeDirectory = VELLMOOR_DATA_HOME;
+    std::ifstream scenario(std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn", std::ios::binary);
+    Forces played;
+    if (!scenario || !played.Read(scenario, true, "Scenarios/main.scn"))
+        return;
+    const std::string path = (std::filesystem::temp_directory_path() / "vellmoor-net-bench.btr").string();
+    RecordWriter writer;
+    if (!writer.Open(path) || PlayScriptedBattle(played, writer, 1000) == 0 || !writer.Close())
+        return;
+    std::ifstream in(path, std::ios::binary);
+    g_record.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+}
+
 void Prepare()
 {
     static int argc = 1;
@@ -153,6 +213,7 @@ void Prepare()
     std::ostringstream out;
     forces.WriteBattle(out);
     g_battle = out.str();
+    RecordBundledBattle();
 }
 
 } // namespace

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string StateOf(const Forces& forces, HexField hex)
-{
-    std::ostringstream out;
-    forces.WriteHexState(out, HexPos(hex.column, hex.row));
-    return out.str();
-}
-
 bool ReadState(Forces& forces, std::istream& in, HexField hex, bool takeSpotted)
 {
     return forces.ReadHexState(in, HexPos(hex.column, hex.row), takeSpotted);
@@ -25,7 +18,7 @@ bool ReadState(Forces& forces, std::istream& in, HexField hex, bool takeSpotted)
 bool ApplyMove(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits)
 {
     const HexField from = message.hexes.front();
-    std::istringstream before(StateOf(forces, from));
+    std::istringstream before(BattleMessages::HexState(forces, from));
     std::istringstream in(message.payload);
     if (!ReadState(forces, in, from, false))
         return false;
@@ -46,6 +39,13 @@ template <typename List> bool RemoveAt(List& list, long long position)
 
 } // namespace
 
+std::string BattleMessages::HexState(const Forces& forces, HexField hex)
+{
+    std::ostringstream out;
+    forces.WriteHexState(out, HexPos(hex.column, hex.row));
+    return out.str();
+}
+
 MessageLimits BattleMessages::LimitsOf(const Forces& forces, int weatherCount)
 {
     MessageLimits limits;
@@ -62,7 +62,7 @@ MessageLimits BattleMessages::LimitsOf(const Forces& forces, int weatherCount)
 
 std::string BattleMessages::HexChange(char letter, const Forces& forces, HexField hex)
 {
-    const std::string state = StateOf(forces, hex);
+    const std::string state = HexState(forces, hex);
     switch (letter) {
     case 'h': return MessageBuilder::HexRefresh(hex, state);
     case 'o': return MessageBuilder::UnitChange(hex, state);
@@ -72,7 +72,7 @@ std::string BattleMessages::HexChange(char letter, const Forces& forces, HexFiel
 
 std::string BattleMessages::Move(const Forces& forces, HexField from, HexField to)
 {
-    return MessageBuilder::Move(from, StateOf(forces, from), to, StateOf(forces, to));
+    return MessageBuilder::Move(from, HexState(forces, from), to, HexState(forces, to));
 }
 
 std::string BattleMessages::LeaderCasualties(const Forces& forces)

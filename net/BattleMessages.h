@@ -16,6 +16,8 @@ public:
     // with the rules' parameters).
     static MessageLimits LimitsOf(const Forces& forces, int weatherCount);
 
+    // The hex's whole state as the engine writes it.
+    static std::string HexState(const Forces& forces, HexField hex);
     // 'g', 'h' or 'o' with the hex's whole state.
     static std::string HexChange(char letter, const Forces& forces, HexField hex);
     static std::string Move(const Forces& forces, HexField from, HexField to);

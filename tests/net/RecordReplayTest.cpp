@@ -8,6 +8,7 @@
 #include "MessageParser.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
+#include "ScriptedBattle.h"
 #include "SourceTree.h"
 #include "TempHome.h"
 #include "../src/Base/BaseGlobals.h"
@@ -29,9 +30,7 @@ std::string BattleText(const Forces& forces)
 
 std::string StateOf(const Forces& forces, HexPos hex)
 {
-    std::ostringstream out;
-    forces.WriteHexState(out, hex);
-    return out.str();
+    return BattleMessages::HexState(forces, {hex.x, hex.y});
 }
 
 class RecordReplay : public testing::Test {
@@ -50,35 +49,11 @@ protected:
         std::filesystem::remove(_record);
     }
 
-    // Plays a scripted battle on the first engine: stacks swap places with empty hexes,
-    // objective values and the weather change; every change is recorded as it is made.
     void PlayAndRecord()
     {
         RecordWriter writer;
         ASSERT_TRUE(writer.Open(_record.string()));
-        writer.Write(BattleMessages::FullState(_played, 0));
-        int moves = 0;
-        for (int x = 0; x < _played.Width() && moves < 40; ++x)
-            for (int y = 0; y + 1 < _played.Height() && moves < 40; ++y) {
-                const HexPos from(x, y), to(x, y + 1);
-                if (_played.HexUnits(x, y).Count() == 0 || _played.HexUnits(x, y + 1).Count() != 0)
-                    continue;
-                std::istringstream fromState(StateOf(_played, from)), toState(StateOf(_played, to));
-                ASSERT_TRUE(_played.ReadHexState(fromState, to, false));
-                ASSERT_TRUE(_played.ReadHexState(toState, from, false));
-                writer.Write(BattleMessages::Move(_played, {x, y}, {x, y + 1}));
-                ++moves;
-            }
-        ASSERT_GT(moves, 0);
-        _played.SetWeather(2);
-        writer.Write(MessageBuilder::Weather(2));
-        ObjectiveHex objective = _played.Objective(3, 3);
-        objective.value = -5;
-        _played.SetObjective(3, 3, objective);
-        writer.Write(MessageBuilder::ObjectiveValue({3, 3}, -5));
-        writer.Write(BattleMessages::HexChange('h', _played, {1, 1}));
-        writer.Write(BattleMessages::LeaderCasualties(_played));
-        writer.Write(BattleMessages::AmmoAndLosses(_played));
+        ASSERT_GT(PlayScriptedBattle(_played, writer, 40), 0);
         ASSERT_TRUE(writer.Close());
     }
 
