@@ -1,0 +1,2 @@
+// The peer transport interface; its signals are generated beside this file.
+#include "PeerTransport.h"
