@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -99,6 +100,26 @@ std::string SyntheticUnitHome()
         auto* made = new TempHome;
         for (const SheetFile& file : SheetFiles()) {
             WriteSheet(*made, file);
+        }
+        return made;
+    }();
+    return home->Path().string();
+}
+
+std::string SyntheticUnitsOnGameTerrain()
+{
+    static const TempHome* home = [] {
+        auto* made = new TempHome;
+        const std::filesystem::path units = std::filesystem::path(SyntheticUnitHome()) / "Map";
+        const std::filesystem::path game = std::filesystem::path(PictureHome()) / "Map";
+        std::filesystem::create_directories(made->Path() / "Map");
+        for (const std::filesystem::path& folder : {units, game}) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                const auto link = made->Path() / "Map" / entry.path().filename();
+                if (!std::filesystem::exists(link)) {
+                    std::filesystem::create_symlink(entry.path(), link);
+                }
+            }
         }
         return made;
     }();

@@ -35,6 +35,8 @@ inline void PrintTo(const CellCode& c, std::ostream* os)
 
 // The home folder holding the synthetic pictures (made once per test program).
 std::string SyntheticUnitHome();
+// The same unit pictures over the game's own terrain pictures (made once per test program).
+std::string SyntheticUnitsOnGameTerrain();
 // The colour of a cell of a sheet, and back; sheet -1 for a pixel of none.
 QRgb CellColour(int sheet, int cell);
 CellCode CellAt(const QImage& image, int x, int y);
