@@ -97,8 +97,9 @@ std::filesystem::path BenchHome()
         AddMissingUnitPictures(folder / "Map");
         for (const char* data : {"Scenarios", "Maps", "OOBs", "Data"}) {
             const auto from = std::filesystem::path(VELLMOOR_PICTURE_HOME) / data;
+            // The battle's files are read only from inside the game's folder: copies, not links.
             if (std::filesystem::exists(from)) {
-                std::filesystem::create_directory_symlink(from, folder / data);
+                std::filesystem::copy(from, folder / data, std::filesystem::copy_options::recursive);
             }
         }
         std::atexit([] {
@@ -181,26 +182,30 @@ const std::filesystem::path& LargeHome()
 
 ShownBattle& Bundled()
 {
-    static ShownBattle battle(BenchHome(), "main.scn", true);
-    return battle;
+    // Never destroyed, as the application object: Qt's own statics go first at exit.
+    static ShownBattle* battle = new ShownBattle(BenchHome(), "main.scn", true);
+    return *battle;
 }
 
 ShownBattle& BundledTerrain()
 {
-    static ShownBattle battle(BenchHome(), "main.scn", false);
-    return battle;
+    // Never destroyed, as the application object: Qt's own statics go first at exit.
+    static ShownBattle* battle = new ShownBattle(BenchHome(), "main.scn", false);
+    return *battle;
 }
 
 ShownBattle& Large()
 {
-    static ShownBattle battle(LargeHome(), LargeBattleScenario, true);
-    return battle;
+    // Never destroyed, as the application object: Qt's own statics go first at exit.
+    static ShownBattle* battle = new ShownBattle(LargeHome(), LargeBattleScenario, true);
+    return *battle;
 }
 
 ShownBattle& LargeTerrain()
 {
-    static ShownBattle battle(LargeHome(), LargeBattleScenario, false);
-    return battle;
+    // Never destroyed, as the application object: Qt's own statics go first at exit.
+    static ShownBattle* battle = new ShownBattle(LargeHome(), LargeBattleScenario, false);
+    return *battle;
 }
 
 // Shows the battle at the benchmark's level; false (the benchmark skipped) when the drawing
