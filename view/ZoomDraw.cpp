@@ -149,13 +149,13 @@ QSize ZoomDraw::BaseSize(int type) const
     return {Scaled(s.width()), Scaled(s.height())};
 }
 
-SheetCell ZoomDraw::FigureCell(const UnitState& unit) const
+SheetCell ZoomDraw::FigureCell(const UnitState& unit, bool details) const
 {
     // A record facing None shows its first picture, not the next group's.
     const int i = unit.facing.IsValid() ? unit.facing.Index() : 0;
     const int n = unit.item ? std::clamp(unit.item->NationCode(), 0, 5) : 0;
     const int q = unit.item ? std::clamp(unit.item->NationSlot(), 0, SheetSlots - 1) : 0;
-    const int k = unit.item ? std::max(0, unit.item->Icon()) : 0;
+    const int k = unit.item && details ? std::max(0, unit.item->Icon()) : 0;
     switch (FigureOf(unit)) {
     case Figure::Leader: return {5, i + 6 * n};
     case Figure::Wagon: return {3, i};
@@ -308,7 +308,7 @@ void ZoomDraw::DrawCarnage(QPainter& p, int x, int y)
     if (_engine.HasDeadHorses(x, y)) {
         DrawCell(p, atlas, DeadHorsesCell + (x + y) % 3, c.x, c.y);
     }
-    const int slotCount = std::min(_engine._oob.SlotCount(), SheetSlots);
+    const int slotCount = std::min(_slotCountForSheets, SheetSlots);
     for (int slot = 0; slot < slotCount; ++slot) {
         const int code = std::clamp(_engine._oob.NationCode(slot), 0, 5);
         DrawCell(p, atlas, CarnageCell(code, _engine.HexLosses(x, y, slot), x, y), c.x, c.y);
@@ -349,9 +349,10 @@ void ZoomDraw::DrawHex(QPainter& p, int x, int y)
         };
         pass([&](const Place& place) { DrawBase(p, x, y, place); });
         if (_showUnits) {
+            const bool details = DetailsShown(x, y);
             pass([&](const Place& place) {
-                DrawFigure(p, x, y, *place.unit);
-                DrawUnitFlag(p, x, y, *place.unit);
+                DrawFigure(p, x, y, *place.unit, details);
+                DrawUnitFlag(p, x, y, *place.unit, details);
             });
             DrawLeaderFlag(p, x, y, places);
         }
@@ -421,9 +422,9 @@ void ZoomDraw::DrawBase(QPainter& p, int x, int y, const Place& place)
     DrawSheetCell(p, BasesAtlas(cell.sheet), cell.cell, BaseColumns[cell.sheet], size, rect.topLeft());
 }
 
-void ZoomDraw::DrawFigure(QPainter& p, int x, int y, const UnitState& unit)
+void ZoomDraw::DrawFigure(QPainter& p, int x, int y, const UnitState& unit, bool details)
 {
-    const SheetCell cell = FigureCell(unit);
+    const SheetCell cell = FigureCell(unit, details);
     if (cell.sheet < 0) {
         return;
     }
@@ -448,7 +449,7 @@ void ZoomDraw::DrawFigure(QPainter& p, int x, int y, const UnitState& unit)
     }
 }
 
-void ZoomDraw::DrawUnitFlag(QPainter& p, int x, int y, const UnitState& unit)
+void ZoomDraw::DrawUnitFlag(QPainter& p, int x, int y, const UnitState& unit, bool details)
 {
     if (!_showUnits || !_showFlags || !unit.item || unit.item->Kind() != KindUnit || unit.item->IsGun() ||
         (unit.flags & (UnitFlag::Routed | UnitFlag::Skirmishers | UnitFlag::Squadron))) {
@@ -456,7 +457,8 @@ void ZoomDraw::DrawUnitFlag(QPainter& p, int x, int y, const UnitState& unit)
     }
     const int n = std::clamp(unit.item->NationCode(), 0, 5);
     const bool cavalry = unit.item->Arm() == ArmCavalry;
-    const int cell = n == 0 && unit.item->IsGuard() ? 27 : 24 * n + (cavalry ? 26 : 25);
+    // The guard's own flag would tell what fog of war hides.
+    const int cell = n == 0 && details && unit.item->IsGuard() ? 27 : 24 * n + (cavalry ? 26 : 25);
     QPoint centre = PlaceOf(x, y, unit) - QPoint(0, Scaled(5));
     if (FigureOf(unit) == Figure::Column) {
         const int a = ZoomLevel() == 4 ? 15 : 7;

@@ -42,8 +42,9 @@ public:
     void SetSelectionAndCurrentHex(int x, int y, const int indices[], int count);
     bool IsSelected(int index) const;
 
-    // The figure sheet and cell of a record; sheet -1 when it has no figure.
-    SheetCell FigureCell(const UnitState& unit) const;
+    // The figure sheet and cell of a record; sheet -1 when it has no figure. Without details
+    // (fog of war and no spotter near) every unit shows its arm's first figure.
+    SheetCell FigureCell(const UnitState& unit, bool details = true) const;
     // The base type (-1 for ships) and the base cell of a record with highlight result r
     // (already swapped by the option "highlight") and selection flag.
     static int BaseType(const UnitState& unit);
@@ -75,8 +76,8 @@ private:
     Places PlacesOf(int x, int y) const;
     bool NeedsClip(int x, int y, const Places& places) const;
     void DrawBase(QPainter& p, int x, int y, const Place& place);
-    void DrawFigure(QPainter& p, int x, int y, const UnitState& unit);
-    void DrawUnitFlag(QPainter& p, int x, int y, const UnitState& unit);
+    void DrawFigure(QPainter& p, int x, int y, const UnitState& unit, bool details);
+    void DrawUnitFlag(QPainter& p, int x, int y, const UnitState& unit, bool details);
     void DrawLeaderFlag(QPainter& p, int x, int y, const Places& places);
     void DrawSheetCell(QPainter& p, const QImage& sheet, int cell, int columns, const QSize& size,
                        const QPoint& topLeft) const;

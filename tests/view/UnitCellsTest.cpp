@@ -131,6 +131,12 @@ TEST_F(UnitCells, FigureCellsByRecord)
         unit.facing = c.facing;
         EXPECT_EQ(view->FigureCell(unit), c.expected) << c.what;
     }
+    // Without details, under fog of war, the figure tells only the arm and formation.
+    UnitState hidden(line);
+    hidden.facing = Direction::Down;
+    EXPECT_EQ(view->FigureCell(hidden, false), (SheetCell{2, 3}));
+    hidden.flags = UnitFlag::Travel;
+    EXPECT_EQ(view->FigureCell(hidden, false), (SheetCell{2, 6 + 3}));
     (void)n;
 }
 

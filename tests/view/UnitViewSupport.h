@@ -8,11 +8,22 @@
 #include "Control.h"
 #include "Sides.h"
 #include "Draw.h"
+#include "ProcessGlobals.h"
 #include "ViewTestSupport.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+
+// The unit layers' process-wide settings are put back after each test.
+inline const bool viewGlobalsRestored = ProcessGlobals::AddSaver([] {
+    return [units2D = _units2D, highlight = _altHighlight, outline = _altOutline, slotCount = _slotCountForSheets] {
+        _units2D = units2D;
+        _altHighlight = highlight;
+        _altOutline = outline;
+        _slotCountForSheets = slotCount;
+    };
+});
 
 // The synthetic pictures, by the number each cell's colour carries.
 enum UnitSheet : int {
