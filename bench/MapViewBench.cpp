@@ -1,9 +1,12 @@
 // Drawing the map: a full redraw of a drawing area of exactly 1920 x 1080 at each of the five
-// views, on the bundled battle and on the large generated one, and a scroll by one column.
+// views, on the bundled battle and on the large generated one, with all their units and with
+// the terrain alone (the baseline); a redraw of one hex with its units, a scroll by one column,
+// and one frame of an animation.
 #include "BattleView.h"
+#include "Control.h"
+#include "Draw.h"
 #include "LargeBattle.h"
 #include "Startup.h"
-#include "Undo.h"
 
 #include <QApplication>
 
@@ -37,10 +40,85 @@ QApplication& Application()
     return *application;
 }
 
-// A battle loaded from a home folder that holds the game's pictures, and its shown view.
+// The unit pictures the game's home does not hold yet stand in as opaque sheets of the
+// largest size of their kind, so the forces cost what they will with the game's own.
+void AddMissingUnitPictures(const std::filesystem::path& map)
+{
+    struct Kind {
+        std::vector<std::string> names;
+        QSize size;
+    };
+    std::vector<Kind> kinds = {
+        {{"2DSymbols25a", "2DSymbols25b", "2DSymbols25c", "2DSymbols50a", "2DSymbols50b", "2DSymbols50c"}, {384, 768}},
+        {{"2DSymbols100a", "2DSymbols100b", "2DSymbols100c"}, {768, 1536}},
+        {{"3DSymbols50", "3DExplosion50", "3DFiring50"}, {384, 576}},
+        {{"3DSymbols100", "3DExplosion100", "3DFiring100"}, {768, 1152}},
+        {{"2DBridge50", "2DBridge100", "2DBridge200", "3DBridge50", "3DBridge100"}, {408, 156}},
+        {{}, {600, 1260}},
+        {{}, {1200, 2520}},
+    };
+    for (char letter = 'a'; letter <= 'g'; ++letter) {
+        kinds[5].names.push_back(std::string("3DUnits50") + letter);
+        kinds[6].names.push_back(std::string("3DUnits100") + letter);
+        if (letter <= 'f') {
+            kinds[5].names.push_back(std::string("3DBases50") + letter);
+            kinds[6].names.push_back(std::string("3DBases100") + letter);
+        }
+    }
+    for (const Kind& kind : kinds) {
+        std::filesystem::path made;
+        for (const std::string& name : kind.names) {
+            const auto file = map / (name + ".bmp");
+            if (std::filesystem::exists(file)) {
+                continue;
+            }
+            if (made.empty()) {
+                QImage sheet(kind.size, QImage::Format_RGB32);
+                sheet.fill(qRgb(90, 110, 70));
+                sheet.setPixel(0, 0, qRgb(255, 0, 255));
+                made = file;
+                sheet.save(QString::fromStdString(file.string()), "BMP");
+            } else {
+                std::filesystem::create_symlink(made, file);
+            }
+        }
+    }
+}
+
+// A home folder for the benchmark: the game's pictures, with stand-ins for the missing ones.
+std::filesystem::path BenchHome()
+{
+    static const std::filesystem::path home = [] {
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("vellmoor-view-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "Map");
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(VELLMOOR_PICTURE_HOME) / "Map")) {
+            std::filesystem::create_symlink(entry.path(), folder / "Map" / entry.path().filename());
+        }
+        AddMissingUnitPictures(folder / "Map");
+        for (const char* data : {"Scenarios", "Maps", "OOBs", "Data"}) {
+            const auto from = std::filesystem::path(VELLMOOR_PICTURE_HOME) / data;
+            // The battle's files are read only from inside the game's folder: copies, not links.
+            if (std::filesystem::exists(from)) {
+                std::filesystem::copy(from, folder / data, std::filesystem::copy_options::recursive);
+            }
+        }
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / ("vellmoor-view-bench-" + std::to_string(getpid())), ignored);
+        });
+        return folder;
+    }();
+    return home;
+}
+
+// A battle loaded from a home folder that holds the game's pictures, and its shown view: the
+// game's view with the forces, or the terrain view alone.
 class ShownBattle {
 public:
-    ShownBattle(const std::filesystem::path& home, const std::string& scenario)
+    ShownBattle(const std::filesystem::path& home, const std::string& scenario, bool forces)
     {
         Application();
         InitStartupValues(home.string());
@@ -49,7 +127,11 @@ public:
             std::cerr << "cannot read " << scenario << ": " << _battle.ReadError().Text() << '\n';
             std::exit(1);
         }
-        _view = std::make_unique<BattleView>(_battle);
+        if (forces) {
+            _view = std::make_unique<Draw>(_battle);
+        } else {
+            _view = std::make_unique<BattleView>(_battle);
+        }
         _view->resize(ViewSize);
         _view->show();
         QApplication::processEvents();
@@ -62,7 +144,7 @@ public:
     // False when the area cannot be made that size.
     bool ShowAt(int level)
     {
-        BattleView& view = *_view;
+        MapDraw& view = *_view;
         view.SetZoomLevel(level, view.ShownMap().Width() / 2, view.ShownMap().Height() / 2);
         QApplication::processEvents();
         for (int i = 0; i < 4 && view.viewport()->size() != ViewSize; ++i) {
@@ -73,40 +155,58 @@ public:
         view.SetZoomLevel(level, view.ShownMap().Width() / 2, view.ShownMap().Height() / 2);
         return view.viewport()->size() == ViewSize && view.BackBuffer().size() == ViewSize;
     }
-    BattleView& View() { return *_view; }
+    MapDraw& View() { return *_view; }
+    Draw& Forces() { return dynamic_cast<Draw&>(*_view); }
+    Control& Battle() { return _battle; }
 
 private:
-    Undo _battle;
-    std::unique_ptr<BattleView> _view;
+    Control _battle;
+    std::unique_ptr<MapDraw> _view;
 };
 
-ShownBattle& Bundled()
-{
-    static ShownBattle battle(VELLMOOR_PICTURE_HOME, "main.scn");
-    return battle;
-}
-
-ShownBattle& Large()
+// The large battle's files beside the bundled one's, made once.
+const std::filesystem::path& LargeHome()
 {
     static const std::filesystem::path home = [] {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("vellmoor-view-bench-" + std::to_string(getpid()));
+        const auto folder = BenchHome() / "large";
         std::filesystem::create_directories(folder);
-        std::filesystem::create_directory_symlink(std::filesystem::path(VELLMOOR_PICTURE_HOME) / "Map", folder / "Map");
+        std::filesystem::create_directory_symlink(BenchHome() / "Map", folder / "Map");
         std::string report;
         if (!MakeLargeBattle(folder.string(), LargeBattleSize{}, report)) {
             std::cerr << "cannot generate the large battle: " << report << '\n';
             std::exit(1);
         }
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / ("vellmoor-view-bench-" + std::to_string(getpid())), ignored);
-        });
         return folder;
     }();
-    static ShownBattle battle(home, LargeBattleScenario);
-    return battle;
+    return home;
+}
+
+ShownBattle& Bundled()
+{
+    // Never destroyed, as the application object: Qt's own statics go first at exit.
+    static ShownBattle* battle = new ShownBattle(BenchHome(), "main.scn", true);
+    return *battle;
+}
+
+ShownBattle& BundledTerrain()
+{
+    // Never destroyed, as the application object: Qt's own statics go first at exit.
+    static ShownBattle* battle = new ShownBattle(BenchHome(), "main.scn", false);
+    return *battle;
+}
+
+ShownBattle& Large()
+{
+    // Never destroyed, as the application object: Qt's own statics go first at exit.
+    static ShownBattle* battle = new ShownBattle(LargeHome(), LargeBattleScenario, true);
+    return *battle;
+}
+
+ShownBattle& LargeTerrain()
+{
+    // Never destroyed, as the application object: Qt's own statics go first at exit.
+    static ShownBattle* battle = new ShownBattle(LargeHome(), LargeBattleScenario, false);
+    return *battle;
 }
 
 // Shows the battle at the benchmark's level; false (the benchmark skipped) when the drawing
@@ -129,10 +229,64 @@ void FullRedraw(benchmark::State& state, ShownBattle& (*battle)())
     if (!Prepare(state, battle())) {
         return;
     }
-    BattleView& view = battle().View();
+    MapDraw& view = battle().View();
     for (auto _ : state) {
         view.RedrawAll();
     }
+}
+
+// The hex with the most records in view, and its redraw.
+void OneHexRedraw(benchmark::State& state, ShownBattle& (*battle)())
+{
+    if (!Prepare(state, battle())) {
+        return;
+    }
+    MapDraw& view = battle().View();
+    Control& engine = battle().Battle();
+    const QRect shown = view.MapViewRect();
+    HexPos busiest{-1, -1};
+    int most = 0;
+    for (int x = 0; x < engine.Width(); ++x) {
+        for (int y = 0; y < engine.Height(); ++y) {
+            const ViewPoint c = view.HexCentre(x, y);
+            if (shown.contains(c.x, c.y) && engine._hexUnits[x][y].Count() > most) {
+                most = engine._hexUnits[x][y].Count();
+                busiest = {x, y};
+            }
+        }
+    }
+    if (busiest.x < 0) {
+        state.SkipWithError("no units in view");
+        return;
+    }
+    for (auto _ : state) {
+        view.RedrawHex(busiest.x, busiest.y);
+    }
+}
+
+// One step of an explosion over the map: the frame drawn into the overlay and shown.
+void AnimationFrame(benchmark::State& state, ShownBattle& (*battle)())
+{
+    if (!Prepare(state, battle())) {
+        return;
+    }
+    Draw& view = battle().Forces();
+    const QRect shown = view.MapViewRect();
+    if (!view.StartAnimation(view.StripAtlas(false), 5, shown.center())) {
+        state.SkipWithError("no explosion picture");
+        return;
+    }
+    int steps = 0;
+    for (auto _ : state) {
+        view.StepAnimation();
+        if (++steps == AnimateDraw::FramesPerAnimation + 1) {
+            state.PauseTiming();
+            view.StartAnimation(view.StripAtlas(false), 5, shown.center());
+            steps = 0;
+            state.ResumeTiming();
+        }
+    }
+    view.EndAnimation();
 }
 
 void ScrollOneColumn(benchmark::State& state, ShownBattle& (*battle)())
@@ -140,7 +294,7 @@ void ScrollOneColumn(benchmark::State& state, ShownBattle& (*battle)())
     if (!Prepare(state, battle())) {
         return;
     }
-    BattleView& view = battle().View();
+    MapDraw& view = battle().View();
     if (view.MaxX() < 1) {
         state.SkipWithError("the whole map fits: nothing to scroll");
         return;
@@ -153,7 +307,12 @@ void ScrollOneColumn(benchmark::State& state, ShownBattle& (*battle)())
 }
 
 BENCHMARK_CAPTURE(FullRedraw, bundled, &Bundled)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullRedraw, bundled_terrain, &BundledTerrain)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FullRedraw, large, &Large)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullRedraw, large_terrain, &LargeTerrain)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneHexRedraw, bundled, &Bundled)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneHexRedraw, large, &Large)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AnimationFrame, bundled, &Bundled)->DenseRange(3, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ScrollOneColumn, bundled, &Bundled)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScrollOneColumn, large, &Large)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,10 @@
 // Vellmoor's program entry. The main window is not built yet: the program takes the current
 // folder as the game's home, opens the bundled default battle (or the scenario named on the
-// command line) in the battle engine, prints what it holds and shows the battle's map in a
-// window of its own.
-#include "BattleView.h"
+// command line) in the battle engine, prints what it holds and shows the battle's map with its
+// forces in a window of its own.
 #include "Control.h"
 #include "DataFileOpener.h"
+#include "Draw.h"
 #include "Logging.h"
 #include "Startup.h"
 #include "TextHelpers.h"
@@ -60,9 +60,9 @@ int main(int argc, char** argv)
                 Printable(battle.Title().Text()).c_str(), Printable(battle.Text().Text()).c_str(),
                 battle.PhaseName(battle.CurrentPhase()), battle.Width(), battle.Height(), CountPieces(battle),
                 battle.Oob().SlotCount());
-    std::puts("The window shows the battle's map; units, menus and commands are not built yet.");
+    std::puts("The window shows the battle's map and forces; menus and commands are not built yet.");
 
-    BattleView view(battle);
+    Draw view(battle);
     view.setWindowTitle(QString("Vellmoor - %1").arg(battle.Title().Text()));
     view.resize(1024, 768);
     view.show();

@@ -1,13 +1,15 @@
 // The map window on a real X server: each test runs itself again under xvfb-run on Qt's X11
 // platform; that run opens the window of the play command on the bundled battle, scrolls it
 // by line, by page and by moving the server's pointer to the screen's edges, and reads the
-// window's pixels back from the server to compare them with the same area drawn off the screen.
+// window's pixels back from the server to compare them with the same area drawn off the screen;
+// with its forces, a probed pixel of each stack names the counter or symbol drawn there.
 #include "ViewTestSupport.h"
 
 #include "BattleView.h"
 #include "SourceTree.h"
 #include "TempHome.h"
 #include "Undo.h"
+#include "UnitViewSupport.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -30,7 +32,7 @@ namespace {
 
 const char* const ChildMarker = "VELLMOOR_VIEW_XVFB_CHILD";
 
-QImage Grab(const BattleView& view)
+QImage Grab(const MapDraw& view)
 {
     const QPoint origin = view.viewport()->mapTo(view.window(), QPoint(0, 0));
     return QGuiApplication::primaryScreen()
@@ -41,7 +43,7 @@ QImage Grab(const BattleView& view)
 }
 
 // The visible area drawn again into a picture of its own.
-QImage DrawnOffscreen(BattleView& view)
+QImage DrawnOffscreen(MapDraw& view)
 {
     QImage image(view.viewport()->size(), QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -54,7 +56,7 @@ QImage DrawnOffscreen(BattleView& view)
 }
 
 // Waits a few seconds at most for the server to show what the back buffer holds.
-bool ServerShows(const BattleView& view, QImage& grabbed)
+bool ServerShows(const MapDraw& view, QImage& grabbed)
 {
     QElapsedTimer waited;
     waited.start();
@@ -90,7 +92,7 @@ private:
 
 // Shows the view at its geometry and waits until the server has exposed it; the current hex
 // does not blink, so the server's pixels stay those of the back buffer.
-void ShowStill(BattleView& view, const QRect& geometry)
+void ShowStill(MapDraw& view, const QRect& geometry)
 {
     view.setGeometry(geometry);
     view.show();
@@ -137,6 +139,53 @@ void CheckLineAndPageOnTheServer()
     EXPECT_EQ(view.PosX(), 1 + view.PageX());
     ASSERT_TRUE(ServerShows(view, grabbed));
     EXPECT_EQ(grabbed, DrawnOffscreen(view));
+}
+
+// The play window's view of the bundled battle with its forces: the server shows what the
+// view draws, and the hexes holding units show their counters and symbols.
+void CheckForcesOnTheServer()
+{
+    ViewTestApplication();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    BundledEngine battle;
+    std::unique_ptr<Draw> view;
+    {
+        const HomeFolder pictures(SyntheticUnitsOnGameTerrain());
+        view = std::make_unique<Draw>(battle.engine);
+    }
+    HexPos first{-1, -1};
+    for (int x = 0; x < battle.engine.Width() && first.x < 0; ++x) {
+        for (int y = 0; y < battle.engine.Height() && first.x < 0; ++y) {
+            if (battle.engine.UnitsShown(x, y)) {
+                first = {x, y};
+            }
+        }
+    }
+    ASSERT_NE(first.x, -1) << "the bundled battle has no units on the map";
+    ShowStill(*view, QRect(0, 0, 640, 480));
+    view->ScrollToHex(first.x, first.y, true);
+    view->RedrawAll();
+    QImage grabbed;
+    ASSERT_TRUE(ServerShows(*view, grabbed));
+    EXPECT_EQ(grabbed, DrawnOffscreen(*view));
+    if (const char* keep = std::getenv("VELLMOOR_SCREENSHOT")) {
+        grabbed.save(keep);
+    }
+    int stacks = 0, counters = 0;
+    const QRect shown = view->MapViewRect();
+    for (int x = 0; x < battle.engine.Width(); ++x) {
+        for (int y = 0; y < battle.engine.Height(); ++y) {
+            const ViewPoint c = view->HexCentre(x, y);
+            if (!battle.engine.UnitsShown(x, y) || !shown.adjusted(20, 20, -20, -20).contains(c.x, c.y)) {
+                continue;
+            }
+            ++stacks;
+            const CellCode code = CellAt(grabbed, c.x - shown.x(), c.y - shown.y());
+            counters += code.sheet == Symbols50a ? 1 : 0;
+        }
+    }
+    EXPECT_GT(stacks, 0);
+    EXPECT_EQ(counters, stacks) << "every stack in view shows its counter or symbol";
 }
 
 QPoint Position(const BattleView& view) { return {view.PosX(), view.PosY()}; }
@@ -259,6 +308,8 @@ TEST(XvfbMapWindow, ShowsScrollsAndMatchesTheOffscreenDrawing)
 {
     OnTheServer("ShowsScrollsAndMatchesTheOffscreenDrawing", CheckLineAndPageOnTheServer);
 }
+
+TEST(XvfbMapWindow, ShowsTheBattlesForces) { OnTheServer("ShowsTheBattlesForces", CheckForcesOnTheServer); }
 
 TEST(XvfbMapWindow, PointerAtTheScreenEdgesScrollsTheView)
 {

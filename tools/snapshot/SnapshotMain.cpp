@@ -1,13 +1,16 @@
 // vellmoor-snapshot: renders a battle's map to a picture through the map view's own snapshot
 // path, without a window, for people who make battles:
-//   vellmoor-snapshot [--view N] [--season S] [--outlines] [--width W] SCENARIO PICTURE
+//   vellmoor-snapshot [--view N] [--season S] [--outlines] [--no-units] [--width W] SCENARIO PICTURE
 // run in the game's home folder. SCENARIO is a file in "Scenarios" (or "Saves" with --saved);
 // PICTURE's extension (.bmp, .png, .jpg) chooses its kind. N is the view, 0 "2D Extreme
 // Zoom-Out" to 4 "3D Normal" (default 2, "2D Normal"); S the season, 0 none, 1 Snow, 2 Frozen,
-// 3 Autumn (default: the battle's own). --width scales the finished picture to W pixels wide.
+// 3 Autumn (default: the battle's own). The forces are drawn as the player sees them at the
+// battle's start; --no-units draws the ground alone. --width scales the finished picture to W
+// pixels wide.
 #include "BattleView.h"
+#include "Control.h"
+#include "Draw.h"
 #include "Startup.h"
-#include "Undo.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +32,7 @@ struct Request {
     int width = 0;
     bool outlines = false;
     bool saved = false;
+    bool units = true;
     std::string scenario;
     std::string picture;
 };
@@ -59,6 +64,8 @@ bool Parse(int argc, char** argv, Request& request)
                 return false;
         } else if (arg == "--outlines") {
             request.outlines = true;
+        } else if (arg == "--no-units") {
+            request.units = false;
         } else if (arg == "--saved") {
             request.saved = true;
         } else if (request.scenario.empty()) {
@@ -79,7 +86,8 @@ int main(int argc, char** argv)
     Request request;
     if (!Parse(argc, argv, request)) {
         std::fprintf(stderr,
-                     "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--width W] [--saved] "
+                     "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--no-units] [--width W] "
+                     "[--saved] "
                      "SCENARIO PICTURE\n");
         return 2;
     }
@@ -88,7 +96,7 @@ int main(int argc, char** argv)
     InitStartupValues(std::filesystem::current_path().string());
     const std::string path = std::string(request.saved ? "Saves/" : "Scenarios/") + request.scenario;
     std::ifstream in(path, std::ios::binary);
-    Undo battle;
+    Control battle;
     if (!in || !battle.ReadScenario(in, path)) {
         // A refused read leaves the stream failed: only a file that did not open is "cannot open".
         const std::string why = in.is_open() ? battle.ReadError().Text() : "cannot open " + path;
@@ -98,14 +106,20 @@ int main(int argc, char** argv)
     if (request.season >= 0) {
         battle._season = request.season;
     }
-    BattleView view(battle);
-    view.Reset();
-    if (request.outlines) {
-        view.ToggleOutlines();
+    // The ground alone is the terrain view of the battle; with its forces, the game's view.
+    std::unique_ptr<MapDraw> view;
+    if (request.units) {
+        view = std::make_unique<Draw>(battle);
+    } else {
+        view = std::make_unique<BattleView>(battle);
     }
-    view.SetZoomLevel(request.view, 0, 0);
+    view->Reset();
+    if (request.outlines) {
+        view->ToggleOutlines();
+    }
+    view->SetZoomLevel(request.view, 0, 0);
     try {
-        view.SaveSnapshot(request.picture.c_str());
+        view->SaveSnapshot(request.picture.c_str());
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "vellmoor-snapshot: %s\n", error.what());
         return 1;
