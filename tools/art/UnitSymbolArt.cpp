@@ -137,14 +137,14 @@ void ArmMark(QPainter& p, const QRectF& box, const UnitKind& kind, double line, 
     }
 }
 
-// The facing mark at the counter's edge: a wedge for the first formation, a notched arrowhead
-// for the second (column, mounted, limbered).
+// The facing mark at the counter's edge: a light wedge for the first formation, a dark notched
+// arrowhead for the second (column, mounted, limbered).
 void FacingMark(QPainter& p, const Counter& k, int facing, bool second, const QColor& fill)
 {
     const QPointF d = Flat(facing), side = Across(d);
     const double reach = 0.5 / std::max(std::abs(d.x()), std::abs(d.y()));
     const QPointF tip = k.c + d * (k.s * std::min(reach, 0.62) - k.Line());
-    const double len = k.s * (k.size == 0 ? 0.3 : 0.17), half = len * (second ? 0.8 : 1.0);
+    const double len = k.s * (k.size == 0 ? 0.3 : 0.2), half = len * (second ? 0.85 : 0.95);
     const QPointF back = tip - d * len;
     QPolygonF mark;
     mark << tip << back + side * half;
@@ -152,14 +152,16 @@ void FacingMark(QPainter& p, const Counter& k, int facing, bool second, const QC
         mark << back + d * (len * 0.45);
     }
     mark << back - side * half;
-    p.setPen(QPen(Ink(), k.Line() * 0.8));
-    p.setBrush(fill);
+    // The second formation's mark is dark, so the two read apart even at the smallest size.
+    p.setPen(QPen(second ? fill : Ink(), k.Line() * 0.8));
+    p.setBrush(second ? Ink() : fill);
     p.drawPolygon(mark);
 }
 
 void NatoUnit(QPainter& p, const Counter& k, const UnitKind& kind, int facing, bool second)
 {
-    const QRectF box(k.c.x() - k.s * 0.33, k.c.y() - k.s * 0.12, k.s * 0.66, k.s * 0.42);
+    // The box sits low enough that the size mark above it clears an Up facing mark.
+    const QRectF box(k.c.x() - k.s * 0.33, k.c.y() - k.s * 0.06, k.s * 0.66, k.s * 0.34);
     p.setPen(InkPen(k.Line()));
     p.setBrush(Paper());
     p.drawRect(box);
@@ -170,7 +172,7 @@ void NatoUnit(QPainter& p, const Counter& k, const UnitKind& kind, int facing, b
         p.setPen(QPen(Paper(), k.Line() * 1.2, Qt::SolidLine, Qt::FlatCap));
         for (int j = 0; j < strokes; ++j) {
             const double x = k.c.x() + (j - (strokes - 1) / 2.0) * k.s * 0.1;
-            p.drawLine(QPointF(x, box.top() - k.s * 0.04), QPointF(x, box.top() - k.s * 0.17));
+            p.drawLine(QPointF(x, box.top() - k.s * 0.04), QPointF(x, box.top() - k.s * 0.14));
         }
     }
     FacingMark(p, k, facing, second, Paper());
