@@ -216,18 +216,32 @@ void Chateau(QPainter& p, const HexShape& hex, const Palette& pal)
     House(p, {5.6 * k, 1.8 * k}, 5.6 * k, 3.8 * k, 90, slate, k);
 }
 
+// Impassable ground: bare worked stone, its benches drawn as a quarry's faces are on a map,
+// a dark line along each bench with short hachures hanging from it.
 void Blocked(QPainter& p, const HexShape& hex)
 {
+    const double k = hex.k;
     p.setPen(Qt::NoPen);
-    p.setBrush(BlockedColour);
+    p.setBrush(QColor(150, 144, 134));
     p.drawPolygon(hex.Polygon(1.0));
     p.save();
     QPainterPath clip;
     clip.addPolygon(hex.Polygon(1.0));
     p.setClipPath(clip);
-    for (int i = -10; i <= 10; ++i) {
-        const double x = i * AtLeast(3 * hex.k, 2);
-        Stroke(p, {x - 40 * hex.k, 40 * hex.k}, {x + 40 * hex.k, -40 * hex.k}, QColor(40, 38, 36), AtLeast(0.8 * hex.k, 1));
+    const QColor ink(54, 50, 46);
+    const double step = AtLeast(6.0 * k, 3.0), w = hex.m.columnPitch + 4;
+    for (int row = -4; row <= 4; ++row) {
+        const double y = row * step + (row % 2 ? step * 0.2 : 0);
+        QPolygonF bench;
+        for (int j = 0; j <= 8; ++j) {
+            bench << QPointF(-w + j * w / 4, y + (j % 2 ? -0.8 : 0.6) * k);
+        }
+        p.setPen(QPen(ink, AtLeast(0.7 * k, 0.8)));
+        p.drawPolyline(bench);
+        for (int j = 0; j < 16; ++j) {
+            const double x = -w + (j + 0.5) * w / 8;
+            Stroke(p, QPointF(x, y + 0.6 * k), QPointF(x, y + step * 0.45), ink, AtLeast(0.5 * k, 0.7));
+        }
     }
     p.restore();
 }
