@@ -64,6 +64,10 @@ CellRect SheetBounds(AtlasKind kind, AtlasScale scale);
 // outside it (the empty set); and the set at position k.
 int RoadShapeIndex(int directionBits);
 int RoadShapeAt(int index);
+// The cell after the 63 road shapes of the tilted views' road sheets: one elevation step of
+// road running straight down a hex's side face, centred on its cell, to carry a road that
+// leaves by a front side down to a lower neighbour.
+inline constexpr int RoadRampCell = 63;
 
 // The road-gap tiles of Forest, Orchard and Village hexes: for the road-shape position k of the
 // hex's roads, the candidate cells (ended by -1 in the stored rows).

@@ -98,18 +98,41 @@ void MapDraw::DrawHex3D(QPainter& p, int x, int y)
     };
     if (path != 0 && terrain != TerrainType::Water) {
         roadCell(AtlasKind::Paths3D, path | road);
+        DrawRoadRamps3D(p, x, y, AtlasKind::Paths3D, path | road);
     }
     if (road != 0) {
         roadCell(AtlasKind::Roads3D, road | pike);
+        DrawRoadRamps3D(p, x, y, AtlasKind::Roads3D, road | pike);
     }
     if (pike != 0) {
         roadCell(AtlasKind::Pikes3D, pike);
+        DrawRoadRamps3D(p, x, y, AtlasKind::Pikes3D, pike);
     }
     DrawStreams3D(p, x, y, false);
     DrawStreams3D(p, x, y, true);
     DrawBridges3D(p, x, y);
     if (terrain != TerrainType::Field && terrain != TerrainType::Clear) {
         DrawFeature3D(p, x, y);
+    }
+}
+
+// A road that leaves by a front side down to a lower neighbour runs on down this hex's side
+// face, a ramp piece for each elevation step, to meet the neighbour's road.
+void MapDraw::DrawRoadRamps3D(QPainter& p, int x, int y, AtlasKind kind, int bits)
+{
+    const ViewPoint c = HexCentre(x, y);
+    const int step = ElevationStep();
+    for (const int side : {DR, D, DL}) {
+        HexPos n;
+        if (!(bits & side) || step <= 0 || !_mapRef.Neighbour(Direction(side), x, y, n)) {
+            continue;
+        }
+        const int mx = c.x + (side == DR ? HalfColumn() : side == DL ? -HalfColumn() : 0);
+        const int my = c.y + (side == D ? HalfRow() : HalfRow() / 2);
+        const int drop = HexCentreY(n.x, n.y) - c.y - (side == D ? RowPitch() : HalfRow());
+        for (int down = 0; down < drop; down += step) {
+            BlitCell(p, kind, mx, my + down + step / 2, 123, 64, 123 * (RoadRampCell % 6), 64 * (RoadRampCell / 6));
+        }
     }
 }
 

@@ -87,6 +87,30 @@ TEST_F(Terrain3D, WaterFordsAndRoadGapTiles)
     EXPECT_EQ(CodeAt(fords, c.x, c.y - 16), Code(AtlasKind::Fords3D, AtlasScale::Full, 0));
 }
 
+// A road leaving by a front side down to a lower neighbour runs on down the side face in ramp
+// pieces; a road to a neighbour as high gets none.
+TEST_F(Terrain3D, RoadsRunDownTheSideFaceToALowerNeighbour)
+{
+    map.SetElevation(4, 2, 3);
+    map.SetElevation(4, 3, 1);
+    map.SetHexside(4, 2, Direction::Down, HexsideLayer::Road);
+    HexPos right;
+    ASSERT_TRUE(map.Neighbour(Direction::DownRight, 4, 2, right));
+    map.SetElevation(right.x, right.y, 3);
+    map.SetHexside(4, 2, Direction::DownRight, HexsideLayer::Pike);
+    TestView view(map);
+    for (int level : {3, 4}) {
+        view.SetZoomLevel(level, 0, 0);
+        const AtlasScale scale = level == 3 ? AtlasScale::Half : AtlasScale::Full;
+        const QImage image = RenderStep(view, [&](QPainter& p) { view.DrawHex3D(p, 4, 2); });
+        const ViewPoint c = view.HexCentre(4, 2);
+        const int step = view.ElevationStep();
+        EXPECT_EQ(CodeAt(image, c.x, c.y + view.HalfRow() + step), Code(AtlasKind::Roads3D, scale, RoadRampCell)) << level;
+        EXPECT_NE(CodeAt(image, c.x + view.HalfColumn(), c.y + view.HalfRow() / 2 + step / 2),
+                  Code(AtlasKind::Pikes3D, scale, RoadRampCell)) << level;
+    }
+}
+
 TEST_F(Terrain3D, StandingHexsideFeaturesByElevation)
 {
     // A wall between two hexes of one level: drawn by the lower-row hex as its Up side only.

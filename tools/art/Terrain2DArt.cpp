@@ -315,11 +315,27 @@ QPainterPath RoadPath(const HexShape& hex, int bits)
     return path;
 }
 
-void Spokes(QPainter& p, const HexShape& hex, int bits, const QColor& colour, double width, Qt::PenStyle style)
+void Spokes(QPainter& p, const QPainterPath& path, const QColor& colour, double width, Qt::PenStyle style)
 {
     p.setPen(QPen(colour, width, style, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(RoadPath(hex, bits));
+    p.drawPath(path);
+}
+
+// The road of the kind along the path: a casing and a fill, or a dashed track.
+void RoadAlong(QPainter& p, const QPainterPath& path, AtlasKind kind, double k)
+{
+    switch (kind) {
+    case AtlasKind::Pikes2D: case AtlasKind::Pikes3D:
+        Spokes(p, path, CasingColour, AtLeast(3.4 * k, 3.0), Qt::SolidLine);
+        Spokes(p, path, PikeColour, AtLeast(2.0 * k, 1.0), Qt::SolidLine);
+        break;
+    case AtlasKind::Roads2D: case AtlasKind::Roads3D:
+        Spokes(p, path, CasingColour, AtLeast(2.8 * k, 2.0), Qt::SolidLine);
+        Spokes(p, path, QColor(232, 206, 150), AtLeast(1.6 * k, 1.0), Qt::SolidLine);
+        break;
+    default: Spokes(p, path, PathColour, AtLeast(1.3 * k, 1.0), Qt::DashLine); break;
+    }
 }
 
 void Side(QPainter& p, const HexShape& hex, int i, const QColor& colour, double width, double bow)
@@ -452,29 +468,19 @@ void Bridge(QPainter& p, const HexShape& hex, int i)
 void Road(QPainter& p, const HexShape& hex, AtlasKind kind, int bits)
 {
     const double k = hex.k;
-    switch (kind) {
-    case AtlasKind::Pikes2D: case AtlasKind::Pikes3D:
-        Spokes(p, hex, bits, CasingColour, AtLeast(3.4 * k, 3.0), Qt::SolidLine);
-        Spokes(p, hex, bits, PikeColour, AtLeast(2.0 * k, 1.0), Qt::SolidLine);
-        break;
-    case AtlasKind::Roads2D: case AtlasKind::Roads3D:
-        Spokes(p, hex, bits, CasingColour, AtLeast(2.8 * k, 2.0), Qt::SolidLine);
-        Spokes(p, hex, bits, QColor(232, 206, 150), AtLeast(1.6 * k, 1.0), Qt::SolidLine);
-        break;
-    case AtlasKind::Paths2D: case AtlasKind::Paths3D:
-        Spokes(p, hex, bits, PathColour, AtLeast(1.3 * k, 1.0), Qt::DashLine);
-        break;
-    default:  // a path through water: stepping stones
-        for (int i = 0; i < 6; ++i) {
-            if (bits & (1 << i)) {
-                for (int j = 0; j <= 4; ++j) {
-                    p.setPen(QPen(PathColour, AtLeast(0.5 * k, 0.7)));
-                    p.setBrush(QColor(226, 208, 160));
-                    p.drawEllipse(hex.SideMid(i) * (j / 4.0), AtLeast(1.4 * k, 1.0), AtLeast(1.1 * k, 1.0));
-                }
+    if (kind != AtlasKind::Fords2D) {
+        RoadAlong(p, RoadPath(hex, bits), kind, k);
+        return;
+    }
+    // A path through water: stepping stones.
+    for (int i = 0; i < 6; ++i) {
+        if (bits & (1 << i)) {
+            for (int j = 0; j <= 4; ++j) {
+                p.setPen(QPen(PathColour, AtLeast(0.5 * k, 0.7)));
+                p.setBrush(QColor(226, 208, 160));
+                p.drawEllipse(hex.SideMid(i) * (j / 4.0), AtLeast(1.4 * k, 1.0), AtLeast(1.1 * k, 1.0));
             }
         }
-        break;
     }
 }
 
@@ -483,6 +489,13 @@ void RoadCell(QPainter& p, const HexShape& hex, AtlasKind kind, int column, int 
     const int index = row * SheetOf(kind).columns + column;
     if (index < 63) {
         Road(p, hex, kind, RoadShapeAt(index));
+    } else if (index == RoadRampCell && SheetOf(kind).is3D) {
+        // One elevation step of road running straight down a hex's side face, a pixel longer
+        // at each end so that steps join.
+        const double half = hex.m.elevationStep / 2.0 + 1.0;
+        QPainterPath ramp(QPointF(0, -half));
+        ramp.lineTo(0, half);
+        RoadAlong(p, ramp, kind, hex.k);
     }
 }
 
