@@ -116,22 +116,30 @@ void MapDraw::DrawHex3D(QPainter& p, int x, int y)
     }
 }
 
-// A road that leaves by a front side down to a lower neighbour runs on down this hex's side
-// face, a ramp piece for each elevation step, to meet the neighbour's road.
+// A road that leaves by a side to a lower neighbour runs on to meet the neighbour's road, a
+// ramp piece for each elevation step: down this hex's side face from a front side, along its
+// raised edge from the Up-Left or Up-Right side (the Up side's road meets it under the edge).
 void MapDraw::DrawRoadRamps3D(QPainter& p, int x, int y, AtlasKind kind, int bits)
 {
     const ViewPoint c = HexCentre(x, y);
     const int step = ElevationStep();
-    for (const int side : {DR, D, DL}) {
+    const RampStep along = BackRampStep(MetricsOf(ZoomLevel()));
+    for (const int side : {DR, D, DL, UL, UR}) {
         HexPos n;
         if (!(bits & side) || step <= 0 || !_mapRef.Neighbour(Direction(side), x, y, n)) {
             continue;
         }
-        const int mx = c.x + (side == DR ? HalfColumn() : side == DL ? -HalfColumn() : 0);
-        const int my = c.y + (side == D ? HalfRow() : HalfRow() / 2);
-        const int drop = HexCentreY(n.x, n.y) - c.y - (side == D ? RowPitch() : HalfRow());
-        for (int down = 0; down < drop; down += step) {
-            BlitCell(p, kind, mx, my + down + step / 2, 123, 64, 123 * (RoadRampCell % 6), 64 * (RoadRampCell / 6));
+        const bool back = side == UL || side == UR, right = side == DR || side == UR;
+        const int mx = c.x + (side == D ? 0 : right ? HalfColumn() : -HalfColumn());
+        const int my = c.y + (side == D ? HalfRow() : back ? -HalfRow() / 2 : HalfRow() / 2);
+        const int flat = side == D ? RowPitch() : back ? -HalfRow() : HalfRow();
+        const int steps = (HexCentreY(n.x, n.y) - c.y - flat) / step;
+        const int cell = back ? RoadEdgeRampCell + (right ? 1 : 0) : RoadRampCell;
+        for (int j = 0; j < steps; ++j) {
+            const double k = j + 0.5;
+            const int px = mx + static_cast<int>(std::lround(back ? (right ? -along.dx : along.dx) * k : 0.0));
+            const int py = my + static_cast<int>(std::lround(back ? along.dy * k : step * k));
+            BlitCell(p, kind, px, py, 123, 64, 123 * (cell % 6), 64 * (cell / 6));
         }
     }
 }

@@ -87,9 +87,9 @@ TEST_F(Terrain3D, WaterFordsAndRoadGapTiles)
     EXPECT_EQ(CodeAt(fords, c.x, c.y - 16), Code(AtlasKind::Fords3D, AtlasScale::Full, 0));
 }
 
-// A road leaving by a front side down to a lower neighbour runs on down the side face in ramp
-// pieces; a road to a neighbour as high gets none.
-TEST_F(Terrain3D, RoadsRunDownTheSideFaceToALowerNeighbour)
+// A road leaving a hex to a lower neighbour runs on in ramp pieces: down the side face from a
+// front side, along the raised edge from a back side; a road to a neighbour as high gets none.
+TEST_F(Terrain3D, RoadsRunOnToALowerNeighbour)
 {
     map.SetElevation(4, 2, 3);
     map.SetElevation(4, 3, 1);
@@ -109,6 +109,22 @@ TEST_F(Terrain3D, RoadsRunDownTheSideFaceToALowerNeighbour)
         EXPECT_NE(CodeAt(image, c.x + view.HalfColumn(), c.y + view.HalfRow() / 2 + step / 2),
                   Code(AtlasKind::Pikes3D, scale, RoadRampCell)) << level;
     }
+    // Leaving by the Up-Left or Up-Right side to a lower neighbour: along the raised edge.
+    Map back(9, 8);
+    back.SetElevation(4, 4, 2);
+    back.SetHexside(4, 4, Direction::UpLeft, HexsideLayer::Path);
+    back.SetHexside(4, 4, Direction::UpRight, HexsideLayer::Path);
+    HexPos upRight;
+    ASSERT_TRUE(back.Neighbour(Direction::UpRight, 4, 4, upRight));
+    back.SetElevation(upRight.x, upRight.y, 2);
+    TestView backView(back);
+    backView.SetZoomLevel(4, 0, 0);
+    const QImage image = RenderStep(backView, [&](QPainter& p) { backView.DrawHex3D(p, 4, 4); });
+    const ViewPoint c = backView.HexCentre(4, 4);
+    EXPECT_EQ(CodeAt(image, c.x - backView.HalfColumn() - 4, c.y - backView.HalfRow() / 2 + 4),
+              Code(AtlasKind::Paths3D, AtlasScale::Full, RoadEdgeRampCell));
+    EXPECT_NE(CodeAt(image, c.x + backView.HalfColumn() + 4, c.y - backView.HalfRow() / 2 + 4),
+              Code(AtlasKind::Paths3D, AtlasScale::Full, RoadEdgeRampCell + 1));
 }
 
 TEST_F(Terrain3D, StandingHexsideFeaturesByElevation)

@@ -489,12 +489,15 @@ void RoadCell(QPainter& p, const HexShape& hex, AtlasKind kind, int column, int 
     const int index = row * SheetOf(kind).columns + column;
     if (index < 63) {
         Road(p, hex, kind, RoadShapeAt(index));
-    } else if (index == RoadRampCell && SheetOf(kind).is3D) {
-        // One elevation step of road running straight down a hex's side face, a pixel longer
-        // at each end so that steps join.
-        const double half = hex.m.elevationStep / 2.0 + 1.0;
-        QPainterPath ramp(QPointF(0, -half));
-        ramp.lineTo(0, half);
+    } else if (index >= RoadRampCell && index <= RoadEdgeRampCell + 1 && SheetOf(kind).is3D) {
+        // One elevation step of road straight down a hex's side face, or along its raised
+        // Up-Left or Up-Right edge, a little longer at each end so that steps join.
+        const RampStep step = BackRampStep(hex.m);
+        const QPointF half = index == RoadRampCell ? QPointF(0, hex.m.elevationStep / 2.0)
+                                                   : QPointF(index == RoadEdgeRampCell ? step.dx : -step.dx, step.dy) / 2.0;
+        const QPointF end = half * (1.0 + 2.0 / std::hypot(half.x(), half.y()));
+        QPainterPath ramp(-end);
+        ramp.lineTo(end);
         RoadAlong(p, ramp, kind, hex.k);
     }
 }
