@@ -65,18 +65,23 @@ void Triangle(QPainter& p, const QPointF& tip, const QPointF& dir, double len, d
     p.drawPolygon(QPolygonF() << tip << back + side << back - side);
 }
 
+// A bold character centred on the point, ringed in ink when outline is above 0.
 void Text(QPainter& p, const QPointF& centre, double height, const QString& text, const QColor& fill, double outline)
 {
     QFont font("Liberation Sans");
     font.setBold(true);
     font.setPixelSize(std::max(6, static_cast<int>(std::lround(height))));
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    const QRectF box = path.boundingRect();
-    path.translate(centre - box.center());
-    p.setPen(outline > 0 ? QPen(Ink(), outline) : Qt::NoPen);
-    p.setBrush(fill);
-    p.drawPath(path);
+    p.setFont(font);
+    const QRectF box(centre.x() - height, centre.y() - height, 2 * height, 2 * height);
+    if (outline > 0) {
+        p.setPen(Ink());
+        for (int j = 0; j < 8; ++j) {
+            const double a = j * M_PI / 4;
+            p.drawText(box.translated(std::cos(a) * outline, std::sin(a) * outline), Qt::AlignCenter, text);
+        }
+    }
+    p.setPen(fill);
+    p.drawText(box, Qt::AlignCenter, text);
 }
 
 // The arm's mark and the variant's addition inside a box.
