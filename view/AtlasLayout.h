@@ -86,6 +86,13 @@ CellRect SheetBounds(AtlasKind kind, AtlasScale scale);
 // outside it (the empty set); and the set at position k.
 int RoadShapeIndex(int directionBits);
 int RoadShapeAt(int index);
+// The cell after the 63 road shapes of the tilted views' road sheets: one elevation step of
+// road running straight down a hex's side face, centred on its cell, to carry a road that
+// leaves by a front side down to a lower neighbour.
+inline constexpr int RoadRampCell = 63;
+// The next two cells: one elevation step of road along the raised Up-Left (then Up-Right)
+// edge of a hex, centred on the cell, where a road leaves by that side to a lower neighbour.
+inline constexpr int RoadEdgeRampCell = 64;
 
 // The road-gap tiles of Forest, Orchard and Village hexes: for the road-shape position k of the
 // hex's roads, the candidate cells (ended by -1 in the stored rows).

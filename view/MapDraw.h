@@ -161,6 +161,7 @@ protected:
     void DrawHexsides2D(QPainter& p, int x, int y);
     void DrawRoads2D(QPainter& p, int x, int y);
     void DrawShore3D(QPainter& p, int x, int y);
+    void DrawRoadRamps3D(QPainter& p, int x, int y, AtlasKind kind, int bits);
     // The pieces whose land and water sides match the hex's neighbours, up to a stop.
     void DrawShorePieces(QPainter& p, int x, int y, AtlasKind kind, std::span<const ShorePiece> pieces);
     // The road-gap cell of a Forest, Orchard or Village hex with roads; -1 for any other hex.

@@ -98,18 +98,49 @@ void MapDraw::DrawHex3D(QPainter& p, int x, int y)
     };
     if (path != 0 && terrain != TerrainType::Water) {
         roadCell(AtlasKind::Paths3D, path | road);
+        DrawRoadRamps3D(p, x, y, AtlasKind::Paths3D, path | road);
     }
     if (road != 0) {
         roadCell(AtlasKind::Roads3D, road | pike);
+        DrawRoadRamps3D(p, x, y, AtlasKind::Roads3D, road | pike);
     }
     if (pike != 0) {
         roadCell(AtlasKind::Pikes3D, pike);
+        DrawRoadRamps3D(p, x, y, AtlasKind::Pikes3D, pike);
     }
     DrawStreams3D(p, x, y, false);
     DrawStreams3D(p, x, y, true);
     DrawBridges3D(p, x, y);
     if (terrain != TerrainType::Field && terrain != TerrainType::Clear) {
         DrawFeature3D(p, x, y);
+    }
+}
+
+// A road that leaves by a side to a lower neighbour runs on to meet the neighbour's road, a
+// ramp piece for each elevation step: down this hex's side face from a front side, along its
+// raised edge from the Up-Left or Up-Right side (the Up side's road meets it under the edge).
+void MapDraw::DrawRoadRamps3D(QPainter& p, int x, int y, AtlasKind kind, int bits)
+{
+    const ViewPoint c = HexCentre(x, y);
+    const int step = ElevationStep();
+    const RampStep along = BackRampStep(MetricsOf(ZoomLevel()));
+    for (const int side : {DR, D, DL, UL, UR}) {
+        HexPos n;
+        if (!(bits & side) || step <= 0 || !_mapRef.Neighbour(Direction(side), x, y, n)) {
+            continue;
+        }
+        const bool back = side == UL || side == UR, right = side == DR || side == UR;
+        const int mx = c.x + (side == D ? 0 : right ? HalfColumn() : -HalfColumn());
+        const int my = c.y + (side == D ? HalfRow() : back ? -HalfRow() / 2 : HalfRow() / 2);
+        const int flat = side == D ? RowPitch() : back ? -HalfRow() : HalfRow();
+        const int steps = (HexCentreY(n.x, n.y) - c.y - flat) / step;
+        const int cell = back ? RoadEdgeRampCell + (right ? 1 : 0) : RoadRampCell;
+        for (int j = 0; j < steps; ++j) {
+            const double k = j + 0.5;
+            const int px = mx + static_cast<int>(std::lround(back ? (right ? -along.dx : along.dx) * k : 0.0));
+            const int py = my + static_cast<int>(std::lround(back ? along.dy * k : step * k));
+            BlitCell(p, kind, px, py, 123, 64, 123 * (cell % 6), 64 * (cell / 6));
+        }
     }
 }
 

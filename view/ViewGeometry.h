@@ -45,6 +45,20 @@ const ViewMetrics& MetricsOf(int zoomLevel);
 // Levels 3 and 4 are the tilted views.
 constexpr bool Is3DLevel(int zoomLevel) { return zoomLevel >= 3; }
 
+// In a tilted view a road that leaves a hex by its Up-Left side to a neighbour one elevation
+// step lower passes under the hex's raised edge this far (x, y) from the side's midpoint, along
+// the edge; the Up-Right side mirrors x.
+struct RampStep {
+    double dx;
+    double dy;
+};
+constexpr RampStep BackRampStep(const ViewMetrics& m)
+{
+    const double edgeX = m.columnPitch - 2.0 * m.edgeInset;
+    const double t = m.elevationStep / (m.halfRow / 2.0 + m.halfColumn * m.halfRow / edgeX);
+    return {-t * m.halfColumn, t * m.halfColumn * m.halfRow / edgeX};
+}
+
 // An open polyline of at most 7 points over the upper and side edges of a hex, with the
 // flag of each segment (at the index of its first point) telling that a contour lies on it.
 struct OutlineSegments {

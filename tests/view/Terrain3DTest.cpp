@@ -88,6 +88,48 @@ TEST_F(Terrain3D, WaterFordsAndRoadGapTiles)
     EXPECT_EQ(CodeAt(fords, c.x, c.y - 16), Code(AtlasKind::Fords3D, AtlasScale::Full, 0));
 }
 
+// A road leaving a hex to a lower neighbour runs on in ramp pieces: down the side face from a
+// front side, along the raised edge from a back side; a road to a neighbour as high gets none.
+TEST_F(Terrain3D, RoadsRunOnToALowerNeighbour)
+{
+    map.SetElevation(4, 2, 3);
+    map.SetElevation(4, 3, 1);
+    map.SetHexside(4, 2, Direction::Down, HexsideLayer::Road);
+    HexPos right;
+    ASSERT_TRUE(map.Neighbour(Direction::DownRight, 4, 2, right));
+    map.SetElevation(right.x, right.y, 3);
+    map.SetHexside(4, 2, Direction::DownRight, HexsideLayer::Pike);
+    TestView view(map);
+    for (int level : {3, 4}) {
+        view.SetZoomLevel(level, 0, 0);
+        const AtlasScale scale = level == 3 ? AtlasScale::Half : AtlasScale::Full;
+        const QImage image = RenderStep(view, [&](QPainter& p) { view.DrawHex3D(p, 4, 2); });
+        const ViewPoint c = view.HexCentre(4, 2);
+        const int step = view.ElevationStep();
+        EXPECT_EQ(CodeAt(image, c.x, c.y + view.HalfRow() + step), Code(AtlasKind::Roads3D, scale, RoadRampCell))
+            << level;
+        EXPECT_NE(CodeAt(image, c.x + view.HalfColumn(), c.y + view.HalfRow() / 2 + step / 2),
+                  Code(AtlasKind::Pikes3D, scale, RoadRampCell))
+            << level;
+    }
+    // Leaving by the Up-Left or Up-Right side to a lower neighbour: along the raised edge.
+    Map back(9, 8);
+    back.SetElevation(4, 4, 2);
+    back.SetHexside(4, 4, Direction::UpLeft, HexsideLayer::Path);
+    back.SetHexside(4, 4, Direction::UpRight, HexsideLayer::Path);
+    HexPos upRight;
+    ASSERT_TRUE(back.Neighbour(Direction::UpRight, 4, 4, upRight));
+    back.SetElevation(upRight.x, upRight.y, 2);
+    TestView backView(back);
+    backView.SetZoomLevel(4, 0, 0);
+    const QImage image = RenderStep(backView, [&](QPainter& p) { backView.DrawHex3D(p, 4, 4); });
+    const ViewPoint c = backView.HexCentre(4, 4);
+    EXPECT_EQ(CodeAt(image, c.x - backView.HalfColumn() - 4, c.y - backView.HalfRow() / 2 + 4),
+              Code(AtlasKind::Paths3D, AtlasScale::Full, RoadEdgeRampCell));
+    EXPECT_NE(CodeAt(image, c.x + backView.HalfColumn() + 4, c.y - backView.HalfRow() / 2 + 4),
+              Code(AtlasKind::Paths3D, AtlasScale::Full, RoadEdgeRampCell + 1));
+}
+
 TEST_F(Terrain3D, StandingHexsideFeaturesByElevation)
 {
     // A wall between two hexes of one level: drawn by the lower-row hex as its Up side only.

@@ -8,14 +8,14 @@
 
 namespace art {
 
-namespace {
-
 QColor Mix(const QColor& a, const QColor& b, double t)
 {
     return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
                             static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
                             static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
+
+namespace {
 
 // The summer ramp: lowland greens through pale yellows to browns and a light summit tint.
 QColor SummerGround(double level)

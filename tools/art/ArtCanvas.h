@@ -39,6 +39,8 @@ struct Palette {
     QColor hedge;
 };
 const Palette& PaletteOf(int season);
+// The colour a fraction t of the way from a to b.
+QColor Mix(const QColor& a, const QColor& b, double t);
 
 // Fixed colours that do not change with the season (roads must read on every ground).
 inline const QColor PikeColour{196, 36, 28};

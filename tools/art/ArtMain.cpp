@@ -1,12 +1,14 @@
 // vellmoor-art: makes every picture the map view draws from, into a game home folder:
 //   vellmoor-art [--diagnostic] HOME
 // The terrain sheets of both views at each scale go to HOME/Map/, the seasonal ones also to
-// HOME/Map/Snow/, Frozen/ and Autumn/; the unit-symbol sheet with the compass rose to
-// HOME/Map/ and the cover to HOME/Screens/. The same source always gives the same bytes.
-// With --diagnostic every cell is one colour that names its sheet, season, scale and cell.
+// HOME/Map/Snow/, Frozen/ and Autumn/; the forces' pictures (symbols, figures, bases, bridges,
+// fire strips) to HOME/Map/, the panel's to HOME/Info/ and the cover to HOME/Screens/. The same
+// source always gives the same bytes. With --diagnostic every cell is one colour that names its
+// sheet and cell (see ArtSheets.h).
 #include "ArtCanvas.h"
 #include "ExtraArt.h"
 #include "TerrainArt.h"
+#include "UnitArt.h"
 
 #include <QGuiApplication>
 
@@ -44,8 +46,13 @@ bool MakeAll(const std::filesystem::path& home, const art::ArtOptions& options)
             }
         }
     }
-    return Write(art::DrawSymbolSheet(options), map / SymbolSheetFile) &&
-           Write(art::DrawCover(), home / "Screens" / "cover.bmp");
+    for (int f = 0; f < ArtFileCount; ++f) {
+        const ArtFile file = ArtFileOf(f);
+        if (!Write(art::MakeArtFile(file, options), home / LayoutOf(file).path)) {
+            return false;
+        }
+    }
+    return Write(art::DrawCover(), home / "Screens" / "cover.bmp");
 }
 
 } // namespace

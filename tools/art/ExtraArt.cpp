@@ -1,4 +1,4 @@
-// The compass rose of the unit-symbol sheet and the cover picture.
+// The cover picture.
 #include "ExtraArt.h"
 
 #include "TerrainArt.h"
@@ -9,43 +9,6 @@
 #include <cmath>
 
 namespace art {
-
-namespace {
-
-constexpr int SymbolCell = 32;
-
-void CompassRose(QPainter& p)
-{
-    // Eight points, the four main ones long; north dark, the others lighter.
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * M_PI / 4 - M_PI / 2, len = i % 2 ? 8.5 : 14.5, half = i % 2 ? 2.2 : 3.2;
-        const QPointF tip(std::cos(a) * len, std::sin(a) * len);
-        const QPointF left(std::cos(a - M_PI / 2) * half, std::sin(a - M_PI / 2) * half);
-        p.setPen(QPen(QColor(20, 20, 24), 0.9));
-        p.setBrush(i == 0 ? QColor(160, 30, 24) : i % 2 ? QColor(200, 196, 184) : QColor(40, 40, 48));
-        p.drawPolygon(QPolygonF() << tip << left << -left);
-    }
-    p.setBrush(QColor(240, 232, 210));
-    p.drawEllipse(QPointF(0, 0), 2.6, 2.6);
-}
-
-} // namespace
-
-QImage DrawSymbolSheet(const ArtOptions& options)
-{
-    Sheet sheet(12 * SymbolCell, 24 * SymbolCell);
-    if (options.diagnostic) {
-        for (int cell = 0; cell < 288; ++cell) {
-            sheet.Fill({SymbolCell * (cell % 12), SymbolCell * (cell / 12), SymbolCell, SymbolCell},
-                       DiagnosticColour({SymbolSheetCode, 0, 1, cell}));
-        }
-        return sheet.Finished();
-    }
-    CellCanvas rose(SymbolCell, SymbolCell, SymbolCell / 2.0, SymbolCell / 2.0);
-    CompassRose(rose.P());
-    sheet.Put({SymbolCell * 9, 0, SymbolCell, SymbolCell}, rose.Finish());
-    return sheet.Finished();
-}
 
 QImage DrawCover()
 {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace art {
 
@@ -150,15 +152,22 @@ void Furrows(QPainter& p, const HexShape& hex, const Palette& pal, int variant)
     p.restore();
 }
 
+// A house seen from above: a pitched roof, its lit and shaded slopes either side of the ridge,
+// on a dark footing that keeps it apart from any ground, snow included.
 void House(QPainter& p, const QPointF& at, double w, double h, double angle, const Palette& pal, double k)
 {
     p.save();
     p.translate(at);
     p.rotate(angle);
-    p.setPen(QPen(pal.roofDark, AtLeast(0.6 * k, 0.8)));
+    const double edge = AtLeast(0.5 * k, 0.7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(46, 38, 34));
+    p.drawRect(QRectF(-w / 2 - edge * 0.5, -h / 2 - edge * 0.5, w + edge * 1.6, h + edge * 1.6));
     p.setBrush(pal.roof);
-    p.drawRect(QRectF(-w / 2, -h / 2, w, h));
-    Stroke(p, {-w / 2, 0}, {w / 2, 0}, pal.roofDark, AtLeast(0.6 * k, 0.8));
+    p.drawRect(QRectF(-w / 2, -h / 2, w, h / 2));
+    p.setBrush(Mix(pal.roof, pal.roofDark, 0.6));
+    p.drawRect(QRectF(-w / 2, 0, w, h / 2));
+    Stroke(p, {-w / 2, 0}, {w / 2, 0}, pal.roofDark.darker(120), edge);
     p.restore();
 }
 
@@ -166,33 +175,73 @@ void Village(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed
 {
     Dice dice(seed);
     const double k = hex.k;
-    if (!roads) {
-        House(p, {0, 0}, 6 * k, 4.4 * k, dice.Range(-20, 20), pal, k);
+    if (!roads) { // the church in the middle: a long nave and a square tower
+        House(p, {0, 0}, 9 * k, 4.6 * k, dice.Range(-15, 15), pal, k);
+        p.setPen(QPen(QColor(46, 38, 34), AtLeast(0.5 * k, 0.7)));
+        p.setBrush(QColor(150, 140, 128));
+        p.drawRect(QRectF(-6.6 * k, -1.8 * k, 3.6 * k, 3.6 * k));
     }
-    // Houses stand between the spokes, beside the streets.
+    // Houses stand between the spokes, beside the streets, in a loose cluster: turned roughly to
+    // face the street, of several sizes, with a small outbuilding behind some.
     for (int i = 0; i < 6; ++i) {
-        const QPointF corner = hex.Corner(i + 1) * dice.Range(0.5, 0.62);
-        if (roads && OnSpoke(hex, corner, 4.2 * k)) {
-            continue;
+        const QPointF corner = hex.Corner(i + 1) * dice.Range(0.44, 0.6);
+        const double angle = std::atan2(corner.y(), corner.x()) * 180 / M_PI + 90 + dice.Range(-18, 18);
+        const double w = dice.Range(5.8, 7.8) * k, h = dice.Range(4.0, 4.8) * k;
+        const QPointF back = corner * 1.32 + QPointF(dice.Range(-1, 1), dice.Range(-1, 1)) * k;
+        if (!roads || !OnSpoke(hex, corner, 4.2 * k)) {
+            House(p, corner, w, h, angle, pal, k);
         }
-        const double angle = std::atan2(corner.y(), corner.x()) * 180 / M_PI + 90;
-        House(p, corner, 6 * k, 4 * k, angle, pal, k);
+        if (dice.Next() < 0.5 && (!roads || !OnSpoke(hex, back, 3.4 * k))) {
+            House(p, back, 3.4 * k, 2.8 * k, angle + 90, pal, k);
+        }
     }
 }
 
+// The château: a great house round a court, a walled garden with towers at its corners.
+void Chateau(QPainter& p, const HexShape& hex, const Palette& pal)
+{
+    const double k = hex.k, w = 11 * k, h = 8.5 * k;
+    p.setPen(QPen(QColor(60, 56, 52), AtLeast(1.0 * k, 1.0)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(-w, -h, 2 * w, 2 * h));
+    p.setBrush(QColor(150, 146, 138));
+    for (const QPointF& c : {QPointF(-w, -h), QPointF(w, -h), QPointF(-w, h), QPointF(w, h)}) {
+        p.drawEllipse(c, 1.9 * k, 1.9 * k);
+    }
+    Palette slate = pal;
+    slate.roof = pal.season == 1 || pal.season == 2 ? pal.roof : QColor(96, 102, 124);
+    slate.roofDark = QColor(44, 46, 62);
+    House(p, {0, -3.2 * k}, 15 * k, 4.6 * k, 0, slate, k);
+    House(p, {-5.6 * k, 1.8 * k}, 5.6 * k, 3.8 * k, 90, slate, k);
+    House(p, {5.6 * k, 1.8 * k}, 5.6 * k, 3.8 * k, 90, slate, k);
+}
+
+// Impassable ground: bare worked stone, its benches drawn as a quarry's faces are on a map,
+// a dark line along each bench with short hachures hanging from it.
 void Blocked(QPainter& p, const HexShape& hex)
 {
+    const double k = hex.k;
     p.setPen(Qt::NoPen);
-    p.setBrush(BlockedColour);
+    p.setBrush(QColor(150, 144, 134));
     p.drawPolygon(hex.Polygon(1.0));
     p.save();
     QPainterPath clip;
     clip.addPolygon(hex.Polygon(1.0));
     p.setClipPath(clip);
-    for (int i = -10; i <= 10; ++i) {
-        const double x = i * AtLeast(3 * hex.k, 2);
-        Stroke(p, {x - 40 * hex.k, 40 * hex.k}, {x + 40 * hex.k, -40 * hex.k}, QColor(40, 38, 36),
-               AtLeast(0.8 * hex.k, 1));
+    const QColor ink(54, 50, 46);
+    const double step = AtLeast(6.0 * k, 3.0), w = hex.m.columnPitch + 4;
+    for (int row = -4; row <= 4; ++row) {
+        const double y = row * step + (row % 2 ? step * 0.2 : 0);
+        QPolygonF bench;
+        for (int j = 0; j <= 8; ++j) {
+            bench << QPointF(-w + j * w / 4, y + (j % 2 ? -0.8 : 0.6) * k);
+        }
+        p.setPen(QPen(ink, AtLeast(0.7 * k, 0.8)));
+        p.drawPolyline(bench);
+        for (int j = 0; j < 16; ++j) {
+            const double x = -w + (j + 0.5) * w / 8;
+            Stroke(p, QPointF(x, y + 0.6 * k), QPointF(x, y + step * 0.45), ink, AtLeast(0.5 * k, 0.7));
+        }
     }
     p.restore();
 }
@@ -229,12 +278,66 @@ void Water(QPainter& p, const HexShape& hex, const Palette& pal, unsigned seed)
     }
 }
 
-void Spokes(QPainter& p, const HexShape& hex, int bits, const QColor& colour, double width, Qt::PenStyle style)
+// The road through a hex: each side it leaves by is joined to the side most nearly opposite in a
+// curve that meets the side square on, so the road runs on smoothly into the next hex; a road
+// that leaves by one side only ends at the centre.
+QPainterPath RoadPath(const HexShape& hex, int bits)
 {
+    std::vector<int> sides;
     for (int i = 0; i < 6; ++i) {
         if (bits & (1 << i)) {
-            Stroke(p, {0, 0}, hex.SideMid(i) * 1.08, colour, width, style);
+            sides.push_back(i);
         }
+    }
+    QPainterPath path;
+    if (sides.size() == 1) {
+        path.moveTo(hex.SideMid(sides[0]) * 1.08);
+        path.lineTo(0, 0);
+        return path;
+    }
+    std::set<std::pair<int, int>> joined;
+    for (const int i : sides) {
+        int best = -1, bestGap = -1;
+        for (const int j : sides) {
+            const int gap = std::min(std::abs(i - j), 6 - std::abs(i - j));
+            if (j != i && gap > bestGap) {
+                best = j;
+                bestGap = gap;
+            }
+        }
+        if (!joined.insert(std::minmax(i, best)).second) {
+            continue;
+        }
+        path.moveTo(hex.SideMid(i) * 1.08);
+        path.lineTo(hex.SideMid(i));
+        path.quadTo(QPointF(0, 0), hex.SideMid(best));
+        path.lineTo(hex.SideMid(best) * 1.08);
+    }
+    return path;
+}
+
+void Spokes(QPainter& p, const QPainterPath& path, const QColor& colour, double width, Qt::PenStyle style)
+{
+    p.setPen(QPen(colour, width, style, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+// The road of the kind along the path: a casing and a fill, or a dashed track.
+void RoadAlong(QPainter& p, const QPainterPath& path, AtlasKind kind, double k)
+{
+    switch (kind) {
+    case AtlasKind::Pikes2D:
+    case AtlasKind::Pikes3D:
+        Spokes(p, path, CasingColour, AtLeast(3.4 * k, 3.0), Qt::SolidLine);
+        Spokes(p, path, PikeColour, AtLeast(2.0 * k, 1.0), Qt::SolidLine);
+        break;
+    case AtlasKind::Roads2D:
+    case AtlasKind::Roads3D:
+        Spokes(p, path, CasingColour, AtLeast(2.8 * k, 2.0), Qt::SolidLine);
+        Spokes(p, path, QColor(232, 206, 150), AtLeast(1.6 * k, 1.0), Qt::SolidLine);
+        break;
+    default: Spokes(p, path, PathColour, AtLeast(1.3 * k, 1.0), Qt::DashLine); break;
     }
 }
 
@@ -262,6 +365,25 @@ void Ticks(QPainter& p, const HexShape& hex, int i, const QColor& colour, double
     }
 }
 
+// Wedges from inside the hex out to the side: the broad end lies up the slope, the point at its
+// foot, so the stroke reads downhill.
+void Hachures(QPainter& p, const HexShape& hex, int i, const QColor& colour, double length, double spacing,
+              double width)
+{
+    const QPointF a = hex.Corner(i), b = hex.Corner(i + 1), mid = (a + b) / 2.0;
+    const QPointF inward = -mid / std::hypot(mid.x(), mid.y()),
+                  along = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const int count = std::max(2, static_cast<int>(len / spacing));
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (int j = 1; j < count; ++j) {
+        const QPointF foot = Lerp(a, b, static_cast<double>(j) / count) + inward * (0.4 * width);
+        const QPointF top = foot + inward * (j % 2 ? length : length * 0.7);
+        p.drawPolygon(QPolygonF() << foot << top + along * (width / 2) << top - along * (width / 2));
+    }
+}
+
 void HexsideFeature(QPainter& p, const HexShape& hex, const Palette& pal, int row, int i)
 {
     const double k = hex.k;
@@ -274,17 +396,22 @@ void HexsideFeature(QPainter& p, const HexShape& hex, const Palette& pal, int ro
         Side(p, hex, i, pal.streamEdge, AtLeast(1.8 * k, 1.5), 0.8 * k);
         Side(p, hex, i, pal.stream.lighter(115), AtLeast(1.0 * k, 1.0), 0.8 * k);
         break;
-    case 3: // Fort: a bastioned line
+    case 3: // Fort: a redoubt's rampart, its salients pointing out across the side
     {
         const QPointF a = hex.Corner(i), b = hex.Corner(i + 1), mid = (a + b) / 2.0;
         const QPointF outward = mid / std::hypot(mid.x(), mid.y());
-        QPolygonF zig;
-        for (int j = 0; j <= 6; ++j) {
-            zig << Lerp(a, b, j / 6.0) + (j % 2 ? outward * (-2.2 * k) : QPointF());
+        const QPointF ia = a - outward * (1.6 * k), ib = b - outward * (1.6 * k);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(176, 136, 84));
+        p.drawPolygon(QPolygonF() << a << b << ib << ia);
+        const QColor ink(96, 30, 22);
+        Stroke(p, a, b, ink, AtLeast(1.1 * k, 1.0));
+        p.setPen(QPen(ink, AtLeast(0.5 * k, 0.7)));
+        p.setBrush(ink);
+        for (int j = 0; j < 3; ++j) {
+            const QPointF from = Lerp(a, b, (j + 0.2) / 3.0), to = Lerp(a, b, (j + 0.8) / 3.0);
+            p.drawPolygon(QPolygonF() << from << to << (from + to) / 2.0 + outward * (2.6 * k));
         }
-        p.setPen(QPen(QColor(146, 56, 34), AtLeast(1.6 * k, 1.0)));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(zig);
         break;
     }
     case 4: // High: a crest with ticks down its slope
@@ -320,8 +447,8 @@ void HexsideFeature(QPainter& p, const HexShape& hex, const Palette& pal, int ro
         Side(p, hex, i, QColor(128, 94, 50), AtLeast(2.0 * k, 1.5), 0);
         Ticks(p, hex, i, QColor(128, 94, 50), 2.2 * k, 2.6 * k, AtLeast(0.8 * k, 1.0));
         break;
-    case 9: // Slope: hachures on the higher hex towards the lower side
-        Ticks(p, hex, i, QColor(118, 88, 52, 220), 4.0 * k, 2.2 * k, AtLeast(0.8 * k, 1.0));
+    case 9: // Slope: hachures, broad at the top and fine at the foot, down towards the lower side
+        Hachures(p, hex, i, QColor(112, 80, 46), 4.6 * k, 3.0 * k, AtLeast(1.3 * k, 1.0));
         break;
     default: break;
     }
@@ -346,30 +473,19 @@ void Bridge(QPainter& p, const HexShape& hex, int i)
 void Road(QPainter& p, const HexShape& hex, AtlasKind kind, int bits)
 {
     const double k = hex.k;
-    switch (kind) {
-    case AtlasKind::Pikes2D:
-    case AtlasKind::Pikes3D:
-        Spokes(p, hex, bits, CasingColour, AtLeast(3.4 * k, 3.0), Qt::SolidLine);
-        Spokes(p, hex, bits, PikeColour, AtLeast(2.0 * k, 1.0), Qt::SolidLine);
-        break;
-    case AtlasKind::Roads2D:
-    case AtlasKind::Roads3D:
-        Spokes(p, hex, bits, CasingColour, AtLeast(2.8 * k, 2.0), Qt::SolidLine);
-        Spokes(p, hex, bits, QColor(232, 206, 150), AtLeast(1.6 * k, 1.0), Qt::SolidLine);
-        break;
-    case AtlasKind::Paths2D:
-    case AtlasKind::Paths3D: Spokes(p, hex, bits, PathColour, AtLeast(1.3 * k, 1.0), Qt::DashLine); break;
-    default: // a path through water: stepping stones
-        for (int i = 0; i < 6; ++i) {
-            if (bits & (1 << i)) {
-                for (int j = 0; j <= 4; ++j) {
-                    p.setPen(QPen(PathColour, AtLeast(0.5 * k, 0.7)));
-                    p.setBrush(QColor(226, 208, 160));
-                    p.drawEllipse(hex.SideMid(i) * (j / 4.0), AtLeast(1.4 * k, 1.0), AtLeast(1.1 * k, 1.0));
-                }
+    if (kind != AtlasKind::Fords2D) {
+        RoadAlong(p, RoadPath(hex, bits), kind, k);
+        return;
+    }
+    // A path through water: stepping stones.
+    for (int i = 0; i < 6; ++i) {
+        if (bits & (1 << i)) {
+            for (int j = 0; j <= 4; ++j) {
+                p.setPen(QPen(PathColour, AtLeast(0.5 * k, 0.7)));
+                p.setBrush(QColor(226, 208, 160));
+                p.drawEllipse(hex.SideMid(i) * (j / 4.0), AtLeast(1.4 * k, 1.0), AtLeast(1.1 * k, 1.0));
             }
         }
-        break;
     }
 }
 
@@ -378,6 +494,17 @@ void RoadCell(QPainter& p, const HexShape& hex, AtlasKind kind, int column, int 
     const int index = row * SheetOf(kind).columns + column;
     if (index < 63) {
         Road(p, hex, kind, RoadShapeAt(index));
+    } else if (index >= RoadRampCell && index <= RoadEdgeRampCell + 1 && SheetOf(kind).is3D) {
+        // One elevation step of road straight down a hex's side face, or along its raised
+        // Up-Left or Up-Right edge, a little longer at each end so that steps join.
+        const RampStep step = BackRampStep(hex.m);
+        const QPointF half = index == RoadRampCell
+                                 ? QPointF(0, hex.m.elevationStep / 2.0)
+                                 : QPointF(index == RoadEdgeRampCell ? step.dx : -step.dx, step.dy) / 2.0;
+        const QPointF end = half * (1.0 + 2.0 / std::hypot(half.x(), half.y()));
+        QPainterPath ramp(-end);
+        ramp.lineTo(end);
+        RoadAlong(p, ramp, kind, hex.k);
     }
 }
 
@@ -423,19 +550,7 @@ void PaintFeature2D(QPainter& p, const HexShape& hex, const Palette& pal, int co
     case 3: Marsh(p, hex, pal, seed); break;
     case 4: Furrows(p, hex, pal, column); break;
     case 5: House(p, {0, 0}, 11 * hex.k, 7 * hex.k, column * 15 - 30, pal, hex.k); break;
-    case 6:
-        p.setPen(QPen(CasingColour, AtLeast(0.8 * hex.k, 1.0)));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(-11 * hex.k, -8 * hex.k, 22 * hex.k, 16 * hex.k));
-        {
-            Palette slate = pal;
-            slate.roof = pal.season == 1 ? pal.roof : QColor(92, 96, 116);
-            slate.roofDark = QColor(44, 46, 60);
-            House(p, {0, -1 * hex.k}, 15 * hex.k, 7 * hex.k, 0, slate, hex.k);
-        }
-        House(p, {-7 * hex.k, 4 * hex.k}, 5 * hex.k, 4 * hex.k, 90, pal, hex.k);
-        House(p, {7 * hex.k, 4 * hex.k}, 5 * hex.k, 4 * hex.k, 90, pal, hex.k);
-        break;
+    case 6: Chateau(p, hex, pal); break;
     case 7: Village(p, hex, pal, seed, false); break;
     case 8: Water(p, hex, pal, seed); break;
     case 9:

@@ -160,12 +160,17 @@ void Standing(QPainter& p, const HexShape& hex, const Palette& pal, int layerRow
         }
         break;
     }
-    case 2: // Fort: an earthwork with a palisade
+    case 2: // Fort: a redoubt's rampart, a raised bank of earth with a palisade along its crest
     {
-        Stroke(p, a + QPointF(0, 2 * s), b + QPointF(0, 2 * s), QColor(128, 92, 50), AtLeast(6 * s, 2.0));
+        const QPointF low(0, 3 * s), crest(0, -3 * s), back(0, -7 * s);
+        p.setPen(QPen(CasingColour, AtLeast(0.8 * s, 0.7)));
+        p.setBrush(QColor(112, 80, 44));
+        p.drawPolygon(QPolygonF() << a + low << b + low << b + crest << a + crest);
+        p.setBrush(QColor(170, 132, 82));
+        p.drawPolygon(QPolygonF() << a + crest << b + crest << b + back << a + back);
         for (int j = 0; j <= 10; ++j) {
-            const QPointF at = Lerp(a, b, j / 10.0);
-            Stroke(p, at, at + up * 1.2, QColor(90, 56, 30), AtLeast(1.4 * s, 1.0));
+            const QPointF at = Lerp(a, b, j / 10.0) + back;
+            Stroke(p, at, at + QPointF(0, -5 * s), QColor(84, 52, 28), AtLeast(1.4 * s, 1.0));
         }
         break;
     }
