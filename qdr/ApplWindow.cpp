@@ -200,27 +200,30 @@ XCString &ApplWindow::StatusText(XCString &out) {
 void ApplWindow::ResetWindow() {
   _engine->Reset();
   SetModified(false);
+  ClearFeedback();
+  CommitMoves();
   HideToolWindows();
   _view->RedrawAll();
   setWindowTitle(QString::fromUtf8(_engine->Title().Text()));
   UpdateStatusText();
-  _hexInfo->SetHex(_view->CurrentHex());
+  RefreshHotSpot();
 }
 
 bool ApplWindow::GameLoaded() {
+  ClearFeedback();
   UpdateTurnMenu();
   _view->Reset();
   HideToolWindows();
   setWindowTitle(_campaign ? QStringLiteral("Campaign Game")
                            : QString::fromUtf8(_engine->Title().Text()));
   UpdateStatusText();
+  RefreshHotSpot();
+  // The hot spot starts at the units, away from the corner where the compass
+  // rose stands.
   const HexPos centre = _engine->OrganisationCentre(nullptr);
   if (_engine->IsOnMap(centre.x, centre.y)) {
-    _view->SetCurrentHex(centre.x, centre.y);
-    const QPoint origin = _view->CentreOrigin(centre.x, centre.y);
-    _view->ScrollTo(origin.x(), origin.y());
+    GoToHexIfNew(centre.x, centre.y, true);
   }
-  _hexInfo->SetHex(_view->CurrentHex());
   return true;
 }
 

@@ -75,6 +75,42 @@ public:
   // full screen).
   void LayOut();
 
+  // ---- Reports (ApplWindowReports.cpp) ----
+  // On the map at (x, y) with option "onmap", else in a report dialog (none
+  // with a delay of 0).
+  void ShowReport(const char *text, const char *caption, int x, int y);
+  // The report of a phase change for side: none in Continuous Mode or while one
+  // is open.
+  void ShowCommandReport(const char *text, int side);
+  // The report parent, auto-close flag and delay for a while; one level is
+  // kept.
+  void PushReportSettings(QWidget *parent, bool autoClose, int delay);
+  void PopReportSettings();
+  void SetReportDelay(int milliseconds);
+  void RestoreReportDelay();
+  int ReportDelay() const { return _reportDelay; }
+  bool ReportAutoClose() const { return _reportAutoClose; }
+  QWidget *ReportParent() const { return _reportParent; }
+
+  // ---- The hot spot (ApplWindowHotSpot.cpp) ----
+  void SelectHex(int x, int y);
+  void SelectHexIfNew(int x, int y);
+  void GoToHex(int x, int y, bool centre);
+  void GoToHexIfNew(int x, int y, bool centre);
+  void RefreshHotSpot();
+  void RefreshCurrentHex();
+  void HexChanged(int x, int y);
+  // The panel's selection callback, also run after every change of the hot
+  // spot.
+  void SelectionChanged();
+  // The status text again, the last blocked line of sight and the on-map text
+  // gone.
+  void ClearFeedback();
+  // The moves made can no longer be undone; their hexes are drawn again.
+  void CommitMoves();
+  void RedrawFogAround(int x, int y, bool wide);
+  void MeleeResolvedAt(int x, int y);
+
   // Opens a scenario file of the game's home in the engine and shows it; false
   // with the reason when it cannot be read. The start-up battle goes through
   // here until the File menu's layer opens battles.
@@ -147,6 +183,12 @@ private:
   QToolBar *_toolBar = nullptr;
   CommandRegistry *_commands = nullptr;
   bool _fullScreenMap = false;
+  QWidget *_reportParent = this;
+  QWidget *_savedReportParent = this;
+  bool _reportAutoClose = false;
+  bool _savedReportAutoClose = false;
+  int _reportDelay = 1500;
+  int _savedReportDelay = 1500;
   bool _campaign;
   bool _continuous = false;
   int _campaignSide;
@@ -160,3 +202,10 @@ private:
 
 // True until the first paint of the main window.
 extern bool _firstPaint;
+// False while a command report is open.
+extern bool _commandReportIdle;
+
+// Zero-based list indices to the engine's 1-based stacking positions and back,
+// in place; the count, 0 when below 1.
+int ToListPositions(int *values, int count);
+int ToListIndices(int *values, int count);
