@@ -13,31 +13,30 @@ class QApplication;
 
 class Application {
 public:
-  Application(int argc, char **argv);
-  ~Application();
+    Application(int argc, char** argv);
+    ~Application();
 
-  // Start-up, the event loop and the exit; the process's exit code.
-  int Run();
+    // Start-up, the event loop and the exit; the process's exit code.
+    int Run();
 
-  const StartOptions &Options() const { return _options; }
+    const StartOptions& Options() const { return _options; }
 
-  // The lines start-up writes to "engine.log", in order.
-  static std::vector<std::string>
-  StartupLogLines(const std::string &moduleName, const std::string &home,
-                  const std::string &commandLine, const StartOptions &options);
-  // The battle the main window opens at start-up: the named file (a bare name
-  // from "Scenarios"), else the bundled battle.
-  static std::string StartBattlePath(const StartOptions &options);
+    // The lines start-up writes to "engine.log", in order.
+    static std::vector<std::string> StartupLogLines(const std::string& moduleName, const std::string& home,
+                                                    const std::string& commandLine, const StartOptions& options);
+    // The battle the main window opens at start-up: the named file (a bare name
+    // from "Scenarios"), else the bundled battle.
+    static std::string StartBattlePath(const StartOptions& options);
 
 private:
-  bool InitInstance();
-  int ExitInstance();
-  void RelaunchWithResult();
+    bool InitInstance();
+    int ExitInstance();
+    void RelaunchWithResult();
 
-  int _argc;
-  char **_argv;
-  std::string _commandLine;
-  StartOptions _options;
-  std::unique_ptr<QApplication> _qt;
-  std::unique_ptr<ApplWindow> _window;
+    int _argc;
+    char** _argv;
+    std::string _commandLine;
+    StartOptions _options;
+    std::unique_ptr<QApplication> _qt;
+    std::unique_ptr<ApplWindow> _window;
 };

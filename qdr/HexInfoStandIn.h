@@ -8,21 +8,21 @@
 #include <QWidget>
 
 class HexInfoStandIn : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit HexInfoStandIn(QWidget *parent = nullptr);
+    explicit HexInfoStandIn(QWidget* parent = nullptr);
 
-  void SetPosition(HexInfoPosition position) { _position = position; }
-  HexInfoPosition Position() const { return _position; }
-  void SetHex(HexPos hex);
-  void Repaint() { update(); }
+    void SetPosition(HexInfoPosition position) { _position = position; }
+    HexInfoPosition Position() const { return _position; }
+    void SetHex(HexPos hex);
+    void Repaint() { update(); }
 
 protected:
-  void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-  HexInfoPosition _position = HexInfoLeft;
-  HexPos _hex{-1, -1};
+    HexInfoPosition _position = HexInfoLeft;
+    HexPos _hex{-1, -1};
 };
 
 // The panel of the main window.

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr const char *Settings = "Settings";
-constexpr const char *Category = "Settings/Toolbar/Category";
-constexpr const char *Toolbar = "Settings/Toolbar";
-constexpr const char *Cursor = "Settings/Cursor";
-constexpr const char *Colors = "Settings/Map Contours/Colors";
-constexpr const char *Widths = "Settings/Map Contours/Widths";
-constexpr const char *Symbols = "Settings/Unit Symbols";
-constexpr const char *InitialView = "Settings/Initial View";
-constexpr const char *HexInfoArea = "Settings/Hex Info Area";
+constexpr const char* Settings = "Settings";
+constexpr const char* Category = "Settings/Toolbar/Category";
+constexpr const char* Toolbar = "Settings/Toolbar";
+constexpr const char* Cursor = "Settings/Cursor";
+constexpr const char* Colors = "Settings/Map Contours/Colors";
+constexpr const char* Widths = "Settings/Map Contours/Widths";
+constexpr const char* Symbols = "Settings/Unit Symbols";
+constexpr const char* InitialView = "Settings/Initial View";
+constexpr const char* HexInfoArea = "Settings/Hex Info Area";
 
 constexpr MenuRow Rows[] = {
     {"Turn", 201, "Next"},
@@ -94,67 +94,69 @@ constexpr MenuRow Rows[] = {
 // The menus by path, made on first use in the order the rows name them.
 class MenuTree {
 public:
-  explicit MenuTree(QMenuBar &bar) : _bar(bar) {}
+    explicit MenuTree(QMenuBar& bar) : _bar(bar) {}
 
-  QMenu *Menu(const std::string &path) {
-    if (QMenu *known = _menus[path]) {
-      return known;
+    QMenu* Menu(const std::string& path)
+    {
+        if (QMenu* known = _menus[path]) {
+            return known;
+        }
+        const std::size_t slash = path.rfind('/');
+        const QString title = QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
+        QMenu* menu = slash == std::string::npos ? _bar.addMenu(title) : Menu(path.substr(0, slash))->addMenu(title);
+        _menus[path] = menu;
+        return menu;
     }
-    const std::size_t slash = path.rfind('/');
-    const QString title = QString::fromStdString(
-        slash == std::string::npos ? path : path.substr(slash + 1));
-    QMenu *menu = slash == std::string::npos
-                      ? _bar.addMenu(title)
-                      : Menu(path.substr(0, slash))->addMenu(title);
-    _menus[path] = menu;
-    return menu;
-  }
 
 private:
-  QMenuBar &_bar;
-  std::map<std::string, QMenu *> _menus;
+    QMenuBar& _bar;
+    std::map<std::string, QMenu*> _menus;
 };
 
 // Drops the separators that divide nothing and the popups left empty; true when
 // the menu holds something.
-bool Tidy(QMenu &menu) {
-  QAction *previous = nullptr;
-  for (QAction *action : menu.actions()) {
-    if (QMenu *popup = action->menu(); popup && !Tidy(*popup)) {
-      menu.removeAction(action);
-      continue;
+bool Tidy(QMenu& menu)
+{
+    QAction* previous = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (QMenu* popup = action->menu(); popup && !Tidy(*popup)) {
+            menu.removeAction(action);
+            continue;
+        }
+        if (action->isSeparator() && (!previous || previous->isSeparator())) {
+            menu.removeAction(action);
+            continue;
+        }
+        previous = action;
     }
-    if (action->isSeparator() && (!previous || previous->isSeparator())) {
-      menu.removeAction(action);
-      continue;
+    if (previous && previous->isSeparator()) {
+        menu.removeAction(previous);
     }
-    previous = action;
-  }
-  if (previous && previous->isSeparator()) {
-    menu.removeAction(previous);
-  }
-  return !menu.actions().isEmpty();
+    return !menu.actions().isEmpty();
 }
 
 } // namespace
 
-std::span<const MenuRow> MainMenuRows() { return Rows; }
+std::span<const MenuRow> MainMenuRows()
+{
+    return Rows;
+}
 
-void BuildMenuBar(QMenuBar &bar, std::span<const MenuRow> rows,
-                  CommandRegistry &commands) {
-  bar.clear();
-  MenuTree tree(bar);
-  for (const MenuRow &row : rows) {
-    if (row.id == 0) {
-      tree.Menu(row.path)->addSeparator();
-    } else if (QAction *action = commands.Action(row.id)) {
-      action->setText(QString::fromUtf8(row.text));
-      tree.Menu(row.path)->addAction(action);
+void BuildMenuBar(QMenuBar& bar, std::span<const MenuRow> rows, CommandRegistry& commands)
+{
+    bar.clear();
+    MenuTree tree(bar);
+    for (const MenuRow& row : rows) {
+        if (row.id == 0) {
+            tree.Menu(row.path)->addSeparator();
+        } else if (QAction* action = commands.Action(row.id)) {
+            action->setText(QString::fromUtf8(row.text));
+            tree.Menu(row.path)->addAction(action);
+        }
     }
-  }
-  for (QAction *top : bar.actions()) {
-    if (QMenu *menu = top->menu(); menu && !Tidy(*menu)) {
-      bar.removeAction(top);
+    for (QAction* top : bar.actions()) {
+        if (QMenu* menu = top->menu(); menu && !Tidy(*menu)) {
+            bar.removeAction(top);
+        }
     }
-  }
 }

@@ -9,12 +9,12 @@ class CommandRegistry;
 class QMenuBar;
 
 struct MenuRow {
-  // The menu and its popups, separated by "/" ("Settings/Toolbar/Category").
-  const char *path;
-  // The command; 0 for a separator.
-  unsigned id;
-  // The item's text; "\t" stands before its key.
-  const char *text;
+    // The menu and its popups, separated by "/" ("Settings/Toolbar/Category").
+    const char* path;
+    // The command; 0 for a separator.
+    unsigned id;
+    // The item's text; "\t" stands before its key.
+    const char* text;
 };
 
 // The rows of the main menu.
@@ -22,5 +22,4 @@ std::span<const MenuRow> MainMenuRows();
 // Fills the menu bar from the rows; a row without a command is left out, and so
 // are a separator that would stand first, last or beside another and a menu
 // left empty.
-void BuildMenuBar(QMenuBar &bar, std::span<const MenuRow> rows,
-                  CommandRegistry &commands);
+void BuildMenuBar(QMenuBar& bar, std::span<const MenuRow> rows, CommandRegistry& commands);

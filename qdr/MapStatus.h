@@ -8,40 +8,40 @@
 #include <QStatusBar>
 
 class MapStatus : public QStatusBar {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // The control indicator's states.
-  enum Indicator {
-    NoIndicator = 0,   // single player
-    LocalControl = 1,  // the local player commands
-    LocalExpired = 2,  // turn time expired under local control
-    RemoteExpired = 3, // turn time expired under remote control
-    RemoteControl = 4, // the other player commands
-  };
-  static constexpr int CoordinatesWidth = 50;
-  static constexpr int IndicatorSize = 32;
+    // The control indicator's states.
+    enum Indicator {
+        NoIndicator = 0,   // single player
+        LocalControl = 1,  // the local player commands
+        LocalExpired = 2,  // turn time expired under local control
+        RemoteExpired = 3, // turn time expired under remote control
+        RemoteControl = 4, // the other player commands
+    };
+    static constexpr int CoordinatesWidth = 50;
+    static constexpr int IndicatorSize = 32;
 
-  explicit MapStatus(QWidget *parent = nullptr);
+    explicit MapStatus(QWidget* parent = nullptr);
 
-  // The 2D symbol atlas whose cells picture the indicator; a null image draws
-  // none.
-  void SetSymbolAtlas(const QImage &atlas) { _atlas = atlas; }
-  void SetIndicator(int state);
-  int IndicatorState() const { return _indicator; }
-  void ShowCoordinates(int x, int y);
-  // Pane 0.
-  void SetText(const QString &text);
-  QString Text() const;
-  QString CoordinatesText() const;
+    // The 2D symbol atlas whose cells picture the indicator; a null image draws
+    // none.
+    void SetSymbolAtlas(const QImage& atlas) { _atlas = atlas; }
+    void SetIndicator(int state);
+    int IndicatorState() const { return _indicator; }
+    void ShowCoordinates(int x, int y);
+    // Pane 0.
+    void SetText(const QString& text);
+    QString Text() const;
+    QString CoordinatesText() const;
 
-  // The atlas cell of an indicator state; -1 for none.
-  static int IndicatorCell(int state);
+    // The atlas cell of an indicator state; -1 for none.
+    static int IndicatorCell(int state);
 
 private:
-  class TextPane;
+    class TextPane;
 
-  int _indicator = NoIndicator;
-  QImage _atlas;
-  TextPane *_text;
-  QLabel *_coordinates;
+    int _indicator = NoIndicator;
+    QImage _atlas;
+    TextPane* _text;
+    QLabel* _coordinates;
 };

@@ -12,23 +12,23 @@ using MapViewBase = BattleView;
 
 class MapView : public MapViewBase {
 public:
-  using MapViewBase::MapViewBase;
+    using MapViewBase::MapViewBase;
 
-  int ContourColour() const { return _contourColour; }
-  int ContourWidth() const { return _contourWidth; }
-  bool AltLabels() const { return _altLabels; }
+    int ContourColour() const { return _contourColour; }
+    int ContourWidth() const { return _contourWidth; }
+    bool AltLabels() const { return _altLabels; }
 
 protected:
-  // The first size centres the view on its current hex; later ones keep the
-  // hexes at the top-left corner where they were.
-  void resizeEvent(QResizeEvent *event) override {
-    const bool sizedBefore =
-        event->oldSize().isValid() && !event->oldSize().isEmpty();
-    const int column = PosX();
-    const int row = PosY();
-    MapViewBase::resizeEvent(event);
-    if (sizedBefore) {
-      ScrollTo(column, row);
+    // The first size centres the view on its current hex; later ones keep the
+    // hexes at the top-left corner where they were.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const bool sizedBefore = event->oldSize().isValid() && !event->oldSize().isEmpty();
+        const int column = PosX();
+        const int row = PosY();
+        MapViewBase::resizeEvent(event);
+        if (sizedBefore) {
+            ScrollTo(column, row);
+        }
     }
-  }
 };

@@ -6,41 +6,53 @@
 
 #include "ApplWindow.h"
 
+#include <memory>
+#include <memory>
 #include <span>
 
+class ParameterDialog;
+
+class ParameterDialog;
+
 class OptionsMenu : public ApplWindow {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // What an item of the Settings menu does to its option.
-  struct SettingsItem {
-    unsigned id;
-    const char *prompt; // status-bar prompt "\n" tool tip, null for none
-    GameOptions::SerializedOptionBase *option;
-    int value; // -1 with a bool option: the item toggles it
-  };
+    // What an item of the Settings menu does to its option.
+    struct SettingsItem {
+        unsigned id;
+        const char* prompt; // status-bar prompt "\n" tool tip, null for none
+        GameOptions::SerializedOptionBase* option;
+        int value; // -1 with a bool option: the item toggles it
+    };
 
-  enum Command : unsigned {
-    ToolbarNone = 1157,   // hides the toolbar and shows it again at its size
-    OptionalRules = 1207, // the battle's optional rules, read-only
-    ClearSettings = 40001,
-  };
+    enum Command : unsigned {
+        ToolbarNone = 1157,   // hides the toolbar and shows it again at its size
+        OptionalRules = 1207, // the battle's optional rules, read-only
+        ClearSettings = 40001,
+        ParameterData = 1402, // the parameter data report (F2)
+    };
 
-  OptionsMenu(bool campaign, int campaignSide, QWidget *parent = nullptr);
-  ~OptionsMenu() override;
+    OptionsMenu(bool campaign, int campaignSide, QWidget* parent = nullptr);
+    ~OptionsMenu() override;
 
-  // The items that set one option, in the menu's order.
-  static std::span<const SettingsItem> SettingsItems();
+    // The items that set one option, in the menu's order.
+    static std::span<const SettingsItem> SettingsItems();
 
-  void OnToolbarNone();
-  void OnOptionalRules();
-  void OnClearSettings();
+    void OnToolbarNone();
+    void OnOptionalRules();
+    void OnClearSettings();
+    void OnParameterData();
+    ParameterDialog* ParameterReport() const { return _parameterDialog.get(); }
 
 protected:
-  void RegisterCommands() override;
+    void RegisterCommands() override;
 
 private:
-  void AddSettingsItem(const SettingsItem &item);
-  void AddInitialViewItem(unsigned id, const char *prompt, ZoomLevel level);
+    // Made at the first report; the top window layer takes it over.
+    std::unique_ptr<ParameterDialog> _parameterDialog;
+
+    void AddSettingsItem(const SettingsItem& item);
+    void AddInitialViewItem(unsigned id, const char* prompt, ZoomLevel level);
 };
 
 // The toolbar size "None" gives back.

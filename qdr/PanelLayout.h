@@ -12,12 +12,11 @@ inline constexpr int PanelStripWidth = 196;
 inline constexpr int PanelBandHeight = 133;
 
 struct PanelLayout {
-  QRect view;
-  QRect panel;
-  bool panelShown = true;
+    QRect view;
+    QRect panel;
+    bool panelShown = true;
 };
 
 // cx, cy: the client size; top: the bottom of the toolbar; statusHeight: the
 // status bar's height. The map band is what lies between them.
-PanelLayout LayOutPanel(int cx, int cy, int top, int statusHeight,
-                        HexInfoPosition position, bool fullScreenMap);
+PanelLayout LayOutPanel(int cx, int cy, int top, int statusHeight, HexInfoPosition position, bool fullScreenMap);

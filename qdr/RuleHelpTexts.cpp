@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr const char *HelpTexts[] = {
+constexpr const char* HelpTexts[] = {
     // 102
     "Select this option to award Victory Points for enemy leaders that are "
     "killed, wounded, or captured.",
@@ -157,6 +157,7 @@ constexpr const char *HelpTexts[] = {
 
 } // namespace
 
-const char *RuleHelpText(int bit) {
-  return bit >= 1 && bit <= 27 ? HelpTexts[bit - 1] : "";
+const char* RuleHelpText(int bit)
+{
+    return bit >= 1 && bit <= 27 ? HelpTexts[bit - 1] : "";
 }

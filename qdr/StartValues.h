@@ -26,4 +26,4 @@ extern int _battleResult;
 extern int _pbemCampaignState;
 
 // The version the program reports and logs.
-inline constexpr const char *VersionText = "4.09.4";
+inline constexpr const char* VersionText = "4.09.4";

@@ -26,10 +26,10 @@ ToolBarEntries NoToolBarEntries();
 ToolBarEntries ToolBarEntriesFor(int type, int category);
 
 struct ToolBarSizes {
-  int buttonWidth;
-  int buttonHeight;
-  int image;
-  int barHeight;
+    int buttonWidth;
+    int buttonHeight;
+    int image;
+    int barHeight;
 };
 // The sizes of the static toolbar of type 3, 4 or 5.
 ToolBarSizes StaticToolBarSizes(int type);
@@ -40,23 +40,22 @@ inline constexpr int CommonRowEnd = 33;
 // What the wrapping knows of one toolbar entry: whether it is a separator and
 // its width.
 struct ToolBarItem {
-  bool separator;
-  int width;
+    bool separator;
+    int width;
 };
 
 // What decides the rows: the toolbar, the client width, whether the frame is
 // maximised and the screen's width.
 struct WrapContext {
-  int type;
-  int category;
-  int clientWidth;
-  bool maximised;
-  int screenWidth;
+    int type;
+    int category;
+    int clientWidth;
+    bool maximised;
+    int screenWidth;
 };
 
 // The positions that end a row, in order. Each entry's right edge is measured
 // within its row (the row starts again at 0 after a break).
-std::vector<int> WrapPositions(const WrapContext &context,
-                               std::span<const ToolBarItem> items);
+std::vector<int> WrapPositions(const WrapContext& context, std::span<const ToolBarItem> items);
 // The width the wrapping gives a separator.
-int SeparatorWidthFor(const WrapContext &context);
+int SeparatorWidthFor(const WrapContext& context);

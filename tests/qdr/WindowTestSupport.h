@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-QApplication &WindowTestApplication();
+QApplication& WindowTestApplication();
 void ProcessWindowEvents();
 // The build's copy of the game's home, with the pictures the build makes.
 std::string GameHome();
@@ -18,26 +18,27 @@ std::string GameHome();
 // Makes the game's home the home folder for the guard's life.
 class GameHomeGuard {
 public:
-  GameHomeGuard();
-  ~GameHomeGuard();
-  GameHomeGuard(const GameHomeGuard &) = delete;
-  GameHomeGuard &operator=(const GameHomeGuard &) = delete;
+    GameHomeGuard();
+    ~GameHomeGuard();
+    GameHomeGuard(const GameHomeGuard&) = delete;
+    GameHomeGuard& operator=(const GameHomeGuard&) = delete;
 
 private:
-  std::string _saved;
-  std::string _savedFolder;
+    std::string _saved;
+    std::string _savedFolder;
 };
 
 // Creates the window, opens the bundled battle in it and shows it at w x h.
 template <typename Window>
-std::unique_ptr<Window> MakeShownWindow(int w = 1100, int h = 760) {
-  WindowTestApplication();
-  auto window = std::make_unique<Window>(false, 0);
-  window->Create();
-  std::string error;
-  window->OpenScenario("Scenarios/main.scn", error);
-  window->resize(w, h);
-  window->show();
-  ProcessWindowEvents();
-  return window;
+std::unique_ptr<Window> MakeShownWindow(int w = 1100, int h = 760)
+{
+    WindowTestApplication();
+    auto window = std::make_unique<Window>(false, 0);
+    window->Create();
+    std::string error;
+    window->OpenScenario("Scenarios/main.scn", error);
+    window->resize(w, h);
+    window->show();
+    ProcessWindowEvents();
+    return window;
 }
