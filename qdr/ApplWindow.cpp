@@ -2,6 +2,7 @@
 // chain's first implementations and the services of every layer.
 #include "ApplWindow.h"
 
+#include "AtlasLayout.h"
 #include "Auxiliary.h"
 #include "DataFileOpener.h"
 #include "MainMenu.h"
@@ -354,6 +355,7 @@ bool ApplWindow::OpenScenario(const std::string& path, std::string& error)
 void ApplWindow::CreateStatusBar()
 {
     _statusBar = new MapStatus(this);
+    _statusBar->SetSymbolAtlas(_view->LoadAtlas(SymbolSheetFile));
     setStatusBar(_statusBar);
 }
 
