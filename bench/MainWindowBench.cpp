@@ -3,6 +3,7 @@
 // resident memory after start-up is reported beside each.
 #include "LargeBattle.h"
 #include "OptionsMenu.h"
+#include "PictureHome.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -54,26 +54,9 @@ double ResidentMegabytes()
     return 0;
 }
 
-std::filesystem::path LargeHome()
+const std::filesystem::path& LargeHome()
 {
-    static const std::filesystem::path home = [] {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("vellmoor-window-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        std::filesystem::create_directory_symlink(std::filesystem::path(VELLMOOR_PICTURE_HOME) / "Map", folder / "Map");
-        std::string report;
-        if (!MakeLargeBattle(folder.string(), LargeBattleSize{}, report)) {
-            std::cerr << "cannot generate the large battle: " << report << '\n';
-            std::exit(1);
-        }
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / ("vellmoor-window-bench-" + std::to_string(getpid())), ignored);
-        });
-        return folder;
-    }();
-    return home;
+    return LargeBattlePictureHome("vellmoor-window-bench");
 }
 
 void StartUp(benchmark::State& state, const std::filesystem::path& home, const std::string& scenario)

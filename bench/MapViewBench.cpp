@@ -2,6 +2,7 @@
 // views, on the bundled battle and on the large generated one, and a scroll by one column.
 #include "BattleView.h"
 #include "LargeBattle.h"
+#include "PictureHome.h"
 #include "Startup.h"
 #include "Undo.h"
 
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -88,24 +88,7 @@ ShownBattle& Bundled()
 
 ShownBattle& Large()
 {
-    static const std::filesystem::path home = [] {
-        const auto folder = std::filesystem::temp_directory_path() / ("vellmoor-view-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        std::filesystem::create_directory_symlink(std::filesystem::path(VELLMOOR_PICTURE_HOME) / "Map", folder / "Map");
-        std::string report;
-        if (!MakeLargeBattle(folder.string(), LargeBattleSize{}, report)) {
-            std::cerr << "cannot generate the large battle: " << report << '\n';
-            std::exit(1);
-        }
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                            ("vellmoor-view-bench-" + std::to_string(getpid())),
-                                        ignored);
-        });
-        return folder;
-    }();
-    static ShownBattle battle(home, LargeBattleScenario);
+    static ShownBattle battle(LargeBattlePictureHome("vellmoor-view-bench"), LargeBattleScenario);
     return battle;
 }
 
