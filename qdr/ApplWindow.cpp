@@ -57,6 +57,9 @@ ApplWindow::ApplWindow(bool campaign, int campaignSide, QWidget* parent)
 
 ApplWindow::~ApplWindow()
 {
+    if (_created) {
+        ClearOptionCallbacks();
+    }
     // The view and the panel hold the engine: they go first.
     delete _view;
     delete _hexInfo;

@@ -166,6 +166,7 @@ private:
     class MapBand;
 
     void InstallOptionCallbacks();
+    void ClearOptionCallbacks();
     void InstallViewCallbacks();
     void InstallUnitDrawingCallbacks();
     void InstallFrameCallbacks();

@@ -43,6 +43,21 @@ void ApplWindow::SaveOptions()
     Registry().SaveAll();
 }
 
+void ApplWindow::ClearOptionCallbacks()
+{
+    // The callbacks hold this window: none may outlive it.
+    for (BoolOption* option : {&Blink, &Outlines, &Slopes, &Contours, &Auto, &Labels, &Drawn, &AltLabels, &Beep, &Smooth,
+                               &OnMap, &Music, &Back}) {
+        option->SetChangeCallback({});
+    }
+    ContoursColor.SetChangeCallback({});
+    ContoursWidth.SetChangeCallback({});
+    CursorSize.SetChangeCallback({});
+    ToolBarType.SetChangeCallback({});
+    ToolBarCategory.SetChangeCallback({});
+    Info.SetChangeCallback({});
+}
+
 void ApplWindow::InstallOptionCallbacks()
 {
     InstallViewCallbacks();

@@ -136,6 +136,16 @@ TEST_F(MainWindowTest, ScrollBarsShowFromTheStartWithoutAutoScroll)
     EXPECT_GT(window->View().horizontalScrollBar()->maximum(), 0);
 }
 
+TEST_F(MainWindowTest, OptionsChangedAfterTheWindowIsGoneReachNothing)
+{
+    auto window = MakeShownWindow<OptionsMenu>();
+    window.reset();
+    Info.Set(HexInfoTop);
+    Blink.Set(!Blink.Get());
+    ToolBarType.Set(ToolBarLarge);
+    EXPECT_EQ(Info.Get(), HexInfoTop);
+}
+
 TEST_F(MainWindowTest, DefaultRulesReachTheEngine)
 {
     WindowTestApplication();
