@@ -65,11 +65,15 @@ void ClickMenu(QMainWindow& window, const QStringList& path)
         }
     }
     ASSERT_NE(top, nullptr) << path.front().toStdString();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
     QMenu* menu = top->menu();
+    // A loaded server may take a while to open the popup; a click while the last one still
+    // closes is lost, so it is given again.
+    for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        (void)QTest::qWaitFor([menu] { return menu->isVisible(); }, 1500);
+    }
     for (int i = 1; i < path.size(); ++i) {
-        QTest::qWait(100);
-        ASSERT_TRUE(menu->isVisible()) << path[i - 1].toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << path[i - 1].toStdString();
         QAction* item = nullptr;
         for (QAction* action : menu->actions()) {
             if (action->text().section('\t', 0, 0) == path[i]) {
@@ -82,6 +86,7 @@ void ClickMenu(QMainWindow& window, const QStringList& path)
         QTest::mouseClick(menu, Qt::LeftButton, {}, at);
         menu = item->menu();
     }
+    (void)QTest::qWaitFor([top] { return !top->menu()->isVisible(); }, 1500);
     ProcessWindowEvents();
 }
 
