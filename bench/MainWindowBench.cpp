@@ -1,0 +1,128 @@
+// The game's start-up: from making the main window to its first paint, on the bundled battle
+// and on the large generated one, against opening the same battle in the engine alone; the
+// resident memory after start-up is reported beside each.
+#include "LargeBattle.h"
+#include "OptionsMenu.h"
+#include "PictureHome.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "vellmoor_main_window_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// The top window layer, telling when it painted first.
+class TimedWindow : public OptionsMenu {
+public:
+    using OptionsMenu::OptionsMenu;
+    bool painted = false;
+    bool StartUpAction() override
+    {
+        painted = true;
+        return true;
+    }
+};
+
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+const std::filesystem::path& LargeHome()
+{
+    return LargeBattlePictureHome("vellmoor-window-bench");
+}
+
+void StartUp(benchmark::State& state, const std::filesystem::path& home, const std::string& scenario)
+{
+    Application();
+    InitStartupValues(home.string());
+    std::filesystem::current_path(home);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        _firstPaint = true;
+        TimedWindow window(false, 0);
+        window.Create();
+        std::string error;
+        if (!window.OpenScenario("Scenarios/" + scenario, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        window.resize(1280, 800);
+        window.show();
+        while (!window.painted) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["resident_MB"] = ResidentMegabytes();
+    }
+}
+
+// The baseline: the same battle opened in the engine alone.
+void EngineOnly(benchmark::State& state, const std::filesystem::path& home, const std::string& scenario)
+{
+    InitStartupValues(home.string());
+    std::filesystem::current_path(home);
+    for (auto _ : state) {
+        Control engine;
+        std::ifstream in(home / "Scenarios" / scenario, std::ios::binary);
+        const int modes[2] = {0, 0};
+        const bool fog[2] = {false, false};
+        XCString report;
+        Scenario::TurnNumbers numbers;
+        XCList<HexPos> changed;
+        benchmark::DoNotOptimize(engine.StartBattle(in, modes, fog, report, numbers, changed));
+    }
+}
+
+void BM_FirstPaintBundled(benchmark::State& state)
+{
+    StartUp(state, VELLMOOR_PICTURE_HOME, "main.scn");
+}
+void BM_FirstPaintLarge(benchmark::State& state)
+{
+    StartUp(state, LargeHome(), LargeBattleScenario);
+}
+void BM_EngineOnlyBundled(benchmark::State& state)
+{
+    EngineOnly(state, VELLMOOR_PICTURE_HOME, "main.scn");
+}
+void BM_EngineOnlyLarge(benchmark::State& state)
+{
+    EngineOnly(state, LargeHome(), LargeBattleScenario);
+}
+
+BENCHMARK(BM_EngineOnlyBundled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintBundled)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EngineOnlyLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPaintLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,120 @@
+// The application object's start-up and exit.
+#include "Application.h"
+
+#include "DocumentOpener.h"
+#include "Logging.h"
+#include "MessageBox.h"
+#include "OptionsMenu.h"
+#include "ProfileStore.h"
+#include "QtDocumentOpener.h"
+#include "QtMessageSink.h"
+#include "QtProfileStore.h"
+#include "StartValues.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// The highest layer of the main window built so far.
+using TopWindow = OptionsMenu;
+
+void LogStartup(const std::string& line)
+{
+    logit_text(LogEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, line);
+}
+
+std::string ProgramFolder()
+{
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+} // namespace
+
+Application::Application(int argc, char** argv) : _argc(argc), _argv(argv) {}
+
+Application::~Application() = default;
+
+int Application::Run()
+{
+    _qt = std::make_unique<QApplication>(_argc, _argv);
+    if (!InitInstance()) {
+        return 1;
+    }
+    _qt->exec();
+    return ExitInstance();
+}
+
+std::vector<std::string> Application::StartupLogLines(const std::string& moduleName, const std::string& home,
+                                                      const std::string& commandLine, const StartOptions& options)
+{
+    std::vector<std::string> lines = {
+        moduleName + " " + VersionText + " startup",
+        "_Game is " + _Game,
+        "_GameHomeDirectory is " + home,
+        "_loglevel is " + std::to_string(_loglevel) + ", _ai_loglevel is " + std::to_string(_ai_loglevel),
+    };
+    if (!commandLine.empty()) {
+        lines.push_back("command line parameters: " + commandLine);
+    }
+    if (!options.scenario.empty()) {
+        lines.push_back("_scenario is " + options.scenario);
+    }
+    return lines;
+}
+
+std::string Application::StartBattlePath(const StartOptions& options)
+{
+    return "Scenarios/" + (options.scenario.empty() ? std::string("main.scn") : options.scenario);
+}
+
+bool Application::InitInstance()
+{
+    InitModuleName();
+    ProfileStore::InstallApplication(std::make_shared<QtProfileStore>());
+    InstallMessageSink(std::make_shared<QtMessageSink>());
+    InstallDocumentOpener(std::make_shared<QtDocumentOpener>());
+    _Game = "Vellmoor";
+    _HeightsInFeet = false;
+    _commandLine = JoinArguments(_argc, _argv);
+    _options = ParseCommandLine(_commandLine);
+    _showStartedManual = _options.showStartedManual;
+    std::error_code failed;
+    const std::string home = std::filesystem::current_path(failed).string();
+    InitStartupValues(home);
+    for (const std::string& line : StartupLogLines(ProgramName(), home, _commandLine, _options)) {
+        LogStartup(line);
+    }
+
+    _window = std::make_unique<TopWindow>(_options.campaign, _options.campaignSide);
+    if (!_window->Create()) {
+        return false;
+    }
+    _window->resize(1280, 800);
+    std::string error;
+    if (!_window->OpenScenario(StartBattlePath(_options), error)) {
+        std::fprintf(stderr, "Vellmoor: %s\n", error.c_str());
+        _window->SetStatusText(error.c_str());
+    }
+    _window->showMaximized();
+    return true;
+}
+
+int Application::ExitInstance()
+{
+    _window.reset();
+    RelaunchWithResult();
+    return 0;
+}
+
+void Application::RelaunchWithResult()
+{
+    const LaunchCommand command = RelaunchCommand(_options, ProgramFolder(), _battleResult, _pbemCampaignState);
+    if (!command.program.empty()) {
+        CurrentDocumentOpener().StartProgram(command.program, command.arguments);
+    }
+}

@@ -1,0 +1,44 @@
+// What the main window's tests share: the application object, the game's home
+// with its pictures and the bundled battle, and a main window made, shown and
+// laid out at a fixed size.
+#pragma once
+
+#include "OptionsStartState.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+
+QApplication& WindowTestApplication();
+void ProcessWindowEvents();
+// The build's copy of the game's home, with the pictures the build makes.
+std::string GameHome();
+
+// Makes the game's home the home folder for the guard's life.
+class GameHomeGuard {
+public:
+    GameHomeGuard();
+    ~GameHomeGuard();
+    GameHomeGuard(const GameHomeGuard&) = delete;
+    GameHomeGuard& operator=(const GameHomeGuard&) = delete;
+
+private:
+    std::string _saved;
+    std::string _savedFolder;
+};
+
+// Creates the window, opens the bundled battle in it and shows it at w x h.
+template <typename Window>
+std::unique_ptr<Window> MakeShownWindow(int w = 1100, int h = 760)
+{
+    WindowTestApplication();
+    auto window = std::make_unique<Window>(false, 0);
+    window->Create();
+    std::string error;
+    window->OpenScenario("Scenarios/main.scn", error);
+    window->resize(w, h);
+    window->show();
+    ProcessWindowEvents();
+    return window;
+}

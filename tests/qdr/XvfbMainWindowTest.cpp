@@ -1,0 +1,174 @@
+// The main window on a real X server: the test runs itself again under xvfb-run
+// on Qt's X11 platform, opens the game's window on the bundled battle as the
+// program does, drives it with key presses and menu clicks (full-screen map,
+// the Settings menu's panel position and toolbar size) and reads the screen
+// back to see the panel, the map and the toolbar where they belong.
+#include "MapStatus.h"
+#include "OptionsMenu.h"
+#include "ParameterDialog.h"
+#include "TempHome.h"
+#include "WindowTestSupport.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const char* const ChildMarker = "VELLMOOR_QDR_XVFB_CHILD";
+const QColor PanelColour(214, 205, 180);
+
+QImage GrabScreen()
+{
+    ProcessWindowEvents();
+    QTest::qWait(150);
+    ProcessWindowEvents();
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of a rectangle's pixels of the panel's colour.
+double PanelShare(const QImage& screen, const QRect& area)
+{
+    int same = 0;
+    int all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 3) {
+        for (int x = area.left(); x <= area.right(); x += 3) {
+            same += QColor(screen.pixel(x, y)) == PanelColour ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : double(same) / all;
+}
+
+QRect OnScreen(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// Opens a menu of the menu bar with the mouse, then the items along the path.
+void ClickMenu(QMainWindow& window, const QStringList& path)
+{
+    QMenuBar* bar = window.menuBar();
+    QAction* top = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->text() == path.front()) {
+            top = action;
+        }
+    }
+    ASSERT_NE(top, nullptr) << path.front().toStdString();
+    QMenu* menu = top->menu();
+    // A loaded server may take a while to open the popup; a click while the last one still
+    // closes is lost, so it is given again.
+    for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        (void)QTest::qWaitFor([menu] { return menu->isVisible(); }, 1500);
+    }
+    for (int i = 1; i < path.size(); ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << path[i - 1].toStdString();
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().section('\t', 0, 0) == path[i]) {
+                item = action;
+            }
+        }
+        ASSERT_NE(item, nullptr) << path[i].toStdString();
+        const QPoint at = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        menu = item->menu();
+    }
+    (void)QTest::qWaitFor([top] { return !top->menu()->isVisible(); }, 1500);
+    ProcessWindowEvents();
+}
+
+void CheckPlayerSessionOnTheServer()
+{
+    GameHomeGuard home;
+    auto window = MakeShownWindow<OptionsMenu>();
+    window->showMaximized();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Kept after the run for a person to look at.
+    std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);
+    const std::string shots = VELLMOOR_SCREENSHOTS "/";
+
+    QImage screen = GrabScreen();
+    screen.save(QString::fromStdString(shots + "main-window.png"));
+    EXPECT_GT(PanelShare(screen, OnScreen(window->HexInfo())), 0.8) << "the panel stands at the left";
+    EXPECT_LT(PanelShare(screen, OnScreen(*window->View().viewport())), 0.2) << "the map is drawn beside it";
+    // Auto scroll (on by default) hides the scroll bars; turned off, they show at
+    // once.
+    EXPECT_FALSE(window->View().horizontalScrollBar()->isVisible());
+    ClickMenu(*window, {"Settings", "Auto Scroll"});
+    EXPECT_FALSE(GameOptions::Auto.Get());
+    EXPECT_TRUE(window->View().horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(window->View().verticalScrollBar()->isVisible());
+
+    const QRect panelArea = OnScreen(window->HexInfo());
+    QTest::keyClick(window.get(), Qt::Key_Backslash);
+    screen = GrabScreen();
+    screen.save(QString::fromStdString(shots + "full-screen-map.png"));
+    EXPECT_TRUE(window->IsFullScreenMap());
+    EXPECT_LT(PanelShare(screen, panelArea), 0.2) << "the map covers the panel's place";
+    QTest::keyClick(window.get(), Qt::Key_Backslash);
+
+    ClickMenu(*window, {"Settings", "Hex Info Area", "Right"});
+    screen = GrabScreen();
+    screen.save(QString::fromStdString(shots + "panel-right.png"));
+    EXPECT_EQ(window->HexInfo().Position(), HexInfoRight);
+    EXPECT_GT(PanelShare(screen, OnScreen(window->HexInfo())), 0.8);
+    EXPECT_GT(window->HexInfo().mapToGlobal(QPoint(0, 0)).x(), window->View().mapToGlobal(QPoint(0, 0)).x());
+
+    ClickMenu(*window, {"Settings", "Toolbar", "None"});
+    EXPECT_EQ(GameOptions::ToolBarType.Get(), ToolBarNone);
+    ClickMenu(*window, {"Settings", "Toolbar", "Large"});
+    EXPECT_EQ(GameOptions::ToolBarType.Get(), ToolBarLarge);
+    ClickMenu(*window, {"Settings", "Toolbar", "Category", "Map"});
+    EXPECT_EQ(GameOptions::ToolBarCategory.Get(), ToolBarMap);
+    screen = GrabScreen();
+    screen.save(QString::fromStdString(shots + "toolbar-map-large.png"));
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    screen = GrabScreen();
+    screen.save(QString::fromStdString(shots + "parameter-data.png"));
+    ASSERT_NE(window->ParameterReport(), nullptr);
+    EXPECT_TRUE(window->ParameterReport()->isVisible());
+    window->close();
+}
+
+// Runs the named test again under xvfb-run; inside that run the check itself.
+void OnTheServer(const char* name, void (*check)())
+{
+    if (std::getenv(ChildMarker) != nullptr) {
+        check();
+        return;
+    }
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth "
+                    ">/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run or xauth is missing (Debian packages xvfb, xauth)";
+    }
+    // Qt's X11 platform loads the D-Bus library, which keeps a buffer until exit.
+    const std::string suppressions =
+        TestHome().WriteFile("qdr-x11-leaks.supp", "leak:libdbus-1.so\nleak:libfontconfig\n");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb " + std::string(ChildMarker) +
+                                "=1 LSAN_OPTIONS=suppressions=" + suppressions +
+                                " xvfb-run -a -s '-screen 0 1280x800x24 -nolisten tcp' '" + self +
+                                "' --gtest_filter=XvfbMainWindow." + name;
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed (its output is above)";
+}
+
+TEST(XvfbMainWindow, PlayerSession)
+{
+    OnTheServer("PlayerSession", CheckPlayerSessionOnTheServer);
+}
+
+} // namespace
