@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     int exit = -1;
     std::string out;
     std::string err;
@@ -25,15 +25,17 @@ struct Run {
 
 // Runs the program with the arguments in folder; without a display unless offscreen is set,
 // and then on Qt's offscreen platform.
-Run RunIn(const fs::path& folder, const std::string& program, const std::string& arguments, bool offscreen = false)
+Outcome RunIn(const fs::path& folder, const std::string& program, const std::string& arguments, bool offscreen = false)
 {
     const std::string out = (folder / "out.txt").string();
     const std::string err = (folder / "err.txt").string();
-    const std::string platform = offscreen ? "QT_QPA_PLATFORM=offscreen" : "-u QT_QPA_PLATFORM";
+    // Qt wants a private runtime folder; the fresh folder is one (mode 0700).
+    const std::string platform =
+        offscreen ? "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + folder.string() + "'" : "-u QT_QPA_PLATFORM";
     const std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + platform + " '" +
                                 program + "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
     const int status = std::system(command.c_str());
-    Run run;
+    Outcome run;
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = TempHome::ReadFile(out);
     run.err = TempHome::ReadFile(err);
@@ -78,11 +80,11 @@ protected:
 TEST_P(ProgramCommandLine, AnswersHelpAndVersionWithoutADisplay)
 {
     const Program& p = GetParam();
-    const Run help = RunIn(folder.Path(), p.path, "--help");
+    const Outcome help = RunIn(folder.Path(), p.path, "--help");
     EXPECT_EQ(help.exit, 0) << help.err;
     EXPECT_EQ(help.out.rfind(std::string("usage: ") + p.name + " ", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
-    const Run version = RunIn(folder.Path(), p.path, "--version");
+    const Outcome version = RunIn(folder.Path(), p.path, "--version");
     EXPECT_EQ(version.exit, 0) << version.err;
     EXPECT_EQ(version.out, std::string(p.name) + " 0.1\n");
     EXPECT_TRUE(fs::is_empty(folder.Path()));
@@ -91,7 +93,7 @@ TEST_P(ProgramCommandLine, AnswersHelpAndVersionWithoutADisplay)
 TEST_P(ProgramCommandLine, AWrongCommandLineExitsWithTwoAndTheUsage)
 {
     const Program& p = GetParam();
-    const Run run = RunIn(folder.Path(), p.path, p.wrong);
+    const Outcome run = RunIn(folder.Path(), p.path, p.wrong);
     EXPECT_EQ(run.exit, 2) << run.err;
     EXPECT_EQ(run.err.rfind(std::string(p.name) + ": ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(std::string("usage: ") + p.name), std::string::npos) << run.err;
@@ -104,7 +106,7 @@ TEST_P(ProgramCommandLine, ARefusedFileExitsWithOneAndLeavesNoLogsFolder)
     const Program& p = GetParam();
     fs::create_directories(folder.Path() / p.folder);
     folder.WriteFile("file", "not a folder\n");
-    const Run run = RunIn(folder.Path(), p.path, p.refused, true);
+    const Outcome run = RunIn(folder.Path(), p.path, p.refused, true);
     EXPECT_EQ(run.exit, 1) << run.err;
     EXPECT_EQ(run.err.rfind(std::string(p.name) + ": ", 0), 0u) << run.err;
     EXPECT_FALSE(HasLogsFolder(folder.Path()));
@@ -116,12 +118,12 @@ TEST(ProgramCommandLineSnapshot, AFifoAsTheScenarioIsRefused)
     TempHome folder;
     fs::create_directories(folder.Path() / "Scenarios");
     ASSERT_EQ(::mkfifo((folder.Path() / "Scenarios/pipe.scn").c_str(), 0600), 0);
-    const Run run = RunIn(folder.Path(), VELLMOOR_SNAPSHOT, "pipe.scn out.bmp");
+    const Outcome run = RunIn(folder.Path(), VELLMOOR_SNAPSHOT, "pipe.scn out.bmp", true);
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.err,
               "vellmoor-snapshot: Scenarios/pipe.scn: is not a regular file (a FIFO, a device or a socket), "
               "so it is not read as a scenario file\n");
-    const Run folderRun = RunIn(folder.Path(), VELLMOOR_SNAPSHOT, "--saved none out.bmp");
+    const Outcome folderRun = RunIn(folder.Path(), VELLMOOR_SNAPSHOT, "--saved none out.bmp", true);
     EXPECT_EQ(folderRun.exit, 1);
     EXPECT_EQ(folderRun.err, "vellmoor-snapshot: Saves/none: no such saved battle\n");
     EXPECT_FALSE(fs::exists(folder.Path() / "out.bmp"));

@@ -36,8 +36,7 @@ TEST(ToolCommandLine, HelpAndVersionAreAnsweredBeforeAnythingElse)
         std::ostringstream out;
         const std::optional<int> answered = AnswerHelpOrVersion(c.arguments, Tool, out);
         EXPECT_EQ(answered.has_value(), !c.printed.empty()) << testing::PrintToString(c.arguments);
-        if (answered)
-            EXPECT_EQ(*answered, ToolSuccess);
+        EXPECT_EQ(answered.value_or(ToolSuccess), ToolSuccess);
         EXPECT_EQ(out.str(), c.printed);
     }
 }
