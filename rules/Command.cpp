@@ -174,8 +174,10 @@ bool Command::SeniorCommanderNear(const UnitState& unit, int x, int y, HexPos& h
     if (!unit.item)
         return false;
     const int side = SideOfSlot(unit.item->NationSlot());
+    // Any leader of an army, wing or corps keeps a unit beside it in command, not only the
+    // one commanding there; of a division only the unit's own commander does.
     const auto keepsInCommand = [&](const UnitState* record) {
-        const Item* formation = record->IsCommandingLeader() ? record->Formation() : nullptr;
+        const Item* formation = Record::IsLeader(*record) ? record->Formation() : nullptr;
         if (!formation)
             return false;
         const ItemKind kind = formation->Kind();

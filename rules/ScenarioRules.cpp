@@ -76,11 +76,13 @@ const XCString& Scenario::BreastworksBuilt(XCString& report, XCList<HexPos>& cha
                 const Direction side = builder.facing;
                 AddBreastworks(x, y, side);
                 lines += UnitLine(builder, x, y);
-                for (auto* other = _hexUnits[x][y].First(); other; other = other->_next)
-                    if (Record::HasFlags(other->_item, UnitFlag::MakingBreastworks) && other->_item.facing == side) {
+                // The work ends for the whole hex: those at that hexside stop, and everyone in
+                // the hex takes the fatigue of stopping.
+                for (auto* other = _hexUnits[x][y].First(); other; other = other->_next) {
+                    if (Record::HasFlags(other->_item, UnitFlag::MakingBreastworks) && other->_item.facing == side)
                         other->_item.flags &= ~UnitFlag::MakingBreastworks;
-                        WorkFatigue(other->_item, night, false);
-                    }
+                    WorkFatigue(other->_item, night, false);
+                }
                 ListHex(changedHexes, x, y);
                 break;
             }

@@ -5,6 +5,7 @@
 #include "Logging.h"
 #include "Map.h"
 #include "Startup.h"
+#include "ToolCommandLine.h"
 #include "VellmoorData.h"
 
 #include <CLI/CLI.hpp>
@@ -113,6 +114,7 @@ bool SetHome(const std::string& folder, std::string& error)
 struct CommandLine {
     std::string home = ".";
     bool help = false;
+    bool version = false;
     Options options;
     Arguments words;
 };
@@ -125,6 +127,7 @@ bool ParseCommandLine(const Arguments& arguments, CommandLine& line, std::string
     app.set_help_flag();
     app.allow_extras();
     app.add_flag("-h,--help", line.help);
+    app.add_flag("--version", line.version);
     app.add_flag("--drop", line.options.drop);
     app.add_option("--home", line.home)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("words", line.words);
@@ -186,6 +189,7 @@ std::string DataToolUsage()
         "                      the files that other files name (default: the current folder)\n"
         "  --drop              lets rewrite replace a file whose load drops records\n"
         "  --help              shows this text\n"
+        "  --version           shows the version\n"
         "\nexit codes: 0 done, 1 a file was refused or not written, 2 a wrong command line\n";
     return text;
 }
@@ -196,8 +200,8 @@ int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, st
     std::string error;
     if (!ParseCommandLine(arguments, line, error))
         return UsageError(err, error);
-    if (line.help) {
-        out << DataToolUsage();
+    if (line.help || line.version) {
+        out << (line.help ? DataToolUsage() : std::string("vellmoor-data ") + ToolVersion() + "\n");
         return DataToolSuccess;
     }
     const Command* command = nullptr;

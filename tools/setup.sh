@@ -119,10 +119,12 @@ check_format() {
     echo "format: not a git checkout, so the tracked files are unknown; not checked"
     return 0
   fi
-  local files=()
-  mapfile -t files < <(git -C "$here" ls-files '*.cpp' '*.h')
-  if (cd "$here" && clang-format-14 --dry-run --Werror "${files[@]}" 2>"$here/build/format.log"); then
-    echo "format: ${#files[@]} files laid out as .clang-format says"
+  local count
+  count=$(git -C "$here" ls-files '*.cpp' '*.h' | wc -l)
+  mkdir -p "$here/build"
+  if (cd "$here" && git ls-files -z '*.cpp' '*.h' |
+        xargs -0 -P "$jobs" -n 40 clang-format-14 --dry-run --Werror 2>"$here/build/format.log"); then
+    echo "format: $count files laid out as .clang-format says"
   else
     grep -o '^[^:]*\.\(cpp\|h\):' "$here/build/format.log" | sort -u | sed 's/:$//; s/^/format: not laid out: /'
     echo "format: run clang-format-14 -i on the files above"

@@ -344,6 +344,7 @@ XCString& Column::FormationStep(XCString& text, HexPos& unitHex, HexPos& nextHex
     }
     const HexPos hex = _queue.First()->_item;
     _queue.Remove(_queue.First());
+    unitHex = hex;
     HexPos ahead;
     if (!Neighbour(_stepDirection, hex.x, hex.y, ahead))
         return text;
@@ -364,7 +365,6 @@ XCString& Column::FormationStep(XCString& text, HexPos& unitHex, HexPos& nextHex
             continue;
         collected.push_back(position);
     }
-    unitHex = hex;
     if (collected.empty() || SelectionAllLeaders(hex.x, hex.y, collected.data(), static_cast<int>(collected.size())))
         return text;
     int count = static_cast<int>(collected.size());

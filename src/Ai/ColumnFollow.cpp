@@ -21,7 +21,7 @@ XCString& Column::TrailStep(XCString& text, bool& moved, bool& done, XCString& r
     for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
         HexPos n;
         if (d == ahead || !Neighbour(d, _current.x, _current.y, n) || HexUnits(n.x, n.y).Count() == 0 ||
-            SideOfHex(n.x, n.y) != _side || ListHolds(_trail, n))
+            ListHolds(_trail, n))
             continue;
         if (IsRoadStep(_current, n)) {
             if (road) {

@@ -162,14 +162,14 @@ int MinPath::SolverPath(XCList<HexPos>& hexList, float& cost, int budgetMs, bool
 
 void MinPath::LogQuery(const char* tag, int hexes, std::chrono::nanoseconds began) const
 {
-    if (_ai_loglevel <= 0)
+    // A query from a hex to itself is answered before any search and leaves no line.
+    if (_ai_loglevel <= 0 || _lastResult == astar::PathResult::StartIsEnd)
         return;
     const double seconds = static_cast<double>((_clock() - began).count()) * 1e-09;
     const bool solved = hexes >= 0;
     logtext(LogPath, "MinPath.cpp", "%c%s: %03d/%03d -> %03d/%03d Range: %03d Ret: %d in %.4f seconds.\n",
             solved ? '+' : '-', tag, _from.x, _from.y, _goal.x, _goal.y,
-            HexDistance(_from.x, _from.y, _goal.x, _goal.y),
-            _lastResult == astar::PathResult::StartIsEnd ? 0 : static_cast<int>(_lastResult), seconds);
+            HexDistance(_from.x, _from.y, _goal.x, _goal.y), static_cast<int>(_lastResult), seconds);
 }
 
 // ---- Step profiles ----

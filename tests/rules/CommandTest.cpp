@@ -16,7 +16,7 @@ namespace {
 using rulesbattle::FrenchSlot;
 
 // An army with its whole chain: army, corps, division and brigade commanders, a second
-// leader in the division and in the first brigade, and a brigade without a leader.
+// leader in the corps, in the division and in the first brigade, and a brigade without a leader.
 const char* const ChainText =
     "2\n"
     "French A Armee du Nord\n"
@@ -25,6 +25,7 @@ const char* const ChainText =
     "\tC Ier Corps\n"
     "\t\tBegin\n"
     "\t\tL 6 3 0 Gen. Corps\n"
+    "\t\tL 3 2 0 Gen. Second\n"
     "\t\tD 1re Division\n"
     "\t\t\tBegin\n"
     "\t\t\tL 4 2 0 Gen. Premier\n"
@@ -199,6 +200,29 @@ INSTANTIATE_TEST_SUITE_P(
         // The objective of the commander's hex is updated, not the unit's.
         InCommandCase{
             "BesideTheCorpsCommander", "1er Ligne", "Col. Premier", {4, 7}, 0, "Gen. Corps", {4, 5}, 2, 0, false, -1},
+        // Any leader of the corps will do, not only its commander; of a division only the commander.
+        InCommandCase{"BesideASecondLeaderOfTheCorps",
+                      "1er Ligne",
+                      "Col. Premier",
+                      {4, 7},
+                      0,
+                      "Gen. Second",
+                      {4, 5},
+                      2,
+                      0,
+                      false,
+                      -1},
+        InCommandCase{"BesideASecondLeaderOfTheDivision",
+                      "1er Ligne",
+                      "Col. Premier",
+                      {4, 7},
+                      0,
+                      "Gen. Adjoint",
+                      {4, 5},
+                      2,
+                      0,
+                      true,
+                      -1},
         InCommandCase{"BesideADivisionLeaderOfAnotherBrigade",
                       "1er Ligne",
                       "Col. Premier",

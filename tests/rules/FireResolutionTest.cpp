@@ -452,6 +452,8 @@ TEST_F(FireResolutionTest, AmmunitionRolls)
          0,
          "1 firing unit with low ammunition\n2 firing units out of ammunition\n",
          UnitFlag::LowAmmunition},
+        // A unit already out of ammunition stays so, is not made low again and is not counted.
+        {"out stays out", {{"1er Ligne", UnitFlag::OutOfAmmunition}}, 5, 0, "", UnitFlag::OutOfAmmunition},
         {"no roll in the first turns", {{"1er Ligne", 0}}, 4, 0, "", 0},
         {"defensive fire rolls double", {{"1er Ligne", 0}}, 5, 1, "", 0},
         {"guns roll only when isolated", {{"Batterie a pied", 0}}, 5, 0, "", 0},

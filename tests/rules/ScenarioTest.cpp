@@ -177,6 +177,29 @@ TEST_F(ScenarioTest, BreastworksAreBuiltOnTheFacedHexside)
     EXPECT_STREQ(report.Text(), "");
 }
 
+TEST_F(ScenarioTest, FinishedBreastworksAtNightRestEveryoneInTheHex)
+{
+    engine._parameters._breastworksChance = 100;
+    engine._rules = OptionalRule::NightMovementFatigue;
+    engine._parameters._maxFatigue = 100;
+    SetTime(23, 0);
+    UnitState& builder = Put("1er Ligne", 3, 3, UnitFlag::MakingBreastworks, Direction::UpRight);
+    UnitState& otherSide = Put("3e Ligne", 3, 3, UnitFlag::MakingBreastworks, Direction::Down);
+    UnitState& idle = Put("2e Ligne", 3, 3, 0, Direction::Up);
+    UnitState& elsewhere = Put("Foot Regiment", 4, 4, 0, Direction::Up);
+    for (UnitState* unit : {&builder, &otherSide, &idle, &elsewhere})
+        unit->fatigue = 80;
+    XCList<HexPos> changed;
+    XCString report;
+    engine.BreastworksBuilt(report, changed);
+    ASSERT_STREQ(report.Text(), "**** Units constructed breastworks ****\n    1er Ligne at (3, 3)\n");
+    EXPECT_EQ(builder.fatigue, 30);
+    EXPECT_EQ(otherSide.fatigue, 30);
+    EXPECT_NE(otherSide.flags & UnitFlag::MakingBreastworks, 0u);
+    EXPECT_EQ(idle.fatigue, 30);
+    EXPECT_EQ(elsewhere.fatigue, 80);
+}
+
 TEST_F(ScenarioTest, BridgesAreRepairedByStrengthUpToFullCapacity)
 {
     struct Case {

@@ -690,6 +690,9 @@ TEST_F(VellmoorDataTest, HelpPrintsTheUsage)
     for (const char* command :
          {"map-encode IN OUT", "map-decode IN OUT", "check FILE", "rewrite FILE [OUT]", "--home DIR"})
         EXPECT_NE(output.str().find(command), std::string::npos) << command;
+    std::ostringstream version;
+    EXPECT_EQ(RunDataTool({"check", "--version"}, version, errors), DataToolSuccess);
+    EXPECT_EQ(version.str(), "vellmoor-data 0.1\n");
 }
 
 TEST_F(VellmoorDataTest, SubMapsAreLookedUpInTheHomeFolderGiven)

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -173,6 +175,20 @@ TEST_F(MapTexts, SnapshotIsTheDrawnMapAndTooLargeOnesAreRefused)
             EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected) << level << name;
         }
     }
+    // A ".bmp" wider than the 16384 pixels the BMP reader takes is written whole all the same.
+    Map wide(150, 6);
+    TestView wideView(wide);
+    wideView.SetZoomLevel(4, 0, 0);
+    ASSERT_GT(wideView.MapPixelWidth(), 16384);
+    wideView.SaveSnapshot((out / "wide.bmp").c_str());
+    const std::string bytes = TempHome::ReadFile(out / "wide.bmp");
+    ASSERT_GE(bytes.size(), 26u);
+    const auto field = [&](std::size_t at) {
+        return static_cast<int>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8 |
+                                static_cast<std::uint8_t>(bytes[at + 2]) << 16);
+    };
+    EXPECT_EQ(field(18), wideView.MapPixelWidth());
+    EXPECT_EQ(field(22), wideView.MapPixelHeight());
     try {
         view.SaveSnapshot((out / "no-such-folder/map.png").c_str());
         FAIL() << "no failure";

@@ -9,15 +9,24 @@
 #include "ExtraArt.h"
 #include "TerrainArt.h"
 #include "UnitArt.h"
+#include "ToolCommandLine.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 namespace {
+
+const ToolDescription Tool{"vellmoor-art",
+                           "usage: vellmoor-art [--diagnostic] HOME\n"
+                           "  makes every picture the map view draws from in the game home folder HOME\n"
+                           "  --diagnostic  paints every cell in one colour that names it\n"
+                           "  --help        shows this text; --version shows the version\n"
+                           "\nexit codes: 0 done, 1 a picture could not be written, 2 a wrong command line\n"};
 
 bool Write(const QImage& image, const std::filesystem::path& path)
 {
@@ -59,11 +68,15 @@ bool MakeAll(const std::filesystem::path& home, const art::ArtOptions& options)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, Tool, std::cout))
+        return *answered;
     art::ArtOptions options;
     const char* home = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--diagnostic") == 0) {
             options.diagnostic = true;
+        } else if (argv[i][0] == '-') {
+            return WrongCommandLine(Tool, std::string("unknown option ") + argv[i], std::cerr);
         } else if (!home) {
             home = argv[i];
         } else {
@@ -71,11 +84,9 @@ int main(int argc, char** argv)
             break;
         }
     }
-    if (!home) {
-        std::fprintf(stderr, "usage: vellmoor-art [--diagnostic] HOME\n");
-        return 2;
-    }
+    if (!home)
+        return WrongCommandLine(Tool, "name one home folder", std::cerr);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return MakeAll(home, options) ? 0 : 1;
+    return MakeAll(home, options) ? ToolSuccess : ToolRefusedFile;
 }

@@ -9,22 +9,35 @@
 // pixels wide.
 #include "BattleView.h"
 #include "Control.h"
+#include "DataFileOpener.h"
 #include "Draw.h"
 #include "Startup.h"
+#include "ToolCommandLine.h"
 
 #include <QApplication>
 #include <QImage>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+const ToolDescription Tool{
+    "vellmoor-snapshot",
+    "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--no-units] [--width W] [--saved] SCENARIO PICTURE\n"
+    "  renders the map of SCENARIO (a file of \"Scenarios\", or of \"Saves\" with --saved) to PICTURE\n"
+    "  (.bmp, .png or .jpg); run it in the game's home folder\n"
+    "  --view N     0 \"2D Extreme Zoom-Out\" to 4 \"3D Normal\" (default 2, \"2D Normal\")\n"
+    "  --season S   0 none, 1 Snow, 2 Frozen, 3 Autumn (default: the battle's own)\n"
+    "  --outlines   draws the hex outlines\n"
+    "  --width W    scales the finished picture to W pixels wide (16 to 100000)\n"
+    "  --help       shows this text; --version shows the version\n"
+    "\nexit codes: 0 done, 1 a file was refused or not written, 2 a wrong command line\n"};
 
 struct Request {
     int view = 2;
@@ -68,6 +81,8 @@ bool Parse(int argc, char** argv, Request& request)
             request.units = false;
         } else if (arg == "--saved") {
             request.saved = true;
+        } else if (arg.starts_with('-')) {
+            return false;
         } else if (request.scenario.empty()) {
             request.scenario = arg;
         } else if (request.picture.empty()) {
@@ -83,26 +98,24 @@ bool Parse(int argc, char** argv, Request& request)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, Tool, std::cout))
+        return *answered;
     Request request;
-    if (!Parse(argc, argv, request)) {
-        std::fprintf(stderr,
-                     "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--no-units] [--width W] "
-                     "[--saved] "
-                     "SCENARIO PICTURE\n");
-        return 2;
-    }
+    if (!Parse(argc, argv, request))
+        return WrongCommandLine(Tool, "the command line is not understood", std::cerr);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     InitStartupValues(std::filesystem::current_path().string());
     const std::string path = std::string(request.saved ? "Saves/" : "Scenarios/") + request.scenario;
-    std::ifstream in(path, std::ios::binary);
+    std::string error;
+    // Only a regular file is read: a folder or a FIFO named as the scenario is refused at once.
+    const std::unique_ptr<std::istream> in =
+        OpenDataFile(path, request.saved ? "saved battle" : "scenario file", error);
+    if (!in)
+        return RefusedFile(Tool, error, std::cerr);
     Control battle;
-    if (!in || !battle.ReadScenario(in, path)) {
-        // A refused read leaves the stream failed: only a file that did not open is "cannot open".
-        const std::string why = in.is_open() ? battle.ReadError().Text() : "cannot open " + path;
-        std::fprintf(stderr, "vellmoor-snapshot: %s\n", why.c_str());
-        return 1;
-    }
+    if (!battle.ReadScenario(*in, path))
+        return RefusedFile(Tool, battle.ReadError().Text(), std::cerr);
     if (request.season >= 0) {
         battle._season = request.season;
     }
@@ -121,16 +134,14 @@ int main(int argc, char** argv)
     try {
         view->SaveSnapshot(request.picture.c_str());
     } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "vellmoor-snapshot: %s\n", error.what());
-        return 1;
+        return RefusedFile(Tool, error.what(), std::cerr);
     }
     if (request.width > 0) {
         QImage picture(QString::fromStdString(request.picture));
         if (picture.isNull() || !picture.scaledToWidth(request.width, Qt::SmoothTransformation)
                                      .save(QString::fromStdString(request.picture))) {
-            std::fprintf(stderr, "vellmoor-snapshot: cannot scale %s\n", request.picture.c_str());
-            return 1;
+            return RefusedFile(Tool, "cannot scale " + request.picture, std::cerr);
         }
     }
-    return 0;
+    return ToolSuccess;
 }

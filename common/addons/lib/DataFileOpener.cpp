@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -15,6 +16,13 @@ DataFileServer& Server()
     return server;
 }
 
+// "a map file", "an order-of-battle file".
+std::string WithArticle(const std::string& what)
+{
+    const bool vowel = !what.empty() && std::string_view("aeiouAEIOU").find(what.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + what;
+}
+
 // Why the file at path cannot be opened as a data file, "" when it is a regular file.
 std::string RefusalOf(const std::string& path, const std::string& what)
 {
@@ -23,10 +31,12 @@ std::string RefusalOf(const std::string& path, const std::string& what)
     switch (status.type()) {
     case fs::file_type::regular: return {};
     case fs::file_type::not_found: return path + ": no such " + what;
-    case fs::file_type::directory: return path + ": is a folder, not a " + what;
+    case fs::file_type::directory: return path + ": is a folder, not " + WithArticle(what);
     case fs::file_type::none:
     case fs::file_type::unknown: return path + ": the " + what + " cannot be examined (" + code.message() + ")";
-    default: return path + ": is not a regular file (a FIFO, a device or a socket), so it is not read as a " + what;
+    default:
+        return path + ": is not a regular file (a FIFO, a device or a socket), so it is not read as " +
+               WithArticle(what);
     }
 }
 
@@ -49,19 +59,19 @@ DataFileServer InstallDataFileServer(DataFileServer server)
 std::unique_ptr<std::istream> OpenDataFile(const std::string& path, const std::string& what, std::string& error)
 {
     error.clear();
-    if (Server()) {
-        if (std::unique_ptr<std::istream> served = Server()(path))
-            return Prepared(std::move(served));
+    std::unique_ptr<std::istream> in = Server() ? Server()(path) : nullptr;
+    if (!in) {
+        error = RefusalOf(path, what);
+        if (!error.empty())
+            return nullptr;
+        in = std::make_unique<std::ifstream>(path, std::ios::binary);
     }
-    error = RefusalOf(path, what);
-    if (!error.empty())
-        return nullptr;
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!file->is_open()) {
+    // A file that did not open (or a served one that failed) leaves the stream failed.
+    if (in->fail()) {
         error = path + ": the " + what + " cannot be opened (no permission to read it?)";
         return nullptr;
     }
-    return Prepared(std::move(file));
+    return Prepared(std::move(in));
 }
 
 bool SkipByteOrderMark(std::istream& in)

@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-// Serves the file at path from elsewhere (memory); nullptr sends the open on to the disk.
+// Serves the file at path from elsewhere (memory); nullptr sends the open on to the disk,
+// and a stream already failed is a file that could not be opened.
 using DataFileServer = std::function<std::unique_ptr<std::istream>(const std::string& path)>;
 
 // Makes server answer every open from now on (an empty one restores the disk) and

@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int _loglevel = 0;
 int _ai_loglevel = 0;
@@ -136,16 +141,45 @@ void ReportFailureOnce(const std::string& path, const std::string& note, const s
     }
 }
 
+// Opens the log file at path for appending: only a regular file, never through a link at its
+// name, and without waiting on a FIFO planted there. -1 when it cannot be opened so.
+int OpenLogFile(const std::string& path)
+{
+    if (path.empty())
+        return -1;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteWhole(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 void AppendToFile(const std::string& path, const std::string& text, const char* caller)
 {
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
-    if (file == nullptr) {
+    const int fd = OpenLogFile(path);
+    if (fd < 0) {
         ReportFailureOnce(path, Format("in %s() (called from %s()): %s file open error", "logit", caller, path.c_str()),
                           text);
         return;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
+    const bool written = WriteWhole(fd, text);
+    const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ReportFailureOnce(path, Format("in %s(): %s file close error", "logit", path.c_str()), text);
         return;

@@ -30,6 +30,15 @@ constexpr int MaxLinks = 40;
 
 std::string SystemText(int code) { return std::generic_category().message(code); }
 
+SafeWriteFailure& InjectedFailure()
+{
+    static SafeWriteFailure failure;
+    return failure;
+}
+
+// The error number the installed failure gives the step, 0 to carry it out.
+int InjectedError(SafeWriteStep step) { return InjectedFailure() ? InjectedFailure()(step) : 0; }
+
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
 public:
@@ -113,6 +122,10 @@ bool SameFile(int fd, const fs::path& path)
 // Creates and locks a fresh temporary file beside target; -1 with errno set on failure.
 int CreateTemporary(const fs::path& target, fs::path& temporary)
 {
+    if (const int injected = InjectedError(SafeWriteStep::Create)) {
+        errno = injected;
+        return -1;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target;
         temporary += TemporaryMark + RandomSuffix();
@@ -169,6 +182,38 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+// The saved file keeps the owner and group of the one it replaces where this process may
+// give them. Where the group cannot be kept, the group's permissions are dropped, so that
+// they do not pass to another group.
+bool KeepOwnership(int fd, const struct stat& existing)
+{
+    if (::fchown(fd, existing.st_uid, existing.st_gid) == 0 ||
+        ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) == 0)
+        return ::fchmod(fd, existing.st_mode & 07777) == 0;
+    return ::fchmod(fd, existing.st_mode & 07777 & ~static_cast<mode_t>(S_IRWXG | S_ISGID)) == 0;
+}
+
+// A file with other names (hard links) is rewritten in place, so that every name sees the
+// new text; text is already complete and on the disk in the temporary file, and the space is
+// reserved before the first byte is overwritten. An empty answer when it worked.
+std::string WriteThrough(const fs::path& target, const struct stat& existing, const std::string& text)
+{
+    Descriptor in(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (in.Get() < 0)
+        return SystemText(errno);
+    if (::fstat(in.Get(), &opened) != 0 || opened.st_dev != existing.st_dev || opened.st_ino != existing.st_ino)
+        return "the file changed while it was saved";
+    const auto size = static_cast<off_t>(text.size());
+    const int reserved = size > 0 ? ::posix_fallocate(in.Get(), 0, size) : 0;
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+        return SystemText(reserved);
+    if (::lseek(in.Get(), 0, SEEK_SET) != 0 || !WriteAll(in.Get(), text) || ::ftruncate(in.Get(), size) != 0 ||
+        ::fsync(in.Get()) != 0 || !in.Close())
+        return SystemText(errno);
+    return {};
+}
+
 void SyncFolder(const fs::path& target)
 {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -218,13 +263,32 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
         error = path + ": " + what + " (" + SystemText(code) + ")" + kept;
         return false;
     };
-    // The saved file keeps the permissions of the one it replaces (a private save stays private).
-    if (exists && ::fchmod(out.Get(), existing.st_mode & 07777) != 0)
+    // The saved file keeps the permissions, owner and group of the one it replaces (a private
+    // save stays private).
+    if (exists && !KeepOwnership(out.Get(), existing))
         return fail("the permissions of the file cannot be kept");
     if (!WriteAll(out.Get(), text.str()))
         return fail("the file could not be written completely (is the disk full?)");
     if (::fsync(out.Get()) != 0)
         return fail("the file could not be written to the disk");
+    if (exists && existing.st_nlink > 1) {
+        const std::string failed = WriteThrough(target, existing, text.str());
+        if (failed.empty()) {
+            ::unlink(temporary.c_str());
+            error.clear();
+            return true;
+        }
+        // This name gets the whole new file at least; its other names may hold a damaged one.
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
+            return fail("the file cannot be replaced");
+        error = path + ": the file's other names (hard links) could not be updated (" + failed +
+                "); this name holds the new file";
+        return false;
+    }
+    if (const int injected = InjectedError(SafeWriteStep::Rename)) {
+        errno = injected;
+        return fail("the file cannot be replaced");
+    }
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return fail("the file cannot be replaced");
     SyncFolder(target);
@@ -234,4 +298,11 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
     }
     error.clear();
     return true;
+}
+
+SafeWriteFailure InstallSafeWriteFailure(SafeWriteFailure failure)
+{
+    SafeWriteFailure previous = std::move(InjectedFailure());
+    InjectedFailure() = std::move(failure);
+    return previous;
 }

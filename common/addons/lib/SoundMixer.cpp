@@ -232,7 +232,8 @@ void SoundMixer::Mix(std::uint8_t* output, std::size_t length)
             }
             voice->cursor += voice->step;
             if ((voice->cursor >> FixedShift) >= voice->Frames()) {
-                voice->cursor -= voice->Frames() << FixedShift;
+                // A buffer shorter than one step wraps more than once within it.
+                voice->cursor %= voice->Frames() << FixedShift;
                 if (!voice->looping) {
                     voice->playing = false;
                     voice->cursor = 0;

@@ -5,6 +5,7 @@
 #include "Auxiliary.h"
 #include "Logging.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -16,11 +17,20 @@ namespace {
 
 const char* const LogsFolder = "Logs";
 
+// The "Logs" folder this start-up made, empty when it was there before.
+fs::path& MadeLogsFolder()
+{
+    static fs::path made;
+    return made;
+}
+
 // A missing "Logs" folder is made here, so that the first log line has a place to go.
 void CreateLogsFolder(const fs::path& logs)
 {
     std::error_code error;
-    fs::create_directories(logs, error);
+    MadeLogsFolder().clear();
+    if (fs::create_directories(logs, error))
+        MadeLogsFolder() = logs;
     if (error) {
         std::fprintf(stderr, "in %s(): %s folder create error: %s\n", "InitStartupValues", logs.string().c_str(),
                      error.message().c_str());
@@ -32,6 +42,20 @@ void FillLogPaths(const fs::path& logs)
     for (LogFile file : {LogFile::Error, LogFile::Engine, LogFile::AI, LogFile::Path}) {
         SetLogFilePath(file, (logs / LogFileName(file)).string());
     }
+}
+
+// Whether the "Logs" of home, when it is a link, leads to a folder inside home.
+bool LogsStayInHome(const fs::path& home, const fs::path& logs)
+{
+    std::error_code error;
+    if (!fs::is_symlink(logs, error))
+        return true;
+    const fs::path target = fs::weakly_canonical(logs, error);
+    const fs::path root = fs::weakly_canonical(home, error);
+    if (error)
+        return false;
+    const auto [end, unused] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    return end == root.end();
 }
 
 // The error log keeps growing across runs; the other three start empty.
@@ -52,6 +76,19 @@ void InitStartupValues(const std::string& homeDirectory)
     const fs::path logs = fs::path(homeDirectory) / LogsFolder;
     CreateLogsFolder(logs);
     FillLogPaths(logs);
-    DeleteRunLogs();
+    // Logs of this home only: files that a link leads to elsewhere are not this game's to delete.
+    if (LogsStayInHome(homeDirectory, logs))
+        DeleteRunLogs();
+    else
+        std::fprintf(stderr, "in %s(): %s leads outside the home folder; the logs there are not cleared\n",
+                     "InitStartupValues", logs.string().c_str());
     _secondSideName = "Allies";
+}
+
+void RemoveUnusedLogsFolder()
+{
+    std::error_code ignored;
+    if (!MadeLogsFolder().empty() && fs::is_empty(MadeLogsFolder(), ignored))
+        fs::remove(MadeLogsFolder(), ignored);
+    MadeLogsFolder().clear();
 }

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// text with every control character (below a blank, and DEL) shown as "?", for printing
-// or logging text read from a file, so that a file cannot drive the terminal.
+// text with every control character (below a blank, DEL, and U+0080 to U+009F) and every
+// byte that is not part of well-formed UTF-8 shown as "?", for printing or logging text read
+// from a file, so that a file cannot drive the terminal.
 std::string Printable(std::string_view text);
 
 // text between double quotes, in its printable form.

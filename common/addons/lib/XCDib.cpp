@@ -160,11 +160,15 @@ XCDib::XCDib(std::istream& in) { Read(in); }
 
 XCDib::XCDib(int width, int height, int colours)
 {
-    if (!IsSupportedSide(width) || !IsSupportedSide(height) || colours < 0)
+    if (width < 1 || height < 1 || colours < 0)
         return;
     const int bits = BitsForColours(colours);
     const int entries = std::min(colours, ColoursForBits(bits));
     const std::int64_t image = RowSizeFor(width, bits) * height;
+    // The reader's limit on the sides guards against hostile files; what this program makes
+    // is bound only by the 32-bit sizes in the file's headers.
+    if (FileHeaderSize + InfoHeaderSize + std::int64_t{entries} * 4 + image > MaxFileSize)
+        return;
     std::unique_ptr<std::uint8_t[]> block(
         new std::uint8_t[static_cast<std::size_t>(InfoHeaderSize + entries * 4 + image)]());
     std::uint8_t* header = block.get();

@@ -21,6 +21,8 @@ public:
     static constexpr int FileHeaderSize = 14;
     // The largest width and height the reader accepts.
     static constexpr int MaxSide = 16384;
+    // The largest file a BMP's 32-bit size fields can describe; bounds the images made here.
+    static constexpr std::int64_t MaxFileSize = 0xFFFFFFFF;
 
     // An empty object: no image.
     XCDib();
@@ -31,7 +33,8 @@ public:
     // Reads a BMP from the stream, reporting nothing.
     explicit XCDib(std::istream& in);
     // A blank image of that size whose colour table holds that many black entries; its
-    // pixels are all 0. A size outside 1..MaxSide gives no image.
+    // pixels are all 0. A side below 1, or a file larger than MaxFileSize, gives no image;
+    // sides beyond MaxSide are made and written, though the reader refuses them.
     XCDib(int width, int height, int colours);
     ~XCDib();
 

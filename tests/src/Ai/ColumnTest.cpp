@@ -231,6 +231,41 @@ TEST_F(ColumnTest, FollowModeStopsAtAColumnOnTheRoadToItsTarget)
     EXPECT_EQ(Names(behind), std::vector<std::string>{"4e Ligne"});
 }
 
+// A stack in the queue whose step would leave the map stays, and the step still names its hex.
+TEST_F(ColumnTest, AStackAtTheMapsEdgeIsNamedThoughItCannotStep)
+{
+    const HexPos from{1, 5};
+    const HexPos to = Ahead(from, Direction::UpLeft);
+    const HexPos edge = Ahead(from, Direction::DownLeft);
+    HexPos beyond;
+    ASSERT_FALSE(engine.Neighbour(Direction::UpLeft, edge.x, edge.y, beyond));
+    Put("1er Ligne", from.x, from.y, UnitFlag::Travel);
+    Put("2e Ligne", edge.x, edge.y, UnitFlag::Travel);
+    ASSERT_EQ(Begin(from, to, {1}, false), "");
+    const StepResult step = Step();
+    EXPECT_FALSE(step.moved);
+    EXPECT_FALSE(step.done);
+    EXPECT_EQ(step.unitHex, edge);
+    EXPECT_EQ(Names(edge), std::vector<std::string>{"2e Ligne"});
+}
+
+// Without a formation the trail takes the next stack whoever holds it; the move of an enemy
+// stack is then refused by the ordinary checks, and the command ends there.
+TEST_F(ColumnTest, TheTrailDoesNotPassOverAnEnemyStack)
+{
+    Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
+    const HexPos behind = Ahead(A, Direction::Down);
+    Put("Foot Regiment", behind.x, behind.y, UnitFlag::Travel);
+    const HexPos up = Ahead(A, Direction::Up);
+    ASSERT_EQ(Begin(A, up, {}, true), "");
+    ASSERT_EQ(Names(up), std::vector<std::string>{"1er Ligne"});
+    const StepResult step = Step();
+    EXPECT_FALSE(step.done);
+    EXPECT_EQ(step.nextHex, A);
+    EXPECT_EQ(step.text, "Cannot move units from other side");
+    EXPECT_EQ(Names(behind), std::vector<std::string>{"Foot Regiment"});
+}
+
 // The record of moved units holds 128: a bigger column is refused before any of its stacks
 // would go beyond it, and the stack stays where it is.
 TEST_F(ColumnTest, AColumnTooLargeToRecordIsRefused)

@@ -506,6 +506,10 @@ TEST_F(MinPathTest, APathLogLineIsWrittenOnlyWithTheComputerLogLevel)
     EXPECT_FALSE(std::ifstream(path).good());
     _ai_loglevel = 1;
     engine.FastPath(3, 4, 10, 11, positions, count, list, false, 0);
+    // A query from a hex to itself is answered without a search and leaves no line.
+    EXPECT_EQ(engine.FastPath(3, 4, 3, 4, positions, count, list, false, 0), 0);
+    int cost = 0;
+    EXPECT_EQ(engine.ShortPath(3, 4, 3, 4, list, cost, true, 0, 1, 250), 0);
     for (Direction d = Direction::Up; d.IsHexside(); d = d.Next())
         engine.SetHexside(9, 9, d, HexsideLayer::High);
     engine.SlowPath(3, 4, 9, 9, positions, count, list, false, 0);
@@ -517,6 +521,8 @@ TEST_F(MinPathTest, APathLogLineIsWrittenOnlyWithTheComputerLogLevel)
     std::getline(in, failed);
     EXPECT_EQ(solved, "+FAST: 003/004 -> 010/011 Range: 011 Ret: 0 in 0.0000 seconds.");
     EXPECT_EQ(failed, "-SLOW: 003/004 -> 009/009 Range: 008 Ret: 1 in 0.0000 seconds.");
+    std::string more;
+    EXPECT_FALSE(std::getline(in, more)) << more;
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,16 +45,38 @@ TEST(DataFileOpenerTest, WhatIsNotARegularFileIsRefusedWithItsNameAndWhy)
     }
 }
 
-TEST(DataFileOpenerTest, AnUnreadableFileIsRefused)
+// The superuser reads every file, so the open that fails is also made to fail from outside.
+TEST(DataFileOpenerTest, AFileThatDoesNotOpenIsRefused)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
     TempHome home;
     const std::string path = home.WriteFile("locked.oob", "2\n");
-    std::filesystem::permissions(path, std::filesystem::perms::none);
+    const std::string refusal = path + ": the order-of-battle file cannot be opened (no permission to read it?)";
     std::string error;
+    if (geteuid() != 0) {
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        EXPECT_EQ(OpenDataFile(path, "order-of-battle file", error), nullptr);
+        EXPECT_EQ(error, refusal);
+    }
+    const DataFileServer disk = InstallDataFileServer([](const std::string& name) {
+        auto failed = std::make_unique<std::ifstream>(name + "/none");
+        return std::unique_ptr<std::istream>(std::move(failed));
+    });
     EXPECT_EQ(OpenDataFile(path, "order-of-battle file", error), nullptr);
-    EXPECT_EQ(error, path + ": the order-of-battle file cannot be opened (no permission to read it?)");
+    InstallDataFileServer(disk);
+    EXPECT_EQ(error, refusal);
+}
+
+TEST(DataFileOpenerTest, TheKindOfFileTakesItsArticle)
+{
+    TempHome home;
+    std::filesystem::create_directories(home / "folder.oob");
+    std::string error;
+    EXPECT_EQ(OpenDataFile(home / "folder.oob", "order-of-battle file", error), nullptr);
+    EXPECT_EQ(error, home / "folder.oob" + ": is a folder, not an order-of-battle file");
+    EXPECT_EQ(OpenDataFile("/dev/null", "order-of-battle file", error), nullptr);
+    EXPECT_EQ(error,
+              "/dev/null: is not a regular file (a FIFO, a device or a socket), so it is not read as an "
+              "order-of-battle file");
 }
 
 TEST(DataFileOpenerTest, AByteOrderMarkAtTheStartIsSkippedAndAnythingElseKept)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -131,17 +134,79 @@ TEST_F(SafeFileWrite, RefusesWhatIsNoWritableFileAndKeepsIt)
                          " (No such file or directory); nothing was written");
 }
 
+// A read-only folder as the system reports it; the superuser, who may write into one, meets
+// the same refusal made from outside.
 TEST_F(SafeFileWrite, AReadOnlyFolderIsReportedAndTheFileKept)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write into a read-only folder";
     const std::string target = Target();
-    fs::permissions(home / "Saves", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string refusal = target + ": no file can be made in the folder " + home / "Saves" +
+                                ", which is read-only (Permission denied); the earlier file is kept";
+    if (::geteuid() != 0) {
+        fs::permissions(home / "Saves", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(Save(target, "new battle\n", error));
+        fs::permissions(home / "Saves", fs::perms::owner_all);
+        EXPECT_EQ(error, refusal);
+    }
+    const SafeWriteFailure none =
+        InstallSafeWriteFailure([](SafeWriteStep step) { return step == SafeWriteStep::Create ? EACCES : 0; });
     EXPECT_FALSE(Save(target, "new battle\n", error));
-    fs::permissions(home / "Saves", fs::perms::owner_all);
-    EXPECT_EQ(error, target + ": no file can be made in the folder " + home / "Saves" +
-                         ", which is read-only (Permission denied); the earlier file is kept");
+    InstallSafeWriteFailure(none);
+    EXPECT_EQ(error, refusal);
     EXPECT_EQ(TempHome::ReadFile(target), "old battle\n");
+    EXPECT_EQ(Entries(home / "Saves"), std::vector<std::string>{"battle.btl"});
+}
+
+TEST_F(SafeFileWrite, ARefusedRenameKeepsTheFileAndRemovesTheTemporary)
+{
+    const std::string target = Target();
+    const SafeWriteFailure none =
+        InstallSafeWriteFailure([](SafeWriteStep step) { return step == SafeWriteStep::Rename ? EXDEV : 0; });
+    EXPECT_FALSE(Save(target, "new battle\n", error));
+    InstallSafeWriteFailure(none);
+    EXPECT_EQ(error, target + ": the file cannot be replaced (Invalid cross-device link); the earlier file is kept");
+    EXPECT_EQ(TempHome::ReadFile(target), "old battle\n");
+    EXPECT_EQ(Entries(home / "Saves"), std::vector<std::string>{"battle.btl"});
+}
+
+// Every name of a hard-linked save sees the new text, as the names of a linked one do.
+TEST_F(SafeFileWrite, AFileWithOtherNamesIsWrittenThroughForAllOfThem)
+{
+    const std::string target = Target("an old battle that was longer\n");
+    const std::string other = home / "Saves/copy.btl";
+    fs::create_hard_link(target, other);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    ASSERT_TRUE(Save(target, "new battle\n", error)) << error;
+    EXPECT_EQ(TempHome::ReadFile(target), "new battle\n");
+    EXPECT_EQ(TempHome::ReadFile(other), "new battle\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(Entries(home / "Saves"), (std::vector<std::string>{"battle.btl", "copy.btl"}));
+}
+
+// The group stays with the file: the superuser can give any, a user one of his own groups.
+TEST_F(SafeFileWrite, TheSavedFileKeepsTheGroupOfTheOneItReplaces)
+{
+    const std::string target = Target();
+    gid_t group = ::getegid();
+    if (::geteuid() == 0) {
+        group = 4321;
+    } else {
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        ::getgroups(static_cast<int>(groups.size()), groups.data());
+        for (gid_t g : groups)
+            if (g != ::getegid())
+                group = g;
+    }
+    ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(Save(target, "new battle\n", error)) << error;
+    struct stat saved {};
+    ASSERT_EQ(::stat(target.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_gid, group);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
 }
 
 TEST_F(SafeFileWrite, AFailedWriterKeepsTheEarlierFile)

@@ -83,6 +83,24 @@ TEST(SoundMixer, HalfRateStereoRepeatsEachFrameAndLoopingWraps)
     EXPECT_EQ(position, 4u);
 }
 
+// At three source frames to one output frame a loop of two frames wraps within one step:
+// the cursor stays inside the buffer, on frames 0, 1, 0, 1.
+TEST(SoundMixer, ALoopShorterThanOneStepWrapsInsideItself)
+{
+    SoundMixer mixer;
+    auto buffer = mixer.CreateBuffer(Pcm(1, 66150, 16), 4);
+    ASSERT_NE(buffer, nullptr);
+    Fill(*buffer, Pcm16({1000, -1000}));
+    ASSERT_TRUE(buffer->Play(true));
+    EXPECT_EQ(Mixed16(mixer, 8), (std::vector<int>{1000, 1000, -1000, -1000, 1000, 1000, -1000, -1000}));
+    unsigned position = 9;
+    ASSERT_TRUE(buffer->GetPlayPosition(position));
+    EXPECT_EQ(position, 0u);
+    // Played once, it stops after its first step.
+    ASSERT_TRUE(buffer->Play(false));
+    EXPECT_EQ(Mixed16(mixer, 4), (std::vector<int>{1000, 1000, 0, 0}));
+}
+
 TEST(SoundMixer, SumsOfBuffersSaturate)
 {
     SoundMixer mixer;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <regex>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,6 +48,58 @@ TEST_F(Startup, KeepsTheErrorLogAndClearsTheOthers)
                                R"(: \[INFO ID 1\] started\n)");
     EXPECT_TRUE(std::regex_match(error.substr(10), startLine)) << error;
     EXPECT_TRUE(std::regex_match(TempHome::ReadFile(home / "Logs/engine.log"), startLine));
+}
+
+TEST_F(Startup, LogsBeyondALinkOutOfTheHomeAreNotDeleted)
+{
+    TempHome elsewhere;
+    elsewhere.WriteFile("engine.log", "not ours\n");
+    fs::create_directory_symlink(elsewhere.Path(), home / "Logs");
+    testing::internal::CaptureStderr();
+    InitStartupValues(home.Path().string());
+    const std::string note = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TempHome::ReadFile(elsewhere / "engine.log"), "not ours\n");
+    EXPECT_NE(note.find("leads outside the home folder"), std::string::npos) << note;
+
+    // A link that stays inside the home is the home's own log folder.
+    fs::remove(home / "Logs");
+    home.WriteFile("Real/engine.log", "old\n");
+    fs::create_directory_symlink(home / "Real", home / "Logs");
+    InitStartupValues(home.Path().string());
+    EXPECT_FALSE(fs::exists(home / "Real/engine.log"));
+}
+
+// A log name that is a link or a FIFO is not written through: the line goes to the error
+// output once, and a FIFO with no reader does not stop the program.
+TEST_F(Startup, ALogThatIsALinkOrAFifoIsNotWrittenThrough)
+{
+    InitStartupValues(home.Path().string());
+    home.WriteFile("other.txt", "kept\n");
+    fs::create_symlink(home / "other.txt", home / "Logs/error.log");
+    ASSERT_EQ(::mkfifo((home / "Logs/engine.log").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    logit(LogErrorAndEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, "%s", "line");
+    const std::string lost = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TempHome::ReadFile(home / "other.txt"), "kept\n");
+    EXPECT_NE(lost.find(home / "Logs/error.log" + " file open error"), std::string::npos) << lost;
+    EXPECT_NE(lost.find(home / "Logs/engine.log" + " file open error"), std::string::npos) << lost;
+}
+
+TEST_F(Startup, ALogsFolderMadeButUnusedCanBeTakenBack)
+{
+    InitStartupValues(home.Path().string());
+    ASSERT_TRUE(fs::is_directory(home / "Logs"));
+    RemoveUnusedLogsFolder();
+    EXPECT_FALSE(fs::exists(home / "Logs"));
+    // One that was there before, or holds a log, stays.
+    InitStartupValues(home.Path().string());
+    logit(LogEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, "%s", "line");
+    RemoveUnusedLogsFolder();
+    EXPECT_TRUE(fs::exists(home / "Logs/engine.log"));
+    fs::remove(home / "Logs/engine.log");
+    InitStartupValues(home.Path().string());
+    RemoveUnusedLogsFolder();
+    EXPECT_TRUE(fs::is_directory(home / "Logs"));
 }
 
 TEST_F(Startup, CreatesAMissingLogsFolder)

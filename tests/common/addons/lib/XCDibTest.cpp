@@ -343,8 +343,32 @@ TEST(XCDibBlank, SizeBitCountAndBlackTable)
         EXPECT_EQ(again.ColourCount(), c.entries == 0 ? ColoursForBits(c.bits) : c.entries) << c.colours;
     }
     EXPECT_FALSE(XCDib(0, 3, 2).HasImage());
-    EXPECT_FALSE(XCDib(3, 16385, 2).HasImage());
+    EXPECT_FALSE(XCDib(65536, 32768, 0).HasImage()); // 6 GiB: more than a BMP's sizes can say
     EXPECT_FALSE(XCDib(3, 3, -1).HasImage());
+}
+
+// A picture made here (a map snapshot) may be wider or taller than the reader accepts: it is
+// written whole, with its true sides in the header.
+TEST(XCDibBlank, SidesBeyondTheReadersLimitAreMadeAndWritten)
+{
+    for (const auto& [width, height] : {std::pair{20000, 2}, std::pair{3, 16385}}) {
+        const XCDib dib(width, height, 0);
+        ASSERT_TRUE(dib.HasImage()) << width << "x" << height;
+        std::stringstream file;
+        ASSERT_TRUE(dib.Write(file));
+        const std::string bytes = file.str();
+        const auto at = [&](std::size_t offset) {
+            std::uint32_t value = 0;
+            for (int i = 3; i >= 0; --i)
+                value = value << 8 | static_cast<std::uint8_t>(bytes[offset + static_cast<std::size_t>(i)]);
+            return value;
+        };
+        EXPECT_EQ(bytes.size(), 54u + static_cast<std::size_t>(dib.RowSize()) * static_cast<std::size_t>(height));
+        EXPECT_EQ(at(2), bytes.size());
+        EXPECT_EQ(at(18), static_cast<std::uint32_t>(width));
+        EXPECT_EQ(at(22), static_cast<std::uint32_t>(height));
+        EXPECT_FALSE(XCDib(file).HasImage()); // the reader keeps its limit
+    }
 }
 
 TEST(XCDibColours, GetAndSetStayInsideTheTable)
