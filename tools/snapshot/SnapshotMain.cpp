@@ -35,6 +35,7 @@ const ToolDescription Tool{
     "  --view N     0 \"2D Extreme Zoom-Out\" to 4 \"3D Normal\" (default 2, \"2D Normal\")\n"
     "  --season S   0 none, 1 Snow, 2 Frozen, 3 Autumn (default: the battle's own)\n"
     "  --outlines   draws the hex outlines\n"
+    "  --no-units   draws the ground alone, without the forces\n"
     "  --width W    scales the finished picture to W pixels wide (16 to 100000)\n"
     "  --help       shows this text; --version shows the version\n"
     "\nexit codes: 0 done, 1 a file was refused or not written, 2 a wrong command line\n"};
