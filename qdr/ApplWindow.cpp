@@ -52,7 +52,8 @@ ApplWindow::ApplWindow(bool campaign, int campaignSide, QWidget* parent)
     setCentralWidget(_band);
     _view = new MapView(*_engine, _band);
     _view->setObjectName("MapView");
-    _hexInfo = new HexInfoPanel(_band);
+    _panelView = std::make_unique<DrawPanelView>(*_view);
+    _hexInfo = new HexInfoPanel(*_engine, *_panelView, _band);
 }
 
 ApplWindow::~ApplWindow()
@@ -61,8 +62,8 @@ ApplWindow::~ApplWindow()
         ClearOptionCallbacks();
     }
     // The view and the panel hold the engine: they go first.
-    delete _view;
     delete _hexInfo;
+    delete _view;
     DestroyToolBar();
 }
 

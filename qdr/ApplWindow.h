@@ -10,7 +10,8 @@
 #include "CommandRegistry.h"
 #include "Control.h"
 #include "GameOptions.h"
-#include "HexInfoStandIn.h"
+#include "DrawPanelView.h"
+#include "HexInfo.h"
 #include "MapView.h"
 #include "XCString.h"
 #include "XCWindow.h"
@@ -22,6 +23,9 @@
 
 class MapStatus;
 class QToolBar;
+
+// The panel of the main window.
+using HexInfoPanel = HexInfo;
 
 class ApplWindow : public XCWindow {
     Q_OBJECT
@@ -178,6 +182,7 @@ private:
     std::unique_ptr<Control> _engine;
     MapBand* _band = nullptr;
     MapView* _view = nullptr;
+    std::unique_ptr<DrawPanelView> _panelView;
     HexInfoPanel* _hexInfo = nullptr;
     MapStatus* _statusBar = nullptr;
     QToolBar* _toolBar = nullptr;

@@ -31,7 +31,7 @@ int ToListIndices(int* values, int count)
 void ApplWindow::SelectHex(int x, int y)
 {
     _view->SetCurrentHex(x, y);
-    _hexInfo->SetHex({x, y});
+    _hexInfo->SetHex(x, y);
     SelectionChanged();
     _statusBar->ShowCoordinates(x, y);
 }
@@ -69,7 +69,7 @@ void ApplWindow::GoToHexIfNew(int x, int y, bool centre)
 void ApplWindow::RefreshHotSpot()
 {
     const HexPos hex = _view->CurrentHex();
-    _hexInfo->SetHex(hex);
+    _hexInfo->SetHex(hex.x, hex.y);
     SelectionChanged();
     _statusBar->ShowCoordinates(hex.x, hex.y);
 }
@@ -85,7 +85,7 @@ void ApplWindow::HexChanged(int x, int y)
 {
     _view->RedrawHex(x, y);
     if (_view->CurrentHex() == HexPos{x, y}) {
-        _hexInfo->SetHex({x, y});
+        _hexInfo->SetHex(x, y);
         SelectionChanged();
     }
 }

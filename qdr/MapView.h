@@ -3,12 +3,12 @@
 // named once, here.
 #pragma once
 
-#include "BattleView.h"
+#include "Draw.h"
 
 #include <QResizeEvent>
 
 // The top class of the map view's chain.
-using MapViewBase = BattleView;
+using MapViewBase = Draw;
 
 class MapView : public MapViewBase {
 public:

@@ -5,6 +5,8 @@
 // the detail views while held (with Shift: until the next Shift+right click).
 #pragma once
 
+#include "GameOptions.h"
+
 #include "HexPos.h"
 #include "PanelPictures.h"
 #include "PanelText.h"
@@ -26,14 +28,6 @@ class HexInfoMapView;
 class QPainter;
 struct UnitState;
 
-// Option "info": Left and Right give a strip beside the map with the boxes stacked
-// downward, Top and Bottom a band above or below it with the boxes side by side.
-enum HexInfoPosition : int {
-    InfoLeft = 0,   // strip left of the map
-    InfoRight = 1,  // strip right of the map
-    InfoTop = 2,    // band above the map
-    InfoBottom = 3, // band below the map
-};
 
 class HexInfo : public QFrame {
     Q_OBJECT
@@ -71,7 +65,7 @@ public:
     // Takes effect when the frame lays the panel out again.
     void SetPosition(HexInfoPosition position) { _position = position; }
     HexInfoPosition Position() const { return _position; }
-    bool IsVertical() const { return _position == InfoLeft || _position == InfoRight; }
+    bool IsVertical() const { return _position == HexInfoLeft || _position == HexInfoRight; }
     // Called after every change of the selection that the panel makes itself; owned.
     void SetSelectionCallback(std::unique_ptr<Callbackk> callback);
 
@@ -138,7 +132,7 @@ private:
     Control& _engine;
     const HexInfoMapView& _view;
     HexPos _hex{0, 0};
-    HexInfoPosition _position = InfoLeft;
+    HexInfoPosition _position = HexInfoLeft;
     QImage _backBuffer;
     PanelPictures _pictures;
     std::unique_ptr<Callbackk> _callback;

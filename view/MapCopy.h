@@ -50,6 +50,8 @@ public:
 
     // The level's symbol sheet (index -1), else 3D figure sheet index; empty when absent.
     const QImage& SymbolAtlas(int index) const;
+    // "2DSymbols50a.bmp", which the panel and the icon lists draw from in every view.
+    const QImage& SymbolAtlas2D() const { return _symbols50[0]; }
     const QImage& BasesAtlas(int index) const;
     // The 3D figure sheet of the 3D Normal view, whatever the view shows.
     const QImage& LargeFigureSheet(int index) const;

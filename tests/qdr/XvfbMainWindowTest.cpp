@@ -25,7 +25,6 @@
 namespace {
 
 const char* const ChildMarker = "VELLMOOR_QDR_XVFB_CHILD";
-const QColor PanelColour(214, 205, 180);
 
 QImage GrabScreen()
 {
@@ -35,18 +34,24 @@ QImage GrabScreen()
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The share of a rectangle's pixels of the panel's colour.
-double PanelShare(const QImage& screen, const QRect& area)
+// The share of a rectangle's pixels that show the panel as it draws itself.
+double PanelShare(const QImage& screen, const QRect& area, const QImage& panel)
 {
     int same = 0;
     int all = 0;
     for (int y = area.top(); y <= area.bottom(); y += 3) {
         for (int x = area.left(); x <= area.right(); x += 3) {
-            same += QColor(screen.pixel(x, y)) == PanelColour ? 1 : 0;
+            const QPoint inPanel(x - area.left(), y - area.top());
+            same += panel.valid(inPanel) && screen.pixel(x, y) == panel.pixel(inPanel) ? 1 : 0;
             ++all;
         }
     }
     return all == 0 ? 0.0 : double(same) / all;
+}
+
+QImage PanelPicture(OptionsMenu& window)
+{
+    return window.HexInfo().grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QRect OnScreen(const QWidget& widget)
@@ -103,8 +108,9 @@ void CheckPlayerSessionOnTheServer()
 
     QImage screen = GrabScreen();
     screen.save(QString::fromStdString(shots + "main-window.png"));
-    EXPECT_GT(PanelShare(screen, OnScreen(window->HexInfo())), 0.8) << "the panel stands at the left";
-    EXPECT_LT(PanelShare(screen, OnScreen(*window->View().viewport())), 0.2) << "the map is drawn beside it";
+    QImage panel = PanelPicture(*window);
+    EXPECT_GT(PanelShare(screen, OnScreen(window->HexInfo()), panel), 0.8) << "the panel stands at the left";
+    EXPECT_LT(PanelShare(screen, OnScreen(*window->View().viewport()), panel), 0.2) << "the map is drawn beside it";
     // Auto scroll (on by default) hides the scroll bars; turned off, they show at
     // once.
     EXPECT_FALSE(window->View().horizontalScrollBar()->isVisible());
@@ -118,14 +124,15 @@ void CheckPlayerSessionOnTheServer()
     screen = GrabScreen();
     screen.save(QString::fromStdString(shots + "full-screen-map.png"));
     EXPECT_TRUE(window->IsFullScreenMap());
-    EXPECT_LT(PanelShare(screen, panelArea), 0.2) << "the map covers the panel's place";
+    EXPECT_LT(PanelShare(screen, panelArea, panel), 0.2) << "the map covers the panel's place";
     QTest::keyClick(window.get(), Qt::Key_Backslash);
 
     ClickMenu(*window, {"Settings", "Hex Info Area", "Right"});
     screen = GrabScreen();
     screen.save(QString::fromStdString(shots + "panel-right.png"));
     EXPECT_EQ(window->HexInfo().Position(), HexInfoRight);
-    EXPECT_GT(PanelShare(screen, OnScreen(window->HexInfo())), 0.8);
+    panel = PanelPicture(*window);
+    EXPECT_GT(PanelShare(screen, OnScreen(window->HexInfo()), panel), 0.8);
     EXPECT_GT(window->HexInfo().mapToGlobal(QPoint(0, 0)).x(), window->View().mapToGlobal(QPoint(0, 0)).x());
 
     ClickMenu(*window, {"Settings", "Toolbar", "None"});

@@ -60,7 +60,7 @@ protected:
             Put(name, Hex.x, Hex.y);
     }
     // A vertical panel of the client height on the hex, counting its callbacks.
-    std::unique_ptr<HexInfo> Vertical(int h, HexInfoPosition position = InfoLeft)
+    std::unique_ptr<HexInfo> Vertical(int h, HexInfoPosition position = HexInfoLeft)
     {
         auto panel = Panel(position, 192, h);
         panel->SetSelectionCallback(std::make_unique<CountingCallback>(calls));
@@ -230,10 +230,10 @@ TEST_F(PanelWindow, AllFourPositions)
         QPoint forward;
     };
     const Case cases[] = {
-        {InfoLeft, {192, 300}, {0}, {}, {100, 260}},
-        {InfoRight, {192, 420}, {0, 1}, {0, 256}, {100, 390}},
-        {InfoTop, {600, 129}, {0, 1}, {350, 0}, {545, 70}},
-        {InfoBottom, {800, 129}, {0, 1, 2}, {350, 0}, {}},
+        {HexInfoLeft, {192, 300}, {0}, {}, {100, 260}},
+        {HexInfoRight, {192, 420}, {0, 1}, {0, 256}, {100, 390}},
+        {HexInfoTop, {600, 129}, {0, 1}, {350, 0}, {545, 70}},
+        {HexInfoBottom, {800, 129}, {0, 1, 2}, {350, 0}, {}},
     };
     for (const Case& c : cases) {
         auto panel = Panel(c.position, c.client.width(), c.client.height());
@@ -274,7 +274,7 @@ TEST_F(PanelWindow, LeaderFramesOverTheUnitFrameOnlyInAStrip)
     EXPECT_EQ(PixelAt(*strip, {150, 129}), CellColour(Unitbox, row * 2));
     EXPECT_EQ(strip->Cursor(), QPoint(0, 256));
 
-    auto band = Panel(InfoTop, 600, 129);
+    auto band = Panel(HexInfoTop, 600, 129);
     band->SetHex(Hex.x, Hex.y);
     EXPECT_EQ(band->DrawnBoxes()[0].rect, QRect(160, 0, 128, 128));
     EXPECT_EQ(PixelAt(*band, {161, 1}), CellColour(Leaderbox, row * 2));
