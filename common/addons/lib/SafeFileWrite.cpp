@@ -7,12 +7,14 @@
 // removes only the temporary files that nobody holds, those of a save that was killed.
 #include "SafeFileWrite.h"
 
+#include "DescriptorStreamBuffer.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <locale>
 #include <random>
-#include <sstream>
+#include <ostream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -152,23 +154,6 @@ void RemoveAbandonedTemporaries(const fs::path& target)
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    const char* next = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 void SyncFolder(const fs::path& target)
 {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -194,13 +179,6 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
 
     // What a failure leaves: the earlier file, or no file at all.
     const std::string kept = exists ? "; the earlier file is kept" : "; nothing was written";
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    if (!write(text) || text.fail()) {
-        error = path + ": the file could not be written completely" + kept;
-        return false;
-    }
-
     RemoveAbandonedTemporaries(target);
     fs::path temporary;
     Descriptor out(CreateTemporary(target, temporary));
@@ -221,8 +199,20 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
     // The saved file keeps the permissions of the one it replaces (a private save stays private).
     if (exists && ::fchmod(out.Get(), existing.st_mode & 07777) != 0)
         return fail("the permissions of the file cannot be kept");
-    if (!WriteAll(out.Get(), text.str()))
+    // The text goes straight into the temporary file, a chunk at a time.
+    DescriptorStreamBuffer buffer(out.Get());
+    std::ostream text(&buffer);
+    text.imbue(std::locale::classic());
+    const bool complete = write(text) && text.flush() && !text.fail();
+    if (buffer.Error() != 0) {
+        errno = buffer.Error();
         return fail("the file could not be written completely (is the disk full?)");
+    }
+    if (!complete) {
+        ::unlink(temporary.c_str());
+        error = path + ": the file could not be written completely" + kept;
+        return false;
+    }
     if (::fsync(out.Get()) != 0)
         return fail("the file could not be written to the disk");
     if (::rename(temporary.c_str(), target.c_str()) != 0)
