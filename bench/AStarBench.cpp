@@ -2,7 +2,7 @@
 // long queries, each after a reset (as the player's path moves) or in series sharing the
 // solver's nodes (as the computer opponent's planning), with and without the route cache.
 // Besides the mean time, each run reports the median and 95th percentile of one query, the
-// nodes expanded per query and the expansions per second.
+// nodes expanded per query and the expansions per second, all in this thread's processor time.
 #include "GridGraph.h"
 #include "Timings.h"
 #include "astar/Solver.h"
@@ -89,12 +89,12 @@ void BM_Solve(benchmark::State& state)
     std::size_t next = 0;
     for (auto _ : state) {
         const Query& query = queries[next];
-        const auto began = std::chrono::steady_clock::now();
+        const double began = ThreadSeconds();
         if (reuse == Reuse::ResetEach || next == 0)
             solver.Reset();
         float cost = 0.0f;
         const astar::PathResult result = solver.Solve(query.start, query.end, path, cost, budgetMs);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        const std::chrono::duration<double> took(ThreadSeconds() - began);
         benchmark::DoNotOptimize(cost);
         seconds += took.count();
         timings.Add(took);

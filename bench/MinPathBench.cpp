@@ -2,7 +2,7 @@
 // across the map and over a few hexes (each after a reset, as the player's path moves),
 // series of short paths sharing the solver (as the computer opponent's planning), and the
 // reachable hexes of single units. Each run reports the median and 95th percentile of one
-// query and the nodes the solver expanded per query.
+// query (in this thread's processor time) and the nodes the solver expanded per query.
 #include "GeneratedBattle.h"
 #include "HexGeometry.h"
 #include "MinPath.h"
@@ -83,9 +83,9 @@ template <typename Run> void Measure(benchmark::State& state, const std::vector<
     std::size_t next = 0;
     for (auto _ : state) {
         const Query& query = queries[next];
-        const auto began = std::chrono::steady_clock::now();
+        const double began = ThreadSeconds();
         const int answer = run(query, next == 0);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        const std::chrono::duration<double> took(ThreadSeconds() - began);
         benchmark::DoNotOptimize(answer);
         tally.all.Add(took);
         tally.expanded += static_cast<double>(LoadedEngine()->Solver().ExpandedNodes());
@@ -167,9 +167,9 @@ void BM_FindReachable(benchmark::State& state)
     for (auto _ : state) {
         const HexPos hex = queries[next].from;
         const UnitState& unit = engine->HexUnits(hex.x, hex.y).First()->_item;
-        const auto began = std::chrono::steady_clock::now();
+        const double began = ThreadSeconds();
         engine->FindReachable(hex.x, hex.y, unit, nodes);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        const std::chrono::duration<double> took(ThreadSeconds() - began);
         timings.Add(took);
         reached += static_cast<double>(nodes.size());
         next = (next + 1) % queries.size();

@@ -1,5 +1,6 @@
 // The times of single runs that a benchmark keeps beside Google Benchmark's mean, reported as
-// their median and 95th percentile in microseconds.
+// their median and 95th percentile in microseconds, and the clock of this thread's processor
+// time that they may be taken on.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,17 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <time.h>
+
+// The processor time of this thread in seconds: the machine may be shared, and the time that
+// others take from it would blur every figure taken on a wall clock.
+inline double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 class Timings {
 public:

@@ -33,8 +33,8 @@ Map::~Map() = default;
 
 void Map::AllocateGrid()
 {
-    FreeGrid();
-    _grid.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height));
+    // Assigned in place: memory that the grid already holds is reused, not freed and touched anew.
+    _grid.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), MapHex());
 }
 
 void Map::FreeGrid()

@@ -139,8 +139,9 @@ public:
     // height, so then nothing changes and the answer is false.
     bool DoubleElevations(bool apply);
 
-    // Map file grids and keying. The readers store each value straight into the hex; they neither
-    // mirror hexsides nor enforce the layer groups. They answer false, with the reader's
+    // Map file grids and keying. The readers store each value straight into the hex (the terrain
+    // reader, which comes first, makes each hex new with its terrain); they neither mirror
+    // hexsides nor enforce the layer groups. They answer false, with the reader's
     // error naming the file and line, at the first bad or missing character.
     bool ReadTerrain(LineReader& in);
     bool WriteTerrain(std::ostream& out) const;
@@ -182,8 +183,11 @@ protected:
         assert(IsOnMap(x, y));
         return _grid[GridIndex(x, y)];
     }
-    // width columns of height new hexes; the grid is freed first.
+    // width columns of height new hexes, in the grid's memory when it has room.
     void AllocateGrid();
+    // LoadMapFile into this map's own grid memory, for a load that discards everything when a
+    // part fails: on failure the map is Reset, its labels gone too, and error says why.
+    [[nodiscard]] bool LoadMapFileInPlace(const std::string& path, FileError& error);
     void FreeGrid();
     // Copies every hex of a map of the same size.
     void CopyGrid(const Map& other);
@@ -199,6 +203,8 @@ private:
     template <typename Store>
     bool ReadGrid(LineReader& in, const std::string& what, const GridCharValues& values, Store store);
     template <typename Encode> bool WriteGrid(std::ostream& out, Encode encode) const;
+    // ReadMapFile into this map as it stands (a fresh one).
+    bool ReadMapFileHere(std::istream& in, const std::string& fileName, FileError& error);
     // The whole file into this (fresh) map; a sub-map may not include another map.
     bool ReadWholeMap(LineReader& in, bool allowInclude);
     bool ReadFullForm(LineReader& in, const std::string& sizeLine);

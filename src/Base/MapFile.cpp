@@ -304,8 +304,10 @@ template <typename Encode> bool Map::WriteGrid(std::ostream& out, Encode encode)
 
 bool Map::ReadTerrain(LineReader& in)
 {
-    return ReadGrid(in, "terrain", TerrainValues(),
-                    [](MapHex& hex, int value) { hex.terrain = static_cast<TerrainType>(value); });
+    return ReadGrid(in, "terrain", TerrainValues(), [](MapHex& hex, int value) {
+        hex = MapHex();
+        hex.terrain = static_cast<TerrainType>(value);
+    });
 }
 
 bool Map::WriteTerrain(std::ostream& out) const { return WriteGrid(out, WriteTerrainChar); }
@@ -415,7 +417,8 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
     const int sizeLineNumber = in.LineNumber();
     _width = width;
     _height = height;
-    AllocateGrid();
+    // Sized only: the terrain grid, read first, writes every hex whole.
+    _grid.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     _baseElevation = base;
     _contourInterval = interval;
     _spare = compass;
@@ -542,15 +545,22 @@ bool Map::ReadSubMap(LineReader& in)
 
 bool Map::ReadMapFile(std::istream& in, const std::string& fileName, FileError& error)
 {
+    Map fresh;
+    if (!fresh.ReadMapFileHere(in, fileName, error))
+        return false;
+    *this = std::move(fresh);
+    return true;
+}
+
+bool Map::ReadMapFileHere(std::istream& in, const std::string& fileName, FileError& error)
+{
     ClassicLocale classic(in);
     SkipByteOrderMark(in);
     LineReader reader(in, fileName);
-    Map fresh;
-    if (!fresh.ReadWholeMap(reader, true)) {
+    if (!ReadWholeMap(reader, true)) {
         error = reader.Error().IsSet() ? reader.Error() : FileError{fileName, 0, {}, "the map cannot be read"};
         return false;
     }
-    *this = std::move(fresh);
     error = {};
     return true;
 }
@@ -564,6 +574,28 @@ bool Map::LoadMapFile(const std::string& path, FileError& error)
         return false;
     }
     return ReadMapFile(*file, path, error);
+}
+
+bool Map::LoadMapFileInPlace(const std::string& path, FileError& error)
+{
+    std::string refusal;
+    const std::unique_ptr<std::istream> file = OpenDataFile(path, "map file", refusal);
+    if (!file) {
+        error = WholeFileError(path, refusal);
+        Reset();
+        return false;
+    }
+    // The new map starts from a fresh one that borrows this map's grid memory: a map of the
+    // same size or smaller is read with no allocation and no page touched for the first time.
+    Map fresh;
+    fresh._grid.swap(_grid);
+    const bool read = fresh.ReadMapFileHere(*file, path, error);
+    *this = std::move(fresh);
+    if (!read) {
+        _labels.Clear();
+        Reset();
+    }
+    return read;
 }
 
 bool Map::CheckWritable(std::string& error) const

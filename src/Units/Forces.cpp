@@ -172,7 +172,7 @@ bool Forces::LoadMapPart()
         _loadError = FileError{{}, 0, std::string("map \"") + _mapFile.Text() + "\"", problem};
         return false;
     }
-    return LoadMapFile(path, _loadError);
+    return LoadMapFileInPlace(path, _loadError);
 }
 
 bool Forces::LoadOrderOfBattlePart()

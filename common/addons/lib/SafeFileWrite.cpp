@@ -7,12 +7,15 @@
 // removes only the temporary files that nobody holds, those of a save that was killed.
 #include "SafeFileWrite.h"
 
+#include "DescriptorStreamBuffer.h"
+
 #include <cerrno>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <locale>
+#include <ostream>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -129,7 +132,7 @@ int CreateTemporary(const fs::path& target, fs::path& temporary)
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target;
         temporary += TemporaryMark + RandomSuffix();
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -165,10 +168,8 @@ void RemoveAbandonedTemporaries(const fs::path& target)
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes)
+bool WriteAll(int fd, const char* next, std::size_t left)
 {
-    const char* next = bytes.data();
-    std::size_t left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, next, left);
         if (written < 0) {
@@ -193,10 +194,27 @@ bool KeepOwnership(int fd, const struct stat& existing)
     return ::fchmod(fd, existing.st_mode & 07777 & ~static_cast<mode_t>(S_IRWXG | S_ISGID)) == 0;
 }
 
+// Copies the whole of one open file into another from its start; false on a failed read or write.
+bool CopyAll(int from, int to)
+{
+    if (::lseek(from, 0, SEEK_SET) != 0)
+        return false;
+    std::array<char, 65536> chunk;
+    for (;;) {
+        const ssize_t got = ::read(from, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!WriteAll(to, chunk.data(), static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+
 // A file with other names (hard links) is rewritten in place, so that every name sees the
-// new text; text is already complete and on the disk in the temporary file, and the space is
-// reserved before the first byte is overwritten. An empty answer when it worked.
-std::string WriteThrough(const fs::path& target, const struct stat& existing, const std::string& text)
+// new text; the text is already complete and on the disk in the temporary file, and the space
+// is reserved before the first byte is overwritten. An empty answer when it worked.
+std::string WriteThrough(const fs::path& target, const struct stat& existing, int temporary)
 {
     Descriptor in(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat opened {};
@@ -204,11 +222,13 @@ std::string WriteThrough(const fs::path& target, const struct stat& existing, co
         return SystemText(errno);
     if (::fstat(in.Get(), &opened) != 0 || opened.st_dev != existing.st_dev || opened.st_ino != existing.st_ino)
         return "the file changed while it was saved";
-    const auto size = static_cast<off_t>(text.size());
+    const off_t size = ::lseek(temporary, 0, SEEK_END);
+    if (size < 0)
+        return SystemText(errno);
     const int reserved = size > 0 ? ::posix_fallocate(in.Get(), 0, size) : 0;
     if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
         return SystemText(reserved);
-    if (::lseek(in.Get(), 0, SEEK_SET) != 0 || !WriteAll(in.Get(), text) || ::ftruncate(in.Get(), size) != 0 ||
+    if (::lseek(in.Get(), 0, SEEK_SET) != 0 || !CopyAll(temporary, in.Get()) || ::ftruncate(in.Get(), size) != 0 ||
         ::fsync(in.Get()) != 0 || !in.Close())
         return SystemText(errno);
     return {};
@@ -239,13 +259,6 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
 
     // What a failure leaves: the earlier file, or no file at all.
     const std::string kept = exists ? "; the earlier file is kept" : "; nothing was written";
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    if (!write(text) || text.fail()) {
-        error = path + ": the file could not be written completely" + kept;
-        return false;
-    }
-
     RemoveAbandonedTemporaries(target);
     fs::path temporary;
     Descriptor out(CreateTemporary(target, temporary));
@@ -267,12 +280,24 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::ostr
     // save stays private).
     if (exists && !KeepOwnership(out.Get(), existing))
         return fail("the permissions of the file cannot be kept");
-    if (!WriteAll(out.Get(), text.str()))
+    // The text goes straight into the temporary file, a chunk at a time.
+    DescriptorStreamBuffer buffer(out.Get());
+    std::ostream text(&buffer);
+    text.imbue(std::locale::classic());
+    const bool complete = write(text) && text.flush() && !text.fail();
+    if (buffer.Error() != 0) {
+        errno = buffer.Error();
         return fail("the file could not be written completely (is the disk full?)");
+    }
+    if (!complete) {
+        ::unlink(temporary.c_str());
+        error = path + ": the file could not be written completely" + kept;
+        return false;
+    }
     if (::fsync(out.Get()) != 0)
         return fail("the file could not be written to the disk");
     if (exists && existing.st_nlink > 1) {
-        const std::string failed = WriteThrough(target, existing, text.str());
+        const std::string failed = WriteThrough(target, existing, out.Get());
         if (failed.empty()) {
             ::unlink(temporary.c_str());
             error.clear();

@@ -1,4 +1,4 @@
-// The pool of search nodes, its bucket trees and its neighbour cache.
+// The pool of search nodes, its tables and its neighbour cache.
 #include "astar/NodeStore.h"
 
 #include <algorithm>
@@ -22,6 +22,7 @@ unsigned BucketBitsFor(std::size_t blockSize)
 
 NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
     : _blockSize(std::max<std::size_t>(blockSize, 1)),
+      _direct(_blockSize, nullptr),
       _buckets(std::size_t{1} << BucketBitsFor(_blockSize), nullptr),
       _bucketBits(BucketBitsFor(_blockSize)),
       _bucketMask((std::uint64_t{1} << _bucketBits) - 1),
@@ -73,7 +74,12 @@ template <typename Visit> void NodeStore::ForEachNodeInUse(Visit visit)
 void NodeStore::Reset()
 {
     // Emptying only the buckets that hold nodes keeps a reset as cheap as the search before it.
-    ForEachNodeInUse([this](const SolverNode& node) { _buckets[BucketOf(node.state)] = nullptr; });
+    ForEachNodeInUse([this](const SolverNode& node) {
+        if (node.state < _direct.size())
+            _direct[node.state] = nullptr;
+        else
+            _buckets[BucketOf(node.state)] = nullptr;
+    });
     _nodesInUse = 0;
     _blocksInUse = 0;
     _nextFree = _blockEnd = nullptr;

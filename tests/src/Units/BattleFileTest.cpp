@@ -251,6 +251,27 @@ TEST_F(BattleFileTest, PathLinesAreHeldInTheirFoldersAndConfinedToTheGameFolder)
     }
 }
 
+// The map is read into the grid of the battle before: a map refused part way (at its second
+// label) leaves nothing of itself, its first label neither, and the next battle reads whole.
+TEST_F(BattleFileTest, AMapRefusedPartWayLeavesNothingAndTheNextBattleReadsWhole)
+{
+    const std::string fixture = FixtureText("v14.btl");
+    ASSERT_TRUE(ReadText(forces, fixture)) << forces._readError.Text();
+    ASSERT_EQ(forces.Labels().Count(), 2);
+    TestHome().WriteFile("Maps/damaged.map",
+                         Replaced(FixtureText("Maps/field.map"), "0 3 1 0 2 Orchard Hill", "0 3 1 99 2 Orchard Hill"));
+    NameFieldFiles(forces);
+    EXPECT_FALSE(ReadText(forces, Replaced(fixture, "\nfield.map\n", "\ndamaged.map\n")));
+    EXPECT_NE(forces._readError.Text().find("the label alignment 99"), std::string::npos) << forces._readError.Text();
+    ExpectNothingLoaded("damaged map");
+    EXPECT_EQ(forces.Labels().Count(), 0);
+
+    NameFieldFiles(forces);
+    ASSERT_TRUE(ReadText(forces, fixture)) << forces._readError.Text();
+    EXPECT_EQ(forces.Labels().Count(), 2);
+    EXPECT_EQ(Written(forces), fixture);
+}
+
 TEST_F(BattleFileTest, WrittenPathsAreRelativeToTheirFolders)
 {
     ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();

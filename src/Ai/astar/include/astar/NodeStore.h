@@ -1,5 +1,6 @@
-// The pool of search nodes: blocks of nodes, a hash table of bucket trees to find a state's
-// node, and the cache of each node's neighbours.
+// The pool of search nodes: blocks of nodes, a table of the states below the block size and
+// a hash table of bucket trees for larger ones to find a state's node, and the cache of each
+// node's neighbours.
 #pragma once
 
 #include "astar/SolverNode.h"
@@ -25,9 +26,7 @@ public:
     // new or belongs to an older search; a node of this search is answered as it is.
     SolverNode* GetOrCreate(int generation, State state, float cost, float estimate, SolverNode* parent)
     {
-        SolverNode** link = &_buckets[BucketOf(state)];
-        while (*link && (*link)->state != state)
-            link = &(*link)->child[state < (*link)->state ? 0 : 1];
+        SolverNode** link = LinkOf(state);
         SolverNode* node = *link;
         if (!node)
             node = *link = TakeNode(state);
@@ -39,7 +38,10 @@ public:
 
     // Starts loading what GetOrCreate will read for state, so that the lookups of a node's
     // neighbours wait on memory together rather than one after another.
-    void Prefetch(State state) const { __builtin_prefetch(&_buckets[BucketOf(state)]); }
+    void Prefetch(State state) const
+    {
+        __builtin_prefetch(state < _direct.size() ? &_direct[state] : &_buckets[BucketOf(state)]);
+    }
 
     // Room for count neighbours of a node in the neighbour cache, to be filled by the caller;
     // the node then knows its cache index. Empty when there is no room left.
@@ -66,6 +68,17 @@ private:
             folded = (folded & _bucketMask) + (folded >> _bucketBits);
         return folded == _bucketMask ? 0 : static_cast<std::size_t>(folded);
     }
+    // The slot that holds the node of state, or where it goes: states below the block size
+    // have a slot of their own, larger ones the tree of their hash bucket.
+    SolverNode** LinkOf(State state)
+    {
+        if (state < _direct.size())
+            return &_direct[state];
+        SolverNode** link = &_buckets[BucketOf(state)];
+        while (*link && (*link)->state != state)
+            link = &(*link)->child[state < (*link)->state ? 0 : 1];
+        return link;
+    }
     SolverNode* TakeNode(State state);
     template <typename Visit> void ForEachNodeInUse(Visit visit);
 
@@ -76,6 +89,7 @@ private:
     std::size_t _blocksInUse = 0;
     SolverNode* _nextFree = nullptr;
     SolverNode* _blockEnd = nullptr;
+    std::vector<SolverNode*> _direct; // the node of each state below the block size
     std::vector<SolverNode*> _buckets;
     unsigned _bucketBits;
     std::uint64_t _bucketMask; // 2^k - 1
