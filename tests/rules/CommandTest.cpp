@@ -1,6 +1,7 @@
 // Tests of command: the leaders' chain of command with its bonuses, reach and rolls, the
 // in-command test of units, the undisorder rolls, leaders found again after moves, undo and
 // eliminations, and the order-of-battle checks of second and duplicate leaders.
+#include "RulesView.h"
 #include "RulesBattle.h"
 
 #include "Command.h"
@@ -51,7 +52,7 @@ const char* const ChainText = "2\n"
 constexpr unsigned Detached = UnitFlag::Detached;
 constexpr unsigned Disordered = UnitFlag::Disordered;
 
-class CommandTest : public rulesbattle::RulesBattle<Command> {
+class CommandTest : public rulesbattle::RulesBattle<RulesView<Command>> {
 protected:
     void SetUp() override
     {

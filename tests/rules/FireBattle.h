@@ -3,6 +3,7 @@
 // 5, and losses that are a fixed part of the fire strength unless a test asks for dice.
 #pragma once
 
+#include "RulesView.h"
 #include "GameClock.h"
 #include "GameMath.h"
 #include "RulesBattle.h"
@@ -16,7 +17,7 @@
 namespace rulesbattle {
 
 // The Target layer with hexes whose units can be hidden from the enemy.
-class FireEngine : public Target {
+class FireEngine : public RulesView<Target> {
 public:
     bool UnitsShown(int x, int y) const override { return Target::UnitsShown(x, y) && !hidden.count({x, y}); }
 

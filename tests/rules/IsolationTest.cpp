@@ -1,6 +1,7 @@
 // Tests of isolation: what carries the trace from the supply sources (friendly and empty
 // hexes, enemy zones of control, water, fords and bridges, sources and edges), the report
 // with its limit of named units, the changed hexes, and the guns' ammunition.
+#include "RulesView.h"
 #include "RulesBattle.h"
 
 #include "GameClock.h"
@@ -16,7 +17,7 @@ using rulesbattle::FrenchSlot;
 
 constexpr unsigned Isolated = UnitFlag::Isolated;
 
-class IsolationTest : public rulesbattle::RulesBattle<Isolation> {
+class IsolationTest : public rulesbattle::RulesBattle<RulesView<Isolation>> {
 protected:
     void SetUp() override
     {

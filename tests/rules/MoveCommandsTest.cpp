@@ -1,6 +1,7 @@
 // Tests of the move commands: what each changes, the undo that puts the written battle back
 // exactly, the threat check, overruns and captures, reinforcement placement, deployments,
 // stacking order and the disorder of a step.
+#include "RulesView.h"
 #include "RulesBattle.h"
 
 #include "Move.h"
@@ -15,7 +16,7 @@ namespace {
 using rulesbattle::BritishSlot;
 using rulesbattle::FrenchSlot;
 
-class CommandEngine : public Move {
+class CommandEngine : public RulesView<Move> {
 public:
     int NearestVisibleDistance(int x, int y, int, int) override
     {

@@ -1,6 +1,7 @@
 // Tests of the Retreat layer: where a stack retreats, the legal retreat steps, the random
 // choice among equal hexes, pushed skirmishers, and the retreat of a defeated stack with
 // what it loses.
+#include "RulesView.h"
 #include "RulesBattle.h"
 
 #include "MovementTable.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-class RetreatTest : public rulesbattle::RulesBattle<Retreat> {
+class RetreatTest : public rulesbattle::RulesBattle<RulesView<Retreat>> {
 public:
     void SetUp() override
     {

@@ -3,6 +3,7 @@
 // for a melee, the guns that fire before movement, the walk over the orders, refused fires,
 // the expected loss and its target units, the units that fire together, and the firer of
 // the player's automatic fire.
+#include "ControlView.h"
 #include "Control.h"
 #include "FireBattle.h"
 #include "HexGeometry.h"
@@ -21,7 +22,7 @@ namespace {
 
 using rulesbattle::RulesBattle;
 
-class AIFireStep : public RulesBattle<Control> {
+class AIFireStep : public RulesBattle<ControlView> {
 public:
     void SetUp() override
     {
@@ -626,7 +627,7 @@ TEST(AIFireBundled, AJaegerBattalionBroughtBesideTheFrenchCavalryFiresAtTheHussa
 {
     rulesbattle::FixWeekOfYear();
     SeedRandom(4711, false);
-    Control engine;
+    ControlView engine;
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine));
     const HexPos from(30, 17);
     const HexPos jaeger(19, 27);

@@ -1,6 +1,7 @@
 // The computer opponent's melee step: the directions a stack tries, the orders that hold
 // back, charges of mounted cavalry and their risk rolls, the weights and odds that decide,
 // the reports, and the resolution with the orders' areas kept up.
+#include "ControlView.h"
 #include "Control.h"
 #include "FireBattle.h"
 #include "GameClock.h"
@@ -29,7 +30,7 @@ std::string MeleeOrderOfBattle()
     return text;
 }
 
-class AIMeleeStep : public RulesBattle<Control> {
+class AIMeleeStep : public RulesBattle<ControlView> {
 public:
     void SetUp() override
     {

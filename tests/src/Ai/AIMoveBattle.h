@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AIBattle.h"
+#include "ControlView.h"
 #include "Control.h"
 #include "FireBattle.h"
 #include "MovementTable.h"
@@ -13,7 +14,7 @@
 
 namespace aimovebattle {
 
-class AIMoveBattle : public aibattle::AIBattle<Control> {
+class AIMoveBattle : public aibattle::AIBattle<ControlView> {
 public:
     void SetUp() override { Open(9, 9); }
 

@@ -1,6 +1,7 @@
 // Tests of the AI layer on the engine object: the distance maps and their seeds, the step
 // cursor's scan orders and enemy band, the answers under fog of war, the phase entry, the
 // order look-ups and areas, the tie-break seed, forts, exit hexes and the log line.
+#include "ControlView.h"
 #include "Control.h"
 #include "HexGeometry.h"
 #include "OptionalRule.h"
@@ -17,7 +18,7 @@ namespace {
 using rulesbattle::BritishSlot;
 using rulesbattle::FrenchSlot;
 
-class AILayer : public rulesbattle::RulesBattle<Control> {
+class AILayer : public rulesbattle::RulesBattle<ControlView> {
 public:
     void SetUp() override
     {

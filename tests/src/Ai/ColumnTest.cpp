@@ -1,13 +1,14 @@
 // Tests of the column move: the refusals of its start, the formation mode that steps every
 // stack of the formation one hex the same way, and the follow mode in which each stack takes
 // the hex the stack ahead has left.
+#include "RulesView.h"
 #include "Column.h"
 #include "MovementTable.h"
 #include "RulesBattle.h"
 
 namespace {
 
-class ColumnTest : public rulesbattle::RulesBattle<Column> {
+class ColumnTest : public rulesbattle::RulesBattle<RulesView<Column>> {
 public:
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 // from the postures, the planning queue with scripts and command-control leaders, the
 // distribution of orders and reserves over flank hexes, arrivals, withdrawals and
 // counterattacks; and a whole planning pass over the battle the game ships.
+#include "ControlView.h"
 #include "Control.h"
 #include "CompoundItem.h"
 #include "GameMath.h"
@@ -95,7 +96,7 @@ int SeedWhoseDrawIs(const std::function<bool(double)>& wanted)
     }
 }
 
-class ControlPlanning : public rulesbattle::RulesBattle<Control> {
+class ControlPlanning : public rulesbattle::RulesBattle<ControlView> {
 public:
     void SetUp() override
     {
@@ -814,7 +815,7 @@ public:
         return Orders();
     }
 
-    Control engine;
+    ControlView engine;
 };
 
 TEST_F(ControlBundledPlanning, APassGivesTheFormationsOfTheSideToMoveTheirOrders)

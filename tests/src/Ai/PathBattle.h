@@ -3,6 +3,7 @@
 // and a random map of terrain, elevations, hexsides, roads, bridges and stacks.
 #pragma once
 
+#include "RulesView.h"
 #include "AIBattle.h"
 #include "MinPath.h"
 #include "MovementTable.h"
@@ -14,7 +15,7 @@
 
 namespace pathbattle {
 
-class PathEngine : public MinPath {
+class PathEngine : public RulesView<MinPath> {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     int AIFormedDistance(int, int) const override { return formedDistance; }

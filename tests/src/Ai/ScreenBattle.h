@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AIBattle.h"
+#include "ControlView.h"
 #include "Control.h"
 #include "GameClock.h"
 #include "HexGeometry.h"
@@ -40,7 +41,7 @@ inline const std::string OrderOfBattleText = rulesbattle::OrderOfBattle("\t\t\tU
                                                                         "");
 
 // The engine object whose distance answers are measured from the units on the map.
-class ScreenEngine : public Control {
+class ScreenEngine : public ControlView {
 public:
     int AIEnemyDistance(int x, int y) const override { return Nearest(x, y, AI::EnemyMap); }
     int AICavalryDistance(int x, int y) const override { return Nearest(x, y, AI::CavalryMap); }
