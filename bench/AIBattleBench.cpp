@@ -31,7 +31,7 @@ Opened OpenOnce(const std::string& home, const std::string& scenario)
     Opened opened{home, scenario, ""};
     _GameHomeDirectory = home;
     std::ifstream in(scenario, std::ios::binary);
-    Control engine;
+    ControlView engine;
     AIHarness harness(engine, AIHarness::Settings{});
     std::string error;
     if (!in || !harness.OpenScenario(in, scenario, error)) {
@@ -64,7 +64,7 @@ void SideTurn(benchmark::State& state, const Opened& opened)
     for (auto _ : state) {
         state.PauseTiming();
         _GameHomeDirectory = opened.home;
-        const auto engine = std::make_unique<Control>();
+        const auto engine = std::make_unique<ControlView>();
         AIHarness harness(*engine, AIHarness::Settings{});
         std::istringstream in(opened.saved);
         std::string error;
@@ -94,7 +94,7 @@ void WholeBundledBattle(benchmark::State& state)
         state.PauseTiming();
         _GameHomeDirectory = opened.home;
         std::ifstream in(opened.scenario, std::ios::binary);
-        const auto engine = std::make_unique<Control>();
+        const auto engine = std::make_unique<ControlView>();
         AIHarness harness(*engine, AIHarness::Settings{});
         std::string error;
         if (!harness.OpenScenario(in, opened.scenario, error)) {

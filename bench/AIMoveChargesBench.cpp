@@ -4,6 +4,7 @@
 // at 20 with every hex seen by the French, where the armies' stacks reach each other; and the recall test of every
 // French infantry unit. Each run reports the time for all stacks or units.
 #include "Control.h"
+#include "ControlView.h"
 #include "GeneratedBattle.h"
 #include "RecordTraits.h"
 
@@ -13,16 +14,19 @@
 
 namespace {
 
-Control* LoadedEngine()
+// The engine with the movement layer's helpers in reach: the benchmarks time two of them.
+using ChargeEngine = ControlView;
+
+ChargeEngine* LoadedEngine()
 {
-    Control* engine = LoadedBattleEngine<Control>();
+    ChargeEngine* engine = LoadedBattleEngine<ChargeEngine>();
     if (engine)
         engine->RebuildAIMaps();
     return engine;
 }
 
 // The first record of each French hex that passes the test, with its hex.
-template <typename Test> std::vector<std::pair<HexPos, UnitState*>> FrenchRecords(Control& engine, Test test)
+template <typename Test> std::vector<std::pair<HexPos, UnitState*>> FrenchRecords(ChargeEngine& engine, Test test)
 {
     std::vector<std::pair<HexPos, UnitState*>> found;
     for (int x = 0; x < engine.Width(); ++x)
@@ -40,7 +44,7 @@ template <typename Test> std::vector<std::pair<HexPos, UnitState*>> FrenchRecord
 
 void BM_ChargeTargets(benchmark::State& state)
 {
-    Control* engine = LoadedEngine();
+    ChargeEngine* engine = LoadedEngine();
     if (!engine) {
         state.SkipWithError("the generated battle cannot be read");
         return;
@@ -73,7 +77,7 @@ BENCHMARK(BM_ChargeTargets)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_RecallTests(benchmark::State& state)
 {
-    Control* engine = LoadedEngine();
+    ChargeEngine* engine = LoadedEngine();
     if (!engine) {
         state.SkipWithError("the generated battle cannot be read");
         return;

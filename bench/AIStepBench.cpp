@@ -6,6 +6,7 @@
 // left. The battle is read back from its saved text before each iteration, outside the timing.
 #include "Auxiliary.h"
 #include "Control.h"
+#include "ControlView.h"
 #include "GeneratedBattle.h"
 #include "RecordTraits.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr int ActionCap = 100000;
 
 struct StepBattle {
-    Control engine;
+    ControlView engine;
     std::string saved;
     // The game's home folder while the battle is read.
     std::string home;
@@ -29,7 +30,7 @@ struct StepBattle {
 };
 
 // The first unit of side 0 of the kind whose formation has an order, ready to fight.
-template <typename Kind> UnitState UnitUnderOrder(Control& engine, Kind kind)
+template <typename Kind> UnitState UnitUnderOrder(ControlView& engine, Kind kind)
 {
     UnitState unit = FirstUnitOfSide0(
         engine, [&](const UnitState& record) { return kind(record) && engine._orders.FindOrder(record.Formation()); });
@@ -40,7 +41,7 @@ template <typename Kind> UnitState UnitUnderOrder(Control& engine, Kind kind)
 
 // Every other enemy stack gets a copy of the line in its first free neighbour, facing it;
 // the others a copy of the battery in the free hex beyond that neighbour.
-void BringLinesAndGunsIntoContact(Control& engine)
+void BringLinesAndGunsIntoContact(ControlView& engine)
 {
     UnitState line = UnitUnderOrder(
         engine, [](const UnitState& unit) { return Record::IsInfantry(unit) && !Record::IsSkirmisher(unit); });
@@ -61,7 +62,7 @@ void BringLinesAndGunsIntoContact(Control& engine)
 
 void Prepare(StepBattle& battle)
 {
-    Control& engine = battle.engine;
+    ControlView& engine = battle.engine;
     engine._side = 0;
     engine._phase = OffensiveFirePhase;
     engine.SetAutomatic(0, false);
@@ -113,7 +114,7 @@ bool Restore(StepBattle& battle, int phase)
     return true;
 }
 
-int FireStep(Control& engine)
+int FireStep(ControlView& engine)
 {
     XCString report;
     XCString detail;
@@ -128,7 +129,7 @@ int FireStep(Control& engine)
     return fires;
 }
 
-int MeleeStep(Control& engine)
+int MeleeStep(ControlView& engine)
 {
     XCString report;
     HexPos target;
@@ -140,7 +141,7 @@ int MeleeStep(Control& engine)
     return melees;
 }
 
-void RunStep(benchmark::State& state, StepBattle& battle, int phase, int (*step)(Control&))
+void RunStep(benchmark::State& state, StepBattle& battle, int phase, int (*step)(ControlView&))
 {
     if (!battle.ready) {
         state.SkipWithError("the battle cannot be read or prepared");

@@ -4,6 +4,7 @@
 // on the large generated battle, the side's orders and script put back after each pass.
 #include "Auxiliary.h"
 #include "Control.h"
+#include "ControlView.h"
 #include "GameMath.h"
 #include "GeneratedBattle.h"
 
@@ -15,7 +16,7 @@
 namespace {
 
 struct PlanningBattle {
-    Control engine;
+    ControlView engine;
     std::vector<AIScript> scripts;
     bool loaded = false;
 };
@@ -63,7 +64,7 @@ void PlanningPass(benchmark::State& state, PlanningBattle& battle)
         state.SkipWithError("the battle cannot be read");
         return;
     }
-    Control& engine = battle.engine;
+    ControlView& engine = battle.engine;
     std::int64_t orders = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -6,6 +6,7 @@
 #include "GeneratedBattle.h"
 #include "HexGeometry.h"
 #include "MinPath.h"
+#include "RulesView.h"
 #include "Timings.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,10 @@
 
 namespace {
 
-MinPath* LoadedEngine() { return LoadedBattleEngine<MinPath>(); }
+// The path-finder with the movement layer's path query in reach.
+using PathEngine = RulesView<MinPath>;
+
+PathEngine* LoadedEngine() { return LoadedBattleEngine<PathEngine>(); }
 
 struct Query {
     HexPos from, to;
@@ -99,7 +103,7 @@ template <typename Run> void Measure(benchmark::State& state, const std::vector<
 // Arguments: long (1) or short (0) queries, FAST (0) or SLOW (1), budget in ms.
 void BM_SelectionPath(benchmark::State& state)
 {
-    MinPath* engine = LoadedEngine();
+    PathEngine* engine = LoadedEngine();
     if (!engine) {
         state.SkipWithError("the generated battle cannot be read");
         return;
@@ -131,7 +135,7 @@ BENCHMARK(BM_SelectionPath)->Args({0, 0, 0})->Args({0, 1, 0})->Unit(benchmark::k
 // Arguments: long (1) or short (0) queries, shared solver (1) or a reset before each (0).
 void BM_ShortPath(benchmark::State& state)
 {
-    MinPath* engine = LoadedEngine();
+    PathEngine* engine = LoadedEngine();
     if (!engine) {
         state.SkipWithError("the generated battle cannot be read");
         return;
@@ -144,7 +148,8 @@ void BM_ShortPath(benchmark::State& state)
         engine->SetResetSolver(!shared || first);
         XCList<HexPos> list;
         int cost = 0;
-        return engine->ShortPath(q.from.x, q.from.y, q.to.x, q.to.y, list, cost, true, Move::OrderColumn, PathPlain, 0);
+        return engine->ShortPath(q.from.x, q.from.y, q.to.x, q.to.y, list, cost, true, PathEngine::OrderColumn,
+                                 PathPlain, 0);
     });
     engine->SetResetSolver(true);
     state.SetLabel(std::string(longQueries ? "long" : "short") + (shared ? " shared" : " reset-each"));
@@ -154,7 +159,7 @@ BENCHMARK(BM_ShortPath)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMicrosecon
 
 void BM_FindReachable(benchmark::State& state)
 {
-    MinPath* engine = LoadedEngine();
+    PathEngine* engine = LoadedEngine();
     if (!engine) {
         state.SkipWithError("the generated battle cannot be read");
         return;

@@ -6,6 +6,7 @@
 #include "GeneratedBattle.h"
 #include "Isolation.h"
 #include "OptionalRule.h"
+#include "RulesView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,10 @@
 
 namespace {
 
-Isolation* LoadedEngine() { return LoadedBattleEngine<Isolation>(); }
+// The rule layers with the movement check and the counter sum that the sweeps time in reach.
+using RulesEngine = RulesView<Isolation>;
+
+RulesEngine* LoadedEngine() { return LoadedBattleEngine<RulesEngine>(); }
 
 bool Loaded(benchmark::State& state)
 {
@@ -30,7 +34,7 @@ void SideMoveSweep(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Isolation& engine = *LoadedEngine();
+    RulesEngine& engine = *LoadedEngine();
     std::int64_t checks = 0;
     for (auto _ : state) {
         int allowed = 0;
@@ -60,7 +64,7 @@ void ZoneOfControlSweep(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Isolation& engine = *LoadedEngine();
+    RulesEngine& engine = *LoadedEngine();
     for (auto _ : state) {
         int inZone = 0;
         for (int x = 0; x < engine.Width(); ++x)
@@ -76,7 +80,7 @@ void StackSums(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Isolation& engine = *LoadedEngine();
+    RulesEngine& engine = *LoadedEngine();
     for (auto _ : state) {
         long sum = 0;
         for (int x = 0; x < engine.Width(); ++x)
@@ -94,7 +98,7 @@ void TripFireCheck(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Isolation& engine = *LoadedEngine();
+    RulesEngine& engine = *LoadedEngine();
     std::vector<HexPos> hexes;
     for (int x = 0; x < engine.Width(); ++x)
         for (int y = 0; y < engine.Height(); ++y)
@@ -122,7 +126,7 @@ template <typename Step> void TurnStart(benchmark::State& state, unsigned bits, 
 {
     if (!Loaded(state))
         return;
-    Isolation& engine = *LoadedEngine();
+    RulesEngine& engine = *LoadedEngine();
     for (auto _ : state) {
         state.PauseTiming();
         for (int x = 0; x < engine.Width(); ++x)

@@ -18,16 +18,59 @@
 
 class Count : public Fatigue {
 public:
-    // A bridge that carries every weight.
-    static constexpr int FullBridge = 200;
-    // The range within which enemy units threaten a hex.
-    static constexpr int ThreatRange = 6;
-    // The least strength that exerts a zone of control.
-    static constexpr int ZoneStrength = 25;
-
     Count() = default;
     ~Count() override = default;
 
+    // ---- Movement costs (CountMovement.cpp) ----
+
+    bool OpenHexInDirections(int x, int y, DirectionSet directions) const;
+    // Movement a charging unit has used beyond its cavalry allowance.
+    int ExtraMovement(const UnitState& unit) const;
+    bool SelectionAllExtraMove(int x, int y, const int positions[], int count, int toX, int toY) const;
+
+    // ---- Size tests (Count.cpp) ----
+
+    bool IsOversizedLine(const UnitState& unit) const override;
+    bool IsLargeUnit(const UnitState& unit) const;
+    bool IsSmallUnit(const UnitState& unit) const;
+    bool CanExtendLine(const UnitState& unit) const;
+
+    // ---- Counting and sums (Count.cpp) ----
+
+    int HexStackStrength(int x, int y) const;
+    int NonLeaderCount(int x, int y) const;
+    int HexStrength(int x, int y, bool guns) const;
+    int SelectionUnitStrength(int x, int y, const int positions[], int count) const;
+    int HexCombatStrength(int x, int y) const;
+    int SkirmisherStrength(int x, int y) const;
+    // The strength the map label shows.
+    int DisplayStrength(int x, int y, bool ignored, bool& limbered, bool guns) const;
+
+    // ---- Hex and unit tests (Count.cpp) ----
+
+    bool ShelteredInSquare(const UnitState& unit, int x, int y) const;
+    bool MixedOrganization(int x, int y, const UnitState& unit) const;
+    bool AdjacentToSide(int x, int y, int side) const;
+    bool EnemyCombatUnitsNear(int x, int y, int side) const;
+    // The longest range, 100 down to 1, at which the weapon has a value; 0 when none.
+    int MaxWeaponRange(char letter) const;
+
+    // ---- Fire shares and the front of a stack (CountFire.cpp) ----
+
+    // The last position at which the shares of the units whose front holds the toward hex
+    // pass 66; 0 when they never do.
+    int FrontLineIndex(int towardX, int towardY, int x, int y) const;
+    int FrontUnitPosition(int towardX, int towardY, int x, int y) const;
+
+    // ---- Zones of control, threat, morale (CountThreat.cpp) ----
+
+    // Side -1 is the side to move; the zone is the enemy's.
+    bool InEnemyZoc(int x, int y, int side) const;
+    int EnemyThreat(int x, int y, int side, bool charge) const;
+    int ThreatCheckChance(const UnitState& unit, int x, int y, int side) const;
+    int MoraleValue(const UnitState& unit, int x, int y, bool fanaticBonus) const;
+
+protected:
     // ---- Movement costs (CountMovement.cpp) ----
 
     int MoveCost(const UnitState& unit, int x, int y, Direction d, int moverCount, bool withBoats, int weight) const;
@@ -38,9 +81,6 @@ public:
     int SupplyWagonMoveCost(int x, int y, Direction d, int moverCount, int weight) const;
     int CavalryMoveCost(int x, int y, Direction d, int moverCount, int weight, bool charging,
                         bool beyondAllowance) const;
-    // The hexside, fortification and elevation part of a step; -1 when it cannot be made.
-    int HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
-                    const std::array<int, HexsideLayerCount>& costs, int climbCost) const;
     bool HexsideBlocksMovement(int x, int y, Direction d) const;
     bool CreekRoadCrossing(int x, int y, Direction d) const;
     bool StreamRoadCrossing(int x, int y, Direction d) const;
@@ -49,15 +89,11 @@ public:
     bool BridgeCarries(int fromX, int fromY, int toX, int toY, int weight) const;
     static int BridgeWeightClass(const UnitState& unit);
     int SelectionBridgeWeight(int x, int y, const int positions[], int count) const;
-    bool UnitBridgeCarries(int fromX, int fromY, int toX, int toY, const UnitState& unit) const;
-    bool SelectionBridgeCarries(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
-    bool RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed) const;
     bool CanUseRoad(int fromX, int fromY, int toX, int toY, int moverCount, int weight, bool enemyAllowed) const;
     bool HasRoad(int x, int y) const;
     // The movement a reinforcement placed in the hex has already used.
     int EntryCostByRoad(int x, int y) const;
     bool IsOpenTerrain(int x, int y) const;
-    bool OpenHexInDirections(int x, int y, DirectionSet directions) const;
     // The damaged bridge in one of the two hexes ahead of the unit; (-1, -1) when none.
     HexPos RepairableBridgeAhead(const UnitState& unit, int x, int y) const;
     HexPos RepairableBridgeAdjacent(int x, int y) const;
@@ -65,8 +101,6 @@ public:
     int WeatherScaledCost(int value) const;
     int AboutFaceCost(const UnitState& unit) const;
     int ChangeFacingCost(const UnitState& unit) const;
-    int FormationChangeBase(const UnitState& unit) const;
-    int FormationChangeCost(const UnitState& unit) const;
     int SquareChangeCost(const UnitState& unit) const;
     int ExtendedLineChangeCost(const UnitState& unit) const;
     bool HasPointsForFormationChange(const UnitState& unit) const;
@@ -76,10 +110,7 @@ public:
     void ChargeFormationCost(int x, int y, const int positions[], int count);
     void ChargeSquareCost(int x, int y, const int positions[], int count);
     void ChargeExtendedLineCost(int x, int y, const int positions[], int count);
-    // Movement a charging unit has used beyond its cavalry allowance.
-    int ExtraMovement(const UnitState& unit) const;
     int SelectionExtraMovement(int x, int y, const int positions[], int count) const;
-    bool SelectionAllExtraMove(int x, int y, const int positions[], int count, int toX, int toY) const;
     // Every non-leader carries boats and is in column, and there is one.
     bool SelectionAllFlagged(int x, int y, const int positions[], int count) const;
     bool SelectionAllShips(int x, int y, const int positions[], int count) const;
@@ -89,14 +120,6 @@ public:
     bool IsFullDay() const;
     bool IsNight() const;
 
-    // ---- Size tests (Count.cpp) ----
-
-    bool IsOversizedLine(const UnitState& unit) const override;
-    bool IsLargeUnit(const UnitState& unit) const;
-    bool IsSmallUnit(const UnitState& unit) const;
-    bool IsModerateUnit(const UnitState& unit) const;
-    bool CanExtendLine(const UnitState& unit) const;
-
     // ---- Counting and sums (Count.cpp) ----
 
     int CounterPoints(const UnitState& unit) const;
@@ -105,22 +128,13 @@ public:
     // Men counted against "Max Stacking".
     int StackStrength(const UnitState& unit) const;
     int SelectionStackStrength(int x, int y, const int positions[], int count) const;
-    int HexStackStrength(int x, int y) const;
-    int NonLeaderCount(int x, int y) const;
     int SelectionNonLeaderCount(int x, int y, const int positions[], int count) const;
     int HexFightingUnitCount(int x, int y) const;
-    int HexStrength(int x, int y, bool guns) const;
-    int SelectionUnitStrength(int x, int y, const int positions[], int count) const;
     int SelectionArtilleryStrength(int x, int y, const int positions[], int count) const;
     int HexArtilleryStrength(int x, int y) const;
-    int HexCombatStrength(int x, int y) const;
     int HexLineStrength(int x, int y) const;
-    int SkirmisherStrength(int x, int y) const;
     int HexCavalryStrength(int x, int y, bool withDisordered) const;
-    int HexMountedCavalryStrength(int x, int y, Direction d) const;
     int FiredStrength(int x, int y, bool withSkirmishers) const;
-    // The strength the map label shows.
-    int DisplayStrength(int x, int y, bool ignored, bool& limbered, bool guns) const;
 
     // ---- Hex and unit tests (Count.cpp) ----
 
@@ -132,19 +146,11 @@ public:
     static bool CanChangeFacingInLine(const UnitState& unit, bool squareMatters);
     bool SameHexSelectionComplete(int x, int y, const int positions[], int count) const;
     int NationOfSideInSelection(int x, int y, const int positions[], int count) const;
-    bool IsFrontOfStack(const UnitState& unit, int x, int y) const;
-    bool ShelteredInSquare(const UnitState& unit, int x, int y) const;
-    bool MixedOrganization(int x, int y, const UnitState& unit) const;
     bool HexHoldsParentOf(const UnitState& unit, int x, int y) const;
     int DistanceToParentUnit(const UnitState& unit, int x, int y) const;
     bool SkirmisherNearParent(const UnitState& unit, int x, int y) const;
-    bool AdjacentToSide(int x, int y, int side) const;
-    bool EnemyCombatUnitsNear(int x, int y, int side) const;
     bool HexCannotFire(int x, int y) const;
     bool ArtilleryAmmoPlentiful(const UnitState& unit) const;
-    // The longest range, 100 down to 1, at which the weapon has a value; 0 when none.
-    int MaxWeaponRange(char letter) const;
-    int ArtilleryInRangeCount(const UnitState& unit) const;
 
     // ---- Fire shares and the front of a stack (CountFire.cpp) ----
 
@@ -152,32 +158,15 @@ public:
     // multiplier (how many strength units of it fire); leaders and wagons -1.0 and 0,
     // records that get no share 0 and 0.
     void FireShares(std::vector<int>& shares, std::vector<double>& multipliers, int x, int y) const;
-    // The last position at which the shares of the units whose front holds the toward hex
-    // pass 66; 0 when they never do.
-    int FrontLineIndex(int towardX, int towardY, int x, int y) const;
-    int FrontUnitPosition(int towardX, int towardY, int x, int y) const;
-    bool ScreensFire(const UnitState& unit, int towardX, int towardY, int x, int y) const;
     bool HasFireShare(const UnitState& unit, int x, int y) const;
     // Drops the selected positions without share and multiplier; true when none is left.
     bool DropUnitsWithoutFireShare(int positions[], int& count, int x, int y) const;
 
     // ---- Zones of control, threat, morale (CountThreat.cpp) ----
 
-    static bool ExertsZocToward(const UnitState& unit, Direction d);
-    // Side -1 is the side to move; the zone is the enemy's.
-    bool InEnemyZoc(int x, int y, int side) const;
     bool InKnownEnemyZoc(int x, int y, int side) const;
-    bool CanThreaten(const UnitState& enemy, int ex, int ey, int x, int y) const;
-    int UnitThreat(const UnitState& enemy, int ex, int ey, int x, int y, int distance, bool charge) const;
-    int EnemyThreat(int x, int y, int side, bool charge) const;
-    static int ThreatPercent(int morale, int threat);
-    int ThreatCheckChance(const UnitState& unit, int x, int y, int side) const;
-    int MoraleValue(const UnitState& unit, int x, int y, bool fanaticBonus) const;
-    bool FlankCovered(const UnitState& unit, int x, int y) const;
     int LeaderRatingNear(const UnitState& unit, int x, int y) const;
     int AutoFireThreshold(const UnitState& unit) const;
-
-protected:
     // Calls visit(record) for each record of the hex, top first; none off the map.
     template <typename Visit> void ForEachInHex(int x, int y, Visit visit) const
     {
@@ -193,13 +182,6 @@ protected:
         ForEachInHex(x, y, [&](const UnitState& record) { sum += value(record); });
         return sum;
     }
-    template <typename Value> int SumInSelection(int x, int y, const int positions[], int count, Value value) const
-    {
-        int sum = 0;
-        for (const UnitState* record : SelectedRecords(x, y, positions, count))
-            sum += value(*record);
-        return sum;
-    }
     template <typename Test> bool AnyInHex(int x, int y, Test test) const
     {
         bool found = false;
@@ -208,6 +190,58 @@ protected:
     }
 
 private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class CountView;
+
+    // A bridge that carries every weight.
+    static constexpr int FullBridge = 200;
+    // The range within which enemy units threaten a hex.
+    static constexpr int ThreatRange = 6;
+    // The least strength that exerts a zone of control.
+    static constexpr int ZoneStrength = 25;
+
+    // ---- Movement costs (CountMovement.cpp) ----
+
+    // The hexside, fortification and elevation part of a step; -1 when it cannot be made.
+    int HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
+                    const std::array<int, HexsideLayerCount>& costs, int climbCost) const;
+    bool UnitBridgeCarries(int fromX, int fromY, int toX, int toY, const UnitState& unit) const;
+    bool SelectionBridgeCarries(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+    bool RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed) const;
+    int FormationChangeBase(const UnitState& unit) const;
+    int FormationChangeCost(const UnitState& unit) const;
+
+    // ---- Size tests (Count.cpp) ----
+
+    bool IsModerateUnit(const UnitState& unit) const;
+
+    // ---- Counting and sums (Count.cpp) ----
+
+    int HexMountedCavalryStrength(int x, int y, Direction d) const;
+
+    // ---- Hex and unit tests (Count.cpp) ----
+
+    bool IsFrontOfStack(const UnitState& unit, int x, int y) const;
+    int ArtilleryInRangeCount(const UnitState& unit) const;
+
+    // ---- Fire shares and the front of a stack (CountFire.cpp) ----
+
+    bool ScreensFire(const UnitState& unit, int towardX, int towardY, int x, int y) const;
+
+    // ---- Zones of control, threat, morale (CountThreat.cpp) ----
+
+    static bool ExertsZocToward(const UnitState& unit, Direction d);
+    bool CanThreaten(const UnitState& enemy, int ex, int ey, int x, int y) const;
+    int UnitThreat(const UnitState& enemy, int ex, int ey, int x, int y, int distance, bool charge) const;
+    static int ThreatPercent(int morale, int threat);
+    bool FlankCovered(const UnitState& unit, int x, int y) const;
+    template <typename Value> int SumInSelection(int x, int y, const int positions[], int count, Value value) const
+    {
+        int sum = 0;
+        for (const UnitState* record : SelectedRecords(x, y, positions, count))
+            sum += value(*record);
+        return sum;
+    }
     // How one mover class pays for a step.
     struct MoverCosts {
         MoverClass roadTable;    // road rates

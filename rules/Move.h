@@ -22,6 +22,52 @@ public:
     Move() = default;
     ~Move() override = default;
 
+    // ---- Move checks (MoveChecks.cpp) ----
+
+    bool CanStillMove(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+    bool CanPushBackMove(int fromX, int fromY, int toX, int toY, int positions[], int& count);
+
+    // ---- Facing, formation and work checks (MoveFormationChecks.cpp) ----
+
+    XCString ExtendedLineRefusal(int x, int y, const int positions[], int count);
+    bool CanUnitSkirmish(const UnitState& record);
+
+    // ---- Selection helpers (Move.cpp) ----
+
+    // Appends positions from the top: every unit, or the leaders on top and the first
+    // non-leader below them.
+    void SelectStack(int x, int y, int positions[], int& count, bool allUnits) const;
+    const UnitState* TopUnitOfHex(int x, int y) const;
+    const UnitState* TopUnitOfSelection(int x, int y, const int positions[], int count) const;
+
+    // ---- Commands (MoveCommands.cpp, MoveStepCommands.cpp): each answers false with the
+    // reason in _refusal, and the Try wrappers answer "" when the command was carried out ----
+
+    XCString& TryTurnClockwise(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryTurnCounterclockwise(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryAboutFace(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryChangeFormation(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeSquare(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeExtendedLine(XCString& out, int x, int y, const int positions[], int count, HexPos flank,
+                                    XCString& report);
+    XCString& TryCharge(XCString& out, int x, int y, const int positions[], int count, XCString& report);
+    XCString& TryChangeSkirmishers(XCString& out, int x, int y, int positions[], int& count, bool deployAll);
+    XCString& TryToggleRepair(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryRemoveFromMap(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMove(XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count,
+                      XCString& report);
+    XCString& TryPlaceReinforcement(XCString& out, const UnitGroup& group, XCList<HexPos>& changedHexes);
+    XCString& TryToTopOfStack(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryToBottomOfStack(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMoveToFront(XCString& out, int x, int y, const int positions[], int count);
+    XCString& TryMoveToBack(XCString& out, int x, int y, const int positions[], int count);
+
+    // ---- What moves and changes do beyond the change (MoveStepCommands.cpp) ----
+
+    void MarkMoving(int x, int y, const int positions[], int count, bool on);
+    bool ThreatCheckAfterMove(int x, int y, const int positions[], int count, XCString& report);
+
+protected:
     // ---- The engine's virtual operations introduced here ----
 
     // The cost of one step between adjacent hexes for the path-finder; 0 impassable.
@@ -47,59 +93,26 @@ public:
     // ---- Move checks (MoveChecks.cpp) ----
 
     bool CanMove(int fromX, int fromY, int toX, int toY, const int positions[], int& count);
-    bool CanUnitEnter(int fromX, int fromY, Direction d, const int positions[], int count);
     bool CanUnitMove(const UnitState& record);
-    bool CanStillMove(int fromX, int fromY, int toX, int toY, const int positions[], int count);
-    bool CanPushBackMove(int fromX, int fromY, int toX, int toY, int positions[], int& count);
-    // Charges a third of the allowance when it allows the change.
-    XCString CanChangeStackOrder(int x, int y, const int positions[], int count);
-    bool CanRemoveFromMap(int x, int y, const int positions[], int count);
-    bool CanMoveBoats(int fromX, int fromY, int toX, int toY, const int positions[], int count);
-    // Places the record at the bottom of the hex when allowed.
-    XCString CanPlace(const UnitState& record, int x, int y);
 
     // ---- Facing, formation and work checks (MoveFormationChecks.cpp) ----
 
     bool CanTurn(int x, int y, const int positions[], int count);
-    bool CanTurnTwice(int x, int y, const int positions[], int count);
-    bool CanAboutFace(int x, int y, const int positions[], int count);
     bool CanChangeFormation(int x, int y, const int positions[], int count);
     bool CanChangeSquare(int x, int y, const int positions[], int count);
     bool CanChangeExtendedLine(int x, int y, const int positions[], int count);
-    bool CanExtendInto(int x, int y, const int positions[], int count, int flankX, int flankY);
-    XCString ExtendedLineRefusal(int x, int y, const int positions[], int count);
-    bool CanChangeSkirmishers(int x, int y, const int positions[], int count, bool deployAll);
-    bool CanUnitSkirmish(const UnitState& record);
-    bool CanCharge(int x, int y, const int positions[], int count);
-    bool CanMakeBreastworks(int x, int y, const int positions[], int count);
-    bool CanRepairBridge(int x, int y, const int positions[], int count);
 
     // ---- Selection helpers (Move.cpp) ----
 
-    // Appends positions from the top: every unit, or the leaders on top and the first
-    // non-leader below them.
-    void SelectStack(int x, int y, int positions[], int& count, bool allUnits) const;
     // Cuts the selection at the first unit beyond Max Stacking (never the first), beyond
     // Max Counters with its own counter points, or a second supply wagon.
     void TrimSelectionToLimits(int x, int y, const int positions[], int& count) const;
     void CompactSelection(int x, int y, int positions[], int& count) const;
-    void DropLeaders(int x, int y, int positions[], int& count) const;
-    const UnitState* TopUnitOfHex(int x, int y) const;
-    const UnitState* TopUnitOfSelection(int x, int y, const int positions[], int count) const;
-    static bool MayDeployMultiple(const UnitState& record);
-    bool LeavesOnlyLeaders(int x, int y, const int positions[], int count) const;
-    bool IsOverrunnableHex(int nonLeaders, int x, int y) const;
-    bool SelectionCanOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
-    bool IsChargeOverrunHex(bool allCharging, int fromX, int fromY, int toX, int toY) const;
-    bool SelectionCanChargeOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
-    bool CanOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
-    bool CanPushBack(int fromX, int fromY, int toX, int toY, const int positions[], int count);
     bool IsExitHex(int x, int y) const;
     int NearestUnitOfSide(int x, int y, int side, int radius, int exceptX, int exceptY) const;
 
     // ---- Push-back of skirmishers ----
 
-    int PushingStrength(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
     bool CanPushSkirmishers(int strength, int x, int y) const;
     bool HasRetreatHex(int x, int y, bool flag);
 
@@ -118,54 +131,18 @@ public:
     bool Charge(int x, int y, const int positions[], int count, XCString& report);
     bool ChangeSkirmishers(int x, int y, int positions[], int& count, bool deployAll);
     bool ToggleBreastworks(int x, int y, const int positions[], int count);
-    bool ToggleRepair(int x, int y, const int positions[], int count);
     bool RemoveFromMap(int x, int y, const int positions[], int count);
     // One step into an adjacent hex; the selection then names the units in the new hex.
     bool MoveUnits(int fromX, int fromY, int toX, int toY, int positions[], int& count, XCString& report);
-    bool MoveBoats(int fromX, int fromY, int toX, int toY, int positions[], int count);
     bool PlaceReinforcement(const UnitGroup& group, XCList<HexPos>& changedHexes);
-
-    XCString& TryTurnClockwise(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryTurnCounterclockwise(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryAboutFace(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryChangeFormation(XCString& out, int x, int y, const int positions[], int count, XCString& report);
-    XCString& TryChangeSquare(XCString& out, int x, int y, const int positions[], int count, XCString& report);
-    XCString& TryChangeExtendedLine(XCString& out, int x, int y, const int positions[], int count, HexPos flank,
-                                    XCString& report);
-    XCString& TryCharge(XCString& out, int x, int y, const int positions[], int count, XCString& report);
-    XCString& TryChangeSkirmishers(XCString& out, int x, int y, int positions[], int& count, bool deployAll);
-    XCString& TryToggleBreastworks(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryToggleRepair(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryRemoveFromMap(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryMove(XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count,
-                      XCString& report);
-    XCString& TryPlaceReinforcement(XCString& out, const UnitGroup& group, XCList<HexPos>& changedHexes);
-    XCString& TryToTopOfStack(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryToBottomOfStack(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryMoveToFront(XCString& out, int x, int y, const int positions[], int count);
-    XCString& TryMoveToBack(XCString& out, int x, int y, const int positions[], int count);
 
     // ---- What moves and changes do beyond the change (MoveStepCommands.cpp) ----
 
-    void MarkMoving(int x, int y, const int positions[], int count, bool on);
-    bool ThreatCheckAfterMove(int x, int y, const int positions[], int count, XCString& report);
-    bool ThreatCheckAfterChange(int x, int y, const int positions[], int count, XCString& report);
-    // True when no selected unit failed; the failures' lines go to report.
-    bool ThreatCheck(int x, int y, bool moving, const int positions[], int count, XCString& report);
     void Overrun(int x, int y, bool leadersCavalryWagonsOnly, XCString& report, int capturerSlot);
     bool CaptureWagon(UnitState& record, int x, int y, int slot);
     void EliminateStack(int x, int y, int capturerSlot);
-    bool CavalryStoppedBySkirmishers(int fromX, int fromY, int toX, int toY, const int positions[], int count,
-                                     XCString& report);
-    void EndMovement(int x, int y, const int positions[], int count);
-    bool CanDeployMore(int x, int y, int position) const;
     void RetreatStepDisorders(int fromX, int fromY, int toX, int toY, const int positions[], int count);
     bool UnitStepDisorders(int fromX, int fromY, int toX, int toY, const UnitState& record, bool road) const;
-    bool LineMovementRoll(const UnitState& record, int fromX, int fromY, int toX, int toY) const;
-    void ClearArrivalArea(HexPos hex, int id, XCList<HexPos>& changedHexes);
-    void ResupplyArrivingGuns(const UnitGroup& group);
-    void DisorderSkirmisherCavalryMix(int x, int y);
-    void ChargeMovePoints(int fromX, int fromY, Direction d, const int positions[], int count);
 
     // ---- Step rules of path searches (MoveSteps.cpp): the summary of a moving stack ----
 
@@ -197,7 +174,6 @@ public:
         OrderWagons = 5,
         OrderLeaders = 6,
     };
-
     // The bare cost of the step by the mover's kind; 0 not allowed.
     int PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
     // With the enemy and zone-of-control rules.
@@ -205,33 +181,96 @@ public:
     // With the stacking and formation rules of the computer opponent as well.
     int GuidedStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
     bool StepKeepsOrder(int fromX, int fromY, int toX, int toY, OrderKind kind) const;
-    bool EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind, bool road) const;
 
     // ---- Obstruction (MoveSteps.cpp) ----
 
     bool IsObstructedHex(int x, int y, bool strict) const;
     bool IsObstructedStep(int fromX, int fromY, int toX, int toY, bool strict) const;
-
     // The reason of the last refused check.
     XCString _refusal;
+    bool Refuse(const char* text);
+    bool IsOpenWater(int x, int y) const;
+    int Allowance(const UnitState& record) const;
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class MoveView;
+
+    // ---- Move checks (MoveChecks.cpp) ----
+
+    bool CanUnitEnter(int fromX, int fromY, Direction d, const int positions[], int count);
+    // Charges a third of the allowance when it allows the change.
+    XCString CanChangeStackOrder(int x, int y, const int positions[], int count);
+    bool CanRemoveFromMap(int x, int y, const int positions[], int count);
+    bool CanMoveBoats(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+    // Places the record at the bottom of the hex when allowed.
+    XCString CanPlace(const UnitState& record, int x, int y);
+
+    // ---- Facing, formation and work checks (MoveFormationChecks.cpp) ----
+
+    bool CanTurnTwice(int x, int y, const int positions[], int count);
+    bool CanAboutFace(int x, int y, const int positions[], int count);
+    bool CanExtendInto(int x, int y, const int positions[], int count, int flankX, int flankY);
+    bool CanChangeSkirmishers(int x, int y, const int positions[], int count, bool deployAll);
+    bool CanCharge(int x, int y, const int positions[], int count);
+    bool CanMakeBreastworks(int x, int y, const int positions[], int count);
+    bool CanRepairBridge(int x, int y, const int positions[], int count);
+
+    // ---- Selection helpers (Move.cpp) ----
+
+    void DropLeaders(int x, int y, int positions[], int& count) const;
+    static bool MayDeployMultiple(const UnitState& record);
+    bool LeavesOnlyLeaders(int x, int y, const int positions[], int count) const;
+    bool IsOverrunnableHex(int nonLeaders, int x, int y) const;
+    bool SelectionCanOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+    bool IsChargeOverrunHex(bool allCharging, int fromX, int fromY, int toX, int toY) const;
+    bool SelectionCanChargeOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+    bool CanOverrun(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+    bool CanPushBack(int fromX, int fromY, int toX, int toY, const int positions[], int count);
+
+    // ---- Push-back of skirmishers ----
+
+    int PushingStrength(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
+
+    // ---- Commands (MoveCommands.cpp, MoveStepCommands.cpp): each answers false with the
+    // reason in _refusal, and the Try wrappers answer "" when the command was carried out ----
+
+    bool ToggleRepair(int x, int y, const int positions[], int count);
+    bool MoveBoats(int fromX, int fromY, int toX, int toY, int positions[], int count);
+    XCString& TryToggleBreastworks(XCString& out, int x, int y, const int positions[], int count);
+
+    // ---- What moves and changes do beyond the change (MoveStepCommands.cpp) ----
+
+    bool ThreatCheckAfterChange(int x, int y, const int positions[], int count, XCString& report);
+    // True when no selected unit failed; the failures' lines go to report.
+    bool ThreatCheck(int x, int y, bool moving, const int positions[], int count, XCString& report);
+    bool CavalryStoppedBySkirmishers(int fromX, int fromY, int toX, int toY, const int positions[], int count,
+                                     XCString& report);
+    void EndMovement(int x, int y, const int positions[], int count);
+    bool CanDeployMore(int x, int y, int position) const;
+    bool LineMovementRoll(const UnitState& record, int fromX, int fromY, int toX, int toY) const;
+    void ClearArrivalArea(HexPos hex, int id, XCList<HexPos>& changedHexes);
+    void ResupplyArrivingGuns(const UnitGroup& group);
+    void DisorderSkirmisherCavalryMix(int x, int y);
+    void ChargeMovePoints(int fromX, int fromY, Direction d, const int positions[], int count);
+
+    // ---- Step rules of path searches (MoveSteps.cpp): the summary of a moving stack ----
+
+    bool EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind, bool road) const;
+
+    // ---- Obstruction (MoveSteps.cpp) ----
+
     // Told of each step of units (MoveUnits) before its check: the seam at which a test
     // checks the computer opponent's moves again. Empty in play.
     std::function<void(int fromX, int fromY, int toX, int toY, const int positions[], int count)> _moveWatch;
     // The threat-check lines of the last move under Movement Threat Disorder.
     XCString _moveThreatReport;
-
-protected:
-    bool Refuse(const char* text);
-    bool IsOpenWater(int x, int y) const;
-    int Allowance(const UnitState& record) const;
     // The side to move does not own the hex.
     bool OtherSidesHex(int x, int y) const;
     // The first three tests of most checks, in their usual order: something is selected,
     // it is the Movement Phase, the hex is the side to move's.
     bool InPhaseOnOwnHex(int x, int y, int count, const char* nothingSelected, const char* wrongPhase,
                          const char* otherSide);
-
-private:
     bool CanMoveFromHex(int fromX, int fromY, int toX, int toY, const int positions[], int count);
     bool CanUnitEnterOne(UnitState& record, int fromX, int fromY, HexPos to, Direction d, int nonLeaders,
                          bool allFlagged, int weight, bool extra);

@@ -55,17 +55,21 @@ public:
     // Opens the battle of a scenario file: the file read, cavalry split, weather, command,
     // the arrivals' ammunition reserved, the first arrivals, releases and withdrawals (their
     // lines in report) and the spotting. False when the file fails.
-    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
-                     const std::string& source = "scenario file");
+    // The layers above add their steps by overriding it and calling down.
+    virtual bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers,
+                             XCList<HexPos>& changedHexes, const std::string& source = "scenario file");
     // Reads a saved battle and splits its oversized cavalry.
     bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
     void ResetTurnState();
     // Steps to the next phase; false when the battle is over.
+    // Hides Units::AdvancePhase (firstSide, minutesPerTurn), the bare step that this one takes
+    // with the battle's own first side and turn length: callers have only this one.
     bool AdvancePhase();
     // The processing of the phase just entered, for the side now to move: the report of its
     // steps in order; changedHexes and secondHexes get the hexes they changed.
-    const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
-                               TurnNumbers& numbers);
+    // The layers above add their steps by overriding it and calling down.
+    virtual const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
+                                       TurnNumbers& numbers);
 
     // ---- Status, victory, title (Scenario.cpp) ----
 

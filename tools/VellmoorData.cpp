@@ -246,7 +246,7 @@ std::string ComputerOpponentSummary(const Control& battle)
             text += " with fog of war";
         if (battle._leaders[side].Count() > 0)
             text += " (" + Counted(battle._leaders[side].Count(), "leader") + " under command control)";
-        orders += battle._orders.Orders(side).Count();
+        orders += battle.Orders().Orders(side).Count();
     }
     return text + "; " + Counted(orders, "order") + ", " + Counted(battle._need.Count(), "order") +
            " queued for planning";

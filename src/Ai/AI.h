@@ -60,13 +60,13 @@ public:
     // Drops the orders, opens the scenario's battle and clears the claims; false when the
     // scenario fails.
     bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
-                     const std::string& source = "scenario file");
+                     const std::string& source = "scenario file") override;
     // The phase processing, the orders' areas brought up to date and the cursor put on the
     // first order of the side to move. A side to move under computer control has its
     // distance maps rebuilt before the cursor measures its first order. The report is ""
     // for a side that plays with fog of war.
     const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
-                               TurnNumbers& numbers);
+                               TurnNumbers& numbers) override;
     // The battle file (AIBattleFile.cpp), then this layer's section: each side's orders and
     // the cursor line "k x y", followed, when any order has a working order number, by the
     // numbers of side 0's orders and then side 1's in written order, and when a script entry
@@ -83,6 +83,19 @@ public:
     bool WriteBattle(std::ostream& out) const override;
     // The last ReadBattle found the computer opponent's sections after the lower part.
     bool HasAISections() const { return _aiSections; }
+    // Each side's orders, as the tools count them.
+    const AIOrders& Orders() const { return _orders; }
+
+    // ---- Orders and their areas ----
+
+    // Every claim (-1, -1); the claim map is sized for the map first when it is not.
+    void ClearAttackClaims();
+    // May an action of the side to move in the hex be shown to the player.
+    bool IsHexShown(int x, int y) const;
+
+protected:
+    // ---- What the computer opponent's steps above share ----
+
     // The 1-based line of the battle file at which the sections above this layer begin
     // (set by ReadBattle); they count their lines from it for their errors.
     int SectionLine() const { return _sectionLine; }
@@ -90,15 +103,10 @@ public:
     // "source, line n: what"), or the line reader's own error when it has one.
     static FileError BattleFileError(const LineStreamBuffer& read, int line, const std::string& what);
 
-    // ---- Orders and their areas ----
-
-    // Every claim (-1, -1); the claim map is sized for the map first when it is not.
-    void ClearAttackClaims();
+    // Orders and their areas.
     // The hex from which an attack on the enemy hex is claimed; (-1, -1) none or off the map.
     HexPos Claim(int x, int y) const;
     void SetClaim(int x, int y, HexPos from);
-    // May an action of the side to move in the hex be shown to the player.
-    bool IsHexShown(int x, int y) const;
     void ClearOrders();
     void DropOrders(int side);
     int OrderKindOf(const Item* item) const;
@@ -107,17 +115,10 @@ public:
     bool IsUnitOrderDefend(const UnitState& record) const;
     bool IsOwnExitHex(int x, int y, int side) const;
     void RecordUnitsInAreas(int x, int y, int side);
-    void RecordAllUnits(int side);
-    void RecordFormationUnitsAt(int x, int y, AIOrder& order, int side);
-    void RecordFormationUnits(AIOrder& order, int side);
     void RebuildOrderArea(AIOrder& order, int side);
     void RebuildAreas(int side);
-    void RecordArrivals();
 
-    // ---- The step cursor (AICursor.cpp) ----
-
-    void MeasureEnemyRange(const AIOrder& order);
-    int ScanCode(const AIOrder& order) const;
+    // The step cursor (AICursor.cpp).
     // The cursor hex on the corner of the cursor order's area that faces its objective
     // (measuring the order's enemy band first in the movement phase); none for no cursor
     // order or an empty area.
@@ -142,17 +143,10 @@ public:
     bool HasFortToward(int x, int y, int tx, int ty) const;
     // One line of "ai.log" when the log level asks for it.
     void Log(const char* tag, const AIOrder& order) const;
-    // The text of that line (with its line end).
-    std::string LogLine(const char* tag, const AIOrder& order) const;
 
-    // ---- Members ----
+    static bool IsSide(int side) { return side == 0 || side == 1; }
 
-    // [x][y], the horizon minus the distance to the nearest seed, 0 at and beyond it.
-    HexGrid<signed char> _maps[MapCount];
-    // [x][y], for an enemy hex the hex from which its attack is claimed.
-    HexGrid<HexPos> _claims;
-    int _nearestEnemy = INT_MAX;
-    int _farthestEnemy = INT_MIN;
+    // The state of the computer opponent that its steps read and change.
     int _modes[2] = {Manual, Manual};
     bool _fog[2] = {false, false};
     AIOrders _orders;
@@ -160,11 +154,28 @@ public:
     HexPos _cursorHex{-1, -1};
     int _scanCode = 0;
     AITuning _tuning;
-
-protected:
-    static bool IsSide(int side) { return side == 0 || side == 1; }
+    // The cursor order's enemy band: the nearest and the farthest enemy distance in its area.
+    int _nearestEnemy = INT_MAX;
+    int _farthestEnemy = INT_MIN;
 
 private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class AIView;
+
+    void RecordAllUnits(int side);
+    void RecordFormationUnitsAt(int x, int y, AIOrder& order, int side);
+    void RecordFormationUnits(AIOrder& order, int side);
+    void RecordArrivals();
+    void MeasureEnemyRange(const AIOrder& order);
+    int ScanCode(const AIOrder& order) const;
+    // The text of the "ai.log" line (with its line end).
+    std::string LogLine(const char* tag, const AIOrder& order) const;
+
+    // [x][y], the horizon minus the distance to the nearest seed, 0 at and beyond it.
+    HexGrid<signed char> _maps[MapCount];
+    // [x][y], for an enemy hex the hex from which its attack is claimed.
+    HexGrid<HexPos> _claims;
+
     // The maps and the claim map sized for the map when they are not.
     void SizeMaps();
     void ClearMaps();

@@ -18,13 +18,24 @@ public:
     AIMove() = default;
     ~AIMove() override = default;
 
-    // ==== State, reports, battle file (AIMove.cpp) ====
+    // ==== The engine's operations (AIMove.cpp) ====
     bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
-                     const std::string& source = "scenario file");
+                     const std::string& source = "scenario file") override;
     const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
-                               TurnNumbers& numbers);
+                               TurnNumbers& numbers) override;
     bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
     bool WriteBattle(std::ostream& out) const override;
+    // The report of the action carried out, "" when the side has none left in this phase
+    // (AIMoveStep.cpp).
+    XCString NextMove(XCList<HexPos>& pathHexes);
+    // The guard against a livelock: the most actions one side makes in one phase.
+    static constexpr int MaxPhaseActions = 20000;
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class AIMoveView;
+
+    // ==== State, reports, battle file (AIMove.cpp) ====
     void ResetStepState();
     void ReportUnits(const char* label, int x, int y, const int positions[], int count, const XCString& commandText);
     void ReportMoveStart(int x, int y, const int positions[], int count);
@@ -338,8 +349,6 @@ public:
     bool IsAheadOfFormed(int x, int y, int position) const;
 
     // ==== The movement step (AIMoveStep.cpp) ====
-    // The report of the action carried out, "" when the side has none left in this phase.
-    XCString NextMove(XCList<HexPos>& pathHexes);
     bool PlaceArrivals(XCList<HexPos>& pathHexes);
     bool PlaceArrival(XCList<UnitGroup>::Node* group, XCList<HexPos>& pathHexes);
     void ReportArrival(const UnitGroup& group);
@@ -367,8 +376,6 @@ public:
     }
     // The unit has spent movement this turn.
     static bool HasSpentMovement(const UnitState& unit) { return unit.movementUsed > 0; }
-    // The guard against a livelock: the most actions one side makes in one phase.
-    static constexpr int MaxPhaseActions = 20000;
     // The side has made MaxPhaseActions in this phase (logged once).
     bool ActionCapReached();
     // Counts the action carried out and answers its report.

@@ -114,6 +114,14 @@ bool Control::StartBattle(std::istream& scenario, const int modes[2], const bool
     return started;
 }
 
+bool Control::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
+                          const std::string& source)
+{
+    const int modes[2] = {_modes[0], _modes[1]};
+    const bool fog[2] = {_fog[0], _fog[1]};
+    return StartBattle(scenario, modes, fog, report, numbers, changedHexes, source);
+}
+
 const XCString& Control::EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
                                     TurnNumbers& numbers)
 {

@@ -37,10 +37,16 @@ public:
     void SetFogOfWar(int side, bool fog);
 
     // ---- Chains ----
+    // The game's start of a battle: both sides' modes and fog of war come with the scenario.
+    // It hides the lower layers' StartBattle, whose shape has no modes; a call of that one
+    // through a lower layer's reference still runs this layer's step (the override below).
     bool StartBattle(std::istream& scenario, const int modes[2], const bool fog[2], XCString& report,
                      TurnNumbers& numbers, XCList<HexPos>& changedHexes, const std::string& source = "scenario file");
     const XCString& EnterPhase(XCString& report, XCList<HexPos>& changedHexes, XCList<HexPos>& secondHexes,
-                               TurnNumbers& numbers);
+                               TurnNumbers& numbers) override;
+    // The turn state and the computer opponent's state. It hides Forces::Reset (the battle
+    // state cleared for a new load) and Map::Reset (a blank map), which are other operations
+    // under the same name, not steps of this one.
     void Reset();
     // Reads a saved battle with every section of the computer opponent, this layer's last;
     // a file without them (a scenario as shipped) reads with both sides manual. A section
@@ -94,6 +100,10 @@ public:
     XCList<ObjectiveEntry> _objectives;
 
 private:
+    // A start through a lower layer's StartBattle: the sides keep their modes and fog of war.
+    bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
+                     const std::string& source) override;
+
     // ---- Battle-file section (Control.cpp) ----
     bool ReadSection(std::istream& in, std::string& why);
     bool ReadSide(std::istream& in, int side, std::string& why);

@@ -1,6 +1,7 @@
 // The rule layers on the battle the game ships in "data/": its parameter table loads with
 // it, its units' moves are checked with the rules' texts, and a turn of moves is undone to
 // the written battle it began with.
+#include "RulesView.h"
 #include "Auxiliary.h"
 #include "Move.h"
 #include "RulesBattle.h"
@@ -43,11 +44,11 @@ protected:
                         int positions[] = {p};
                         int count = 1;
                         const bool allowed = engine.CanMove(x, y, to.x, to.y, positions, count);
-                        visit(x, y, to, p, allowed ? std::string() : std::string(engine._refusal.Text()));
+                        visit(x, y, to, p, allowed ? std::string() : std::string(engine.MoveRefusal().Text()));
                     }
     }
 
-    Move engine;
+    RulesView<Move> engine;
 };
 
 TEST_F(BundledBattleRules, ItsParameterTableIsLoaded)

@@ -2,6 +2,7 @@
 // in-command test of units, the undisorder rolls, leaders found again after moves, undo and
 // eliminations, and the order-of-battle checks of second and duplicate leaders.
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "Command.h"
 #include "Date.h"
@@ -53,7 +54,7 @@ const char* const ChainText =
 constexpr unsigned Detached = UnitFlag::Detached;
 constexpr unsigned Disordered = UnitFlag::Disordered;
 
-class CommandTest : public rulesbattle::RulesBattle<Command> {
+class CommandTest : public rulesbattle::RulesBattle<RulesView<Command>> {
 protected:
     void SetUp() override
     {

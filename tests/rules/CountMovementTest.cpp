@@ -1,6 +1,7 @@
 // Tests of the movement costs: terrain, hexsides, roads, bridges, elevation, fortifications,
 // weather, the movers of every arm and formation, facing and formation change costs, and
 // the time-of-day windows.
+#include "CountView.h"
 #include "RulesBattle.h"
 
 #include "Count.h"
@@ -12,7 +13,7 @@ namespace {
 
 using rulesbattle::SetMovementTable;
 
-class CountMovementTest : public rulesbattle::RulesBattle<Count> {
+class CountMovementTest : public rulesbattle::RulesBattle<CountView<Count>> {
 protected:
     void SetUp() override
     {
@@ -65,8 +66,9 @@ TEST_P(StepCostTest, Cost)
         unit.movementUsed = 14;
     if (c.name == std::string("LineMovingMarkTriples"))
         unit.flags2 = UnitFlag2::Moving;
-    EXPECT_EQ(engine.MoveCost(unit, FromX, FromY, Direction::Up, c.movers, false, Count::BridgeWeightClass(unit)),
-              c.cost);
+    EXPECT_EQ(
+        engine.MoveCost(unit, FromX, FromY, Direction::Up, c.movers, false, CountView<Count>::BridgeWeightClass(unit)),
+        c.cost);
 }
 
 constexpr unsigned Travel = UnitFlag::Travel;
@@ -170,7 +172,7 @@ TEST_F(CountMovementTest, RoadRatesNeedAnEmptyOrEnemyHex)
     engine.SetHexside(FromX, FromY, Direction::Up, HexsideLayer::Pike);
     engine.SetTerrain(ToX, ToY, TerrainType::Forest);
     UnitState& column = Put("1er Ligne", FromX, FromY, Travel);
-    const int w = Count::BridgeWeightClass(column);
+    const int w = CountView<Count>::BridgeWeightClass(column);
     Put("Col. Deux", ToX, ToY);
     EXPECT_EQ(engine.MoveCost(column, FromX, FromY, Direction::Up, 1, false, w), 1) << "a leader alone";
     Put("3e Ligne", ToX, ToY);
@@ -215,7 +217,7 @@ TEST_F(CountMovementTest, BridgeWeights)
         {"Batterie a cheval", 150}, {"Parc", 150},     {"HMS Example", 1},
     };
     for (const auto& [name, weight] : weights)
-        EXPECT_EQ(Count::BridgeWeightClass(UnitState(ItemNamed(name))), weight) << name;
+        EXPECT_EQ(CountView<Count>::BridgeWeightClass(UnitState(ItemNamed(name))), weight) << name;
     Put("Col. Premier", 1, 1);
     Put("1er Cuirassiers", 1, 1);
     Put("1er Ligne", 1, 1);

@@ -2,6 +2,7 @@
 // strengths, strength sums, fire shares and the front of a stack, zones of control, the
 // threat of enemy units, morale, the rally value of leaders and the automatic-fire
 // threshold.
+#include "CountView.h"
 #include "RulesBattle.h"
 
 #include "Count.h"
@@ -14,7 +15,7 @@ namespace {
 using rulesbattle::FrenchSlot;
 
 // An engine whose computer player plays the chosen side and that hides the chosen hexes.
-class CountEngine : public Count {
+class CountEngine : public CountView<Count> {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     bool UnitsShown(int x, int y) const override { return Count::UnitsShown(x, y) && !hidden.count({x, y}); }
@@ -306,7 +307,7 @@ TEST_F(CountStackTest, WhoExertsAZone)
         UnitState unit(ItemNamed(name));
         unit.flags = flags;
         unit.facing = Direction::Up;
-        EXPECT_EQ(Count::ExertsZocToward(unit, Direction::Up), exerts) << name << " " << flags;
+        EXPECT_EQ(CountView<Count>::ExertsZocToward(unit, Direction::Up), exerts) << name << " " << flags;
     }
 }
 
@@ -369,10 +370,10 @@ TEST_F(CountStackTest, ThreatCheckChance)
     // morale, threat, percent
     for (const auto& [morale, threat, percent] : std::vector<std::tuple<int, int, int>>{
              {0, 0, 0}, {4, 0, 0}, {0, 10, 100}, {4, 100, 50}, {3, 25, 25}, {1, 100, 80}, {2, 7, 13}})
-        EXPECT_EQ(Count::ThreatPercent(morale, threat), percent) << morale << " against " << threat;
+        EXPECT_EQ(CountView<Count>::ThreatPercent(morale, threat), percent) << morale << " against " << threat;
     UnitState& unit = Put("1er Ligne", 3, 3);
     Put("Foot Regiment", 3, 4);
-    EXPECT_EQ(engine.ThreatCheckChance(unit, 3, 3, 0), Count::ThreatPercent(4, 11));
+    EXPECT_EQ(engine.ThreatCheckChance(unit, 3, 3, 0), CountView<Count>::ThreatPercent(4, 11));
 }
 
 TEST_F(CountStackTest, MoraleModifiers)
@@ -506,8 +507,8 @@ TEST_F(CountStackTest, HexAndSelectionTests)
     EXPECT_TRUE(engine.IsFrontOfStack(column, 3, 3));
     EXPECT_TRUE(engine.IsFrontOfStack(line, 3, 3));
     EXPECT_FALSE(engine.IsFrontOfStack(third, 3, 3));
-    EXPECT_TRUE(Count::IsInfantryColumn(column));
-    EXPECT_FALSE(Count::IsInfantryColumn(line));
+    EXPECT_TRUE(CountView<Count>::IsInfantryColumn(column));
+    EXPECT_FALSE(CountView<Count>::IsInfantryColumn(line));
     EXPECT_TRUE(engine.HasEngagedUnit(3, 3, nullptr));
     EXPECT_TRUE(engine.HasEngagedUnit(3, 3, ItemNamed("2e Brigade")));
     EXPECT_FALSE(engine.HasEngagedUnit(3, 3, ItemNamed("1re Brigade")));
@@ -577,7 +578,7 @@ TEST_F(CountStackTest, FacingChangesInLine)
     for (const auto& [name, flags, squareMatters, can] : cases) {
         UnitState unit(ItemNamed(name));
         unit.flags = flags;
-        EXPECT_EQ(Count::CanChangeFacingInLine(unit, squareMatters), can) << name << " " << flags;
+        EXPECT_EQ(CountView<Count>::CanChangeFacingInLine(unit, squareMatters), can) << name << " " << flags;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "GameClock.h"
 #include "GameMath.h"
 #include "RulesBattle.h"
+#include "RulesView.h"
 #include "Target.h"
 
 #include <chrono>
@@ -16,7 +17,7 @@
 namespace rulesbattle {
 
 // The Target layer with hexes whose units can be hidden from the enemy.
-class FireEngine : public Target {
+class FireEngine : public RulesView<Target> {
 public:
     bool UnitsShown(int x, int y) const override { return Target::UnitsShown(x, y) && !hidden.count({x, y}); }
 

@@ -2,6 +2,7 @@
 // hexes, enemy zones of control, water, fords and bridges, sources and edges), the report
 // with its limit of named units, the changed hexes, and the guns' ammunition.
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "GameClock.h"
 #include "Isolation.h"
@@ -16,7 +17,7 @@ using rulesbattle::FrenchSlot;
 
 constexpr unsigned Isolated = UnitFlag::Isolated;
 
-class IsolationTest : public rulesbattle::RulesBattle<Isolation> {
+class IsolationTest : public rulesbattle::RulesBattle<RulesView<Isolation>> {
 protected:
     void SetUp() override
     {

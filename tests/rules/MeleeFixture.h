@@ -3,6 +3,7 @@
 // the test, and helpers to add attackers and start a case afresh.
 #pragma once
 
+#include "RulesView.h"
 #include "RulesBattle.h"
 
 #include "GameClock.h"
@@ -19,7 +20,7 @@ namespace meleefixture {
 // Slot 0 holds the British, slot 2 the Prussians (both side 1).
 inline constexpr int PrussianSlot = 2;
 
-class MeleeEngine : public Melee {
+class MeleeEngine : public RulesView<Melee> {
 public:
     bool HasFogOfWar(int side) const override { return fogOfWar || Melee::HasFogOfWar(side); }
     bool fogOfWar = false;

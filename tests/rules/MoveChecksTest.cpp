@@ -1,6 +1,7 @@
 // Tests of the move checks: every refusal of every check with its exact text, reached in
 // the order the checks test, on small maps built here; and the selection helpers.
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "Move.h"
 #include "MovementTable.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // An engine that sees the enemy at the distances a test gives.
-class MoveEngine : public Move {
+class MoveEngine : public RulesView<Move> {
 public:
     int NearestVisibleDistance(int x, int y, int, int) override
     {
@@ -100,7 +101,9 @@ protected:
     {
         int* p = positions.data();
         int count = static_cast<int>(positions.size());
-        const auto text = [&](bool allowed) { return allowed ? std::string() : std::string(engine._refusal.Text()); };
+        const auto text = [&](bool allowed) {
+            return allowed ? std::string() : std::string(engine.MoveRefusal().Text());
+        };
         switch (check) {
         case Check::Move: return text(engine.CanMove(fx, fy, tx, ty, p, count));
         case Check::UnitEnter:
@@ -134,10 +137,10 @@ TEST_P(MoveChecksTest, Refusal)
 {
     const CheckCase& c = GetParam();
     c.setUp(*this);
-    engine._refusal = "before";
+    engine.MoveRefusal() = "before";
     EXPECT_EQ(Run(c.check), c.refusal);
     if (std::string(c.refusal).empty() && c.check != Check::StackOrder && c.check != Check::Place) {
-        EXPECT_STREQ(engine._refusal.Text(), "before") << "an allowed check leaves the refusal alone";
+        EXPECT_STREQ(engine.MoveRefusal().Text(), "before") << "an allowed check leaves the refusal alone";
     }
 }
 
@@ -912,7 +915,7 @@ TEST_F(MoveSelectionTest, CanMoveKeepsTheTrimmedCountWhenItRefuses)
     engine._phase = MeleePhase;
     EXPECT_FALSE(engine.CanMove(3, 3, 3, 2, positions, count));
     EXPECT_EQ(count, 8);
-    EXPECT_STREQ(engine._refusal.Text(), "Cannot move units unless in Movement Phase");
+    EXPECT_STREQ(engine.MoveRefusal().Text(), "Cannot move units unless in Movement Phase");
 }
 
 TEST_F(MoveSelectionTest, SelectionHelpers)
@@ -942,8 +945,8 @@ TEST_F(MoveSelectionTest, SelectionHelpers)
     EXPECT_TRUE(engine.LeavesOnlyLeaders(1, 1, units, 2));
     const int one[] = {3};
     EXPECT_FALSE(engine.LeavesOnlyLeaders(1, 1, one, 1));
-    EXPECT_TRUE(Move::MayDeployMultiple(UnitState(ItemNamed("Voltigeurs"))));
-    EXPECT_FALSE(Move::MayDeployMultiple(UnitState(ItemNamed("1er Ligne"))));
+    EXPECT_TRUE(MoveView<Move>::MayDeployMultiple(UnitState(ItemNamed("Voltigeurs"))));
+    EXPECT_FALSE(MoveView<Move>::MayDeployMultiple(UnitState(ItemNamed("1er Ligne"))));
 }
 
 TEST_F(MoveSelectionTest, OverrunnableHexes)
@@ -1014,7 +1017,7 @@ TEST_F(MoveSelectionTest, ThePathFindersGraphAsksTheStepCost)
     EXPECT_EQ(engine.RetreatHex(0, 0, nullptr, 0, false, false), HexPos(-1, -1));
     XCList<HexPos> hexes;
     int cost = 0;
-    EXPECT_EQ(engine.ShortPath(0, 0, 1, 1, hexes, cost, true, Move::OrderColumn, 1, 0), -1);
+    EXPECT_EQ(engine.ShortPath(0, 0, 1, 1, hexes, cost, true, MoveView<Move>::OrderColumn, 1, 0), -1);
     EXPECT_EQ(engine.CostScale(), 1);
 }
 

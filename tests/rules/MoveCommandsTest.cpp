@@ -2,6 +2,7 @@
 // exactly, the threat check, overruns and captures, reinforcement placement, deployments,
 // stacking order and the disorder of a step.
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "Move.h"
 #include "MovementTable.h"
@@ -15,7 +16,7 @@ namespace {
 using rulesbattle::BritishSlot;
 using rulesbattle::FrenchSlot;
 
-class CommandEngine : public Move {
+class CommandEngine : public RulesView<Move> {
 public:
     int NearestVisibleDistance(int x, int y, int, int) override
     {

@@ -1,6 +1,7 @@
 // Tests of the step rules of path searches: the bare cost by the mover's kind, the enemy and
 // zone-of-control rules, the stacking and formation rules of the computer opponent, and
 // whether a step keeps a formation in order.
+#include "RulesView.h"
 #include "RulesBattle.h"
 
 #include "Move.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-class StepEngine : public Move {
+class StepEngine : public RulesView<Move> {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     bool UnitsShown(int x, int y) const override { return Move::UnitsShown(x, y) && !(x == hiddenX && y == hiddenY); }
@@ -36,10 +37,10 @@ public:
         column.column = true;
     }
 
-    int Plain(const Move::StepProfile& p) { return engine.PlainStepCost(3, 3, 3, 2, p); }
+    int Plain(const MoveView<Move>::StepProfile& p) { return engine.PlainStepCost(3, 3, 3, 2, p); }
 
-    Move::StepProfile line;
-    Move::StepProfile column;
+    MoveView<Move>::StepProfile line;
+    MoveView<Move>::StepProfile column;
 };
 
 TEST_F(MoveStepsTest, PlainCostByMover)
@@ -47,19 +48,19 @@ TEST_F(MoveStepsTest, PlainCostByMover)
     engine.SetTerrain(3, 2, TerrainType::Forest);
     EXPECT_EQ(Plain(line), 2);
     EXPECT_EQ(Plain(column), 3);
-    Move::StepProfile cavalry = column;
+    MoveView<Move>::StepProfile cavalry = column;
     cavalry.cavalryLike = true;
     cavalry.weight = 100;
     EXPECT_EQ(Plain(cavalry), 4);
-    Move::StepProfile guns = column;
+    MoveView<Move>::StepProfile guns = column;
     guns.artillery = 8;
     EXPECT_EQ(Plain(guns), 6);
     guns.cavalryLike = true;
     EXPECT_EQ(Plain(guns), 4);
-    Move::StepProfile wagons = column;
+    MoveView<Move>::StepProfile wagons = column;
     wagons.wagons = true;
     EXPECT_EQ(Plain(wagons), 8);
-    Move::StepProfile leaders;
+    MoveView<Move>::StepProfile leaders;
     leaders.side = 0;
     EXPECT_EQ(Plain(leaders), 4);
     engine.SetTerrain(3, 2, TerrainType::Building);
@@ -86,7 +87,7 @@ TEST_F(MoveStepsTest, WaterChateauAndBlockedHexes)
     engine._season = SeasonFrozen;
     EXPECT_EQ(Plain(column), 2);
     engine.SetTerrain(3, 2, TerrainType::Chateau);
-    Move::StepProfile cavalry = column;
+    MoveView<Move>::StepProfile cavalry = column;
     cavalry.cavalryLike = true;
     EXPECT_EQ(Plain(cavalry), 0);
     EXPECT_EQ(Plain(column), 4);
@@ -141,21 +142,21 @@ TEST_F(MoveStepsTest, StackingAndFormationRulesOfOwnHexes)
 
 TEST_F(MoveStepsTest, StepsThatKeepOrder)
 {
-    EXPECT_TRUE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderLine));
+    EXPECT_TRUE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderLine));
     engine.SetTerrain(3, 2, TerrainType::Forest);
-    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderLine));
-    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderCavalry));
-    EXPECT_TRUE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderColumn));
+    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderLine));
+    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderCavalry));
+    EXPECT_TRUE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderColumn));
     engine._rules = OptionalRule::ColumnMovementRestriction;
-    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderColumn));
+    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderColumn));
     engine.SetHexside(3, 3, Direction::Up, HexsideLayer::Road);
-    EXPECT_TRUE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderColumn));
-    EXPECT_TRUE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderArtillery));
+    EXPECT_TRUE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderColumn));
+    EXPECT_TRUE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderArtillery));
     engine.SetTerrain(3, 2, TerrainType::Clear);
     static_cast<Date&>(engine) = Date(1809, 5, 21, 23, 0);
-    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderLine));
+    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderLine));
     engine.SetTerrain(3, 2, TerrainType::Water);
-    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, Move::OrderBoats));
+    EXPECT_FALSE(engine.StepKeepsOrder(3, 3, 3, 2, MoveView<Move>::OrderBoats));
     EXPECT_TRUE(engine.IsObstructedStep(3, 3, 4, 3, false) == false);
     engine.SetFortification(4, 3, FortificationBits::Trench);
     EXPECT_TRUE(engine.IsObstructedHex(4, 3, false));

@@ -2,6 +2,7 @@
 // choice among equal hexes, pushed skirmishers, and the retreat of a defeated stack with
 // what it loses.
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "MovementTable.h"
 #include "OptionalRule.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-class RetreatTest : public rulesbattle::RulesBattle<Retreat> {
+class RetreatTest : public rulesbattle::RulesBattle<RulesView<Retreat>> {
 public:
     void SetUp() override
     {

@@ -3,6 +3,7 @@
 // organisation boxes.
 #include "FireBattle.h"
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "Date.h"
 #include "OptionalRule.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-class ScenarioTest : public rulesbattle::RulesBattle<Scenario> {
+class ScenarioTest : public rulesbattle::RulesBattle<RulesView<Scenario>> {
 protected:
     void SetUp() override
     {
@@ -395,9 +396,9 @@ TEST_F(ScenarioTest, CursorStepsColumnByColumnToUnitsThatCanMove)
     EXPECT_EQ(engine.PreviousUnit(true), HexPos(4, 1));
     EXPECT_EQ(engine.PreviousUnit(true), HexPos(0, 2));
     EXPECT_EQ(engine.PreviousUnit(true), HexPos(-1, -1));
-    engine.Move::_refusal = "earlier";
+    engine.MoveRefusal() = "earlier";
     engine.NextUnit(true);
-    EXPECT_STREQ(engine.Move::_refusal.Text(), "earlier");
+    EXPECT_STREQ(engine.MoveRefusal().Text(), "earlier");
     EXPECT_EQ(engine._cursor, HexPos(0, 2));
     engine.AdvancePhase();
     EXPECT_EQ(engine._cursor, HexPos(-1, -1));

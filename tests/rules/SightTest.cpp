@@ -2,6 +2,7 @@
 // along each of the four 30-degree lines, general lines) over terrain, elevation, units and the
 // time of day, and the line-of-sight command.
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "Date.h"
 #include "Sight.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // An engine whose units can be hidden hex by hex, as fog of war hides them.
-class SightEngine : public Sight {
+class SightEngine : public RulesView<Sight> {
 public:
     bool UnitsShown(int x, int y) const override { return Sight::UnitsShown(x, y) && !hidden.count({x, y}); }
 

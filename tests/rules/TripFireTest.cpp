@@ -2,6 +2,7 @@
 // distance, the reach of a unit's opportunity fire, the hexes offered the fire and the
 // has-fired marks.
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "HexGeometry.h"
 #include "OptionalRule.h"
@@ -15,7 +16,7 @@ namespace {
 using rulesbattle::FrenchSlot;
 
 // An engine whose computer player plays the chosen side.
-class TripFireEngine : public TripFire {
+class TripFireEngine : public RulesView<TripFire> {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     int computerSide = -1;

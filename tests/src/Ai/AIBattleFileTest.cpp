@@ -2,6 +2,7 @@
 // object and the bundled battle: a scenario without them still reads, a saved battle reads
 // back to the same bytes with the cursor in place, and a damaged section is refused with
 // its line and leaves no battle in use.
+#include "ControlView.h"
 #include "Control.h"
 #include "RulesBattle.h"
 #include "Sides.h"
@@ -74,13 +75,13 @@ public:
         return into.ReadBattle(in, false, "main.btl");
     }
 
-    Control engine;
+    ControlView engine;
 };
 
 TEST_F(AIBattleFile, AScenarioWithoutTheSectionsReadsWithoutOrders)
 {
     const std::string scenario = LowerPart();
-    Control read;
+    ControlView read;
     read._orders.Append(AIOrder(), 0);
     read._nearestEnemy = 3;
     ASSERT_TRUE(Read(read, scenario)) << read._readError.Text();
@@ -96,7 +97,7 @@ TEST_F(AIBattleFile, AScenarioWithoutTheSectionsReadsWithoutOrders)
 
 TEST_F(AIBattleFile, ThisLayerReadsAScenarioWithoutItsSection)
 {
-    Control read;
+    ControlView read;
     read._orders.Append(AIOrder(), 1);
     std::istringstream in(LowerPart());
     ASSERT_TRUE(read.AI::ReadBattle(in, false, "main.scn")) << read._readError.Text();
@@ -123,7 +124,7 @@ TEST_F(AIBattleFile, ASavedBattleReadsBackToTheSameBytesWithItsCursor)
     std::getline(lines, line);
     EXPECT_EQ(line.substr(0, line.find(' ')), engine._oob.PathOf(Formations(0)[2]).Text());
 
-    Control read;
+    ControlView read;
     ASSERT_TRUE(Read(read, written)) << read._readError.Text();
     EXPECT_TRUE(read.HasAISections());
     ASSERT_NE(read._cursorOrder, nullptr);
@@ -154,7 +155,7 @@ TEST_F(AIBattleFile, ScriptEntriesKeepTheirNumbersOnceEarlierEntriesAreApplied)
     ASSERT_EQ(numbers.front(), 2);
     const std::string written = Written(engine);
 
-    Control read;
+    ControlView read;
     ASSERT_TRUE(Read(read, written)) << read._readError.Text();
     std::vector<int> readNumbers;
     for (auto* node = read.AIScriptAt(0).entries.First(); node; node = node->_next)
@@ -162,7 +163,7 @@ TEST_F(AIBattleFile, ScriptEntriesKeepTheirNumbersOnceEarlierEntriesAreApplied)
     EXPECT_EQ(readNumbers, numbers);
     EXPECT_EQ(Written(read), written);
     // Without the numbers the entries would count again from 1.
-    Control fresh;
+    ControlView fresh;
     ASSERT_TRUE(Read(fresh, LowerPart())) << fresh._readError.Text();
     EXPECT_EQ(fresh.AIScriptAt(0).entries.First()->_item.number, 1);
 }
@@ -178,7 +179,7 @@ TEST_F(AIBattleFile, ACursorPastTheListNamesNoOrder)
     const std::size_t cursorLine = text.rfind('\n', text.size() - 2) + 1;
     text.replace(cursorLine, text.size() - cursorLine, "3 -1 -1\n");
     text += above;
-    Control read;
+    ControlView read;
     ASSERT_TRUE(Read(read, text)) << read._readError.Text();
     EXPECT_EQ(read._cursorOrder, nullptr);
     EXPECT_EQ(read._orders.Orders(0).Count(), 2);
@@ -219,7 +220,7 @@ TEST_F(AIBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
-        Control read;
+        ControlView read;
         EXPECT_FALSE(Read(read, lower + "\n" + c.section));
         const std::string where = "main.btl, line " + std::to_string(firstLine + 1 + c.line) + ": ";
         EXPECT_EQ(read._readError.Text().substr(0, where.size()), where) << read._readError.Text();
@@ -235,7 +236,7 @@ TEST_F(AIBattleFile, TheEnemyBandIsMeasuredAgainAfterLoading)
     PlanOrders();
     ASSERT_EQ(engine._phase, MovementPhase);
     ASSERT_NE(engine._nearestEnemy, INT_MAX);
-    Control read;
+    ControlView read;
     read._nearestEnemy = -5;
     read._farthestEnemy = 99;
     ASSERT_TRUE(Read(read, Written(engine))) << read._readError.Text();

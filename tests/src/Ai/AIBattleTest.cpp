@@ -63,7 +63,7 @@ Played PlayBundled(bool fog, int phases)
 {
     _GameHomeDirectory = SourcePath("data");
     std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-    const auto engine = std::make_unique<Control>();
+    const auto engine = std::make_unique<ControlView>();
     std::ostringstream log;
     AIHarness::Settings settings;
     settings.fog = fog;
@@ -109,7 +109,7 @@ TEST(BundledBattleSaved, ABattleSavedAtAPhaseContinuesToTheSameBytes)
         const int more = 6;
         _GameHomeDirectory = SourcePath("data");
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
-        const auto straight = std::make_unique<Control>();
+        const auto straight = std::make_unique<ControlView>();
         AIHarness first(*straight, AIHarness::Settings{});
         std::string error;
         ASSERT_TRUE(first.OpenScenario(in, "Scenarios/main.scn", error)) << error;
@@ -119,7 +119,7 @@ TEST(BundledBattleSaved, ABattleSavedAtAPhaseContinuesToTheSameBytes)
         first.Play(more);
         const std::string expected = first.Written();
 
-        const auto loaded = std::make_unique<Control>();
+        const auto loaded = std::make_unique<ControlView>();
         AIHarness second(*loaded, AIHarness::Settings{});
         std::istringstream savedIn(saved);
         ASSERT_TRUE(second.OpenBattle(savedIn, "Saves/phase.btl", error)) << error;
@@ -156,7 +156,7 @@ TEST(LargeBattle, TheGeneratedBattlePlaysTurnsWithoutRefusalsOrLivelock)
     std::string report;
     ASSERT_TRUE(MakeLargeBattle(home.Path().string(), SquareLargeBattle(60), report)) << report;
     std::ifstream in(home / "Scenarios/large.scn", std::ios::binary);
-    const auto engine = std::make_unique<Control>();
+    const auto engine = std::make_unique<ControlView>();
     std::ostringstream log;
     AIHarness harness(*engine, AIHarness::Settings{}, &log);
     std::string error;

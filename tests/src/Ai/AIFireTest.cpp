@@ -4,6 +4,7 @@
 // the expected loss and its target units, the units that fire together, and the firer of
 // the player's automatic fire.
 #include "Control.h"
+#include "ControlView.h"
 #include "FireBattle.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
@@ -21,7 +22,7 @@ namespace {
 
 using rulesbattle::RulesBattle;
 
-class AIFireStep : public RulesBattle<Control> {
+class AIFireStep : public RulesBattle<ControlView> {
 public:
     void SetUp() override
     {
@@ -626,7 +627,7 @@ TEST(AIFireBundled, AJaegerBattalionBroughtBesideTheFrenchCavalryFiresAtTheHussa
 {
     rulesbattle::FixWeekOfYear();
     SeedRandom(4711, false);
-    Control engine;
+    ControlView engine;
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine));
     const HexPos from(30, 17);
     const HexPos jaeger(19, 27);

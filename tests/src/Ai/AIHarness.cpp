@@ -2,6 +2,7 @@
 // reproducible play, the steps of a phase in the run loop's order, the phase advance and
 // the checks of what the computer opponent does.
 #include "AIHarness.h"
+#include "RulesView.h"
 
 #include "OptionalRule.h"
 #include "RandomGlobals.h"
@@ -12,7 +13,7 @@
 
 namespace aiharness {
 
-AIHarness::AIHarness(Control& engine, const Settings& settings, std::ostream* log)
+AIHarness::AIHarness(ControlView& engine, const Settings& settings, std::ostream* log)
     : _engine(engine), _settings(settings), _log(log)
 {
 }
@@ -66,8 +67,6 @@ bool AIHarness::OpenBattle(std::istream& battle, const std::string& source, std:
     for (int side = 0; side < 2; ++side) {
         if (_engine.AIMode(side) != AI::Manual)
             continue;
-        _engine._modes[side] = AI::Automatic;
-        _engine._fog[side] = _settings.fog;
         _engine.SetAutomatic(side, _settings.fog);
     }
     return true;
@@ -255,7 +254,7 @@ void AIHarness::CheckMove(int fromX, int fromY, int toX, int toY, const int posi
         return;
     std::ostringstream what;
     what << PhaseTitle() << "a step from (" << fromX << ", " << fromY << ") to (" << toX << ", " << toY << ") of "
-         << count << " units is refused: " << _engine.Move::_refusal.Text();
+         << count << " units is refused: " << _engine.MoveRefusal().Text();
     _refusals.push_back(what.str());
     if (_log)
         *_log << "REFUSED: " << what.str() << "\n";

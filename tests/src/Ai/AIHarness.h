@@ -9,7 +9,7 @@
 // reported as a livelock.
 #pragma once
 
-#include "Control.h"
+#include "ControlView.h"
 
 #include <chrono>
 #include <cstdint>
@@ -33,7 +33,7 @@ public:
     };
 
     // Plays on engine; each phase's report and the result are written to log when given.
-    AIHarness(Control& engine, const Settings& settings, std::ostream* log = nullptr);
+    AIHarness(ControlView& engine, const Settings& settings, std::ostream* log = nullptr);
     ~AIHarness();
     AIHarness(const AIHarness&) = delete;
     AIHarness& operator=(const AIHarness&) = delete;
@@ -93,7 +93,7 @@ private:
     void Problem(const std::string& what);
     std::string PhaseTitle() const;
 
-    Control& _engine;
+    ControlView& _engine;
     Settings _settings;
     std::ostream* _log;
     std::int64_t _clockNanoseconds = 0;

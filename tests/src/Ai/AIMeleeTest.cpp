@@ -2,6 +2,7 @@
 // back, charges of mounted cavalry and their risk rolls, the weights and odds that decide,
 // the reports, and the resolution with the orders' areas kept up.
 #include "Control.h"
+#include "ControlView.h"
 #include "FireBattle.h"
 #include "GameClock.h"
 #include "GameMath.h"
@@ -29,7 +30,7 @@ std::string MeleeOrderOfBattle()
     return text;
 }
 
-class AIMeleeStep : public RulesBattle<Control> {
+class AIMeleeStep : public RulesBattle<ControlView> {
 public:
     void SetUp() override
     {

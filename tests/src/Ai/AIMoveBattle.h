@@ -5,6 +5,7 @@
 
 #include "AIBattle.h"
 #include "Control.h"
+#include "ControlView.h"
 #include "FireBattle.h"
 #include "MovementTable.h"
 
@@ -13,7 +14,7 @@
 
 namespace aimovebattle {
 
-class AIMoveBattle : public aibattle::AIBattle<Control> {
+class AIMoveBattle : public aibattle::AIBattle<ControlView> {
 public:
     void SetUp() override { Open(9, 9); }
 

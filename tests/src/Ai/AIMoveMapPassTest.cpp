@@ -1,6 +1,7 @@
 // The computer opponent's map-wide pass: squares against cavalry, threatened columns
 // deployed, stacking order put right, guns unlimbered where they may, nothing at night.
 #include "AIMoveBattle.h"
+#include "RulesView.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST_F(AIMoveMapPass, InfantryFormsSquareWhenEnemyCavalryThreatens)
     engine.RebuildAIMaps();
     ASSERT_TRUE(engine.NeedsSquare(4, 4));
 
-    EXPECT_TRUE(engine.SquareAction(4, 4, path)) << engine.Move::_refusal.Text();
+    EXPECT_TRUE(engine.SquareAction(4, 4, path)) << engine.MoveRefusal().Text();
     EXPECT_TRUE(line.flags & UnitFlag::Square);
     EXPECT_EQ(HexesOf(path), std::vector<HexPos>{HexPos(4, 4)});
     EXPECT_FALSE(engine.SquareAction(4, 4, path));

@@ -1,5 +1,6 @@
 // The computer opponent's movement step: arrivals placed one per call, the order walk, the
 // end of the side's actions and the cap on the actions of one phase.
+#include "ControlView.h"
 #include "AIMoveBattle.h"
 #include "Auxiliary.h"
 #include "SourceTree.h"
@@ -173,7 +174,7 @@ public:
         _randomSC.SetSeed(_savedSeed);
     }
 
-    Control engine;
+    ControlView engine;
 
 private:
     std::string _savedHome = _GameHomeDirectory;

@@ -90,25 +90,25 @@ TEST_F(AIMoveReports, AMoveNamesItsUnitsAndHexesUnlessTheEnemyCannotSeeThem)
 
 TEST_F(AIMoveReports, ChangesInPlaceCarryTheirLabelTheUnitsAndTheCommandsText)
 {
-    using Reporter = void (*)(AIMove&, const int*, int, const XCString&);
+    using Reporter = void (*)(ControlView&, const int*, int, const XCString&);
     const struct {
         const char* label;
         Reporter report;
     } labels[] = {
         {"Changing formation of units",
-         [](AIMove& e, const int* p, int n, const XCString& t) { e.ReportFormationChange(3, 4, p, n, t); }},
+         [](ControlView& e, const int* p, int n, const XCString& t) { e.ReportFormationChange(3, 4, p, n, t); }},
         {"Changing extended line of units",
-         [](AIMove& e, const int* p, int n, const XCString& t) { e.ReportExtendedLine(3, 4, p, n, t); }},
+         [](ControlView& e, const int* p, int n, const XCString& t) { e.ReportExtendedLine(3, 4, p, n, t); }},
         {"Changing into square",
-         [](AIMove& e, const int* p, int n, const XCString& t) { e.ReportSquare(3, 4, p, n, t, true); }},
+         [](ControlView& e, const int* p, int n, const XCString& t) { e.ReportSquare(3, 4, p, n, t, true); }},
         {"Changing out of square",
-         [](AIMove& e, const int* p, int n, const XCString& t) { e.ReportSquare(3, 4, p, n, t, false); }},
+         [](ControlView& e, const int* p, int n, const XCString& t) { e.ReportSquare(3, 4, p, n, t, false); }},
         {"Unlimbering artillery",
-         [](AIMove& e, const int* p, int n, const XCString& t) { e.ReportUnlimber(3, 4, p, n, t); }},
+         [](ControlView& e, const int* p, int n, const XCString& t) { e.ReportUnlimber(3, 4, p, n, t); }},
         {"Unit moves to front",
-         [](AIMove& e, const int* p, int n, const XCString& t) { e.ReportStackOrder(3, 4, p, n, t, true); }},
+         [](ControlView& e, const int* p, int n, const XCString& t) { e.ReportStackOrder(3, 4, p, n, t, true); }},
         {"Unit moves to back",
-         [](AIMove& e, const int* p, int n, const XCString& t) { e.ReportStackOrder(3, 4, p, n, t, false); }},
+         [](ControlView& e, const int* p, int n, const XCString& t) { e.ReportStackOrder(3, 4, p, n, t, false); }},
     };
     const int selection[] = {3, 2};
     const XCString commandText("1er Ligne is disordered\n");
@@ -265,7 +265,7 @@ public:
         engine._chargeScanPending = engine._areaRefreshPending = false;
     }
 
-    Control engine;
+    ControlView engine;
 };
 
 TEST_F(AIMoveBattleLine, ASavedStepStateComesBackExactlyAndTheNextPhaseResetsIt)

@@ -2,6 +2,7 @@
 // cursor's scan orders and enemy band, the answers under fog of war, the phase entry, the
 // order look-ups and areas, the tie-break seed, forts, exit hexes and the log line.
 #include "Control.h"
+#include "ControlView.h"
 #include "HexGeometry.h"
 #include "OptionalRule.h"
 #include "RulesBattle.h"
@@ -17,7 +18,7 @@ namespace {
 using rulesbattle::BritishSlot;
 using rulesbattle::FrenchSlot;
 
-class AILayer : public rulesbattle::RulesBattle<Control> {
+class AILayer : public rulesbattle::RulesBattle<ControlView> {
 public:
     void SetUp() override
     {

@@ -4,10 +4,11 @@
 #include "Column.h"
 #include "MovementTable.h"
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 namespace {
 
-class ColumnTest : public rulesbattle::RulesBattle<Column> {
+class ColumnTest : public rulesbattle::RulesBattle<RulesView<Column>> {
 public:
     void SetUp() override
     {

@@ -4,6 +4,7 @@
 // counterattacks; and a whole planning pass over the battle the game ships.
 #include "CompoundItem.h"
 #include "Control.h"
+#include "ControlView.h"
 #include "GameMath.h"
 #include "Logging.h"
 #include "OptionalRule.h"
@@ -96,7 +97,7 @@ int SeedWhoseDrawIs(const std::function<bool(double)>& wanted)
     }
 }
 
-class ControlPlanning : public rulesbattle::RulesBattle<Control> {
+class ControlPlanning : public rulesbattle::RulesBattle<ControlView> {
 public:
     void SetUp() override
     {
@@ -816,7 +817,7 @@ public:
         return Orders();
     }
 
-    Control engine;
+    ControlView engine;
 };
 
 TEST_F(ControlBundledPlanning, APassGivesTheFormationsOfTheSideToMoveTheirOrders)

@@ -1,6 +1,7 @@
 // The Control layer: modes and the computer-side test, the status text, the chains that open
 // a battle, enter a phase and reset, and the layer's checked battle-file section.
 #include "Control.h"
+#include "ControlView.h"
 #include "RulesBattle.h"
 #include "Sides.h"
 #include "SourceTree.h"
@@ -18,7 +19,7 @@ namespace {
 
 using rulesbattle::RulesBattle;
 
-class ControlModes : public RulesBattle<Control> {
+class ControlModes : public RulesBattle<ControlView> {
 public:
     void SetUp() override
     {
@@ -59,7 +60,7 @@ public:
 
 TEST_F(ControlModes, BothSidesBeginManual)
 {
-    Control fresh;
+    ControlView fresh;
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(fresh.AIMode(side), AI::Manual);
         EXPECT_FALSE(fresh.HasFogOfWar(side));
@@ -250,7 +251,7 @@ public:
         return battle.ReadBattle(in, false, "Saves/test.btl");
     }
 
-    Control engine;
+    ControlView engine;
 };
 
 TEST_F(ControlBattleFile, AWrittenBattleReadsBackWithModesFogLeadersAndTheQueue)
@@ -281,7 +282,7 @@ TEST_F(ControlBattleFile, AWrittenBattleReadsBackWithModesFogLeadersAndTheQueue)
     EXPECT_EQ(text.substr(LowerPart(engine).size()), "2 1 0\n1 0 2\n    " + PathOf(LeaderOf(1, 1)) + "\n    " +
                                                          PathOf(LeaderOf(1, 3)) + "\n2\n" + queueText.str());
 
-    Control read;
+    ControlView read;
     ASSERT_TRUE(Read(read, text)) << read._readError.Text();
     EXPECT_EQ(Written(read), text);
     EXPECT_EQ(read.AIMode(0), AI::Automatic);
@@ -297,7 +298,7 @@ TEST_F(ControlBattleFile, AWrittenBattleReadsBackWithModesFogLeadersAndTheQueue)
 
 TEST_F(ControlBattleFile, ReadingABattleSetsEverythingOfTheSectionAfresh)
 {
-    Control read;
+    ControlView read;
     read.SetAutomatic(0, true);
     read._leaders[1].Append(nullptr);
     AIOrder stale;
@@ -314,7 +315,7 @@ TEST_F(ControlBattleFile, ReadingABattleSetsEverythingOfTheSectionAfresh)
 TEST_F(ControlBattleFile, AComputerSideToMoveIsReadyToPlanAfterLoading)
 {
     engine._modes[engine.Side()] = AI::Automatic;
-    Control read;
+    ControlView read;
     ASSERT_TRUE(Read(read, Written(engine))) << read._readError.Text();
     EXPECT_GT(read._orders.Groups().Count(), 0);
     EXPECT_GT(read._objectives.Count(), 0);
@@ -355,7 +356,7 @@ TEST_F(ControlBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
-        Control read;
+        ControlView read;
         read.SetAutomatic(1, true);
         EXPECT_FALSE(Read(read, lower + c.section));
         const std::string where = "Saves/test.btl, line " + std::to_string(firstLine + c.line) + ": ";
@@ -372,7 +373,7 @@ TEST_F(ControlBattleFile, OpeningAScenarioGivesTheSidesTheirModesAndPlansForACom
 {
     std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
     ASSERT_TRUE(in);
-    Control opened;
+    ControlView opened;
     opened._need.Append(AIOrder());
     opened._leaders[0].Append(nullptr);
     const int modes[2] = {AI::Automatic, AI::CommandControl};
@@ -393,6 +394,29 @@ TEST_F(ControlBattleFile, OpeningAScenarioGivesTheSidesTheirModesAndPlansForACom
     EXPECT_EQ(opened._need.Count(), frenchTopLevel);
     for (const auto* node = opened._need.First(); node; node = node->_next)
         EXPECT_NE(node->_item.item, nullptr);
+}
+
+TEST_F(ControlBattleFile, AStartAndAPhaseThroughTheRuleLayersReferenceRunTheEngineObjectsSteps)
+{
+    std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
+    ASSERT_TRUE(in);
+    ControlView opened;
+    opened._modes[0] = AI::Automatic;
+    Scenario& rules = opened;
+    XCString report;
+    Scenario::TurnNumbers numbers;
+    XCList<HexPos> changed;
+    ASSERT_TRUE(rules.StartBattle(in, report, numbers, changed)) << opened._readError.Text();
+    ASSERT_EQ(opened.Side(), 0);
+    EXPECT_EQ(opened.AIMode(0), AI::Automatic);
+    // The engine object's step plans for the computer side to move; the layers below it
+    // know nothing of planning.
+    EXPECT_GT(opened._need.Count(), 0);
+
+    opened._need.Clear();
+    XCList<HexPos> second;
+    rules.EnterPhase(report, changed, second, numbers);
+    EXPECT_GT(opened._need.Count(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AIBattle.h"
+#include "ControlView.h"
 #include "Control.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
@@ -13,7 +14,7 @@
 
 namespace enemydistance {
 
-class DistanceControl : public Control {
+class DistanceControl : public ControlView {
 public:
     static constexpr int Horizon = 20;
 

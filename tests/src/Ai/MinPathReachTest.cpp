@@ -3,6 +3,7 @@
 // none, and a map edited after its areas were built is not answered from them.
 #include "PathBattle.h"
 #include "ReferencePaths.h"
+#include "RulesView.h"
 
 #include <sstream>
 #include <string>
@@ -79,7 +80,7 @@ TEST_F(MinPathReachTest, AGoalNoHexCanEnterIsNoPathBeforeAnyNode)
         for (int mode : {PathPlain, PathUnobstructed, PathKeepsOrder}) {
             if (mode == PathKeepsOrder && !c.keepsOrderToo)
                 continue;
-            EXPECT_EQ(Short(from, c.goal, Move::OrderColumn, mode), -1) << c.what << " mode " << mode;
+            EXPECT_EQ(Short(from, c.goal, MoveView<Move>::OrderColumn, mode), -1) << c.what << " mode " << mode;
             EXPECT_EQ(Expanded(), 0u) << c.what << " mode " << mode;
         }
         // A neighbour of the goal is still reached.
@@ -123,7 +124,7 @@ TEST_F(MinPathReachTest, AMoverThatFailedOnceAnswersFromItsAreasThereafter)
     }
     // A column's plain short paths share the class of the column that failed above.
     for (const HexPos from : {HexPos(1, 5), HexPos(3, 3)}) {
-        EXPECT_EQ(Short(from, goal, Move::OrderColumn, PathPlain), -1);
+        EXPECT_EQ(Short(from, goal, MoveView<Move>::OrderColumn, PathPlain), -1);
         EXPECT_EQ(Expanded(), 0u);
     }
 }

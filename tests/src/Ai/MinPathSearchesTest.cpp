@@ -2,6 +2,7 @@
 // short paths found without the solver.
 #include "PathBattle.h"
 #include "ReferencePaths.h"
+#include "RulesView.h"
 
 #include "HexGeometry.h"
 #include "OptionalRule.h"
@@ -220,7 +221,8 @@ TEST_F(MinPathSearchesTest, ShortPathsWithoutTheSolverNeverStopShortOfTheGoal)
     for (unsigned seed = 40; seed < 46; ++seed) {
         RandomMap(seed, ends);
         for (const auto& [from, to] : queries)
-            for (int kind : {Move::OrderColumn, Move::OrderLine, Move::OrderCavalry, Move::OrderArtillery}) {
+            for (int kind : {MoveView<Move>::OrderColumn, MoveView<Move>::OrderLine, MoveView<Move>::OrderCavalry,
+                             MoveView<Move>::OrderArtillery}) {
                 XCList<HexPos> list;
                 int cost = -7;
                 const int steps = engine.ShortPath(from.x, from.y, to.x, to.y, list, cost, false, kind, PathPlain, 0);
@@ -249,7 +251,7 @@ TEST_F(MinPathSearchesTest, AShortPathWithoutTheSolverOnOpenGround)
 {
     XCList<HexPos> list;
     int cost = 0;
-    EXPECT_EQ(engine.ShortPath(2, 2, 9, 7, list, cost, false, Move::OrderColumn, PathPlain, 0),
+    EXPECT_EQ(engine.ShortPath(2, 2, 9, 7, list, cost, false, MoveView<Move>::OrderColumn, PathPlain, 0),
               HexDistance(2, 2, 9, 7));
     EXPECT_EQ(cost, 2 * HexDistance(2, 2, 9, 7));
 }

@@ -3,6 +3,7 @@
 // budget and the cost cap; the shared solver of a series of short queries; the profiles.
 #include "PathBattle.h"
 #include "ReferencePaths.h"
+#include "RulesView.h"
 
 #include "HexGeometry.h"
 #include "Logging.h"
@@ -122,7 +123,7 @@ TEST_F(MinPathTest, ShortPathsAreTheCheapestForEveryKindAndMode)
         RandomMap(seed, Ends());
         for (const auto& [from, to] : Queries)
             for (int mode : {PathPlain, PathUnobstructed, PathKeepsOrder})
-                for (int kind = Move::OrderColumn; kind <= Move::OrderLeaders; ++kind) {
+                for (int kind = MoveView<Move>::OrderColumn; kind <= MoveView<Move>::OrderLeaders; ++kind) {
                     XCList<HexPos> list;
                     int cost = 0;
                     const int steps = engine.ShortPath(from.x, from.y, to.x, to.y, list, cost, true, kind, mode, 250);
@@ -154,7 +155,7 @@ TEST_F(MinPathTest, PathsStayCheapestWhenTheRoadCostIsNotTheCheapestStep)
             engine.SetTerrain(x, y, (x + y) % 3 == 0 ? TerrainType::Field : TerrainType::Clear);
     for (int y = 1; y < 11; ++y)
         Road(4, y, Direction::Down, HexsideLayer::Rail);
-    for (int kind : {Move::OrderColumn, Move::OrderLine}) {
+    for (int kind : {MoveView<Move>::OrderColumn, MoveView<Move>::OrderLine}) {
         XCList<HexPos> list;
         int cost = 0;
         const int steps = engine.ShortPath(4, 1, 4, 11, list, cost, true, kind, PathPlain, 0);
@@ -170,7 +171,7 @@ TEST_F(MinPathTest, PathsStayCheapestWhenTheRoadCostIsNotTheCheapestStep)
         cost = cost == 0 ? 0 : 4;
     XCList<HexPos> list;
     int cost = 0;
-    engine.ShortPath(4, 1, 4, 11, list, cost, true, Move::OrderColumn, PathPlain, 0);
+    engine.ShortPath(4, 1, 4, 11, list, cost, true, MoveView<Move>::OrderColumn, PathPlain, 0);
     EXPECT_EQ(engine.CostScale(), 3);
 }
 
@@ -184,7 +185,7 @@ TEST_F(MinPathTest, AQueryFromAHexToItselfListsTheGoalOnce)
     EXPECT_EQ(Hexes(list), std::vector<HexPos>{HexPos(3, 3)});
     int cost = 17;
     for (bool useSolver : {true, false}) {
-        EXPECT_EQ(engine.ShortPath(3, 3, 3, 3, list, cost, useSolver, Move::OrderColumn, PathPlain, 250), 0);
+        EXPECT_EQ(engine.ShortPath(3, 3, 3, 3, list, cost, useSolver, MoveView<Move>::OrderColumn, PathPlain, 250), 0);
         EXPECT_EQ(Hexes(list), std::vector<HexPos>{HexPos(3, 3)});
         EXPECT_EQ(cost, 17);
     }
@@ -205,12 +206,12 @@ TEST_F(MinPathTest, AnEnclosedGoalHasNoPath)
     int cost = 0;
     for (bool useSolver : {true, false}) {
         list.Append(HexPos(9, 9));
-        EXPECT_EQ(engine.ShortPath(2, 2, 6, 6, list, cost, useSolver, Move::OrderColumn, PathPlain, 250), -1);
+        EXPECT_EQ(engine.ShortPath(2, 2, 6, 6, list, cost, useSolver, MoveView<Move>::OrderColumn, PathPlain, 250), -1);
         EXPECT_EQ(list.Count(), 0) << useSolver;
     }
     // Hexes off the map are no query.
     EXPECT_EQ(engine.FastPath(2, 2, 12, 3, positions, count, list, false, 250), -1);
-    EXPECT_EQ(engine.ShortPath(-1, 0, 2, 2, list, cost, true, Move::OrderColumn, PathPlain, 250), -1);
+    EXPECT_EQ(engine.ShortPath(-1, 0, 2, 2, list, cost, true, MoveView<Move>::OrderColumn, PathPlain, 250), -1);
 }
 
 // The budget is counted on the solver's clock, which here advances 1 ms at each reading: a
@@ -225,10 +226,10 @@ TEST_F(MinPathTest, TheBudgetEndsASearchWithoutAPartialPath)
     EXPECT_EQ(engine.FastPath(0, 0, 11, 11, positions, count, list, false, 5), -1);
     EXPECT_EQ(list.Count(), 0);
     int cost = 0;
-    EXPECT_EQ(engine.ShortPath(0, 0, 11, 11, list, cost, true, Move::OrderColumn, PathPlain, 5), -1);
+    EXPECT_EQ(engine.ShortPath(0, 0, 11, 11, list, cost, true, MoveView<Move>::OrderColumn, PathPlain, 5), -1);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(cost, 0);
-    const int steps = engine.ShortPath(0, 0, 11, 11, list, cost, true, Move::OrderColumn, PathPlain, 10000);
+    const int steps = engine.ShortPath(0, 0, 11, 11, list, cost, true, MoveView<Move>::OrderColumn, PathPlain, 10000);
     EXPECT_GT(steps, 0);
     // No budget: never timed out, however the clock runs.
     _clock->perRead = std::chrono::hours(1);
@@ -239,7 +240,7 @@ TEST_F(MinPathTest, ACostCapBelowTheCheapestPathFindsNothing)
 {
     XCList<HexPos> list;
     int best = 0;
-    ASSERT_GT(engine.ShortPath(1, 1, 8, 9, list, best, true, Move::OrderLine, PathPlain, 0), 0);
+    ASSERT_GT(engine.ShortPath(1, 1, 8, 9, list, best, true, MoveView<Move>::OrderLine, PathPlain, 0), 0);
     struct Case {
         int cap;
         int steps; // -1 none, 1 some
@@ -248,7 +249,7 @@ TEST_F(MinPathTest, ACostCapBelowTheCheapestPathFindsNothing)
     for (const Case& c : {Case{best - 1, -1, best - 1}, Case{best, 1, best}, Case{2 * best, 1, best}}) {
         int cost = c.cap;
         list.Append(HexPos(0, 0));
-        const int steps = engine.ShortPath(1, 1, 8, 9, list, cost, true, Move::OrderLine, PathPlain, 0);
+        const int steps = engine.ShortPath(1, 1, 8, 9, list, cost, true, MoveView<Move>::OrderLine, PathPlain, 0);
         EXPECT_EQ(steps > 0 ? 1 : steps, c.steps) << c.cap;
         EXPECT_EQ(list.Count() > 0, c.steps > 0) << c.cap;
         if (c.steps > 0) {
@@ -269,7 +270,7 @@ TEST_F(MinPathTest, ASharedSolverGivesTheSamePathsAsAFreshOne)
     std::vector<Query> series;
     for (const auto& [from, to] : Queries)
         for (int mode : {PathPlain, PathKeepsOrder, PathPlain})
-            for (int kind : {Move::OrderColumn, Move::OrderCavalry}) {
+            for (int kind : {MoveView<Move>::OrderColumn, MoveView<Move>::OrderCavalry}) {
                 series.push_back({from, to, kind, mode});
                 series.push_back({to, from, kind, mode});
                 series.push_back({from, to, kind, mode});
@@ -309,7 +310,7 @@ TEST_F(MinPathTest, QueriesSharingTheSolversNodesSearchAsFreshOnes)
         std::vector<Answer> answers;
         engine.stepCosts = 0;
         engine.SetShareNodes(share);
-        for (int kind : {Move::OrderColumn, Move::OrderCavalry})
+        for (int kind : {MoveView<Move>::OrderColumn, MoveView<Move>::OrderCavalry})
             for (const HexPos& from : Ends()) {
                 XCList<HexPos> list;
                 int cost = 0;
@@ -331,7 +332,7 @@ TEST_F(MinPathTest, QueriesSharingTheSolversNodesSearchAsFreshOnes)
     const auto query = [&] {
         XCList<HexPos> list;
         int cost = 0;
-        engine.ShortPath(1, 1, 10, 10, list, cost, true, Move::OrderCavalry, PathPlain, 0);
+        engine.ShortPath(1, 1, 10, 10, list, cost, true, MoveView<Move>::OrderCavalry, PathPlain, 0);
         return std::pair(Hexes(list), cost);
     };
     engine.SetShareNodes(true);
@@ -351,7 +352,7 @@ TEST_F(MinPathTest, TheSolverIsSizedForTheMapItSearches)
     rulesbattle::SetMovementBattle(engine);
     XCList<HexPos> list;
     int cost = 0;
-    EXPECT_GT(engine.ShortPath(0, 0, 89, 79, list, cost, true, Move::OrderColumn, PathPlain, 0), 0);
+    EXPECT_GT(engine.ShortPath(0, 0, 89, 79, list, cost, true, MoveView<Move>::OrderColumn, PathPlain, 0), 0);
     EXPECT_GE(engine.Solver().Store().BlockSize(), 90u * 80u);
     EXPECT_EQ(engine.Solver().Store().BlockCount(), 1u);
 }
@@ -372,8 +373,8 @@ TEST_F(MinPathTest, ShortPathsOfGunsKeepOffBridgesTooWeakForThem)
         int kind;
         bool crosses;
     };
-    for (const Case& c : {Case{Move::OrderColumn, true}, Case{Move::OrderCavalry, true},
-                          Case{Move::OrderArtillery, false}, Case{Move::OrderWagons, false}}) {
+    for (const Case& c : {Case{MoveView<Move>::OrderColumn, true}, Case{MoveView<Move>::OrderCavalry, true},
+                          Case{MoveView<Move>::OrderArtillery, false}, Case{MoveView<Move>::OrderWagons, false}}) {
         XCList<HexPos> list;
         int cost = 0;
         const int steps = engine.ShortPath(4, 3, 4, 8, list, cost, true, c.kind, PathPlain, 0);
@@ -424,7 +425,7 @@ TEST_F(MinPathTest, TheEstimateFactorFollowsTheMover)
     // Each step costs 1 when a formation keeps its order.
     XCList<HexPos> list;
     int cost = 0;
-    engine.ShortPath(2, 2, 6, 6, list, cost, true, Move::OrderColumn, PathKeepsOrder, 0);
+    engine.ShortPath(2, 2, 6, 6, list, cost, true, MoveView<Move>::OrderColumn, PathKeepsOrder, 0);
     EXPECT_EQ(engine.CostScale(), 1);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AIBattle.h"
+#include "ControlView.h"
 #include "Control.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
@@ -15,7 +16,7 @@ namespace moverbattle {
 
 // The engine object with the enemy's places given by the test: each distance query answers
 // the hex distance to the nearest listed hex of its kind, the horizon when there is none.
-class MoverEngine : public Control {
+class MoverEngine : public ControlView {
 public:
     int AIEnemyDistance(int x, int y) const override { return DistanceTo(enemy, x, y); }
     int AICavalryDistance(int x, int y) const override { return DistanceTo(cavalry, x, y); }

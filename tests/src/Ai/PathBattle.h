@@ -6,6 +6,7 @@
 #include "AIBattle.h"
 #include "MinPath.h"
 #include "MovementTable.h"
+#include "RulesView.h"
 
 #include <chrono>
 #include <memory>
@@ -14,7 +15,7 @@
 
 namespace pathbattle {
 
-class PathEngine : public MinPath {
+class PathEngine : public RulesView<MinPath> {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     int AIFormedDistance(int, int) const override { return formedDistance; }

@@ -7,6 +7,7 @@
 
 #include "AIBattle.h"
 #include "Control.h"
+#include "ControlView.h"
 #include "GameClock.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
@@ -41,7 +42,7 @@ inline const std::string OrderOfBattleText = rulesbattle::OrderOfBattle(
     "");
 
 // The engine object whose distance answers are measured from the units on the map.
-class ScreenEngine : public Control {
+class ScreenEngine : public ControlView {
 public:
     int AIEnemyDistance(int x, int y) const override { return Nearest(x, y, AI::EnemyMap); }
     int AICavalryDistance(int x, int y) const override { return Nearest(x, y, AI::CavalryMap); }

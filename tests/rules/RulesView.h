@@ -1,0 +1,8 @@
+// The tests' view of the rule layers: the views of the counting and the movement layers
+// stacked on an engine of the movement layer or above.
+#pragma once
+
+#include "CountView.h"
+#include "MoveView.h"
+
+template <typename Engine> using RulesView = MoveView<CountView<Engine>>;

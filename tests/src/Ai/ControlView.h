@@ -1,0 +1,10 @@
+// The tests' view of the engine object: the views of its rule and computer-opponent layers
+// stacked on Control, so that a test reaches each layer's helpers and state through one engine type.
+#pragma once
+
+#include "AIMoveView.h"
+#include "AIView.h"
+#include "Control.h"
+#include "RulesView.h"
+
+using ControlView = AIMoveView<AIView<RulesView<Control>>>;
