@@ -136,7 +136,7 @@ void Draw::DrawAIOrders(QPainter& p)
         if (_engine.HasFogOfWar(side)) {
             continue;
         }
-        for (const auto* node = _engine._orders.Orders(side).First(); node; node = node->_next) {
+        for (const auto* node = _engine.Orders().Orders(side).First(); node; node = node->_next) {
             if (IsOrderShown(node->_item)) {
                 DrawOrder(p, node->_item);
             }
