@@ -224,7 +224,8 @@ std::optional<PbemTurn> PbemTurnFile::Read(std::string_view text, std::string& e
         return Refuse(error, "The info line of the turn file is missing or damaged");
     turn.info = *info;
     for (; at < lines.size() && lines[at] != Middle; ++at) {
-        turn.seed = static_cast<int>(static_cast<unsigned>(turn.seed) + static_cast<unsigned>(SignedByteSum(lines[at].c_str())));
+        turn.seed = static_cast<int>(static_cast<unsigned>(turn.seed) +
+                                     static_cast<unsigned>(SignedByteSum(lines[at].c_str())));
         turn.stateLines.push_back(Pass(scrambler.get(), lines[at]));
     }
     if (at++ == lines.size())
@@ -233,6 +234,9 @@ std::optional<PbemTurn> PbemTurnFile::Read(std::string_view text, std::string& e
         turn.logLines.push_back(Pass(scrambler.get(), lines[at]));
     if (at == lines.size())
         return Refuse(error, "The turn file has no trailer line");
+    for (const auto* carried : {&turn.stateLines, &turn.logLines})
+        if (!std::all_of(carried->begin(), carried->end(), IsCarried))
+            return Refuse(error, "The turn file has a marker or a carriage return out of place");
     if (!turn.IsSealed())
         return turn;
     const std::string& writer = turn.keyRecords[turn.info.WriterSide()];

@@ -192,6 +192,10 @@ TEST_F(PbemTurnFileTest, TheHeaderIsSearchedPastAnyLinesBeforeIt)
         {"----- PEM Header -----\n", "The info line of the turn file is missing or damaged"},
         {"----- PEM Header -----\n0 0 -1 -1\n14\n", "The turn file has no middle line"},
         {"----- PEM Header -----\n0 0 -1 -1\n----- PEM Middle -----\nm|\n", "The turn file has no trailer line"},
+        {"----- PEM Header -----\n0 0 -1 -1\n----- PEM Middle -----\n----- PEM Middle -----\n----- PEM Trailer -----\n",
+         "The turn file has a marker or a carriage return out of place"},
+        {"----- PEM Header -----\n0 0 -1 -1\na\rb\n----- PEM Middle -----\n----- PEM Trailer -----\n",
+         "The turn file has a marker or a carriage return out of place"},
         {"----- PEM Header -----\n0 0 -1 -1\n" + std::string(10240, 'x') + "\n",
          "A line of the turn file is longer than 10239 characters"},
     };
