@@ -255,6 +255,14 @@ bool PbemTurnFile::CheckSideKey(const PbemTurn& turn, int side, const std::strin
     return !turn.IsSealed() || turn.keyRecords[side].empty() || PbemSideKey::Matches(turn.keyRecords[side], key);
 }
 
+bool PbemTurnFile::MatchesKnownKeys(const PbemTurn& turn, const std::array<std::string, 2>& known)
+{
+    for (std::size_t side = 0; side < known.size(); ++side)
+        if (!known[side].empty() && turn.keyRecords[side] != known[side])
+            return false;
+    return true;
+}
+
 bool PbemTurnFile::OpenState(PbemTurn& turn, const std::string& key, std::string& error)
 {
     if (!turn.stateSealed)

@@ -64,6 +64,9 @@ public:
     // The receiving side's key check: true for a plain file or a side without a record,
     // else only for the key of its record.
     static bool CheckSideKey(const PbemTurn& turn, int side, const std::string& key);
+    // The file's key records agree with those the game already knows (an empty known record
+    // takes any): a file re-signed under a substituted writer's record is refused here.
+    static bool MatchesKnownKeys(const PbemTurn& turn, const std::array<std::string, 2>& known);
     // Replaces sealed state lines by the state, opened with the receiving side's key.
     static bool OpenState(PbemTurn& turn, const std::string& key, std::string& error);
 };

@@ -93,6 +93,8 @@ struct Player {
             return error;
         if (turn->info.receivingSide != side)
             return "not our turn";
+        if (!PbemTurnFile::MatchesKnownKeys(*turn, keyRecords))
+            return "The side keys of the turn file differ from those of this game";
         if (!PbemTurnFile::CheckSideKey(*turn, side, typedKey))
             return "The key does not match";
         EXPECT_EQ(turn->stateSealed, !turn->keyRecords[side].empty());
@@ -132,6 +134,20 @@ struct Player {
     }
 };
 
+// The file re-signed by someone who guessed no key: the writer's record replaced by one of
+// the forger's own key.
+std::string Forged(const std::string& file)
+{
+    std::string error;
+    auto turn = PbemTurnFile::Read(file, error);
+    EXPECT_TRUE(turn) << error;
+    const int writer = turn->info.WriterSide();
+    turn->keyRecords[writer] = PbemSideKey::MakeRecord("forger").value_or("");
+    turn->stateSealed = false;
+    turn->stateLines = {"forged"};
+    return PbemTurnFile::Write(*turn, "forger", error).value_or("");
+}
+
 class PbemPlay : public testing::Test {
 protected:
     void SetUp() override
@@ -169,6 +185,12 @@ TEST_F(PbemPlay, FiveTurnsEachWayEndInTheSameBattleFileAndRefuseTampering)
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 3));
             EXPECT_NE(reader->Receive(TextOf(lines), reader->key), "") << "turn " << turn;
             EXPECT_EQ(reader->Receive(file, reader->key + "x"), "The key does not match") << "turn " << turn;
+            // From the third file on each side knows the other's record from an earlier one.
+            if (turn >= 2) {
+                EXPECT_EQ(reader->Receive(Forged(file), reader->key),
+                          "The side keys of the turn file differ from those of this game")
+                    << "turn " << turn;
+            }
             EXPECT_EQ(reader->Kept(), kept) << "turn " << turn;
         }
         const std::string sent = reader->home.WriteFile("Saves/battle.bte", file);

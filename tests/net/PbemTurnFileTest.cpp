@@ -2,6 +2,8 @@
 // header search; a sealed file refuses every changed byte, dropped line and wrong key.
 #include "PbemSideKey.h"
 #include "PbemTurnFile.h"
+#include "PbemWorkFiles.h"
+#include "TempHome.h"
 #include "RotorScrambler.h"
 
 #include <gtest/gtest.h>
@@ -242,4 +244,28 @@ TEST_F(PbemTurnFileTest, ALineTheFileCannotCarryIsRefusedOnWriting)
     }
 }
 
+TEST_F(PbemTurnFileTest, AReceivedTurnReachesTheWorkFilesOnlyWhenCommitted)
+{
+    TempHome home;
+    std::filesystem::create_directories(home.Path() / "Saves");
+    const PbemWorkFiles work(home.Path() / "Saves");
+    std::string error;
+    EXPECT_FALSE(work.LogLines(error));
+    EXPECT_EQ(error, "Error opening log file: " + work.LogPath().string());
+
+    const PbemTurn first = Turn(PbemHeader::Plain, false);
+    ASSERT_TRUE(work.Commit(first, error)) << error;
+    EXPECT_EQ(TempHome::ReadFile(work.StatePath().string()), "14\nThe Ridge at Kelvane\n\n0 3 1 -5 \xE9t\xE9\n");
+    EXPECT_EQ(work.LogLines(error), first.logLines);
+
+    auto sealed = PbemTurnFile::Read(Written(Turn(PbemHeader::Sealed, true)), error);
+    ASSERT_TRUE(sealed);
+    sealed->logLines = {"s 15|"};
+    EXPECT_FALSE(work.Commit(*sealed, error));
+    EXPECT_EQ(error, "The battle state of the turn is still sealed");
+    const PbemWorkFiles missing(home.Path() / "Gone");
+    EXPECT_FALSE(missing.Commit(first, error));
+    EXPECT_EQ(work.LogLines(error), first.logLines);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "Saves"), {}), 2);
+}
 } // namespace
