@@ -18,15 +18,6 @@ struct LargeTurn {
     std::string file;
 };
 
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 const std::string WriterKey = "Abc";
 const std::string ReceiverKey = "Blucher 1815";
 
@@ -47,7 +38,7 @@ LargeTurn& Large()
     made.turn.keyRecords = {PbemSideKey::MakeRecord(WriterKey).value_or(""),
                             PbemSideKey::MakeRecord(ReceiverKey).value_or("")};
     made.turn.info = PbemInfo::AfterHandOver(0, -1);
-    made.turn.stateLines = LinesOf(made.battle);
+    made.turn.stateLines = PbemTurnFile::SplitLines(made.battle);
     made.turn.logLines = {"C2|"};
     std::string error;
     made.file = PbemTurnFile::Write(made.turn, WriterKey, error).value_or("");
@@ -71,7 +62,7 @@ void SealedTurnFileOfLargeBattleWritten(benchmark::State& state)
         std::ostringstream out;
         Large().forces.WriteBattle(out);
         PbemTurn turn = Large().turn;
-        turn.stateLines = LinesOf(out.str());
+        turn.stateLines = PbemTurnFile::SplitLines(out.str());
         if (!PbemTurnFile::Write(turn, WriterKey, error)) {
             state.SkipWithError(error.c_str());
             return;

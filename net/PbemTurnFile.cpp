@@ -89,28 +89,6 @@ std::optional<PbemInfo> ParseInfo(std::string_view line)
     return PbemInfo{values[0], values[1], values[2], values[3]};
 }
 
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + '\n';
-    return text;
-}
-
-std::vector<std::string> SplitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    return lines;
-}
-
 std::vector<std::string> Chunks(const std::string& text)
 {
     std::vector<std::string> chunks;
@@ -248,6 +226,28 @@ std::optional<PbemTurn> PbemTurnFile::Read(std::string_view text, std::string& e
         return Refuse(error, "The turn file was changed after its writer signed it");
     turn.stateSealed = !turn.keyRecords[turn.info.receivingSide].empty();
     return turn;
+}
+
+std::string PbemTurnFile::JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+std::vector<std::string> PbemTurnFile::SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
 }
 
 bool PbemTurnFile::CheckSideKey(const PbemTurn& turn, int side, const std::string& key)

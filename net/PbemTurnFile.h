@@ -67,6 +67,10 @@ public:
     // The file's key records agree with those the game already knows (an empty known record
     // takes any): a file re-signed under a substituted writer's record is refused here.
     static bool MatchesKnownKeys(const PbemTurn& turn, const std::array<std::string, 2>& known);
+    // The lines of a text without their line ends (and a carriage return before one), and
+    // lines joined back, each followed by a line end.
+    static std::vector<std::string> SplitLines(std::string_view text);
+    static std::string JoinLines(const std::vector<std::string>& lines);
     // Replaces sealed state lines by the state, opened with the receiving side's key.
     static bool OpenState(PbemTurn& turn, const std::string& key, std::string& error);
 };

@@ -2,6 +2,7 @@
 #include "PbemWorkFiles.h"
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace {
@@ -9,8 +10,7 @@ namespace {
 bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines)
-        out << line << '\n';
+    out << PbemTurnFile::JoinLines(lines);
     out.close();
     return !out.fail();
 }
@@ -56,11 +56,7 @@ std::optional<std::vector<std::string>> PbemWorkFiles::LogLines(std::string& err
         error = "Error opening log file: " + LogPath().string();
         return std::nullopt;
     }
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return PbemTurnFile::SplitLines(text.str());
 }

@@ -29,23 +29,6 @@ std::string BattleText(const Forces& forces)
     return out.str();
 }
 
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string TextOf(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + '\n';
-    return text;
-}
-
 // One side's copy of the game: its home, its key, its engine and what it knows of the keys.
 struct Player {
     Player(int side, std::string key) : side(side), key(std::move(key)), work(home.Path() / "Saves")
@@ -75,7 +58,7 @@ struct Player {
         turn.header = PbemHeader::Sealed;
         turn.keyRecords = keyRecords;
         turn.info = PbemInfo::AfterHandOver(side, -1);
-        turn.stateLines = LinesOf(BattleText(forces));
+        turn.stateLines = PbemTurnFile::SplitLines(BattleText(forces));
         std::string error;
         turn.logLines = work.LogLines(error).value_or(std::vector<std::string>{});
         const auto file = PbemTurnFile::Write(turn, key, error);
@@ -101,8 +84,8 @@ struct Player {
         if (!PbemTurnFile::OpenState(*turn, typedKey, error))
             return error;
         Forces watched;
-        EXPECT_TRUE(Replay(watched, TextOf(turn->logLines)));
-        EXPECT_EQ(BattleText(watched), TextOf(turn->stateLines));
+        EXPECT_TRUE(Replay(watched, PbemTurnFile::JoinLines(turn->logLines)));
+        EXPECT_EQ(BattleText(watched), PbemTurnFile::JoinLines(turn->stateLines));
         if (!work.Commit(*turn, error))
             return error;
         std::istringstream state(TempHome::ReadFile(work.StatePath().string()));
@@ -181,9 +164,9 @@ TEST_F(PbemPlay, FiveTurnsEachWayEndInTheSameBattleFileAndRefuseTampering)
             std::string changed = file;
             changed[changed.size() / 2] ^= 1;
             EXPECT_NE(reader->Receive(changed, reader->key), "") << "turn " << turn;
-            std::vector<std::string> lines = LinesOf(file);
+            std::vector<std::string> lines = PbemTurnFile::SplitLines(file);
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 3));
-            EXPECT_NE(reader->Receive(TextOf(lines), reader->key), "") << "turn " << turn;
+            EXPECT_NE(reader->Receive(PbemTurnFile::JoinLines(lines), reader->key), "") << "turn " << turn;
             EXPECT_EQ(reader->Receive(file, reader->key + "x"), "The key does not match") << "turn " << turn;
             // From the third file on each side knows the other's record from an earlier one.
             if (turn >= 2) {

@@ -45,23 +45,6 @@ protected:
     static inline std::string alliedRecord;
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(text.substr(at, end - at));
-    return lines;
-}
-
-std::string JoinForTest(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 TEST_F(PbemTurnFileTest, EveryVariantReadsBackAsWritten)
 {
     const struct {
@@ -96,7 +79,7 @@ TEST_F(PbemTurnFileTest, APlainFileReadsAsTextAndASealedOneKeepsOnlyTheMarkersPl
               "----- PEM Header -----\n1 1 2 -1\n14\nThe Ridge at Kelvane\n\n0 3 1 -5 \xE9t\xE9\n"
               "----- PEM Middle -----\ns 14 The Ridge|\nm 0 12 7 3|\n----- PEM Trailer -----\n");
 
-    const std::vector<std::string> lines = Lines(Written(Turn(PbemHeader::SealedNoSave, false)));
+    const std::vector<std::string> lines = PbemTurnFile::SplitLines(Written(Turn(PbemHeader::SealedNoSave, false)));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[0], "----- PEMY Header -----");
     EXPECT_EQ(lines[8], "----- PEM Middle -----");
@@ -170,11 +153,11 @@ TEST_F(PbemTurnFileTest, TheSeedSumsTheStoredStateLinesAsSignedBytes)
     // "14", "The Ridge at Kelvane", "" and "0 3 1 -5 \xE9t\xE9": 101 + 1799 + 0 + 444.
     EXPECT_EQ(plain->seed, 2344);
 
-    const std::vector<std::string> lines = Lines(Written(Turn(PbemHeader::Sealed, false)));
+    const std::vector<std::string> lines = PbemTurnFile::SplitLines(Written(Turn(PbemHeader::Sealed, false)));
     int stored = 0;
     for (std::size_t i = 4; i < 8; ++i)
         stored += SignedByteSum(lines[i].c_str());
-    const auto sealed = PbemTurnFile::Read(JoinForTest(lines), error);
+    const auto sealed = PbemTurnFile::Read(PbemTurnFile::JoinLines(lines), error);
     ASSERT_TRUE(sealed);
     EXPECT_EQ(sealed->seed, stored);
     EXPECT_NE(sealed->seed, plain->seed);
@@ -221,11 +204,11 @@ TEST_F(PbemTurnFileTest, ASealedFileRefusesEveryChangedByteAndDroppedLine)
         EXPECT_FALSE(PbemTurnFile::Read(changed, error)) << "byte " << i;
         EXPECT_FALSE(error.empty());
     }
-    const std::vector<std::string> lines = Lines(file);
+    const std::vector<std::string> lines = PbemTurnFile::SplitLines(file);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> dropped = lines;
         dropped.erase(dropped.begin() + static_cast<std::ptrdiff_t>(i));
-        EXPECT_FALSE(PbemTurnFile::Read(JoinForTest(dropped), error)) << "line " << i;
+        EXPECT_FALSE(PbemTurnFile::Read(PbemTurnFile::JoinLines(dropped), error)) << "line " << i;
     }
     std::string crlf;
     for (const std::string& line : lines)
