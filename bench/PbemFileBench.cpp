@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -29,8 +30,11 @@ LargeTurn& Large()
     if (ready)
         return made;
     ready = true;
-    if (!ReadBattle(made.forces))
+    Battle().MakeHome();
+    if (!ReadBattle(made.forces)) {
+        std::fprintf(stderr, "the large battle could not be read: %s\n", made.forces.ReadError().Text().c_str());
         return made;
+    }
     std::ostringstream out;
     made.forces.WriteBattle(out);
     made.battle = out.str();
@@ -42,6 +46,8 @@ LargeTurn& Large()
     made.turn.logLines = {"C2|"};
     std::string error;
     made.file = PbemTurnFile::Write(made.turn, WriterKey, error).value_or("");
+    if (made.file.empty())
+        std::fprintf(stderr, "the turn file could not be written: %s\n", error.c_str());
     return made;
 }
 
@@ -74,6 +80,8 @@ BENCHMARK(SealedTurnFileOfLargeBattleWritten)->Unit(benchmark::kMillisecond);
 void EngineReadsLargeBattle(benchmark::State& state)
 {
     Forces forces;
+    Large();
+    Battle().MakeHome();
     for (auto _ : state) {
         std::istringstream in(Large().battle);
         if (!forces.Read(in, true)) {
@@ -88,6 +96,8 @@ void SealedTurnFileOfLargeBattleRead(benchmark::State& state)
 {
     Forces forces;
     std::string error;
+    Large();
+    Battle().MakeHome();
     for (auto _ : state) {
         auto turn = PbemTurnFile::Read(Large().file, error);
         if (!turn || !PbemTurnFile::CheckSideKey(*turn, 1, ReceiverKey) ||

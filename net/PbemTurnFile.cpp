@@ -127,10 +127,6 @@ std::optional<std::string> PbemTurnFile::Write(const PbemTurn& turn, const std::
                 return std::nullopt;
             }
     const int writer = turn.info.WriterSide();
-    if (turn.IsSealed() && !PbemSideKey::Matches(turn.keyRecords[writer], writerKey)) {
-        error = "The key does not match the key of your side";
-        return std::nullopt;
-    }
     const auto scrambler = ScramblerFor(turn.header);
     std::vector<std::string> lines{std::string(HeaderText(turn.header))};
     const auto scrambled = [&](std::string_view line) { lines.push_back(Pass(scrambler.get(), line)); };
@@ -159,7 +155,8 @@ std::optional<std::string> PbemTurnFile::Write(const PbemTurn& turn, const std::
     if (turn.IsSealed()) {
         const auto signature = PbemSideKey::Sign(turn.keyRecords[writer], writerKey, text);
         if (!signature) {
-            error = "The turn file could not be signed";
+            // Signing fails only when the key does not open the writer's record.
+            error = "The key does not match the key of your side";
             return std::nullopt;
         }
         text += *signature + '\n';
