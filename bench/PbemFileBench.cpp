@@ -1,0 +1,120 @@
+// The large generated battle's turn file, sealed to the receiving side, written and read, beside
+// the engine alone writing and reading the same battle text in the same run.
+#include "Forces.h"
+#include "GeneratedBattle.h"
+#include "PbemSideKey.h"
+#include "PbemTurnFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+struct LargeTurn {
+    Forces forces;
+    std::string battle;
+    PbemTurn turn;
+    std::string file;
+};
+
+const std::string WriterKey = "Abc";
+const std::string ReceiverKey = "Blucher 1815";
+
+// Made on the first call: the battle read, its text, the turn and its sealed file.
+LargeTurn& Large()
+{
+    static LargeTurn made;
+    static bool ready = false;
+    if (ready)
+        return made;
+    ready = true;
+    Battle().MakeHome();
+    if (!ReadBattle(made.forces)) {
+        std::fprintf(stderr, "the large battle could not be read: %s\n", made.forces.ReadError().Text().c_str());
+        return made;
+    }
+    std::ostringstream out;
+    made.forces.WriteBattle(out);
+    made.battle = out.str();
+    made.turn.header = PbemHeader::Sealed;
+    made.turn.keyRecords = {PbemSideKey::MakeRecord(WriterKey).value_or(""),
+                            PbemSideKey::MakeRecord(ReceiverKey).value_or("")};
+    made.turn.info = PbemInfo::AfterHandOver(0, -1);
+    made.turn.stateLines = PbemTurnFile::SplitLines(made.battle);
+    made.turn.logLines = {"C2|"};
+    std::string error;
+    made.file = PbemTurnFile::Write(made.turn, WriterKey, error).value_or("");
+    if (made.file.empty())
+        std::fprintf(stderr, "the turn file could not be written: %s\n", error.c_str());
+    return made;
+}
+
+void EngineWritesLargeBattle(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::ostringstream out;
+        Large().forces.WriteBattle(out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(EngineWritesLargeBattle)->Unit(benchmark::kMillisecond);
+
+void SealedTurnFileOfLargeBattleWritten(benchmark::State& state)
+{
+    std::string error;
+    for (auto _ : state) {
+        std::ostringstream out;
+        Large().forces.WriteBattle(out);
+        PbemTurn turn = Large().turn;
+        turn.stateLines = PbemTurnFile::SplitLines(out.str());
+        if (!PbemTurnFile::Write(turn, WriterKey, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(SealedTurnFileOfLargeBattleWritten)->Unit(benchmark::kMillisecond);
+
+void EngineReadsLargeBattle(benchmark::State& state)
+{
+    Forces forces;
+    Large();
+    Battle().MakeHome();
+    for (auto _ : state) {
+        std::istringstream in(Large().battle);
+        if (!forces.Read(in, true)) {
+            state.SkipWithError(forces.ReadError().Text().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(EngineReadsLargeBattle)->Unit(benchmark::kMillisecond);
+
+void SealedTurnFileOfLargeBattleRead(benchmark::State& state)
+{
+    Forces forces;
+    std::string error;
+    Large();
+    Battle().MakeHome();
+    for (auto _ : state) {
+        auto turn = PbemTurnFile::Read(Large().file, error);
+        if (!turn || !PbemTurnFile::CheckSideKey(*turn, 1, ReceiverKey) ||
+            !PbemTurnFile::OpenState(*turn, ReceiverKey, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::string battle;
+        for (const std::string& line : turn->stateLines)
+            battle += line + '\n';
+        std::istringstream in(battle);
+        if (!forces.Read(in, true)) {
+            state.SkipWithError(forces.ReadError().Text().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(SealedTurnFileOfLargeBattleRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
