@@ -13,12 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,8 +118,8 @@ void Repaint(benchmark::State& state, bool stack, bool detail)
     panel.SetHex(hex.x, hex.y);
     if (detail != (panel.DetailMode() != 0)) {
         // Shift+right latches the detail view.
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
-                          Qt::RightButton, Qt::ShiftModifier);
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
+                          Qt::ShiftModifier);
         QApplication::sendEvent(&panel, &event);
     }
     state.counters["boxes"] = static_cast<double>(panel.DrawnBoxes().size());

@@ -54,10 +54,7 @@ double ResidentMegabytes()
     return 0;
 }
 
-const std::filesystem::path& LargeHome()
-{
-    return LargeBattlePictureHome("vellmoor-window-bench");
-}
+const std::filesystem::path& LargeHome() { return LargeBattlePictureHome("vellmoor-window-bench"); }
 
 void StartUp(benchmark::State& state, const std::filesystem::path& home, const std::string& scenario)
 {
@@ -101,22 +98,10 @@ void EngineOnly(benchmark::State& state, const std::filesystem::path& home, cons
     }
 }
 
-void BM_FirstPaintBundled(benchmark::State& state)
-{
-    StartUp(state, VELLMOOR_PICTURE_HOME, "main.scn");
-}
-void BM_FirstPaintLarge(benchmark::State& state)
-{
-    StartUp(state, LargeHome(), LargeBattleScenario);
-}
-void BM_EngineOnlyBundled(benchmark::State& state)
-{
-    EngineOnly(state, VELLMOOR_PICTURE_HOME, "main.scn");
-}
-void BM_EngineOnlyLarge(benchmark::State& state)
-{
-    EngineOnly(state, LargeHome(), LargeBattleScenario);
-}
+void BM_FirstPaintBundled(benchmark::State& state) { StartUp(state, VELLMOOR_PICTURE_HOME, "main.scn"); }
+void BM_FirstPaintLarge(benchmark::State& state) { StartUp(state, LargeHome(), LargeBattleScenario); }
+void BM_EngineOnlyBundled(benchmark::State& state) { EngineOnly(state, VELLMOOR_PICTURE_HOME, "main.scn"); }
+void BM_EngineOnlyLarge(benchmark::State& state) { EngineOnly(state, LargeHome(), LargeBattleScenario); }
 
 BENCHMARK(BM_EngineOnlyBundled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPaintBundled)->Unit(benchmark::kMillisecond)->UseManualTime();

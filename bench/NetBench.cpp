@@ -31,10 +31,7 @@ namespace {
 
 std::string g_battle; // the large battle as the full state carries it
 
-void RunUntil(const std::function<bool()>& done)
-{
-    RunEventsUntil(done, 60000);
-}
+void RunUntil(const std::function<bool()>& done) { RunEventsUntil(done, 60000); }
 
 PeerSettings Loopback()
 {
@@ -84,8 +81,10 @@ void PeerRoundTrip(benchmark::State& state)
     int echoed = 0;
     QObject::connect(&pair.host, &PeerTransport::messageReceived,
                      [&](std::uint32_t sender, const QByteArray& message) { pair.host.Send(sender, message); });
-    QObject::connect(&pair.caller, &PeerTransport::messageReceived, [&](std::uint32_t, const QByteArray&) { ++echoed; });
-    const QByteArray move = QByteArray::fromStdString(MessageBuilder::Move({10, 12}, "1 0 0\n4 2 1 0 1", {11, 12}, "2 0 0"));
+    QObject::connect(&pair.caller, &PeerTransport::messageReceived,
+                     [&](std::uint32_t, const QByteArray&) { ++echoed; });
+    const QByteArray move =
+        QByteArray::fromStdString(MessageBuilder::Move({10, 12}, "1 0 0\n4 2 1 0 1", {11, 12}, "2 0 0"));
     for (auto _ : state) {
         const int before = echoed;
         pair.caller.Send(pair.host.LocalPlayerId(), move);
@@ -98,7 +97,8 @@ void BareTcpRoundTrip(benchmark::State& state)
 {
     RawPair pair;
     QObject::connect(pair.accepted, &QTcpSocket::readyRead, [&] { pair.accepted->write(pair.accepted->readAll()); });
-    const QByteArray move = QByteArray::fromStdString(MessageBuilder::Move({10, 12}, "1 0 0\n4 2 1 0 1", {11, 12}, "2 0 0"));
+    const QByteArray move =
+        QByteArray::fromStdString(MessageBuilder::Move({10, 12}, "1 0 0\n4 2 1 0 1", {11, 12}, "2 0 0"));
     for (auto _ : state) {
         pair.client.write(move);
         qint64 got = 0;
@@ -120,7 +120,8 @@ void PeerFullStateOfLargeBattle(benchmark::State& state)
     MessageLimits limits;
     bool received = false;
     QObject::connect(&pair.caller, &PeerTransport::messageReceived, [&](std::uint32_t, const QByteArray& message) {
-        const auto result = MessageParser::Parse(std::string_view(message.constData(), std::size_t(message.size())), limits);
+        const auto result =
+            MessageParser::Parse(std::string_view(message.constData(), std::size_t(message.size())), limits);
         received = result.status == MessageParser::Status::Ok && result.message.payload.size() == g_battle.size();
     });
     for (auto _ : state) {
@@ -218,7 +219,4 @@ void Prepare()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarks(argc, argv, Prepare);
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Prepare); }

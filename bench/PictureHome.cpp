@@ -3,10 +3,10 @@
 
 #include "LargeBattle.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

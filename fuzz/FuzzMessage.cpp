@@ -29,10 +29,7 @@ MessageLimits Limits()
     return limits;
 }
 
-bool IsSideLetter(char letter)
-{
-    return std::string_view("dnstu").find(letter) != std::string_view::npos;
-}
+bool IsSideLetter(char letter) { return std::string_view("dnstu").find(letter) != std::string_view::npos; }
 
 } // namespace
 

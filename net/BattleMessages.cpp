@@ -109,9 +109,7 @@ BattleMessages::Applied BattleMessages::Apply(Forces& forces, const ProtocolMess
     case 'l': return result(forces.ReadLeaderCasualties(in));
     case 'v': return result(forces.ReadAmmoAndLosses(in));
     case 's': return result(forces.ReadBattle(in, upgrade, "full state message"));
-    case 'C':
-        forces.SetWeather(static_cast<int>(message.numbers.front()));
-        return Applied::Done;
+    case 'C': forces.SetWeather(static_cast<int>(message.numbers.front())); return Applied::Done;
     case 'b': {
         const HexField hex = message.hexes.front();
         ObjectiveHex objective = forces.Objective(hex.column, hex.row);
@@ -122,9 +120,7 @@ BattleMessages::Applied BattleMessages::Apply(Forces& forces, const ProtocolMess
     case 'D':
         RemoveAt(forces.ScheduledWithdrawals(), message.numbers.front()); // a missing entry changes nothing
         return Applied::Done;
-    case 'w':
-        RemoveAt(forces.ScheduledReleases(), message.numbers.front());
-        return Applied::Done;
+    case 'w': RemoveAt(forces.ScheduledReleases(), message.numbers.front()); return Applied::Done;
     case 'i': {
         auto& schedule = forces.ScheduledReinforcements();
         const long long position = message.numbers.front();

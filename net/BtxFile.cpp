@@ -31,10 +31,7 @@ std::optional<BtxFile::Content> Split(std::string_view text, std::string& error)
     return BtxFile::Content{side.front() - '0', std::string(text.substr(end + 1))};
 }
 
-const std::uint8_t* Bytes(const std::string& text)
-{
-    return reinterpret_cast<const std::uint8_t*>(text.data());
-}
+const std::uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 } // namespace
 
@@ -57,8 +54,8 @@ std::optional<BtxFile::Content> BtxFile::Read(const std::vector<std::uint8_t>& b
                                               std::string& error)
 {
     const bool sealed = bytes.size() >= Mark.size() && std::equal(Mark.begin(), Mark.end(), bytes.begin());
-    const bool otherVersion = !sealed && bytes.size() >= Mark.size() &&
-                              std::equal(Mark.begin(), Mark.end() - 1, bytes.begin());
+    const bool otherVersion =
+        !sealed && bytes.size() >= Mark.size() && std::equal(Mark.begin(), Mark.end() - 1, bytes.begin());
     if (otherVersion) {
         error = "The battle file was written by another version of the program";
         return std::nullopt;
@@ -78,7 +75,8 @@ std::optional<BtxFile::Content> BtxFile::Read(const std::vector<std::uint8_t>& b
         error = "The battle file is damaged";
         return std::nullopt;
     }
-    const ByteBuffer salt(at(Mark.size()), at(ivStart)), iv(at(ivStart), at(cipherStart)), cipher(at(cipherStart), bytes.end());
+    const ByteBuffer salt(at(Mark.size()), at(ivStart)), iv(at(ivStart), at(cipherStart)),
+        cipher(at(cipherStart), bytes.end());
     ByteBuffer plain;
     if (DecryptWithPassword(Bytes(key), key.size(), salt, iv, cipher, plain) != CryptoOk) {
         error = "The battle file does not open with this session key, or it is damaged";

@@ -7,10 +7,7 @@ FakeTransport::FakeTransport(FakeSession& session, QObject* parent) : PeerTransp
     connect(&_delivery, &QTimer::timeout, this, &FakeTransport::Flush);
 }
 
-FakeTransport::~FakeTransport()
-{
-    Close();
-}
+FakeTransport::~FakeTransport() { Close(); }
 
 void FakeTransport::Queue(std::function<void()> event)
 {

@@ -37,10 +37,7 @@ std::uint64_t ReadSequence(const std::uint8_t* in)
 
 } // namespace
 
-LinkCipher::~LinkCipher()
-{
-    OPENSSL_cleanse(_key.data(), _key.size());
-}
+LinkCipher::~LinkCipher() { OPENSSL_cleanse(_key.data(), _key.size()); }
 
 std::vector<std::uint8_t> LinkCipher::Seal(std::span<const std::uint8_t> plain)
 {
@@ -49,14 +46,14 @@ std::vector<std::uint8_t> LinkCipher::Seal(std::span<const std::uint8_t> plain)
     const auto iv = VectorOf(_nextSent);
     const std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
     int produced = 0, last = 0;
-    const bool done =
-        _keyed && context && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, _key.data(), iv.data()) == 1 &&
-        EVP_EncryptUpdate(context.get(), nullptr, &produced, sealed.data(), SequenceLength) == 1 &&
-        EVP_EncryptUpdate(context.get(), sealed.data() + SequenceLength, &produced, plain.data(),
-                          static_cast<int>(plain.size())) == 1 &&
-        EVP_EncryptFinal_ex(context.get(), sealed.data() + SequenceLength + produced, &last) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TagLength,
-                            sealed.data() + SequenceLength + plain.size()) == 1;
+    const bool done = _keyed && context &&
+                      EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, _key.data(), iv.data()) == 1 &&
+                      EVP_EncryptUpdate(context.get(), nullptr, &produced, sealed.data(), SequenceLength) == 1 &&
+                      EVP_EncryptUpdate(context.get(), sealed.data() + SequenceLength, &produced, plain.data(),
+                                        static_cast<int>(plain.size())) == 1 &&
+                      EVP_EncryptFinal_ex(context.get(), sealed.data() + SequenceLength + produced, &last) == 1 &&
+                      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TagLength,
+                                          sealed.data() + SequenceLength + plain.size()) == 1;
     if (!done)
         return {};
     ++_nextSent;
@@ -77,13 +74,13 @@ LinkCipher::Refusal LinkCipher::Open(std::span<const std::uint8_t> sealed, std::
     std::vector<std::uint8_t> output(length);
     const std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
     int produced = 0, last = 0;
-    const bool done =
-        context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, _key.data(), iv.data()) == 1 &&
-        EVP_DecryptUpdate(context.get(), nullptr, &produced, sealed.data(), SequenceLength) == 1 &&
-        EVP_DecryptUpdate(context.get(), output.data(), &produced, sealed.data() + SequenceLength,
-                          static_cast<int>(length)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagLength, tag.data()) == 1 &&
-        EVP_DecryptFinal_ex(context.get(), output.data() + produced, &last) == 1;
+    const bool done = context &&
+                      EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, _key.data(), iv.data()) == 1 &&
+                      EVP_DecryptUpdate(context.get(), nullptr, &produced, sealed.data(), SequenceLength) == 1 &&
+                      EVP_DecryptUpdate(context.get(), output.data(), &produced, sealed.data() + SequenceLength,
+                                        static_cast<int>(length)) == 1 &&
+                      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagLength, tag.data()) == 1 &&
+                      EVP_DecryptFinal_ex(context.get(), output.data() + produced, &last) == 1;
     if (!done) {
         OPENSSL_cleanse(output.data(), output.size());
         return Refusal::NotAuthentic;

@@ -31,7 +31,4 @@ std::string LogRecord::UnescapeText(std::string_view text)
     return plain;
 }
 
-std::string LogRecord::Frame(std::string_view text)
-{
-    return EscapeText(text) + Terminator + "\n";
-}
+std::string LogRecord::Frame(std::string_view text) { return EscapeText(text) + Terminator + "\n"; }

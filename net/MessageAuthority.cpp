@@ -41,6 +41,7 @@ std::string MessageAuthority::Refusal(const ProtocolMessage& message, std::uint3
     if (letter == 'k')
         return fromHost || Contains(session.sideCommanders, sender) ? "" : "only a side's commander may set the key";
     if (ChangesBattle(letter))
-        return fromHost || Contains(session.gameCommanders, sender) ? "" : "the sender does not command the side to move";
+        return fromHost || Contains(session.gameCommanders, sender) ? ""
+                                                                    : "the sender does not command the side to move";
     return ""; // 'c': anybody may chat
 }

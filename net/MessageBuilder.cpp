@@ -3,20 +3,17 @@
 
 namespace {
 
-std::string HexText(HexField hex)
-{
-    return std::to_string(hex.column) + " " + std::to_string(hex.row);
-}
+std::string HexText(HexField hex) { return std::to_string(hex.column) + " " + std::to_string(hex.row); }
 
-std::string Letter(char letter, const std::string& fields)
-{
-    return std::string(1, letter) + fields;
-}
+std::string Letter(char letter, const std::string& fields) { return std::string(1, letter) + fields; }
 
 } // namespace
 
 std::string MessageBuilder::Timer(int minutes) { return Letter('A', std::to_string(minutes)); }
-std::string MessageBuilder::Report(HexField hex, const std::string& text) { return Letter('B', HexText(hex) + " " + text); }
+std::string MessageBuilder::Report(HexField hex, const std::string& text)
+{
+    return Letter('B', HexText(hex) + " " + text);
+}
 std::string MessageBuilder::Weather(int weather) { return Letter('C', std::to_string(weather)); }
 std::string MessageBuilder::Withdrawal(int position) { return Letter('D', std::to_string(position)); }
 std::string MessageBuilder::Melee(HexField hex) { return Letter('a', HexText(hex)); }
@@ -47,7 +44,10 @@ std::string MessageBuilder::Fire(const std::string& firer, HexField firerHex, co
     return Letter('f', firer + " " + HexText(firerHex) + " " + target + " " + HexText(targetHex));
 }
 
-std::string MessageBuilder::Hex(HexField hex, const std::string& state) { return Letter('g', HexText(hex) + " " + state); }
+std::string MessageBuilder::Hex(HexField hex, const std::string& state)
+{
+    return Letter('g', HexText(hex) + " " + state);
+}
 
 std::string MessageBuilder::HexRefresh(HexField hex, const std::string& state)
 {
@@ -85,7 +85,8 @@ std::string MessageBuilder::FullState(int side, const std::string& battle)
 
 std::string MessageBuilder::Assignments(int side, std::uint32_t id, const std::vector<std::string>& paths)
 {
-    std::string text = Letter('t', std::to_string(side) + " " + std::to_string(id) + " " + std::to_string(paths.size()));
+    std::string text =
+        Letter('t', std::to_string(side) + " " + std::to_string(id) + " " + std::to_string(paths.size()));
     for (const std::string& path : paths)
         text += "\n" + path;
     return text;

@@ -9,9 +9,9 @@ MessageGate::Outcome Refused(const std::string& why, std::uint32_t sender, char 
 {
     MessageGate::Outcome outcome;
     outcome.statusText = "Message from player " + std::to_string(sender) + " refused: " + why;
-    logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__,
-               "Network: refused message '" + std::string(1, letter) + "' from player " + std::to_string(sender) + ": " +
-                   why);
+    logit_text(
+        LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__,
+        "Network: refused message '" + std::string(1, letter) + "' from player " + std::to_string(sender) + ": " + why);
     return outcome;
 }
 

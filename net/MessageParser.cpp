@@ -7,10 +7,7 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 // A cursor over the fields; numbers skip white space before them, as a stream read does.
 class Fields {
@@ -38,7 +35,8 @@ public:
         value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
         return true;
     }
-    bool Int(int& value, long long low = std::numeric_limits<int>::min(), long long high = std::numeric_limits<int>::max())
+    bool Int(int& value, long long low = std::numeric_limits<int>::min(),
+             long long high = std::numeric_limits<int>::max())
     {
         long long number = 0;
         if (!Integer(number) || number < low || number > high)
@@ -129,7 +127,9 @@ public:
         case 'C': return Number(0, _limits.weatherCount, "weather"); // 1-based; 0 is the default
         case 'D': return Position(_limits.withdrawalCount);
         case 'a': return HexOnMap();
-        case 'b': return First({HexOnMap(), Number(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "objective value")});
+        case 'b':
+            return First({HexOnMap(),
+                          Number(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "objective value")});
         case 'c': return First({Number(0, 1, "side-only flag"), Number(0, 1, "host-side flag"), TextToEnd()});
         case 'd':
         case 'u': return First({Side(), Id(), NameToEnd()});

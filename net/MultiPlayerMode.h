@@ -1,7 +1,15 @@
 // The special modes of a battle and the questions the window layers ask of the running one.
 #pragma once
 
-enum class MultiPlayerMode { Single = 0, DirectPlayHost = 1, DirectPlayCaller = 2, PlayByEmail = 3, Record = 4, HotSeat = 5, Reserved = 6 };
+enum class MultiPlayerMode {
+    Single = 0,
+    DirectPlayHost = 1,
+    DirectPlayCaller = 2,
+    PlayByEmail = 3,
+    Record = 4,
+    HotSeat = 5,
+    Reserved = 6
+};
 
 constexpr bool IsNetworkMode(MultiPlayerMode mode)
 {
@@ -22,7 +30,4 @@ constexpr bool IsStateSource(MultiPlayerMode mode)
            mode == MultiPlayerMode::Record || mode == MultiPlayerMode::HotSeat;
 }
 // The mode keeps a record or action log open.
-constexpr bool KeepsLog(MultiPlayerMode mode)
-{
-    return mode == MultiPlayerMode::Record || IsPbemOrHotSeat(mode);
-}
+constexpr bool KeepsLog(MultiPlayerMode mode) { return mode == MultiPlayerMode::Record || IsPbemOrHotSeat(mode); }

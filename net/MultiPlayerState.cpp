@@ -10,12 +10,9 @@ bool MultiPlayerState::IsLocalControl(int sideToMove) const
     switch (mode) {
     case MultiPlayerMode::DirectPlayHost:
     case MultiPlayerMode::DirectPlayCaller:
-    case MultiPlayerMode::HotSeat:
-        return localSide == sideToMove;
-    case MultiPlayerMode::PlayByEmail:
-        return localSide == sideToMove && !turnCompleted;
-    default:
-        return true;
+    case MultiPlayerMode::HotSeat: return localSide == sideToMove;
+    case MultiPlayerMode::PlayByEmail: return localSide == sideToMove && !turnCompleted;
+    default: return true;
     }
 }
 
@@ -75,9 +72,8 @@ std::optional<std::uint32_t> MultiPlayerState::PlayerOfItem(int item, int side) 
 
 bool MultiPlayerState::MayCommandUnits(const std::vector<int>& formations, int side) const
 {
-    return !hasTransport || std::all_of(formations.begin(), formations.end(), [&](int formation) {
-               return PlayerOfItem(formation, side) == localPlayerId;
-           });
+    return !hasTransport || std::all_of(formations.begin(), formations.end(),
+                                        [&](int formation) { return PlayerOfItem(formation, side) == localPlayerId; });
 }
 
 bool MultiPlayerState::MayCommandHex(const std::vector<int>& formations, int side) const

@@ -188,8 +188,7 @@ bool PbemSideKey::Verify(std::string_view record, std::string_view data, std::st
         return false;
     const PKey signing = PublicKey(EVP_PKEY_ED25519, parsed->signingPublic);
     MdContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    return signing && context &&
-           EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, signing.get()) == 1 &&
+    return signing && context && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, signing.get()) == 1 &&
            EVP_DigestVerify(context.get(), bytes->data(), bytes->size(), Raw(data), data.size()) == 1;
 }
 
@@ -204,8 +203,8 @@ std::optional<std::string> PbemSideKey::SealFor(std::string_view record, std::st
     auto secret = Agree(own, parsed->sealingPublic);
     ByteBuffer salt, iv, cipher;
     const bool sealed = ownPublic && secret &&
-                        EncryptWithPassword(secret->data(), secret->size(), Bytes(data.begin(), data.end()), salt,
-                                            iv, cipher) == CryptoOk;
+                        EncryptWithPassword(secret->data(), secret->size(), Bytes(data.begin(), data.end()), salt, iv,
+                                            cipher) == CryptoOk;
     if (secret)
         OPENSSL_cleanse(secret->data(), secret->size());
     if (!sealed)

@@ -45,12 +45,9 @@ std::string Pass(RotorScrambler* scrambler, std::string_view line)
 std::string_view HeaderText(PbemHeader header)
 {
     switch (header) {
-    case PbemHeader::Plain:
-        return PbemTurnFile::PlainHeader;
-    case PbemHeader::Sealed:
-        return PbemTurnFile::SealedHeader;
-    case PbemHeader::SealedNoSave:
-        return PbemTurnFile::NoSaveHeader;
+    case PbemHeader::Plain: return PbemTurnFile::PlainHeader;
+    case PbemHeader::Sealed: return PbemTurnFile::SealedHeader;
+    case PbemHeader::SealedNoSave: return PbemTurnFile::NoSaveHeader;
     }
     return PbemTurnFile::PlainHeader;
 }
@@ -97,7 +94,10 @@ std::vector<std::string> Chunks(const std::string& text)
     return chunks;
 }
 
-bool IsMarker(std::string_view line) { return HeaderOf(line) || line == PbemTurnFile::Middle || line == PbemTurnFile::Trailer; }
+bool IsMarker(std::string_view line)
+{
+    return HeaderOf(line) || line == PbemTurnFile::Middle || line == PbemTurnFile::Trailer;
+}
 
 // A line the file can carry: no line end in it, not too long, not taken for a marker.
 bool IsCarried(const std::string& line)
@@ -114,7 +114,10 @@ std::optional<PbemTurn> Refuse(std::string& error, const char* why)
 
 } // namespace
 
-PbemInfo PbemInfo::DuringTurn(int writerSide, int opponentBid, int ownBid) { return {0, writerSide, opponentBid, ownBid}; }
+PbemInfo PbemInfo::DuringTurn(int writerSide, int opponentBid, int ownBid)
+{
+    return {0, writerSide, opponentBid, ownBid};
+}
 
 PbemInfo PbemInfo::AfterHandOver(int writerSide, int ownBid) { return {1, 1 - writerSide, ownBid, -1}; }
 

@@ -20,15 +20,13 @@ bool PeerLink::Write(const std::vector<std::uint8_t>& body)
     if (_socket == nullptr || body.empty())
         return false;
     const std::vector<std::uint8_t> frame = FrameReader::Frame(body);
-    const qint64 written = _socket->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    const qint64 written =
+        _socket->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
     _sent.restart();
     return written == static_cast<qint64>(frame.size());
 }
 
-bool PeerLink::SendPlain(const peerwire::Message& message)
-{
-    return Write(peerwire::Encode(message));
-}
+bool PeerLink::SendPlain(const peerwire::Message& message) { return Write(peerwire::Encode(message)); }
 
 bool PeerLink::SendSealed(const peerwire::Message& message)
 {
@@ -66,15 +64,10 @@ PeerLink::Read PeerLink::Next(peerwire::Message& message, std::string& why)
     if (_receive.IsKeyed()) {
         std::vector<std::uint8_t> plain;
         switch (_receive.Open(body, plain)) {
-        case LinkCipher::Refusal::None:
-            break;
-        case LinkCipher::Refusal::OutOfSequence:
-            why = "replayed or reordered frame";
-            return Read::Refused;
+        case LinkCipher::Refusal::None: break;
+        case LinkCipher::Refusal::OutOfSequence: why = "replayed or reordered frame"; return Read::Refused;
         case LinkCipher::Refusal::Malformed:
-        case LinkCipher::Refusal::NotAuthentic:
-            why = "forged or altered frame";
-            return Read::Refused;
+        case LinkCipher::Refusal::NotAuthentic: why = "forged or altered frame"; return Read::Refused;
         }
         body = std::move(plain);
     }

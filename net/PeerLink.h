@@ -16,10 +16,10 @@
 class PeerLink {
 public:
     enum class Stage {
-        Greeting,   // incoming: waiting for the hello; outgoing: for the challenge (or probe answers)
-        Proving,    // incoming: waiting for the proof; outgoing: for the acceptance
-        Keyed,      // authenticated: waiting for join, welcome, mesh hello or mesh accept
-        Member,     // a player of the session
+        Greeting, // incoming: waiting for the hello; outgoing: for the challenge (or probe answers)
+        Proving,  // incoming: waiting for the proof; outgoing: for the acceptance
+        Keyed,    // authenticated: waiting for join, welcome, mesh hello or mesh accept
+        Member,   // a player of the session
         Closed,
     };
 
@@ -55,9 +55,9 @@ public:
     peerwire::Purpose purpose; // an incoming connection's is known from its hello
     SessionKey::Nonce ownNonce{};
     SessionKey::Nonce peerNonce{};
-    std::uint32_t id = 0;          // the peer's player id once known
-    std::uint32_t expectedId = 0;  // outgoing mesh: the id the host listed
-    std::uint32_t claimedId = 0;   // incoming mesh hello not yet announced by the host
+    std::uint32_t id = 0;         // the peer's player id once known
+    std::uint32_t expectedId = 0; // outgoing mesh: the id the host listed
+    std::uint32_t claimedId = 0;  // incoming mesh hello not yet announced by the host
     QString name;
     std::uint16_t listenPort = 0;
     int probeAnswers = 0;

@@ -16,7 +16,4 @@ PeerSettings PeerSettings::Load(const ProfileStore& profile)
     return settings;
 }
 
-void PeerSettings::SavePort(ProfileStore& profile, int port)
-{
-    profile.WriteInt(Section, PortKey, port);
-}
+void PeerSettings::SavePort(ProfileStore& profile, int port) { profile.WriteInt(Section, PortKey, port); }

@@ -12,15 +12,15 @@ struct PeerSettings {
     // Port that hosts listen on and joiners call when the host text names none; 0 lets the
     // system choose (tests).
     int port = DefaultPort;
-    bool loopbackOnly = false; // listen on 127.0.0.1 only (tests)
-    int keepAliveMs = 1000;   // a silent connection sends a keep-alive this often
-    int timeoutMs = 10000;    // a connection that stays silent this long is lost
-    int handshakeMs = 5000;   // a connection must prove the password and join within this
-    int probeMs = 1000;       // how long FindHosts waits for answers
-    int connectMs = 10000;    // how long Connect waits for the host and the other peers
-    std::size_t frameCap = 64u << 20;   // longest frame after the handshake
-    std::size_t handshakeCap = 4096;    // longest frame before it
-    int maxPendingConnections = 8;      // connections still in their handshake
+    bool loopbackOnly = false;        // listen on 127.0.0.1 only (tests)
+    int keepAliveMs = 1000;           // a silent connection sends a keep-alive this often
+    int timeoutMs = 10000;            // a connection that stays silent this long is lost
+    int handshakeMs = 5000;           // a connection must prove the password and join within this
+    int probeMs = 1000;               // how long FindHosts waits for answers
+    int connectMs = 10000;            // how long Connect waits for the host and the other peers
+    std::size_t frameCap = 64u << 20; // longest frame after the handshake
+    std::size_t handshakeCap = 4096;  // longest frame before it
+    int maxPendingConnections = 8;    // connections still in their handshake
     int maxConnections = 32;
 
     // The port from the profile ("Network", "TCP Port"); out-of-range values give the default.

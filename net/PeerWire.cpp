@@ -99,15 +99,11 @@ bool DecodeFields(Reader& in, Message& m)
             return false;
         m.purpose = static_cast<Purpose>(purpose);
         return true;
-    case Type::Challenge:
-        return in.Bytes(m.instance) && in.Bytes(m.salt) && in.Bytes(m.nonce);
+    case Type::Challenge: return in.Bytes(m.instance) && in.Bytes(m.salt) && in.Bytes(m.nonce);
     case Type::Proof:
-    case Type::Accepted:
-        return in.Bytes(m.proof);
-    case Type::ProbeAnswer:
-        return in.Bytes(m.instance) && in.Text(m.name, MaxNameBytes);
-    case Type::Join:
-        return in.Text(m.name, MaxNameBytes) && in.U16(m.port);
+    case Type::Accepted: return in.Bytes(m.proof);
+    case Type::ProbeAnswer: return in.Bytes(m.instance) && in.Text(m.name, MaxNameBytes);
+    case Type::Join: return in.Text(m.name, MaxNameBytes) && in.U16(m.port);
     case Type::Welcome: {
         std::uint16_t count = 0;
         if (!in.Id(m.id) || !in.Id(m.hostId) || !in.Text(m.name, MaxNameBytes) || !in.U16(count) ||
@@ -120,27 +116,21 @@ bool DecodeFields(Reader& in, Message& m)
                 return false;
         return true;
     }
-    case Type::MeshHello:
-        return in.Id(m.id) && in.Text(m.name, MaxNameBytes) && in.U16(m.port);
+    case Type::MeshHello: return in.Id(m.id) && in.Text(m.name, MaxNameBytes) && in.U16(m.port);
     case Type::MeshAccept:
-    case Type::PlayerAdded:
-        return in.Id(m.id) && in.Text(m.name, MaxNameBytes);
+    case Type::PlayerAdded: return in.Id(m.id) && in.Text(m.name, MaxNameBytes);
     case Type::Data:
         if (!in.Id(m.id) || !in.U32(m.target))
             return false;
         in.Rest(m.payload);
         return true;
     case Type::KeepAlive:
-    case Type::Bye:
-        return true;
+    case Type::Bye: return true;
     }
     return false;
 }
 
-bool KnownType(std::uint8_t type)
-{
-    return (type >= 1 && type <= 5) || (type >= 10 && type <= 17);
-}
+bool KnownType(std::uint8_t type) { return (type >= 1 && type <= 5) || (type >= 10 && type <= 17); }
 
 } // namespace
 
@@ -200,9 +190,7 @@ std::vector<std::uint8_t> Encode(const Message& m)
         out.Bytes(m.nonce);
         break;
     case Type::Proof:
-    case Type::Accepted:
-        out.Bytes(m.proof);
-        break;
+    case Type::Accepted: out.Bytes(m.proof); break;
     case Type::ProbeAnswer:
         out.Bytes(m.instance);
         out.Text(m.name);
@@ -239,8 +227,7 @@ std::vector<std::uint8_t> Encode(const Message& m)
         out.Bytes(m.payload);
         break;
     case Type::KeepAlive:
-    case Type::Bye:
-        break;
+    case Type::Bye: break;
     }
     return out.Take();
 }

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace peerwire {
@@ -64,7 +64,7 @@ struct Message {
     SessionKey::Key proof{};
     std::string name;
     std::uint16_t port = 0;
-    std::uint32_t id = 0;     // the joiner's (Welcome), the speaker's (Mesh*), the added (PlayerAdded), the sender (Data)
+    std::uint32_t id = 0; // the joiner's (Welcome), the speaker's (Mesh*), the added (PlayerAdded), the sender (Data)
     std::uint32_t hostId = 0; // Welcome
     std::uint32_t target = 0; // Data
     std::vector<PeerEntry> peers;

@@ -12,10 +12,7 @@ ReplayPacer::Delays ReplayPacer::DelaysOf(Speed speed)
     return {300, 600, 1500};
 }
 
-void ReplayPacer::Start()
-{
-    *this = ReplayPacer();
-}
+void ReplayPacer::Start() { *this = ReplayPacer(); }
 
 int ReplayPacer::SetSpeed(Speed speed)
 {
@@ -36,8 +33,7 @@ int ReplayPacer::DelayAfter(char letter, bool reportOnMap)
 {
     switch (letter) {
     case 'o':
-    case 'x':
-        return _delays[0];
+    case 'x': return _delays[0];
     case 'f':
     case 'a':
         if (_lastReportOnMap)
@@ -51,8 +47,7 @@ int ReplayPacer::DelayAfter(char letter, bool reportOnMap)
         _pending = 0;
         return delay;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

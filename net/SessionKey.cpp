@@ -34,10 +34,7 @@ std::vector<std::uint8_t> Concatenate(const char* label, std::span<const std::ui
 
 } // namespace
 
-SessionKey::~SessionKey()
-{
-    OPENSSL_cleanse(_key.data(), _key.size());
-}
+SessionKey::~SessionKey() { OPENSSL_cleanse(_key.data(), _key.size()); }
 
 bool SessionKey::Derive(const std::string& password, const Salt& salt)
 {
@@ -48,7 +45,7 @@ bool SessionKey::Derive(const std::string& password, const Salt& salt)
 }
 
 std::optional<SessionKey::Key> SessionKey::Proof(const char* label, const Instance& instance, const Nonce& clientNonce,
-                                  const Nonce& serverNonce) const
+                                                 const Nonce& serverNonce) const
 {
     const std::vector<std::uint8_t> input = Concatenate(label, instance, clientNonce, serverNonce);
     Key proof{};
@@ -61,18 +58,19 @@ std::optional<SessionKey::Key> SessionKey::Proof(const char* label, const Instan
 }
 
 std::optional<SessionKey::Key> SessionKey::ClientProof(const Instance& instance, const Nonce& clientNonce,
-                                        const Nonce& serverNonce) const
+                                                       const Nonce& serverNonce) const
 {
     return Proof("vellmoor join client", instance, clientNonce, serverNonce);
 }
 
 std::optional<SessionKey::Key> SessionKey::ServerProof(const Instance& instance, const Nonce& clientNonce,
-                                        const Nonce& serverNonce) const
+                                                       const Nonce& serverNonce) const
 {
     return Proof("vellmoor join server", instance, clientNonce, serverNonce);
 }
 
-std::optional<SessionKey::Key> SessionKey::LinkKey(const char* label, const Nonce& clientNonce, const Nonce& serverNonce) const
+std::optional<SessionKey::Key> SessionKey::LinkKey(const char* label, const Nonce& clientNonce,
+                                                   const Nonce& serverNonce) const
 {
     Key key{};
     std::vector<std::uint8_t> salt(clientNonce.begin(), clientNonce.end());

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -45,7 +45,8 @@ public:
     static bool Random(std::span<std::uint8_t> bytes);
 
 private:
-    std::optional<Key> Proof(const char* label, const Instance& instance, const Nonce& clientNonce, const Nonce& serverNonce) const;
+    std::optional<Key> Proof(const char* label, const Instance& instance, const Nonce& clientNonce,
+                             const Nonce& serverNonce) const;
     std::optional<Key> LinkKey(const char* label, const Nonce& clientNonce, const Nonce& serverNonce) const;
 
     Key _key{};

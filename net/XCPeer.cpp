@@ -42,10 +42,7 @@ QString AddressText(const QHostAddress& address)
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
-std::string Utf8(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 QString FromUtf8(const std::string& text)
 {
@@ -63,15 +60,9 @@ XCPeer::XCPeer(const PeerSettings& settings, QObject* parent) : PeerTransport(pa
     connect(&_delivery, &QTimer::timeout, this, &XCPeer::Deliver);
 }
 
-XCPeer::~XCPeer()
-{
-    Close();
-}
+XCPeer::~XCPeer() { Close(); }
 
-void XCPeer::SetPlayerName(const QString& name)
-{
-    _name = Utf8(name.left(79));
-}
+void XCPeer::SetPlayerName(const QString& name) { _name = Utf8(name.left(79)); }
 
 void XCPeer::SetPassword(const QString& password)
 {
@@ -79,23 +70,20 @@ void XCPeer::SetPassword(const QString& password)
     _password = Utf8(password);
 }
 
-quint16 XCPeer::ListenPort() const
-{
-    return _server.isListening() ? _server.serverPort() : 0;
-}
+quint16 XCPeer::ListenPort() const { return _server.isListening() ? _server.serverPort() : 0; }
 
 void XCPeer::Fail(const QString& text)
 {
     _lastError = text;
-    logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__,
-               "Network: " + Utf8(text));
+    logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__, "Network: " + Utf8(text));
 }
 
 bool XCPeer::Listen()
 {
     if (_server.isListening())
         return true;
-    const QHostAddress address = _settings.loopbackOnly ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::Any);
+    const QHostAddress address =
+        _settings.loopbackOnly ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::Any);
     _server.setMaxPendingConnections(_settings.maxConnections);
     if (_server.listen(address, static_cast<quint16>(_settings.port)))
         return true;
@@ -357,16 +345,11 @@ void XCPeer::OnDisconnected(PeerLink* link)
 bool XCPeer::Handle(PeerLink& link, const Message& message)
 {
     switch (link.stage) {
-    case PeerLink::Stage::Greeting:
-        return HandleGreeting(link, message);
-    case PeerLink::Stage::Proving:
-        return HandleProving(link, message);
-    case PeerLink::Stage::Keyed:
-        return HandleKeyed(link, message);
-    case PeerLink::Stage::Member:
-        return HandleMember(link, message);
-    case PeerLink::Stage::Closed:
-        break;
+    case PeerLink::Stage::Greeting: return HandleGreeting(link, message);
+    case PeerLink::Stage::Proving: return HandleProving(link, message);
+    case PeerLink::Stage::Keyed: return HandleKeyed(link, message);
+    case PeerLink::Stage::Member: return HandleMember(link, message);
+    case PeerLink::Stage::Closed: break;
     }
     return false;
 }
@@ -377,7 +360,8 @@ bool XCPeer::HandleGreeting(PeerLink& link, const Message& message)
         return AnswerHello(link, message);
     if (link.purpose == Purpose::Probe && message.type == Type::ProbeAnswer) {
         ++link.probeAnswers;
-        HostEntry entry{link.Socket()->peerAddress(), link.Socket()->peerPort(), message.instance, FromUtf8(message.name)};
+        HostEntry entry{link.Socket()->peerAddress(), link.Socket()->peerPort(), message.instance,
+                        FromUtf8(message.name)};
         std::erase_if(_hosts, [&](const HostEntry& known) { return known.instance == entry.instance; });
         _hosts.insert(_hosts.begin(), entry);
         return true;
@@ -551,8 +535,8 @@ bool XCPeer::AcceptJoin(PeerLink& link, const Message& message)
         if (member->stage != PeerLink::Stage::Member)
             continue;
         member->SendSealed(added);
-        welcome.peers.push_back({member->id, Utf8(member->name), Utf8(AddressText(member->Socket()->peerAddress())),
-                                 member->listenPort});
+        welcome.peers.push_back(
+            {member->id, Utf8(member->name), Utf8(AddressText(member->Socket()->peerAddress())), member->listenPort});
     }
     link.listenPort = message.port;
     if (!link.SendSealed(welcome)) {
@@ -640,15 +624,15 @@ bool XCPeer::HandleMember(PeerLink& link, const Message& message)
             Refuse(link, "message addressed to another player");
             return false;
         }
-        Post({Event::Kind::Message, link.id, {}, QByteArray(reinterpret_cast<const char*>(message.payload.data()),
-                                                             static_cast<qsizetype>(message.payload.size())),
+        Post({Event::Kind::Message,
+              link.id,
+              {},
+              QByteArray(reinterpret_cast<const char*>(message.payload.data()),
+                         static_cast<qsizetype>(message.payload.size())),
               false});
         return true;
-    case Type::KeepAlive:
-        return true;
-    case Type::Bye:
-        Lose(link, true);
-        return false;
+    case Type::KeepAlive: return true;
+    case Type::Bye: Lose(link, true); return false;
     case Type::PlayerAdded:
         if (link.id != _hostId || _isHost) {
             Refuse(link, "player announcement from a peer that does not host");
@@ -664,9 +648,7 @@ bool XCPeer::HandleMember(PeerLink& link, const Message& message)
             if (pending->stage == PeerLink::Stage::Keyed && pending->claimedId == message.id)
                 AdmitMesh(*pending, message.id, FromUtf8(message.name));
         return true;
-    default:
-        Refuse(link, "unexpected frame from a member");
-        return false;
+    default: Refuse(link, "unexpected frame from a member"); return false;
     }
 }
 
@@ -766,21 +748,11 @@ void XCPeer::Deliver()
         const Event event = std::move(_events.front());
         _events.pop_front();
         switch (event.kind) {
-        case Event::Kind::Message:
-            emit messageReceived(event.id, event.data);
-            break;
-        case Event::Kind::Joined:
-            emit playerJoined(event.id, event.name);
-            break;
-        case Event::Kind::Left:
-            emit playerLeft(event.id, event.name);
-            break;
-        case Event::Kind::Migrated:
-            emit hostMigrated(event.id, event.isHost);
-            break;
-        case Event::Kind::Refused:
-            emit refused(event.name);
-            break;
+        case Event::Kind::Message: emit messageReceived(event.id, event.data); break;
+        case Event::Kind::Joined: emit playerJoined(event.id, event.name); break;
+        case Event::Kind::Left: emit playerLeft(event.id, event.name); break;
+        case Event::Kind::Migrated: emit hostMigrated(event.id, event.isHost); break;
+        case Event::Kind::Refused: emit refused(event.name); break;
         }
     }
 }

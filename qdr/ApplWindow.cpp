@@ -186,22 +186,10 @@ void ApplWindow::LayOut()
 void ApplWindow::HideToolWindows() {}
 void ApplWindow::CreateToolWindows() {}
 void ApplWindow::DestroyToolWindows() {}
-bool ApplWindow::AdvancePhase(bool)
-{
-    return true;
-}
-bool ApplWindow::IsLocalControl()
-{
-    return true;
-}
-bool ApplWindow::StartUpAction()
-{
-    return true;
-}
-bool ApplWindow::PhaseStarted()
-{
-    return true;
-}
+bool ApplWindow::AdvancePhase(bool) { return true; }
+bool ApplWindow::IsLocalControl() { return true; }
+bool ApplWindow::StartUpAction() { return true; }
+bool ApplWindow::PhaseStarted() { return true; }
 
 XCString& ApplWindow::StatusText(XCString& out)
 {
@@ -248,10 +236,7 @@ void ApplWindow::ShowMessage(const char* text)
     }
 }
 
-void ApplWindow::SetStatusText(const char* text)
-{
-    _statusBar->SetText(QString::fromUtf8(text));
-}
+void ApplWindow::SetStatusText(const char* text) { _statusBar->SetText(QString::fromUtf8(text)); }
 
 void ApplWindow::UpdateStatusText()
 {
@@ -271,10 +256,7 @@ void ApplWindow::SetMoveMode(bool move)
     _moveMode = move;
 }
 
-void ApplWindow::RestoreMoveMode()
-{
-    _moveMode = _savedMoveMode;
-}
+void ApplWindow::RestoreMoveMode() { _moveMode = _savedMoveMode; }
 
 void ApplWindow::UpdateSideMenu()
 {

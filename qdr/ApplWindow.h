@@ -9,8 +9,8 @@
 
 #include "CommandRegistry.h"
 #include "Control.h"
-#include "GameOptions.h"
 #include "DrawPanelView.h"
+#include "GameOptions.h"
 #include "HexInfo.h"
 #include "MapView.h"
 #include "XCString.h"

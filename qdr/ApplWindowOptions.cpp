@@ -46,8 +46,8 @@ void ApplWindow::SaveOptions()
 void ApplWindow::ClearOptionCallbacks()
 {
     // The callbacks hold this window: none may outlive it.
-    for (BoolOption* option : {&Blink, &Outlines, &Slopes, &Contours, &Auto, &Labels, &Drawn, &AltLabels, &Beep, &Smooth,
-                               &OnMap, &Music, &Back}) {
+    for (BoolOption* option : {&Blink, &Outlines, &Slopes, &Contours, &Auto, &Labels, &Drawn, &AltLabels, &Beep,
+                               &Smooth, &OnMap, &Music, &Back}) {
         option->SetChangeCallback({});
     }
     ContoursColor.SetChangeCallback({});

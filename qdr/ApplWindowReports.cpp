@@ -58,7 +58,4 @@ void ApplWindow::SetReportDelay(int milliseconds)
     _reportDelay = milliseconds;
 }
 
-void ApplWindow::RestoreReportDelay()
-{
-    _reportDelay = _savedReportDelay;
-}
+void ApplWindow::RestoreReportDelay() { _reportDelay = _savedReportDelay; }

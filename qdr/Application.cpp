@@ -28,10 +28,7 @@ void LogStartup(const std::string& line)
     logit_text(LogEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, line);
 }
 
-std::string ProgramFolder()
-{
-    return QCoreApplication::applicationDirPath().toStdString();
-}
+std::string ProgramFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
 
 } // namespace
 

@@ -9,7 +9,4 @@ CounterList::CounterList(const XCList<UnitState>& units, QWidget* parent) : Icon
         addItem(CounterRowText(node->_item));
 }
 
-const UnitState* CounterList::ItemAt(int row) const
-{
-    return UnitAt(_units, row + 1);
-}
+const UnitState* CounterList::ItemAt(int row) const { return UnitAt(_units, row + 1); }

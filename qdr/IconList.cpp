@@ -27,15 +27,9 @@ void IconList::SetSymbols(const QImage* sheet, SymbolCellFunction cellOf)
     viewport()->update();
 }
 
-const UnitState* IconList::ItemAt(int) const
-{
-    return nullptr;
-}
+const UnitState* IconList::ItemAt(int) const { return nullptr; }
 
-bool IconList::IsMarked(int) const
-{
-    return false;
-}
+bool IconList::IsMarked(int) const { return false; }
 
 const UnitState* IconList::UnitAt(const XCList<UnitState>& units, int position)
 {

@@ -45,10 +45,7 @@ void LeaderList::MarkAbsent(const Forces& engine)
     viewport()->update();
 }
 
-const UnitState* LeaderList::ItemAt(int row) const
-{
-    return UnitAt(_leaders, row + 1);
-}
+const UnitState* LeaderList::ItemAt(int row) const { return UnitAt(_leaders, row + 1); }
 
 bool LeaderList::IsMarked(int row) const
 {

@@ -137,10 +137,7 @@ bool Tidy(QMenu& menu)
 
 } // namespace
 
-std::span<const MenuRow> MainMenuRows()
-{
-    return Rows;
-}
+std::span<const MenuRow> MainMenuRows() { return Rows; }
 
 void BuildMenuBar(QMenuBar& bar, std::span<const MenuRow> rows, CommandRegistry& commands)
 {

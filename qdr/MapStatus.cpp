@@ -61,20 +61,11 @@ void MapStatus::ShowCoordinates(int x, int y)
     _coordinates->repaint();
 }
 
-void MapStatus::SetText(const QString& text)
-{
-    _text->setText(text);
-}
+void MapStatus::SetText(const QString& text) { _text->setText(text); }
 
-QString MapStatus::Text() const
-{
-    return _text->text();
-}
+QString MapStatus::Text() const { return _text->text(); }
 
-QString MapStatus::CoordinatesText() const
-{
-    return _coordinates->text();
-}
+QString MapStatus::CoordinatesText() const { return _coordinates->text(); }
 
 int MapStatus::IndicatorCell(int state)
 {

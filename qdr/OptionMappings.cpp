@@ -29,10 +29,7 @@ int CursorIndexFor(int cursorSize, bool moveMode)
     return moveMode ? size : size + 3;
 }
 
-int ClampInto(int value, int lowest, int highest)
-{
-    return std::clamp(value, lowest, highest);
-}
+int ClampInto(int value, int lowest, int highest) { return std::clamp(value, lowest, highest); }
 
 bool IsMoveModeFor(bool moveMode, bool ctrlHeld, bool altGrHeld)
 {

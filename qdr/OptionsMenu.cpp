@@ -93,10 +93,7 @@ OptionsMenu::OptionsMenu(bool campaign, int campaignSide, QWidget* parent) : App
 
 OptionsMenu::~OptionsMenu() = default;
 
-std::span<const OptionsMenu::SettingsItem> OptionsMenu::SettingsItems()
-{
-    return Items;
-}
+std::span<const OptionsMenu::SettingsItem> OptionsMenu::SettingsItems() { return Items; }
 
 void OptionsMenu::RegisterCommands()
 {
@@ -178,10 +175,11 @@ void OptionsMenu::OnParameterData()
 
 void OptionsMenu::OnClearSettings()
 {
-    const int answer = MessageBoxX("Are you sure? This will clear all of your "
-                                   "existing settings and reset the saved "
-                                   "position and sizes of all dialog windows.",
-                                   "Clear Settings", BoxYesNo | BoxIconQuestion);
+    const int answer = MessageBoxX(
+        "Are you sure? This will clear all of your "
+        "existing settings and reset the saved "
+        "position and sizes of all dialog windows.",
+        "Clear Settings", BoxYesNo | BoxIconQuestion);
     if (answer != AnswerYes) {
         return;
     }

@@ -7,7 +7,6 @@
 #include "ApplWindow.h"
 
 #include <memory>
-#include <memory>
 #include <span>
 
 class ParameterDialog;

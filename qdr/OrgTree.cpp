@@ -44,10 +44,7 @@ void OrgTree::LoadImages(const QImage& strip, int cellWidth, QRgb maskColour)
         _images.emplace_back(QPixmap::fromImage(keyed.copy(left, 0, cellWidth, keyed.height())));
 }
 
-void OrgTree::CreateIndex()
-{
-    _index = std::make_unique<QHash<const Item*, QTreeWidgetItem*>>();
-}
+void OrgTree::CreateIndex() { _index = std::make_unique<QHash<const Item*, QTreeWidgetItem*>>(); }
 
 QTreeWidgetItem* OrgTree::AddNode(QTreeWidgetItem* parent, const QString& text, int image)
 {

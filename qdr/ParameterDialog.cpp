@@ -13,14 +13,8 @@
 
 namespace {
 
-constexpr int X(int units)
-{
-    return units * 3 / 2;
-}
-constexpr int Y(int units)
-{
-    return units * 13 / 8;
-}
+constexpr int X(int units) { return units * 3 / 2; }
+constexpr int Y(int units) { return units * 13 / 8; }
 
 } // namespace
 
@@ -85,7 +79,4 @@ void ParameterDialog::ShowReport(const Control& engine)
     show();
 }
 
-QString ParameterDialog::ReportText() const
-{
-    return _text->toPlainText();
-}
+QString ParameterDialog::ReportText() const { return _text->toPlainText(); }

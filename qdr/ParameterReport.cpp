@@ -21,10 +21,7 @@ const char* ItemName(int j)
 }
 
 // The separator before item j of a list of four to a line.
-const char* Before(int j)
-{
-    return j % 4 == 0 ? End : "\t";
-}
+const char* Before(int j) { return j % 4 == 0 ? End : "\t"; }
 
 class Report {
 public:
@@ -161,8 +158,7 @@ private:
     }
 
     // The 23 terrain and hexside items, four to a line, each value with its unit.
-    template <typename Value>
-    void Items(Value value, const char* unit)
+    template <typename Value> void Items(Value value, const char* unit)
     {
         for (int j = 0; j < TerrainCombatCount; ++j) {
             _out << Before(j) << "    " << ItemName(j) << ": " << value(j) << unit;
@@ -389,10 +385,7 @@ private:
 
 } // namespace
 
-std::string Percent(int a, int b)
-{
-    return b == 0 ? std::string("Undefined") : std::to_string(a * 100 / b) + "%";
-}
+std::string Percent(int a, int b) { return b == 0 ? std::string("Undefined") : std::to_string(a * 100 / b) + "%"; }
 
 std::string ParameterReportText(const ParameterData& p, const OrderOfBattle& oob, bool otherSideHasFog)
 {

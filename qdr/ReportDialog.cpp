@@ -5,14 +5,8 @@
 
 namespace {
 
-constexpr int X(int units)
-{
-    return units * 3 / 2;
-}
-constexpr int Y(int units)
-{
-    return units * 13 / 8;
-}
+constexpr int X(int units) { return units * 3 / 2; }
+constexpr int Y(int units) { return units * 13 / 8; }
 
 bool IsOkCancel(const std::string& name)
 {
@@ -37,8 +31,10 @@ std::string ReportBoxText(const std::string& text)
 }
 
 ReportDialog::ReportDialog(const char* templateName, QWidget* parent, bool deferred)
-    : CSmartDialog(templateName, parent, 0.5f, 0.5f, RememberPosition | RememberSize), _edit(new QPlainTextEdit(this)),
-      _ok(new QPushButton("OK", this)), _deferred(deferred)
+    : CSmartDialog(templateName, parent, 0.5f, 0.5f, RememberPosition | RememberSize),
+      _edit(new QPlainTextEdit(this)),
+      _ok(new QPushButton("OK", this)),
+      _deferred(deferred)
 {
     setWindowTitle("Report Dialog");
     SetResizable(true);

@@ -43,26 +43,14 @@ constexpr int PartialRetreats = 106;
 constexpr int NoMeleeEliminations = 119;
 
 // Dialog units to pixels of the dialog font.
-constexpr int X(int units)
-{
-    return units * 3 / 2;
-}
-constexpr int Y(int units)
-{
-    return units * 13 / 8;
-}
+constexpr int X(int units) { return units * 3 / 2; }
+constexpr int Y(int units) { return units * 13 / 8; }
 
-int BitOfBox(int id)
-{
-    return 1 << (id - 101);
-}
+int BitOfBox(int id) { return 1 << (id - 101); }
 
 } // namespace
 
-std::span<const RuleBox> RuleBoxes()
-{
-    return Boxes;
-}
+std::span<const RuleBox> RuleBoxes() { return Boxes; }
 
 int MaskAfterClick(int mask, int boxId, bool checked)
 {

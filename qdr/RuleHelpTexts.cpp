@@ -157,7 +157,4 @@ constexpr const char* HelpTexts[] = {
 
 } // namespace
 
-const char* RuleHelpText(int bit)
-{
-    return bit >= 1 && bit <= 27 ? HelpTexts[bit - 1] : "";
-}
+const char* RuleHelpText(int bit) { return bit >= 1 && bit <= 27 ? HelpTexts[bit - 1] : ""; }

@@ -5,8 +5,8 @@
 #include "Item.h"
 #include "UnitRowTexts.h"
 
-TargetList::TargetList(Control& engine, const std::vector<int>& selection, const HexPos& firer,
-                       const HexPos& target, QWidget* parent)
+TargetList::TargetList(Control& engine, const std::vector<int>& selection, const HexPos& firer, const HexPos& target,
+                       QWidget* parent)
     : IconList(parent), _engine(engine), _selection(selection), _firer(firer), _target(target)
 {
 }

@@ -88,10 +88,7 @@ std::vector<int> BreaksByWidth(std::span<const ToolBarItem> items, bool separato
 
 } // namespace
 
-ToolBarEntries StaticToolBarEntries()
-{
-    return StaticEntries;
-}
+ToolBarEntries StaticToolBarEntries() { return StaticEntries; }
 
 ToolBarEntries DrawnToolBarEntries(int category)
 {
@@ -105,10 +102,7 @@ ToolBarEntries DrawnToolBarEntries(int category)
     }
 }
 
-ToolBarEntries NoToolBarEntries()
-{
-    return NoEntries;
-}
+ToolBarEntries NoToolBarEntries() { return NoEntries; }
 
 ToolBarEntries ToolBarEntriesFor(int type, int category)
 {

@@ -18,7 +18,4 @@ void UnitList::SetHex(int x, int y)
     }
 }
 
-const UnitState* UnitList::ItemAt(int row) const
-{
-    return UnitAt(_engine.HexUnits(_hex.x, _hex.y), row + 1);
-}
+const UnitState* UnitList::ItemAt(int row) const { return UnitAt(_engine.HexUnits(_hex.x, _hex.y), row + 1); }

@@ -9,15 +9,9 @@
 
 namespace {
 
-QString Latin1(const XCString& text)
-{
-    return QString::fromLatin1(text.Text());
-}
+QString Latin1(const XCString& text) { return QString::fromLatin1(text.Text()); }
 
-bool IsLeader(const UnitState& unit)
-{
-    return unit.item && unit.item->Kind() == KindLeader;
-}
+bool IsLeader(const UnitState& unit) { return unit.item && unit.item->Kind() == KindLeader; }
 
 int AncestorCount(const Item& item)
 {
@@ -29,15 +23,9 @@ int AncestorCount(const Item& item)
 
 } // namespace
 
-int UnitSide(const UnitState& unit)
-{
-    return unit.item ? SideOfSlot(unit.item->NationSlot()) : -1;
-}
+int UnitSide(const UnitState& unit) { return unit.item ? SideOfSlot(unit.item->NationSlot()) : -1; }
 
-QString UnitName(const UnitState& unit)
-{
-    return Latin1(unit.DisplayName());
-}
+QString UnitName(const UnitState& unit) { return Latin1(unit.DisplayName()); }
 
 QString LeaderRowText(const UnitState& leader)
 {
@@ -54,10 +42,7 @@ QString GunRowText(const UnitState& gun, int x, int y)
     return name + Latin1(AtHexText(x, y));
 }
 
-QString CounterRowText(const UnitState& unit)
-{
-    return UnitName(unit);
-}
+QString CounterRowText(const UnitState& unit) { return UnitName(unit); }
 
 QString SelectionRowText(const UnitState& unit, bool sideFogged, bool inEnemyZoc)
 {
@@ -81,10 +66,7 @@ QString SelectionRowText(const UnitState& unit, bool sideFogged, bool inEnemyZoc
     return text;
 }
 
-bool IsHiddenUnit(bool sideFogged, bool inEnemyZoc)
-{
-    return sideFogged && !inEnemyZoc;
-}
+bool IsHiddenUnit(bool sideFogged, bool inEnemyZoc) { return sideFogged && !inEnemyZoc; }
 
 bool IsMarkedTarget(const UnitState& unit, bool sideFogged)
 {

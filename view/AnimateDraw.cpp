@@ -149,7 +149,9 @@ QPoint AnimateDraw::FiringOffset(const UnitState& unit, Direction d) const
     QPoint offset;
     switch (d.Value()) {
     case Direction::Up: offset = {u, high}; break;
-    case Direction::UpRight: offset = lineOrSkirmishers ? QPoint(u, -s) : column ? QPoint(2 * u, 0) : QPoint(2 * u, -s); break;
+    case Direction::UpRight:
+        offset = lineOrSkirmishers ? QPoint(u, -s) : column ? QPoint(2 * u, 0) : QPoint(2 * u, -s);
+        break;
     case Direction::DownRight: offset = {u, s}; break;
     case Direction::Down: offset = {-u, s}; break;
     case Direction::DownLeft:

@@ -17,10 +17,7 @@ constexpr int BlockedSight2DCell = 10;
 constexpr int BlockedSight3DCell = 2;
 constexpr int TrailCell = 2;
 
-bool IsNone(const HexPos& hex)
-{
-    return hex.x == -1 || hex.y == -1;
-}
+bool IsNone(const HexPos& hex) { return hex.x == -1 || hex.y == -1; }
 
 bool ListHolds(const XCList<HexPos>& list, int x, int y)
 {
@@ -35,7 +32,9 @@ bool ListHolds(const XCList<HexPos>& list, int x, int y)
 } // namespace
 
 Draw::Draw(Control& engine, QWidget* parent)
-    : AnimateDraw(engine, parent), _engine(engine), _fireLinePen(QColor(255, 0, 0), 2),
+    : AnimateDraw(engine, parent),
+      _engine(engine),
+      _fireLinePen(QColor(255, 0, 0), 2),
       _orderPens{QPen(QColor(0, 0, 255), 2), QPen(QColor(255, 0, 0), 2)}
 {
 }
@@ -226,10 +225,10 @@ bool Draw::VisibleHexesShown()
 bool Draw::IsShaded(int x, int y)
 {
     switch (_overlayMode) {
-    case VisibleHexes:
-        return _visibleShading && !_engine.HasLineOfSight(_currentHex.x, _currentHex.y, x, y);
+    case VisibleHexes: return _visibleShading && !_engine.HasLineOfSight(_currentHex.x, _currentHex.y, x, y);
     case CommandRange: {
-        if (!_rangeLeader.item || IsNone(_rangeLeaderHex)) return false;
+        if (!_rangeLeader.item || IsNone(_rangeLeaderHex))
+            return false;
         const int radius = _engine.CommandRadius(_rangeLeader, false);
         return radius != 0 && HexDistance(x, y, _rangeLeaderHex.x, _rangeLeaderHex.y) > radius;
     }
@@ -248,8 +247,8 @@ void Draw::DrawOverlay(QPainter& p, const QRect& mapRect)
     if (_overlayMode == NoOverlay) {
         return;
     }
-    _visibleShading = _overlayMode == VisibleHexes && _engine.IsOnMap(_currentHex.x, _currentHex.y) &&
-                      VisibleHexesShown();
+    _visibleShading =
+        _overlayMode == VisibleHexes && _engine.IsOnMap(_currentHex.x, _currentHex.y) && VisibleHexesShown();
     const HexRange r = VisibleRange(mapRect.x(), mapRect.y(), mapRect.width(), mapRect.height());
     for (int x = r.x0; x < r.x0 + r.columns; ++x) {
         for (int y = r.y0; y < r.y0 + r.rows; ++y) {

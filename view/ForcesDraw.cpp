@@ -19,10 +19,7 @@ constexpr int KnownOccupiedCell = 11;
 constexpr int ObjectiveCell = 36;
 constexpr int SupplySourceCell = 46;
 
-bool IsLeader(const UnitState& unit)
-{
-    return unit.item && unit.item->Kind() == KindLeader;
-}
+bool IsLeader(const UnitState& unit) { return unit.item && unit.item->Kind() == KindLeader; }
 
 // The level of the formation a commanding leader commands; 5 for every other leader.
 int LeaderRank(const UnitState& leader)
@@ -40,10 +37,7 @@ ForcesDraw::ForcesDraw(Control& engine, QWidget* parent)
 
 ForcesDraw::~ForcesDraw() = default;
 
-int ForcesDraw::GetSeason() const
-{
-    return _engine._season;
-}
+int ForcesDraw::GetSeason() const { return _engine._season; }
 
 void ForcesDraw::Reset()
 {
@@ -248,10 +242,7 @@ void ForcesDraw::DrawCounters(QPainter& p, int x, int y, QRect& rect, bool withL
     rect.translate(-d, d);
 }
 
-int ForcesDraw::CounterCell(int nationCode, int highlight)
-{
-    return 12 + 4 * std::clamp(nationCode, 0, 5) + highlight;
-}
+int ForcesDraw::CounterCell(int nationCode, int highlight) { return 12 + 4 * std::clamp(nationCode, 0, 5) + highlight; }
 
 int ForcesDraw::SwappedHighlight(const UnitState& unit, int x, int y)
 {
@@ -265,10 +256,7 @@ void ForcesDraw::DrawCounterBackground(QPainter& p, const UnitState& unit, int x
     DrawDivisionMark(p, unit, rect, false);
 }
 
-int ForcesDraw::NationCodeOfSlot(int slot) const
-{
-    return slot < 0 ? -1 : _engine._oob.NationCode(slot);
-}
+int ForcesDraw::NationCodeOfSlot(int slot) const { return slot < 0 ? -1 : _engine._oob.NationCode(slot); }
 
 int ForcesDraw::UnitNationCode(const UnitState& unit) const
 {
@@ -408,8 +396,7 @@ constexpr int OverlayFontOfLevel[5] = {0, 1, 2, 2, 3};
 
 } // namespace
 
-template <typename Label>
-void ForcesDraw::ForEachLabel(QPainter& p, const HexRange& range, Label label)
+template <typename Label> void ForcesDraw::ForEachLabel(QPainter& p, const HexRange& range, Label label)
 {
     p.save();
     p.setFont(LabelFont(OverlayFontOfLevel[std::clamp(ZoomLevel(), 0, 4)]));

@@ -141,6 +141,5 @@ private:
     // A mode whose parameters are stored: no organisation, and the map redrawn.
     void SetParameterMode(HighlightMode mode);
     // Each hex of the block on the map, with the overlay font of the level.
-    template <typename Label>
-    void ForEachLabel(QPainter& p, const HexRange& range, Label label);
+    template <typename Label> void ForEachLabel(QPainter& p, const HexRange& range, Label label);
 };

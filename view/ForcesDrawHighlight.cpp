@@ -9,10 +9,7 @@
 
 namespace {
 
-bool Has(const UnitState& unit, unsigned bits)
-{
-    return (unit.flags & bits) != 0;
-}
+bool Has(const UnitState& unit, unsigned bits) { return (unit.flags & bits) != 0; }
 
 bool Contains(const Item* organisation, const Item* item)
 {
@@ -46,16 +43,20 @@ int ForcesDraw::HighlightTest(const UnitState& unit, int x, int y)
     switch (_highlightMode) {
     case 0: return _engine.SideOfHex(x, y) == side && _engine.SpottedLevel(x, y) == 1 ? 1 : 0;
     case 1:
-        if (Has(unit, melee ? UnitFlag::Meleed : UnitFlag::Fired)) return 1;
+        if (Has(unit, melee ? UnitFlag::Meleed : UnitFlag::Fired))
+            return 1;
         return !melee && Has(unit, UnitFlag::Uncrewed | UnitFlag::OutOfAmmunition) && !fog ? 2 : 0;
     case 2:
-        if (unit.movementUsed != 0) return 1;
+        if (unit.movementUsed != 0)
+            return 1;
         return Has(unit, UnitFlag::Fixed) && !fog ? 2 : 0;
     case 3:
-        if (Has(unit, UnitFlag::Routed)) return 1;
+        if (Has(unit, UnitFlag::Routed))
+            return 1;
         return Has(unit, UnitFlag::Disordered) && !leader ? 2 : 0;
     case 4:
-        if (!Has(unit, UnitFlag::Disordered)) return 0;
+        if (!Has(unit, UnitFlag::Disordered))
+            return 0;
         return !leader ? 1 : fog ? 0 : 2;
     case 5: return kind == KindSupply ? 1 : 0;
     case 6:
@@ -66,15 +67,20 @@ int ForcesDraw::HighlightTest(const UnitState& unit, int x, int y)
     case 8: return Has(unit, UnitFlag::Isolated) ? 1 : 0;
     case 9: return _engine.MixedOrganization(x, y, unit) && !fog ? 1 : 0;
     case HighlightOrganisationMode: {
-        if (!_highlightItem) return 0;
-        if (_highlightItem2 && _highlightItem2 == unit.item) return 2;
+        if (!_highlightItem)
+            return 0;
+        if (_highlightItem2 && _highlightItem2 == unit.item)
+            return 2;
         const Item* formation = unit.Formation();
-        if (Contains(_highlightItem, formation)) return 1;
+        if (Contains(_highlightItem, formation))
+            return 1;
         return leader && Contains(formation, _highlightItem) && unit.item->IsCommander() ? 2 : 0;
     }
     case 11:
-        if (fog) return 0;
-        if (Has(unit, UnitFlag::Uncrewed | UnitFlag::OutOfAmmunition)) return 1;
+        if (fog)
+            return 0;
+        if (Has(unit, UnitFlag::Uncrewed | UnitFlag::OutOfAmmunition))
+            return 1;
         return Has(unit, UnitFlag::LowAmmunition) ? 2 : 0;
     case 12: return Fatigue::FatigueLevel(unit) == 2 && !fog ? 1 : 0;
     case 13: return Has(unit, UnitFlag::Detached) && !fog ? (kind == KindSupply ? 2 : 1) : 0;
@@ -89,7 +95,8 @@ int ForcesDraw::HighlightTest(const UnitState& unit, int x, int y)
     case HighlightCommandedMode: {
         const Item* formation = unit.Formation();
         const Item* own = DeepestContaining(_commandedOwn, formation);
-        if (!own) return 0;
+        if (!own)
+            return 0;
         const Item* other = DeepestContaining(_commandedOther, formation);
         return !other || other->Contains(own) ? 1 : 0;
     }

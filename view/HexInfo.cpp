@@ -5,8 +5,8 @@
 #include "Callbackk.h"
 #include "Control.h"
 #include "GdiFactories.h"
-#include "Item.h"
 #include "HexInfoMapView.h"
+#include "Item.h"
 #include "TerrainBox.h"
 #include "UnitDetails.h"
 
@@ -47,17 +47,11 @@ HexInfo::HexInfo(Control& engine, const HexInfoMapView& view, QWidget* parent)
 
 HexInfo::~HexInfo() = default;
 
-void HexInfo::SetSelectionCallback(std::unique_ptr<Callbackk> callback)
-{
-    _callback = std::move(callback);
-}
+void HexInfo::SetSelectionCallback(std::unique_ptr<Callbackk> callback) { _callback = std::move(callback); }
 
 // ---- Selection ----
 
-void HexInfo::SetHex(int x, int y)
-{
-    SetHexAndSelection(x, y, nullptr, 0);
-}
+void HexInfo::SetHex(int x, int y) { SetHexAndSelection(x, y, nullptr, 0); }
 
 void HexInfo::SetHexAndSelection(int x, int y, const int indices[], int count)
 {
@@ -109,20 +103,11 @@ const XCList<UnitState>* HexInfo::Stack() const
     return &_engine._hexUnits[_hex.x][_hex.y];
 }
 
-bool HexInfo::UnitsShown() const
-{
-    return _engine.IsOnMap(_hex.x, _hex.y) && _engine.UnitsShown(_hex.x, _hex.y);
-}
+bool HexInfo::UnitsShown() const { return _engine.IsOnMap(_hex.x, _hex.y) && _engine.UnitsShown(_hex.x, _hex.y); }
 
-QSize HexInfo::BoxSizeOf(const UnitState& unit) const
-{
-    return UnitBox::IsLeader(unit) ? _leaderBox : _unitBox;
-}
+QSize HexInfo::BoxSizeOf(const UnitState& unit) const { return UnitBox::IsLeader(unit) ? _leaderBox : _unitBox; }
 
-BoxFrame HexInfo::FrameAt(QPoint origin) const
-{
-    return {origin, _unitBox, _leaderBox, _pictures.Size(Unitname)};
-}
+BoxFrame HexInfo::FrameAt(QPoint origin) const { return {origin, _unitBox, _leaderBox, _pictures.Size(Unitname)}; }
 
 int HexInfo::Pic(InfoPicture picture, bool height) const
 {
@@ -244,8 +229,7 @@ void HexInfo::DrawRecordBox(QPainter& p, int position, const UnitState& unit, bo
     if (!leader || IsVertical())
         Blit(p, Unitbox, _cursor, QRect(QPoint(column * _unitBox.width(), row * _unitBox.height()), _unitBox));
     if (leader)
-        Blit(p, Leaderbox, _cursor,
-             QRect(QPoint(column * _leaderBox.width(), row * _leaderBox.height()), _leaderBox));
+        Blit(p, Leaderbox, _cursor, QRect(QPoint(column * _leaderBox.width(), row * _leaderBox.height()), _leaderBox));
     const bool detail = _detailMode != 0 && !UnitBox::UnderFog(_engine, unit);
     const BoxFrame frame = FrameAt(_cursor);
     DrawContents(p, detail ? UnitDetails::Details(_engine, _hex, unit, frame)
@@ -339,11 +323,8 @@ void HexInfo::DrawText(QPainter& p, const PanelText& text)
         p.fillRect(p.boundingRect(text.rect, text.align, string).adjusted(-1, -1, 1, 1).intersected(text.rect),
                    Qt::white);
     switch (text.style) {
-    case TextStyle::Plain:
-        break;
-    case TextStyle::Shadowed:
-        draw({1, 1}, panel::Shadow);
-        break;
+    case TextStyle::Plain: break;
+    case TextStyle::Shadowed: draw({1, 1}, panel::Shadow); break;
     case TextStyle::Outlined:
         for (const QPoint offset : {QPoint(1, 1), QPoint(-1, 1), QPoint(1, -1), QPoint(-1, -1)})
             draw(offset, panel::White);
@@ -353,10 +334,7 @@ void HexInfo::DrawText(QPainter& p, const PanelText& text)
     p.setClipRect(clip);
 }
 
-QImage HexInfo::ClientImage() const
-{
-    return _backBuffer.copy(QRect(QPoint(0, 0), ClientSize()));
-}
+QImage HexInfo::ClientImage() const { return _backBuffer.copy(QRect(QPoint(0, 0), ClientSize())); }
 
 void HexInfo::paintEvent(QPaintEvent* event)
 {

@@ -28,7 +28,6 @@ class HexInfoMapView;
 class QPainter;
 struct UnitState;
 
-
 class HexInfo : public QFrame {
     Q_OBJECT
 
@@ -41,7 +40,7 @@ public:
 
     // One box the last repaint drew.
     struct DrawnBox {
-        int position;  // place in the stack from 0, head first; -1 for the unidentified stack
+        int position; // place in the stack from 0, head first; -1 for the unidentified stack
         QRect rect;
         bool selected;
         bool detail;

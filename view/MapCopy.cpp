@@ -57,10 +57,7 @@ std::uint32_t WaitMilliseconds(int ms)
     return now;
 }
 
-bool WaitingInAnimation()
-{
-    return _waitDepth > 0;
-}
+bool WaitingInAnimation() { return _waitDepth > 0; }
 
 MapCopy::MapCopy(Map& map, QWidget* parent) : JumpMap(map, parent), _map(map)
 {
@@ -99,8 +96,8 @@ void MapCopy::LoadBitmapSets()
     }
 }
 
-void MapCopy::SetCallbacks(Callbackk* select, Callbackk* doubleClick, Callbackk* rightClick,
-                           Callbackk* altRightClick, Callbackk* drag)
+void MapCopy::SetCallbacks(Callbackk* select, Callbackk* doubleClick, Callbackk* rightClick, Callbackk* altRightClick,
+                           Callbackk* drag)
 {
     _selectCallback.reset(select);
     _doubleClickCallback.reset(doubleClick);
@@ -157,15 +154,9 @@ const QImage& MapCopy::StripAtlas(bool firing) const
     return _strips[(firing ? 2 : 0) + (small ? 1 : 0)];
 }
 
-int MapCopy::CellWidth() const
-{
-    return ZoomLevel() == 2 || ZoomLevel() == 4 ? 64 : 32;
-}
+int MapCopy::CellWidth() const { return ZoomLevel() == 2 || ZoomLevel() == 4 ? 64 : 32; }
 
-int MapCopy::CellHeight() const
-{
-    return CellWidth();
-}
+int MapCopy::CellHeight() const { return CellWidth(); }
 
 QPoint MapCopy::CellOrigin(int cell) const
 {
@@ -211,8 +202,12 @@ namespace {
 
 int InfantryBase(const Item& item)
 {
-    return item.IsGuard() ? 144 : item.IsLight() ? 156 : item.IsRestricted() ? 168 : item.IsMilitia() ? 180
-                                 : item.IsPioneer() ? 192 : 48;
+    return item.IsGuard()        ? 144
+           : item.IsLight()      ? 156
+           : item.IsRestricted() ? 168
+           : item.IsMilitia()    ? 180
+           : item.IsPioneer()    ? 192
+                                 : 48;
 }
 
 int BaseCell(const Item& item, bool details)
@@ -256,13 +251,17 @@ int MapCopy::SymbolCell(const UnitState& unit, bool details)
     const bool second = unit.flags & UnitFlag::Travel;
     switch (item.Arm()) {
     case ArmInfantry:
-        if (unit.flags & UnitFlag::Skirmishers) return 43;
-        if (second) return cell + 6;
-        if (unit.flags & UnitFlag::Square) return 42;
+        if (unit.flags & UnitFlag::Skirmishers)
+            return 43;
+        if (second)
+            return cell + 6;
+        if (unit.flags & UnitFlag::Square)
+            return 42;
         return cell;
     case ArmArtillery:
     case ArmHorseArtillery:
-        if (unit.flags & UnitFlag::Uncrewed) return 45;
+        if (unit.flags & UnitFlag::Uncrewed)
+            return 45;
         return second ? cell + 6 : cell;
     case ArmCavalry: return second ? cell + 6 : cell;
     default: return cell;
@@ -307,10 +306,7 @@ void MapCopy::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
-void MapCopy::mouseMoveEvent(QMouseEvent* event)
-{
-    OnMouseMove(event->position().toPoint());
-}
+void MapCopy::mouseMoveEvent(QMouseEvent* event) { OnMouseMove(event->position().toPoint()); }
 
 void MapCopy::OnLButtonDown(const QPoint& pos, bool shift)
 {

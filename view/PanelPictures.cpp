@@ -26,10 +26,7 @@ constexpr std::array<PictureEntry, InfoPictureCount> Entries{{
     {"ShiftRightD", 20, 64, false}, {"ShiftRightX", 20, 64, false},
 }};
 
-const PictureEntry& EntryOf(InfoPicture picture)
-{
-    return Entries[static_cast<std::size_t>(picture)];
-}
+const PictureEntry& EntryOf(InfoPicture picture) { return Entries[static_cast<std::size_t>(picture)]; }
 
 // Pixels of the key colour become fully transparent, all others stay opaque.
 QImage Keyed(const QImage& opaque)
@@ -52,15 +49,9 @@ std::string PanelPictures::FileName(InfoPicture picture)
     return std::string("Info/") + EntryOf(picture).name + ".bmp";
 }
 
-QSize PanelPictures::UsualSize(InfoPicture picture)
-{
-    return {EntryOf(picture).width, EntryOf(picture).height};
-}
+QSize PanelPictures::UsualSize(InfoPicture picture) { return {EntryOf(picture).width, EntryOf(picture).height}; }
 
-bool PanelPictures::IsKeyed(InfoPicture picture)
-{
-    return EntryOf(picture).keyed;
-}
+bool PanelPictures::IsKeyed(InfoPicture picture) { return EntryOf(picture).keyed; }
 
 void PanelPictures::Load()
 {

@@ -28,13 +28,13 @@ enum InfoPicture : int {
     ShiftUpU,     // vertical panel, back arrow: normal, pressed, disabled
     ShiftUpD,
     ShiftUpX,
-    ShiftDownU,   // vertical panel, forward arrow
+    ShiftDownU, // vertical panel, forward arrow
     ShiftDownD,
     ShiftDownX,
-    ShiftLeftU,   // horizontal panel, back arrow
+    ShiftLeftU, // horizontal panel, back arrow
     ShiftLeftD,
     ShiftLeftX,
-    ShiftRightU,  // horizontal panel, forward arrow
+    ShiftRightU, // horizontal panel, forward arrow
     ShiftRightD,
     ShiftRightX,
 };

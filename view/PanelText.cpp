@@ -9,60 +9,27 @@ const PanelText* BoxContents::Find(const std::string& text) const
     return it == texts.end() ? nullptr : &*it;
 }
 
-QRect Edges(int left, int top, int right, int bottom)
-{
-    return {left, top, right - left, bottom - top};
-}
+QRect Edges(int left, int top, int right, int bottom) { return {left, top, right - left, bottom - top}; }
 
-std::string LabelNumber(const char* label, int n)
-{
-    return std::string(label) + " " + std::to_string(n);
-}
+std::string LabelNumber(const char* label, int n) { return std::string(label) + " " + std::to_string(n); }
 
-std::string LabelNumberB(const char* label, int n)
-{
-    return LabelNumber(label, n) + "B";
-}
+std::string LabelNumberB(const char* label, int n) { return LabelNumber(label, n) + "B"; }
 
-std::string LabelHidden(const char* label)
-{
-    return std::string(label) + " ?";
-}
+std::string LabelHidden(const char* label) { return std::string(label) + " ?"; }
 
-std::string LabelPercent(const char* label, int n)
-{
-    return LabelNumber(label, n) + "%";
-}
+std::string LabelPercent(const char* label, int n) { return LabelNumber(label, n) + "%"; }
 
-std::string LabelText(const char* label, const std::string& text)
-{
-    return std::string(label) + " " + text;
-}
+std::string LabelText(const char* label, const std::string& text) { return std::string(label) + " " + text; }
 
-std::string LabelLetter(const char* label, char c)
-{
-    return std::string(label) + " " + c;
-}
+std::string LabelLetter(const char* label, char c) { return std::string(label) + " " + c; }
 
-std::string LabelLetters(const char* label, char c, char d)
-{
-    return LabelLetter(label, c) + " [" + d + "]";
-}
+std::string LabelLetters(const char* label, char c, char d) { return LabelLetter(label, c) + " [" + d + "]"; }
 
-std::string LabelBonus(const char* label, int n)
-{
-    return std::string(label) + " +" + std::to_string(n);
-}
+std::string LabelBonus(const char* label, int n) { return std::string(label) + " +" + std::to_string(n); }
 
-std::string NumberNoun(int n, const char* noun)
-{
-    return std::to_string(n) + " " + noun;
-}
+std::string NumberNoun(int n, const char* noun) { return std::to_string(n) + " " + noun; }
 
-std::string NumberSuffix(int n, const char* suffix)
-{
-    return std::to_string(n) + suffix;
-}
+std::string NumberSuffix(int n, const char* suffix) { return std::to_string(n) + suffix; }
 
 std::string QualityLetters(int q)
 {
@@ -71,7 +38,4 @@ std::string QualityLetters(int q)
     return letters;
 }
 
-char RatingLetter(int value)
-{
-    return static_cast<char>('G' - value);
-}
+char RatingLetter(int value) { return static_cast<char>('G' - value); }

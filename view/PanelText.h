@@ -82,15 +82,15 @@ struct BoxContents {
 QRect Edges(int left, int top, int right, int bottom);
 
 // The label forms: "label value".
-std::string LabelNumber(const char* label, int n);          // "%s %d"
-std::string LabelNumberB(const char* label, int n);         // "%s %dB"
-std::string LabelHidden(const char* label);                 // "%s ?"
-std::string LabelPercent(const char* label, int n);         // "%s %d%%"
+std::string LabelNumber(const char* label, int n);                 // "%s %d"
+std::string LabelNumberB(const char* label, int n);                // "%s %dB"
+std::string LabelHidden(const char* label);                        // "%s ?"
+std::string LabelPercent(const char* label, int n);                // "%s %d%%"
 std::string LabelText(const char* label, const std::string& text); // "%s %s"
-std::string LabelLetter(const char* label, char c);         // "%s %c"
-std::string LabelLetters(const char* label, char c, char d); // "%s %c [%c]"
-std::string LabelBonus(const char* label, int n);           // "%s +%d"
-std::string NumberNoun(int n, const char* noun);            // "%d %s"
+std::string LabelLetter(const char* label, char c);                // "%s %c"
+std::string LabelLetters(const char* label, char c, char d);       // "%s %c [%c]"
+std::string LabelBonus(const char* label, int n);                  // "%s +%d"
+std::string NumberNoun(int n, const char* noun);                   // "%d %s"
 // A number followed directly by a suffix ("%d%s").
 std::string NumberSuffix(int n, const char* suffix);
 

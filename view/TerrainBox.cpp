@@ -40,10 +40,7 @@ private:
     bool _vertical;
 };
 
-bool SideHasFog(Control& engine, int side)
-{
-    return side >= 0 && engine.HasFogOfWar(side);
-}
+bool SideHasFog(Control& engine, int side) { return side >= 0 && engine.HasFogOfWar(side); }
 
 // Writes the ground line at k and answers the index of its value.
 int GroundLine(Control& engine, HexPos hex, LineWriter& out, int k)
@@ -129,14 +126,10 @@ bool IsOuterLabel(Control& engine, HexPos hex, HexsideLayer layer, Direction d)
     case HexsideLayer::Path:
     case HexsideLayer::Road:
     case HexsideLayer::Pike:
-    case HexsideLayer::Rail:
-        return true;
-    case HexsideLayer::Hedge:
-        return !road;
-    case HexsideLayer::Embank:
-        return carries(HexsideLayer::Stream) || carries(HexsideLayer::Creek);
-    default:
-        return false;
+    case HexsideLayer::Rail: return true;
+    case HexsideLayer::Hedge: return !road;
+    case HexsideLayer::Embank: return carries(HexsideLayer::Stream) || carries(HexsideLayer::Creek);
+    default: return false;
     }
 }
 
@@ -238,8 +231,8 @@ BoxContents TerrainBox::Diagram(Control& engine, HexPos hex, const QRect& area, 
     BoxContents box;
     box.hexagon = area.center();
     HexsideLabels(engine, hex, area, vertical, box);
-    box.Add({CentreFigures(engine, hex), area, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-             panel::White, TextStyle::Plain, PanelFont::Detail});
+    box.Add({CentreFigures(engine, hex), area, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, panel::White,
+             TextStyle::Plain, PanelFont::Detail});
     return box;
 }
 

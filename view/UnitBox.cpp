@@ -13,10 +13,7 @@
 
 namespace {
 
-bool Has(const UnitState& unit, unsigned flags)
-{
-    return (unit.flags & flags) != 0;
-}
+bool Has(const UnitState& unit, unsigned flags) { return (unit.flags & flags) != 0; }
 
 // The status lines of a unit box: shadowed, each 14 pixels below the last.
 class StatusLines {
@@ -47,18 +44,15 @@ struct Facts {
     bool fog;
 };
 
-const QColor& Marked(bool marked)
-{
-    return marked ? panel::Highlight : panel::White;
-}
+const QColor& Marked(bool marked) { return marked ? panel::Highlight : panel::White; }
 
 // The strength under fog of war: rounded to the figures an observer can make out.
 std::string FoggedStrength(const Facts& r)
 {
     const int n = r.unit.strength;
     const char* noun = UnitNoun(&r.item, 0);
-    const bool exact = !r.engine.IsConcealingTerrain(r.hex.x, r.hex.y) ||
-                       r.engine.UnitOfSideInSight(r.hex.x, r.hex.y, r.side, 3);
+    const bool exact =
+        !r.engine.IsConcealingTerrain(r.hex.x, r.hex.y) || r.engine.UnitOfSideInSight(r.hex.x, r.hex.y, r.side, 3);
     const auto rounded = [&](int unit, const char* xs, const char* all) {
         return exact ? std::to_string(n / unit) + xs + " " + noun : std::string(all) + " " + noun;
     };
@@ -142,9 +136,8 @@ void MovementLine(const Facts& r, StatusLines& lines)
     else if (Has(r.unit, UnitFlag::Fired))
         lines.Add("Has Fired", panel::Highlight);
     else
-        lines.Add(MovementText(r.engine, r.unit),
-                  Marked(UnitBox::RemainingMovement(r.engine, r.unit) <
-                         MovementAllowance(r.engine._parameters, r.unit, false)));
+        lines.Add(MovementText(r.engine, r.unit), Marked(UnitBox::RemainingMovement(r.engine, r.unit) <
+                                                         MovementAllowance(r.engine._parameters, r.unit, false)));
 }
 
 void ActionLine(const Facts& r, StatusLines& lines)
@@ -163,8 +156,8 @@ void ActionLine(const Facts& r, StatusLines& lines)
 void FatigueLine(const Facts& r, StatusLines& lines)
 {
     const int fatigue = r.unit.fatigue;
-    const QColor colour = fatigue != 0 ? panel::FatigueColours[std::clamp(Fatigue::FatigueLevel(r.unit), 0, 2)]
-                                       : panel::White;
+    const QColor colour =
+        fatigue != 0 ? panel::FatigueColours[std::clamp(Fatigue::FatigueLevel(r.unit), 0, 2)] : panel::White;
     if (r.fog)
         lines.Add(LabelHidden("Fatigue"), colour);
     else if (fatigue == r.engine._parameters._maxFatigue)
@@ -287,8 +280,8 @@ void AddBanners(const Facts& r, const BoxFrame& frame, bool altLabels, BoxConten
 
 void Names(const Facts& r, const HexInfoMapView& view, const BoxFrame& frame, BoxContents& box)
 {
-    const bool marked = view.HighlightMode() == HexInfoMapView::OrganisationHighlight &&
-                        view.HighlightTest(r.unit, -1, -1) != 0;
+    const bool marked =
+        view.HighlightMode() == HexInfoMapView::OrganisationHighlight && view.HighlightTest(r.unit, -1, -1) != 0;
     QColor colour = Marked(marked);
     // Windows centres vertically only single lines: these names stand at the top of their strip.
     const int align = Qt::AlignHCenter | Qt::AlignTop;
@@ -327,10 +320,7 @@ void AddSymbol(const Facts& r, const BoxFrame& frame, BoxContents& box)
     box.symbol = SymbolBlit{UnitBox::SymbolCell(r.engine, r.unit, r.fog), at};
 }
 
-int NonNegativeModulo(int n, int m)
-{
-    return (n % m + m) % m;
-}
+int NonNegativeModulo(int n, int m) { return (n % m + m) % m; }
 
 void Portrait(const Facts& r, const BoxFrame& frame, BoxContents& box)
 {
@@ -365,10 +355,7 @@ void CommandLetter(const Facts& r, const BoxFrame& frame, bool altLabels, BoxCon
 
 } // namespace
 
-int UnitBox::SideOf(const UnitState& unit)
-{
-    return unit.item ? SideOfSlot(unit.item->NationSlot()) : -1;
-}
+int UnitBox::SideOf(const UnitState& unit) { return unit.item ? SideOfSlot(unit.item->NationSlot()) : -1; }
 
 bool UnitBox::UnderFog(Control& engine, const UnitState& unit)
 {
@@ -376,10 +363,7 @@ bool UnitBox::UnderFog(Control& engine, const UnitState& unit)
     return side >= 0 && engine.HasFogOfWar(side);
 }
 
-bool UnitBox::IsLeader(const UnitState& unit)
-{
-    return unit.item && unit.item->Kind() == KindLeader;
-}
+bool UnitBox::IsLeader(const UnitState& unit) { return unit.item && unit.item->Kind() == KindLeader; }
 
 int UnitBox::RemainingMovement(Control& engine, const UnitState& unit)
 {
@@ -407,10 +391,7 @@ const char* UnitBox::LevelLetter(const Item* formation)
     return kind >= KindArmy && kind <= KindBrigade ? Letters[kind] : "";
 }
 
-QRect UnitBox::NameRect(const BoxFrame& frame)
-{
-    return {frame.origin + QPoint(2, 84), frame.strip};
-}
+QRect UnitBox::NameRect(const BoxFrame& frame) { return {frame.origin + QPoint(2, 84), frame.strip}; }
 
 void UnitBox::AddNameStrips(BoxContents& box, const BoxFrame& frame)
 {

@@ -10,15 +10,9 @@
 
 namespace {
 
-bool Has(const UnitState& unit, unsigned flags)
-{
-    return (unit.flags & flags) != 0;
-}
+bool Has(const UnitState& unit, unsigned flags) { return (unit.flags & flags) != 0; }
 
-const QColor& Marked(bool marked)
-{
-    return marked ? panel::Highlight : panel::White;
-}
+const QColor& Marked(bool marked) { return marked ? panel::Highlight : panel::White; }
 
 // Strips from the top of the box downward while three more would still fit.
 void Background(const BoxFrame& frame, BoxContents& box)

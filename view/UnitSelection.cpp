@@ -3,10 +3,7 @@
 
 #include <algorithm>
 
-void UnitSelection::Reset(int count)
-{
-    _selected.assign(static_cast<std::size_t>(std::max(count, 0)), false);
-}
+void UnitSelection::Reset(int count) { _selected.assign(static_cast<std::size_t>(std::max(count, 0)), false); }
 
 int UnitSelection::SelectedCount() const
 {
@@ -22,10 +19,7 @@ std::vector<int> UnitSelection::SelectedIndices(int maxCount) const
     return indices;
 }
 
-bool UnitSelection::IsSelected(int index) const
-{
-    return Holds(index) && _selected[static_cast<std::size_t>(index)];
-}
+bool UnitSelection::IsSelected(int index) const { return Holds(index) && _selected[static_cast<std::size_t>(index)]; }
 
 void UnitSelection::Select(int index)
 {
@@ -39,12 +33,6 @@ void UnitSelection::Toggle(int index)
         _selected[static_cast<std::size_t>(index)] = !_selected[static_cast<std::size_t>(index)];
 }
 
-void UnitSelection::SelectAll()
-{
-    std::fill(_selected.begin(), _selected.end(), true);
-}
+void UnitSelection::SelectAll() { std::fill(_selected.begin(), _selected.end(), true); }
 
-void UnitSelection::Clear()
-{
-    std::fill(_selected.begin(), _selected.end(), false);
-}
+void UnitSelection::Clear() { std::fill(_selected.begin(), _selected.end(), false); }

@@ -10,8 +10,8 @@ XCAnimator::XCAnimator(int width, int height) : _background(width, height, QImag
 
 XCAnimator::~XCAnimator() = default;
 
-void XCAnimator::Start(const QImage& target, const QRect& frame, const QImage* strip, const QPoint& source,
-                       int steps, int restart)
+void XCAnimator::Start(const QImage& target, const QRect& frame, const QImage* strip, const QPoint& source, int steps,
+                       int restart)
 {
     _strip = strip;
     _frame = frame;

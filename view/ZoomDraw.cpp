@@ -33,8 +33,22 @@ constexpr int LeaderFlagCell = 192;
 constexpr int HighlightedLeaderFlagCell = 204;
 
 enum class Figure {
-    None, Leader, Wagon, Ship, Skirmisher, RoutedSkirmisher, Line, Column, Square, RoutedInfantry,
-    Unlimbered, Limbered, Uncrewed, Mounted, Dismounted, RoutedCavalry
+    None,
+    Leader,
+    Wagon,
+    Ship,
+    Skirmisher,
+    RoutedSkirmisher,
+    Line,
+    Column,
+    Square,
+    RoutedInfantry,
+    Unlimbered,
+    Limbered,
+    Uncrewed,
+    Mounted,
+    Dismounted,
+    RoutedCavalry
 };
 
 Figure FigureOf(const UnitState& unit)
@@ -59,8 +73,10 @@ Figure FigureOf(const UnitState& unit)
         if (unit.flags & UnitFlag::Skirmishers) {
             return routed ? Figure::RoutedSkirmisher : Figure::Skirmisher;
         }
-        return routed ? Figure::RoutedInfantry : unit.flags & UnitFlag::Square ? Figure::Square
-                                               : travel ? Figure::Column : Figure::Line;
+        return routed                          ? Figure::RoutedInfantry
+               : unit.flags & UnitFlag::Square ? Figure::Square
+               : travel                        ? Figure::Column
+                                               : Figure::Line;
     }
 }
 
@@ -71,10 +87,7 @@ int DirectionOffset(Direction d, int upRightOrDownLeft, int other)
 
 } // namespace
 
-ZoomDraw::ZoomDraw(Control& engine, QWidget* parent) : ForcesDraw(engine, parent)
-{
-    ComputeSheetRows();
-}
+ZoomDraw::ZoomDraw(Control& engine, QWidget* parent) : ForcesDraw(engine, parent) { ComputeSheetRows(); }
 
 ZoomDraw::~ZoomDraw() = default;
 
@@ -121,10 +134,7 @@ void ZoomDraw::SetSelectedUnits(const int indices[], int count)
     }
 }
 
-void ZoomDraw::ClearSelectedUnits()
-{
-    _selectedUnits.fill(false);
-}
+void ZoomDraw::ClearSelectedUnits() { _selectedUnits.fill(false); }
 
 void ZoomDraw::SetSelectionAndCurrentHex(int x, int y, const int indices[], int count)
 {
@@ -410,8 +420,8 @@ void ZoomDraw::DrawBase(QPainter& p, int x, int y, const Place& place)
     }
     const QSize size = BaseSize(cell.sheet);
     const QPoint at = PlaceOf(x, y, unit);
-    const QRect rect(at.x() - Scaled(dx) - size.width() / 2, at.y() - Scaled(dy) - size.height() / 2,
-                     size.width(), size.height());
+    const QRect rect(at.x() - Scaled(dx) - size.width() / 2, at.y() - Scaled(dy) - size.height() / 2, size.width(),
+                     size.height());
     if (_divisionColours) {
         DrawDivisionMark(p, unit, rect, r != 0);
         return;

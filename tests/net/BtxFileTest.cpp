@@ -31,8 +31,8 @@ TEST(BtxFile, ASealedFileOpensOnlyWithItsKeyAndUnchanged)
     std::vector<std::uint8_t> otherVersion = *bytes;
     otherVersion[4] = 3;
     const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> refused = {
-        {*bytes, "abb"}, {*bytes, ""}, {changed, "abc"}, {cut, "abc"}, {otherVersion, "abc"},
-        {{'V', 'B', 'T', 'X', 2, 1}, "abc"}};
+        {*bytes, "abb"}, {*bytes, ""},          {changed, "abc"},
+        {cut, "abc"},    {otherVersion, "abc"}, {{'V', 'B', 'T', 'X', 2, 1}, "abc"}};
     for (const auto& [file, key] : refused) {
         error.clear();
         EXPECT_FALSE(BtxFile::Read(file, key, error)) << key;

@@ -180,12 +180,14 @@ TEST(MessageAuthority, TheSenderIdDecidesWhoMaySendWhat)
         bool allowed;
     };
     const Case cases[] = {
-        {"A5", 1, true},        {"A5", 3, false},      {"d1 2 Bob", 3, false}, {"t0 2 0", 4, false},
-        {"u1 2 Bob", 1, true},  {"y1 0", 4, false},    {"s0\nx", 3, false},    {"s0\nx", 1, true},
-        {"q", 3, false},        {"j3", 3, true},       {"j4", 3, false},       {"e4 0 Kai", 4, false},
-        {"k key", 3, true},     {"k key", 4, false},   {"g1 1 x", 3, true},    {"g1 1 x", 4, false},
-        {"x1 1 a 2 2 b", 1, true}, {"p", 4, false},    {"c0 0 hi", 4, true},   {"A5", 2, false},
-        {"z", 3, true},         {"B1 1 hi", 4, false},
+        {"A5", 1, true},       {"A5", 3, false},          {"d1 2 Bob", 3, false},
+        {"t0 2 0", 4, false},  {"u1 2 Bob", 1, true},     {"y1 0", 4, false},
+        {"s0\nx", 3, false},   {"s0\nx", 1, true},        {"q", 3, false},
+        {"j3", 3, true},       {"j4", 3, false},          {"e4 0 Kai", 4, false},
+        {"k key", 3, true},    {"k key", 4, false},       {"g1 1 x", 3, true},
+        {"g1 1 x", 4, false},  {"x1 1 a 2 2 b", 1, true}, {"p", 4, false},
+        {"c0 0 hi", 4, true},  {"A5", 2, false},          {"z", 3, true},
+        {"B1 1 hi", 4, false},
     };
     for (const Case& c : cases) {
         const MessageParser::Result parsed = MessageParser::Parse(c.text, Battle());

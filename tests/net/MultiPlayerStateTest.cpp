@@ -121,9 +121,9 @@ TEST(MessageGate, RefusalsAreLoggedExplainedAndAnsweredByAResync)
     };
     const Case cases[] = {
         {std::string("g1 1 state\0", 11), 3, MessageGate::Verdict::Apply, 0},
-        {"g12 1 state", 3, MessageGate::Verdict::Refuse, 1},  // off the map: the battles differ
-        {"g12 1 state", 4, MessageGate::Verdict::Refuse, 0},  // not the side to move: refused only
-        {"A5", 3, MessageGate::Verdict::Refuse, 0},           // only the host sets the timer
+        {"g12 1 state", 3, MessageGate::Verdict::Refuse, 1}, // off the map: the battles differ
+        {"g12 1 state", 4, MessageGate::Verdict::Refuse, 0}, // not the side to move: refused only
+        {"A5", 3, MessageGate::Verdict::Refuse, 0},          // only the host sets the timer
         {"d9 3 Bob", 1, MessageGate::Verdict::Refuse, 1},
         {std::string("c0 0 a\0b", 8), 4, MessageGate::Verdict::Refuse, 0},
         {"?what", 3, MessageGate::Verdict::Ignore, 0},

@@ -80,10 +80,11 @@ EventRecorder::EventRecorder(PeerTransport& transport)
     QObject::connect(&transport, &PeerTransport::hostMigrated, [this](std::uint32_t id, bool isHost) {
         _events.push_back("migrated " + std::to_string(id) + (isHost ? " host" : " caller"));
     });
-    QObject::connect(&transport, &PeerTransport::messageReceived, [this](std::uint32_t sender, const QByteArray& message) {
-        _events.push_back("message " + std::to_string(sender));
-        _messages.push_back({sender, message});
-    });
+    QObject::connect(&transport, &PeerTransport::messageReceived,
+                     [this](std::uint32_t sender, const QByteArray& message) {
+                         _events.push_back("message " + std::to_string(sender));
+                         _messages.push_back({sender, message});
+                     });
 }
 
 int EventRecorder::Count(const std::string& event) const

@@ -2,6 +2,7 @@
 // sealed turn file, and the other reads it, watches the turn's replay, takes the state and plays
 // on; five turns each way end in the same battle file on both sides. A changed file and a
 // guessed key are refused on the way, and neither loses anything of the receiver's game.
+#include "../src/Base/BaseGlobals.h"
 #include "BattleMessages.h"
 #include "Forces.h"
 #include "MessageParser.h"
@@ -13,7 +14,6 @@
 #include "ScriptedBattle.h"
 #include "SourceTree.h"
 #include "TempHome.h"
-#include "../src/Base/BaseGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "PbemSideKey.h"
 #include "PbemTurnFile.h"
 #include "PbemWorkFiles.h"
-#include "TempHome.h"
 #include "RotorScrambler.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -101,16 +101,23 @@ TEST_F(PbemTurnFileTest, TheInfoLineNamesTheReceiverAndTheBids)
         const char* line;
         std::optional<PbemInfo> info;
     } cases[] = {
-        {"0 1 3 -1", PbemInfo{0, 1, 3, -1}}, {"1 0 4 0", PbemInfo{1, 0, 4, 0}}, {"0 1 3", std::nullopt},
-        {"0 2 -1 -1", std::nullopt},         {"2 0 -1 -1", std::nullopt},       {"0 1 5 -1", std::nullopt},
-        {"0 1 -1 -2", std::nullopt},         {"0  1 -1 -1", std::nullopt},      {"x 1 -1 -1", std::nullopt},
-        {"0 1 -1 -1 ", std::nullopt},        {"", std::nullopt},
+        {"0 1 3 -1", PbemInfo{0, 1, 3, -1}},
+        {"1 0 4 0", PbemInfo{1, 0, 4, 0}},
+        {"0 1 3", std::nullopt},
+        {"0 2 -1 -1", std::nullopt},
+        {"2 0 -1 -1", std::nullopt},
+        {"0 1 5 -1", std::nullopt},
+        {"0 1 -1 -2", std::nullopt},
+        {"0  1 -1 -1", std::nullopt},
+        {"x 1 -1 -1", std::nullopt},
+        {"0 1 -1 -1 ", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) {
         std::string error;
-        const auto read = PbemTurnFile::Read(std::string("----- PEM Header -----\n") + c.line +
-                                                 "\n----- PEM Middle -----\n----- PEM Trailer -----\n",
-                                             error);
+        const auto read = PbemTurnFile::Read(
+            std::string("----- PEM Header -----\n") + c.line + "\n----- PEM Middle -----\n----- PEM Trailer -----\n",
+            error);
         EXPECT_EQ(read.has_value(), c.info.has_value()) << c.line;
         if (read) {
             EXPECT_EQ(read->info, *c.info) << c.line;
@@ -129,8 +136,13 @@ TEST_F(PbemTurnFileTest, TheKeyCheckTakesOnlyTheExactKey)
         const char* key;
         bool accepted;
     } cases[] = {
-        {sealed, 0, "Abc", true}, {sealed, 0, "abc", false}, {sealed, 0, "", false}, {sealed, 0, "Abc ", false},
-        {sealed, 1, "", true},    {sealed, 1, "anything", true}, {Turn(PbemHeader::Plain, false), 0, "", true},
+        {sealed, 0, "Abc", true},
+        {sealed, 0, "abc", false},
+        {sealed, 0, "", false},
+        {sealed, 0, "Abc ", false},
+        {sealed, 1, "", true},
+        {sealed, 1, "anything", true},
+        {Turn(PbemHeader::Plain, false), 0, "", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PbemTurnFile::CheckSideKey(c.turn, c.side, c.key), c.accepted) << c.side << " " << c.key;
@@ -218,7 +230,8 @@ TEST_F(PbemTurnFileTest, ASealedFileRefusesEveryChangedByteAndDroppedLine)
 
 TEST_F(PbemTurnFileTest, ALineTheFileCannotCarryIsRefusedOnWriting)
 {
-    for (const std::string& line : {std::string("a\nb"), std::string("----- PEM Middle -----"), std::string(10240, 'x')}) {
+    for (const std::string& line :
+         {std::string("a\nb"), std::string("----- PEM Middle -----"), std::string(10240, 'x')}) {
         PbemTurn turn = Turn(PbemHeader::Plain, false);
         turn.logLines.push_back(line);
         std::string error;

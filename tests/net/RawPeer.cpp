@@ -3,10 +3,7 @@
 
 #include "NetTestSupport.h"
 
-RawPeer::RawPeer() : _reader(64u << 20)
-{
-    EnsureApplication();
-}
+RawPeer::RawPeer() : _reader(64u << 20) { EnsureApplication(); }
 
 bool RawPeer::Open(quint16 port)
 {
@@ -25,10 +22,7 @@ void RawPeer::SendRaw(const std::vector<std::uint8_t>& bytes)
     _socket.flush();
 }
 
-void RawPeer::SendPlain(const peerwire::Message& message)
-{
-    SendRaw(FrameReader::Frame(peerwire::Encode(message)));
-}
+void RawPeer::SendPlain(const peerwire::Message& message) { SendRaw(FrameReader::Frame(peerwire::Encode(message))); }
 
 std::vector<std::uint8_t> RawPeer::Seal(const peerwire::Message& message)
 {

@@ -1,6 +1,7 @@
 // A battle played on one engine and recorded message by message, then replayed from the record
 // into a fresh engine, ends in the same battle file byte for byte; a damaged record stops the
 // replay at the damage with the battle as it was before that message.
+#include "../src/Base/BaseGlobals.h"
 #include "BattleMessages.h"
 #include "Forces.h"
 #include "LogRecord.h"
@@ -11,7 +12,6 @@
 #include "ScriptedBattle.h"
 #include "SourceTree.h"
 #include "TempHome.h"
-#include "../src/Base/BaseGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,7 @@ std::string BattleText(const Forces& forces)
     return out.str();
 }
 
-std::string StateOf(const Forces& forces, HexPos hex)
-{
-    return BattleMessages::HexState(forces, {hex.x, hex.y});
-}
+std::string StateOf(const Forces& forces, HexPos hex) { return BattleMessages::HexState(forces, {hex.x, hex.y}); }
 
 class RecordReplay : public testing::Test {
 protected:

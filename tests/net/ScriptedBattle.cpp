@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string StateOf(const Forces& forces, HexPos hex)
-{
-    return BattleMessages::HexState(forces, {hex.x, hex.y});
-}
+std::string StateOf(const Forces& forces, HexPos hex) { return BattleMessages::HexState(forces, {hex.x, hex.y}); }
 
 // The two hexes trade their whole states.
 bool Swap(Forces& forces, HexPos a, HexPos b)

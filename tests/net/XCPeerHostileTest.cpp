@@ -194,9 +194,8 @@ TEST_F(HostileOnLoopback, AFloodOfSilentConnectionsIsCutAndTheSessionStillTakesP
     EXPECT_TRUE(RefusedWith("too many connections"));
     // The silent ones are dropped once their handshake time is up.
     EXPECT_TRUE(WaitFor([&] { return _refusals.size() >= 7; }, 4000));
-    EXPECT_TRUE(WaitFor([&] {
-        return std::all_of(flood.begin(), flood.end(), [](const auto& raw) { return !raw->Connected(); });
-    }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return std::all_of(flood.begin(), flood.end(), [](const auto& raw) { return !raw->Connected(); }); }));
     XCPeer caller(LoopbackSettings());
     caller.SetPlayerName("Bob");
     caller.SetPassword("musket");

@@ -119,7 +119,8 @@ TEST_F(XCPeerSession, ABroadcastReachesEveryOtherPeerInOrderAndNeverTheSender)
     const int count = 200;
     for (int i = 0; i < count; ++i)
         ASSERT_TRUE(bob.Send(PeerTransport::AllPlayers, QByteArray("x") + QByteArray::number(i)));
-    ASSERT_TRUE(WaitFor([&] { return Recorder(0).Messages().size() == count && Recorder(2).Messages().size() == count; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return Recorder(0).Messages().size() == count && Recorder(2).Messages().size() == count; }));
     for (std::size_t peer : {0u, 2u})
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(Recorder(peer).Messages()[i].sender, 2u);
@@ -162,7 +163,8 @@ TEST_F(XCPeerSession, WhenTheHostLeavesTheOldestRemainingPeerHostsNext)
     XCPeer& bob = Join("Bob");
     XCPeer& zoe = Join("Zoe");
     _peers[0]->Close();
-    ASSERT_TRUE(WaitFor([&] { return Recorder(1).Count("migrated 2 host") == 1 && Recorder(2).Count("migrated 2 caller") == 1; }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Recorder(1).Count("migrated 2 host") == 1 && Recorder(2).Count("migrated 2 caller") == 1; }));
     for (std::size_t peer : {1u, 2u}) {
         const int left = Recorder(peer).IndexOf("left 1 Ann");
         ASSERT_GE(left, 0);
@@ -176,7 +178,8 @@ TEST_F(XCPeerSession, WhenTheHostLeavesTheOldestRemainingPeerHostsNext)
     ASSERT_TRUE(kai.FindHosts(QString("127.0.0.1:%1").arg(bob.ListenPort())));
     ASSERT_TRUE(kai.Connect()) << kai.LastError().toStdString();
     EXPECT_EQ(kai.LocalPlayerId(), 4u);
-    EXPECT_TRUE(WaitFor([&] { return Recorder(2).Count("joined 4 Kai") == 1 && Recorder(3).Count("joined 3 Zoe") == 1; }));
+    EXPECT_TRUE(
+        WaitFor([&] { return Recorder(2).Count("joined 4 Kai") == 1 && Recorder(3).Count("joined 3 Zoe") == 1; }));
 }
 
 TEST_F(XCPeerSession, NothingIsSignalledAfterClose)

@@ -26,9 +26,10 @@ TEST(RuleBoxes, EveryRuleBitHasItsBoxAndHelp)
     EXPECT_EQ(*ids.rbegin(), 128);
     EXPECT_STREQ(RuleHelpText(0), "");
     EXPECT_STREQ(RuleHelpText(28), "");
-    EXPECT_STREQ(RuleHelpText(4), "With this option selected, each turn will "
-                                  "consist of a number of Phases rather than "
-                                  "two-player turns.");
+    EXPECT_STREQ(RuleHelpText(4),
+                 "With this option selected, each turn will "
+                 "consist of a number of Phases rather than "
+                 "two-player turns.");
 }
 
 TEST(RuleClicks, PartialRetreatsAndNoMeleeEliminationsClearEachOther)

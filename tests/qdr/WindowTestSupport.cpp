@@ -7,10 +7,7 @@
 
 // The font library keeps its configuration until the process ends; that is no
 // leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 QApplication& WindowTestApplication()
 {
@@ -30,10 +27,7 @@ void ProcessWindowEvents()
     }
 }
 
-std::string GameHome()
-{
-    return VELLMOOR_PICTURE_HOME;
-}
+std::string GameHome() { return VELLMOOR_PICTURE_HOME; }
 
 GameHomeGuard::GameHomeGuard() : _saved(_GameHomeDirectory), _savedFolder(std::filesystem::current_path().string())
 {

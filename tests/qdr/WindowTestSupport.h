@@ -29,8 +29,7 @@ private:
 };
 
 // Creates the window, opens the bundled battle in it and shows it at w x h.
-template <typename Window>
-std::unique_ptr<Window> MakeShownWindow(int w = 1100, int h = 760)
+template <typename Window> std::unique_ptr<Window> MakeShownWindow(int w = 1100, int h = 760)
 {
     WindowTestApplication();
     auto window = std::make_unique<Window>(false, 0);

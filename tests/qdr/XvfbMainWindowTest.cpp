@@ -54,10 +54,7 @@ QImage PanelPicture(OptionsMenu& window)
     return window.HexInfo().grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QRect OnScreen(const QWidget& widget)
-{
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
+QRect OnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
 
 // Opens a menu of the menu bar with the mouse, then the items along the path.
 void ClickMenu(QMainWindow& window, const QStringList& path)
@@ -173,9 +170,6 @@ void OnTheServer(const char* name, void (*check)())
     EXPECT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed (its output is above)";
 }
 
-TEST(XvfbMainWindow, PlayerSession)
-{
-    OnTheServer("PlayerSession", CheckPlayerSessionOnTheServer);
-}
+TEST(XvfbMainWindow, PlayerSession) { OnTheServer("PlayerSession", CheckPlayerSessionOnTheServer); }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The rule layers on the battle the game ships in "data/": its parameter table loads with
 // it, its units' moves are checked with the rules' texts, and a turn of moves is undone to
 // the written battle it began with.
-#include "RulesView.h"
 #include "Auxiliary.h"
 #include "Move.h"
 #include "RulesBattle.h"
+#include "RulesView.h"
 #include "SourceTree.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // the test, and helpers to add attackers and start a case afresh.
 #pragma once
 
-#include "RulesView.h"
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "GameClock.h"
 #include "Melee.h"

@@ -1,8 +1,8 @@
 // Tests of the step rules of path searches: the bare cost by the mover's kind, the enemy and
 // zone-of-control rules, the stacking and formation rules of the computer opponent, and
 // whether a step keeps a formation in order.
-#include "RulesView.h"
 #include "RulesBattle.h"
+#include "RulesView.h"
 
 #include "Move.h"
 #include "MovementTable.h"

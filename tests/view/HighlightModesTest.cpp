@@ -120,8 +120,8 @@ TEST_F(HighlightModes, OrganisationMarksItsUnitsAndItsCommander)
     EXPECT_EQ(view->HighlightTest(unit, 4, 4), 2);
     // A commanding leader of a formation holding the organisation gets the second colour.
     Item* commander = battle.FindItem([&](const Item& i) {
-        return i.Kind() == KindLeader && i.IsCommander() && i.Parent() && static_cast<const Item*>(i.Parent()) != brigade &&
-               i.Parent()->Contains(brigade);
+        return i.Kind() == KindLeader && i.IsCommander() && i.Parent() &&
+               static_cast<const Item*>(i.Parent()) != brigade && i.Parent()->Contains(brigade);
     });
     ASSERT_NE(commander, nullptr);
     UnitState& chief = battle.Place(commander, 6, 6);

@@ -42,8 +42,8 @@ protected:
 
     void Send(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton
-                                                                                                       : button;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
         QMouseEvent event(type, At(x, y), view->viewport()->mapToGlobal(At(x, y)), button, held, modifiers);
         QCoreApplication::sendEvent(view->viewport(), &event);
     }

@@ -9,10 +9,7 @@ const TempHome& PanelHome()
     return home;
 }
 
-BoxFrame PanelBattle::Frame(QPoint origin)
-{
-    return {origin, {190, 128}, {128, 128}, {98, 20}};
-}
+BoxFrame PanelBattle::Frame(QPoint origin) { return {origin, {190, 128}, {128, 128}, {98, 20}}; }
 
 std::unique_ptr<HexInfo> PanelBattle::Panel(HexInfoPosition position, int w, int h)
 {

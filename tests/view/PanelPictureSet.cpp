@@ -14,18 +14,15 @@ QSize CellSize(InfoPicture picture)
 {
     switch (picture) {
     case UnitsSheet:
-    case UnknownSheet:
-        return {60, 85};
+    case UnknownSheet: return {60, 85};
     case LeadersSheet:
-    case AnonSheet:
-        return {47, 59};
+    case AnonSheet: return {47, 59};
     case Unitbox:
     case Leaderbox: {
         const QSize size = PanelPictures::UsualSize(picture);
         return {size.width() / 2, size.height() / 6};
     }
-    default:
-        return PanelPictures::UsualSize(picture);
+    default: return PanelPictures::UsualSize(picture);
     }
 }
 
@@ -45,15 +42,9 @@ QImage Picture(InfoPicture picture)
 
 } // namespace
 
-QRgb CellColour(InfoPicture picture, int cell)
-{
-    return qRgb(16 + picture, cell, 200);
-}
+QRgb CellColour(InfoPicture picture, int cell) { return qRgb(16 + picture, cell, 200); }
 
-QRgb SymbolColour(int cell)
-{
-    return qRgb(8, cell, 100);
-}
+QRgb SymbolColour(int cell) { return qRgb(8, cell, 100); }
 
 void Write(const std::string& homeFolder, int skip)
 {

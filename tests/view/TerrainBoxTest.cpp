@@ -49,9 +49,9 @@ TEST(TerrainLinePlaces, LabelsLeftAndValuesRightOfTheirRow)
         int horizontalAlign;
     };
     const Case cases[] = {
-        {true, 0, {23, 12, 108, 13}, Qt::AlignLeft},   {true, 1, {23, 12, 108, 13}, Qt::AlignRight},
-        {true, 5, {23, 38, 108, 13}, Qt::AlignRight},  {false, 0, {7, 12, 108, 14}, Qt::AlignLeft},
-        {false, 4, {7, 40, 108, 14}, Qt::AlignLeft},   {false, 7, {7, 54, 108, 14}, Qt::AlignRight},
+        {true, 0, {23, 12, 108, 13}, Qt::AlignLeft},  {true, 1, {23, 12, 108, 13}, Qt::AlignRight},
+        {true, 5, {23, 38, 108, 13}, Qt::AlignRight}, {false, 0, {7, 12, 108, 14}, Qt::AlignLeft},
+        {false, 4, {7, 40, 108, 14}, Qt::AlignLeft},  {false, 7, {7, 54, 108, 14}, Qt::AlignRight},
     };
     for (const Case& c : cases) {
         const QRect area = c.vertical ? VerticalArea : HorizontalArea;
@@ -64,11 +64,10 @@ TEST_F(TerrainLines, GroundAndElevationInFeet)
 {
     EXPECT_EQ(Lines(), (std::vector<RowText>{{0, 0, "Clear"}, {0, 1, "0%"}, {1, 0, "Elevation"}, {1, 1, "120ft"}}));
     engine.SetTerrain(Hex.x, Hex.y, TerrainType::Forest);
-    EXPECT_EQ(Lines(false), (std::vector<RowText>{{0, 0, "Forest"},
-                                                  {0, 1, "-25%"},
-                                                  {1, 0, "Elevation"},
-                                                  {1, 1, "120ft"},
-                                                  {2, 0, "Line/Cav Disorder"}}));
+    EXPECT_EQ(
+        Lines(false),
+        (std::vector<RowText>{
+            {0, 0, "Forest"}, {0, 1, "-25%"}, {1, 0, "Elevation"}, {1, 1, "120ft"}, {2, 0, "Line/Cav Disorder"}}));
     EXPECT_EQ(ColourOf("Line/Cav Disorder"), panel::Highlight);
     EXPECT_EQ(last.Find("Forest")->style, TextStyle::Shadowed);
     EXPECT_EQ(last.Find("Forest")->font, PanelFont::Terrain);

@@ -160,8 +160,8 @@ TEST_F(UnitBoxes, BannersFillFourSlotsInOrder)
     EXPECT_EQ(banners(), (std::vector<std::pair<std::string, int>>{
                              {" DISORDERED ", 25}, {" CHARGING ", 41}, {" UNCREWED ", 57}, {" LOW AMMO ", 9}}));
     unit.flags = UnitFlag::RepairingBridge | UnitFlag::Charging | UnitFlag::Meleed | UnitFlag::Fixed;
-    EXPECT_EQ(banners(), (std::vector<std::pair<std::string, int>>{
-                             {" REPAIRING ", 25}, {" CHARGED ", 41}, {" FIXED ", 57}}));
+    EXPECT_EQ(banners(),
+              (std::vector<std::pair<std::string, int>>{{" REPAIRING ", 25}, {" CHARGED ", 41}, {" FIXED ", 57}}));
     // Under fog of war ammunition and fixing are not told.
     engine.SetFogOfWar(0, true);
     unit.flags = UnitFlag::OutOfAmmunition | UnitFlag::Fixed | UnitFlag::Isolated;

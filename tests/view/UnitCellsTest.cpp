@@ -11,11 +11,20 @@ bool PlainInfantry(const Item& i)
     return i.Kind() == KindUnit && i.Arm() == ArmInfantry && !i.IsGuard() && !i.IsLight() && !i.IsRestricted() &&
            !i.IsMilitia() && !i.IsPioneer();
 }
-bool FootArtillery(const Item& i) { return i.Kind() == KindUnit && i.Arm() == ArmArtillery && !i.IsLight() && !i.IsEmplaced(); }
-bool Dragoons(const Item& i) { return i.Kind() == KindUnit && i.Arm() == ArmCavalry && i.IsDragoon() && !i.IsMilitia(); }
+bool FootArtillery(const Item& i)
+{
+    return i.Kind() == KindUnit && i.Arm() == ArmArtillery && !i.IsLight() && !i.IsEmplaced();
+}
+bool Dragoons(const Item& i)
+{
+    return i.Kind() == KindUnit && i.Arm() == ArmCavalry && i.IsDragoon() && !i.IsMilitia();
+}
 bool Wagon(const Item& i) { return i.Kind() == KindSupply; }
 bool Leader(const Item& i) { return i.Kind() == KindLeader; }
-bool LightInfantry(const Item& i) { return i.Kind() == KindUnit && i.Arm() == ArmInfantry && !i.IsGuard() && i.IsLight(); }
+bool LightInfantry(const Item& i)
+{
+    return i.Kind() == KindUnit && i.Arm() == ArmInfantry && !i.IsGuard() && i.IsLight();
+}
 bool HorseArtillery(const Item& i) { return i.Kind() == KindUnit && i.Arm() == ArmHorseArtillery; }
 
 struct SymbolCase {
@@ -89,7 +98,7 @@ TEST_F(UnitCells, FigureCellsByRecord)
         unsigned flags;
         Direction facing;
         int sheet;
-        int cell;  // with k the item's icon, n its nation code, q its slot
+        int cell; // with k the item's icon, n its nation code, q its slot
         int k, n, q;
     };
     Item* line = battle.FindItem(PlainInfantry);
@@ -110,10 +119,16 @@ TEST_F(UnitCells, FigureCellsByRecord)
         {"infantry line facing Down", line, 0, Direction::Down, {2, 13 * k + 3}},
         {"infantry column facing Up-Right", line, UnitFlag::Travel, Direction::UpRight, {2, 13 * k + 7}},
         {"infantry square", line, UnitFlag::Square, Direction::Down, {2, 13 * k + 12}},
-        {"routed infantry facing Down-Left", line, UnitFlag::Routed, Direction::DownLeft,
+        {"routed infantry facing Down-Left",
+         line,
+         UnitFlag::Routed,
+         Direction::DownLeft,
          {2, 4 + 13 * 4 + 6 * q + q / 2}},
         {"skirmishers facing Up-Left", line, UnitFlag::Skirmishers, Direction::UpLeft, {4, 5 + 6 * k}},
-        {"routed skirmishers facing Up", line, UnitFlag::Skirmishers | UnitFlag::Routed, Direction::Up,
+        {"routed skirmishers facing Up",
+         line,
+         UnitFlag::Skirmishers | UnitFlag::Routed,
+         Direction::Up,
          {4, 6 * (4 + q)}},
         {"mounted cavalry facing Up-Right", dragoons, UnitFlag::Travel, Direction::UpRight, {1, 1 + 6 * (6 + ck)}},
         {"dismounted cavalry facing Down", dragoons, 0, Direction::Down, {2, 13 * ck + 3}},
@@ -121,7 +136,10 @@ TEST_F(UnitCells, FigureCellsByRecord)
         {"unlimbered gun facing Up-Right", gun, 0, Direction::UpRight, {0, 1 + 6 * gk}},
         {"limbered gun facing Down", gun, UnitFlag::Travel, Direction::Down, {3, 3 + 6 * gn + 6}},
         {"uncrewed gun facing Down", gun, UnitFlag::Uncrewed, Direction::Down, {0, 3 + 6 * 2}},
-        {"leader facing None uses its first picture", leaderItem, 0, Direction::None,
+        {"leader facing None uses its first picture",
+         leaderItem,
+         0,
+         Direction::None,
          {5, 6 * leaderItem->NationCode()}},
         {"line facing None uses its first picture", line, 0, Direction::None, {2, 13 * k}},
     };
@@ -147,7 +165,7 @@ TEST_F(UnitCells, BaseCellsByNationSelectionAndHighlight)
     ASSERT_NE(line, nullptr);
     const int n = line->NationCode();
     UnitState unit(line);
-    unit.facing = Direction::DownLeft;  // f = 4 mod 3 = 1
+    unit.facing = Direction::DownLeft; // f = 4 mod 3 = 1
     const int plain = (n + 8 * (n / 2) + 2) * 3 + 1;
     EXPECT_EQ(view->BaseCell(unit, 0, false), (SheetCell{2, plain}));
     EXPECT_EQ(view->BaseCell(unit, 0, true), (SheetCell{2, plain + 6}));
@@ -172,8 +190,12 @@ TEST(UnitCellTables, CasualtyBandsByLosses)
     const struct {
         int losses, code, x, y, cell;
     } cases[] = {
-        {0, 1, 0, 0, -1},  {1, 1, 2, 3, 24 + 36 + 5}, {200, 0, 1, 0, 36 + 1},
-        {201, 2, 0, 1, 48 + 42 + 1}, {400, 2, 1, 1, 48 + 42 + 0}, {401, 3, 0, 0, 72 + 44},
+        {0, 1, 0, 0, -1},
+        {1, 1, 2, 3, 24 + 36 + 5},
+        {200, 0, 1, 0, 36 + 1},
+        {201, 2, 0, 1, 48 + 42 + 1},
+        {400, 2, 1, 1, 48 + 42 + 0},
+        {401, 3, 0, 0, 72 + 44},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZoomDraw::CarnageCell(c.code, c.losses, c.x, c.y), c.cell) << c.losses << " lost";
@@ -202,11 +224,11 @@ TEST(UnitCellTables, StrengthLabelsUnderFog)
         bool limbered, fog, hideTens;
         const char* text;
     } cases[] = {
-        {9, 0, false, true, false, "X"},       {10, 0, false, true, false, "1X"},
-        {99, 0, false, true, false, "9X"},     {100, 0, false, true, false, "1XX"},
-        {1000, 0, false, true, false, "1XXX"}, {150, 0, false, true, true, "XXX"},
-        {40, 0, false, true, true, "XX"},      {0, 4, true, true, false, "4+"},
-        {0, 0, true, true, false, "X"},        {640, 8, false, false, false, "640 / 8"},
+        {9, 0, false, true, false, "X"},         {10, 0, false, true, false, "1X"},
+        {99, 0, false, true, false, "9X"},       {100, 0, false, true, false, "1XX"},
+        {1000, 0, false, true, false, "1XXX"},   {150, 0, false, true, true, "XXX"},
+        {40, 0, false, true, true, "XX"},        {0, 4, true, true, false, "4+"},
+        {0, 0, true, true, false, "X"},          {640, 8, false, false, false, "640 / 8"},
         {600, 4, false, true, false, "6XX / 4"}, {0, 0, false, false, false, ""},
     };
     for (const auto& c : cases) {

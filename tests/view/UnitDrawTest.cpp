@@ -167,8 +167,8 @@ TEST_F(UnitDraw, JumpMapBlocksShowNationsAndHeldObjectives)
         return jump.pixel(static_cast<int>(static_cast<long long>(cx) * c.x / view->MapPixelWidth()),
                           static_cast<int>(static_cast<long long>(cy) * c.y / view->MapPixelHeight()));
     };
-    static const QRgb nations[6] = {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(32, 32, 32), qRgb(0, 255, 0),
-                                    qRgb(128, 64, 0), qRgb(239, 174, 34)};
+    static const QRgb nations[6] = {qRgb(0, 0, 255), qRgb(255, 0, 0),  qRgb(32, 32, 32),
+                                    qRgb(0, 255, 0), qRgb(128, 64, 0), qRgb(239, 174, 34)};
     EXPECT_EQ(at(6, 6), nations[code]);
     EXPECT_EQ(at(20, 10), qRgb(255, 255, 0));
 }

@@ -38,8 +38,8 @@ std::vector<SheetFile> SheetFiles()
     files.push_back({Bridge3D50, "3DBridge50", 3, 2, 68, 39});
     files.push_back({Bridge3D100, "3DBridge100", 3, 2, 136, 78});
     // Figure sheets: cells a row, rows and cell size of the 3D Zoom-Out view.
-    static const int figure[7][4] = {{6, 3, 38, 33}, {12, 5, 50, 51}, {13, 7, 45, 40}, {6, 7, 80, 57},
-                                     {6, 10, 17, 25}, {6, 6, 50, 49}, {6, 1, 83, 85}};
+    static const int figure[7][4] = {{6, 3, 38, 33},  {12, 5, 50, 51}, {13, 7, 45, 40}, {6, 7, 80, 57},
+                                     {6, 10, 17, 25}, {6, 6, 50, 49},  {6, 1, 83, 85}};
     static const int base[6][4] = {{6, 28, 38, 20}, {6, 28, 85, 45}, {6, 28, 48, 24},
                                    {2, 28, 49, 24}, {6, 28, 48, 24}, {6, 28, 13, 7}};
     for (int i = 0; i < 7; ++i) {
@@ -68,7 +68,7 @@ void WriteSheet(const TempHome& home, const SheetFile& file)
     picture.height = file.rows * file.cellHeight;
     picture.pixels = PixelRows(picture.width, picture.height, [&](int x, int y) -> std::uint32_t {
         if (x == 0 && y == 0) {
-            return 0xFF00FF;  // the key colour
+            return 0xFF00FF; // the key colour
         }
         return CellColour(file.sheet, (y / file.cellHeight) * file.columns + x / file.cellWidth) & 0xFFFFFF;
     });
@@ -77,10 +77,7 @@ void WriteSheet(const TempHome& home, const SheetFile& file)
 
 } // namespace
 
-QRgb CellColour(int sheet, int cell)
-{
-    return qRgb(sheet * 5, cell & 0xFF, 0x80 | (cell >> 8));
-}
+QRgb CellColour(int sheet, int cell) { return qRgb(sheet * 5, cell & 0xFF, 0x80 | (cell >> 8)); }
 
 CellCode CellAt(const QImage& image, int x, int y)
 {

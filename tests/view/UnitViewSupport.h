@@ -6,9 +6,9 @@
 
 #include "CompoundItem.h"
 #include "Control.h"
-#include "Sides.h"
 #include "Draw.h"
 #include "ProcessGlobals.h"
+#include "Sides.h"
 #include "ViewTestSupport.h"
 
 #include <functional>
@@ -27,10 +27,24 @@ inline const bool viewGlobalsRestored = ProcessGlobals::AddSaver([] {
 
 // The synthetic pictures, by the number each cell's colour carries.
 enum UnitSheet : int {
-    Symbols25a = 1, Symbols50a = 4, Symbols100a = 7, Symbols3D50 = 10, Symbols3D100 = 11,
-    Bridge2D50 = 12, Bridge2D100 = 13, Bridge2D200 = 14, Bridge3D50 = 15, Bridge3D100 = 16,
-    Units50a = 17, Units100a = 24, Bases50a = 31, Bases100a = 37, Explosion50 = 43, Explosion100 = 44,
-    Firing50 = 45, Firing100 = 46,
+    Symbols25a = 1,
+    Symbols50a = 4,
+    Symbols100a = 7,
+    Symbols3D50 = 10,
+    Symbols3D100 = 11,
+    Bridge2D50 = 12,
+    Bridge2D100 = 13,
+    Bridge2D200 = 14,
+    Bridge3D50 = 15,
+    Bridge3D100 = 16,
+    Units50a = 17,
+    Units100a = 24,
+    Bases50a = 31,
+    Bases100a = 37,
+    Explosion50 = 43,
+    Explosion100 = 44,
+    Firing50 = 45,
+    Firing100 = 46,
 };
 
 struct CellCode {
@@ -39,10 +53,7 @@ struct CellCode {
     friend bool operator==(const CellCode&, const CellCode&) = default;
 };
 
-inline void PrintTo(const CellCode& c, std::ostream* os)
-{
-    *os << "{sheet " << c.sheet << ", cell " << c.cell << "}";
-}
+inline void PrintTo(const CellCode& c, std::ostream* os) { *os << "{sheet " << c.sheet << ", cell " << c.cell << "}"; }
 
 // The home folder holding the synthetic pictures (made once per test program).
 std::string SyntheticUnitHome();

@@ -61,7 +61,9 @@ QImage MakeArtFile(ArtFile file, const ArtOptions& options)
     const int index = static_cast<int>(file);
     const ArtFileLayout& layout = LayoutOf(file);
     if (IsSymbolFile2D(file)) {
-        return DrawArtFile(file, options, [&](QPainter& p, int cell, double, double) { PaintSymbol2D(p, cell, index / 3, index % 3); });
+        return DrawArtFile(file, options, [&](QPainter& p, int cell, double, double) {
+            PaintSymbol2D(p, cell, index / 3, index % 3);
+        });
     }
     if (file <= ArtFile::Symbols3D100) {
         const double u = layout.cellWidth / 32.0;
@@ -70,12 +72,14 @@ QImage MakeArtFile(ArtFile file, const ArtOptions& options)
     if (file <= ArtFile::Bridge3D100) {
         const bool tilted = file >= ArtFile::Bridge3D50;
         const double u = tilted ? layout.cellWidth / 68.0 : layout.cellWidth / 16.0;
-        return DrawArtFile(file, options, [&](QPainter& p, int cell, double, double) { PaintBridge(p, cell, tilted, u); });
+        return DrawArtFile(file, options,
+                           [&](QPainter& p, int cell, double, double) { PaintBridge(p, cell, tilted, u); });
     }
     if (file <= ArtFile::Units100g) {
         const int sheet = Offset(file, ArtFile::Units50a) % 7;
         const double u = file >= ArtFile::Units100a ? 2.0 : 1.0;
-        return DrawArtFile(file, options, [&](QPainter& p, int cell, double, double) { PaintFigure(p, sheet, cell, u); });
+        return DrawArtFile(file, options,
+                           [&](QPainter& p, int cell, double, double) { PaintFigure(p, sheet, cell, u); });
     }
     if (file <= ArtFile::Bases100f) {
         const int type = Offset(file, ArtFile::Bases50a) % 6;
@@ -85,9 +89,11 @@ QImage MakeArtFile(ArtFile file, const ArtOptions& options)
     if (file <= ArtFile::Firing100) {
         const bool firing = file >= ArtFile::Firing50;
         const double u = layout.cellWidth / 32.0;
-        return DrawArtFile(file, options, [&](QPainter& p, int cell, double, double) { PaintStrip(p, firing, cell, u); });
+        return DrawArtFile(file, options,
+                           [&](QPainter& p, int cell, double, double) { PaintStrip(p, firing, cell, u); });
     }
-    return DrawArtFile(file, options, [&](QPainter& p, int cell, double w, double h) { PaintInfo(p, file, cell, w, h); });
+    return DrawArtFile(file, options,
+                       [&](QPainter& p, int cell, double w, double h) { PaintInfo(p, file, cell, w, h); });
 }
 
 QColor NationColour(int n) { return FromRgb(NationColours[static_cast<std::size_t>(n >= 0 && n < 6 ? n : 0)]); }
@@ -96,11 +102,11 @@ const Uniform& UniformOf(int n)
 {
     static const std::array<Uniform, 6> uniforms{{
         {{38, 58, 168}, {200, 30, 34}, {232, 232, 222}, {26, 24, 28}},   // blue coats, white breeches
-        {{200, 32, 36}, {236, 232, 214}, {140, 140, 150}, {26, 24, 28}},  // red coats, grey trousers
-        {{44, 44, 50}, {110, 140, 210}, {64, 64, 70}, {16, 16, 18}},      // black coats
-        {{30, 112, 52}, {210, 40, 40}, {230, 230, 220}, {26, 24, 28}},    // green coats
-        {{128, 78, 32}, {232, 200, 80}, {204, 192, 160}, {40, 30, 20}},   // brown coats
-        {{226, 176, 52}, {30, 40, 110}, {58, 70, 126}, {30, 30, 36}},     // yellow coats
+        {{200, 32, 36}, {236, 232, 214}, {140, 140, 150}, {26, 24, 28}}, // red coats, grey trousers
+        {{44, 44, 50}, {110, 140, 210}, {64, 64, 70}, {16, 16, 18}},     // black coats
+        {{30, 112, 52}, {210, 40, 40}, {230, 230, 220}, {26, 24, 28}},   // green coats
+        {{128, 78, 32}, {232, 200, 80}, {204, 192, 160}, {40, 30, 20}},  // brown coats
+        {{226, 176, 52}, {30, 40, 110}, {58, 70, 126}, {30, 30, 36}},    // yellow coats
     }};
     return uniforms[static_cast<std::size_t>(n >= 0 && n < 6 ? n : 0)];
 }

@@ -8,8 +8,8 @@
 #include "ArtCanvas.h"
 #include "ExtraArt.h"
 #include "TerrainArt.h"
-#include "UnitArt.h"
 #include "ToolCommandLine.h"
+#include "UnitArt.h"
 
 #include <QGuiApplication>
 

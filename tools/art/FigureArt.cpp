@@ -10,7 +10,7 @@ namespace art {
 
 namespace {
 
-constexpr int RoutedRow = FigureIconCount;  // the first row of routed figures in sheets 2 and 4
+constexpr int RoutedRow = FigureIconCount; // the first row of routed figures in sheets 2 and 4
 constexpr double ManHeight = 10.0;
 
 struct Placed {
@@ -21,7 +21,8 @@ struct Placed {
 // Draws men at ground points (offsets from the ground point under the cell centre), back first.
 void Men(QPainter& p, std::vector<Placed> men, const Look& look, Pose pose, double lift)
 {
-    std::stable_sort(men.begin(), men.end(), [](const Placed& a, const Placed& b) { return a.ground.y() < b.ground.y(); });
+    std::stable_sort(men.begin(), men.end(),
+                     [](const Placed& a, const Placed& b) { return a.ground.y() < b.ground.y(); });
     for (const Placed& m : men) {
         Man(p, Screen(m.ground) + QPointF(0, lift), ManHeight, look, m.facing, pose);
     }
@@ -64,9 +65,11 @@ void Routed(QPainter& p, int facing, const Look& look, int seed, int count)
         const double a = std::atan2(f.y(), f.x()) + dice.Range(-0.7, 0.7);
         men.push_back({QPointF(dice.Range(-12, 12), dice.Range(-10, 10)), QPointF(std::cos(a), std::sin(a))});
     }
-    std::stable_sort(men.begin(), men.end(), [](const Placed& a, const Placed& b) { return a.ground.y() < b.ground.y(); });
+    std::stable_sort(men.begin(), men.end(),
+                     [](const Placed& a, const Placed& b) { return a.ground.y() < b.ground.y(); });
     for (std::size_t j = 0; j < men.size(); ++j) {
-        Man(p, Screen(men[j].ground) + QPointF(0, 7), ManHeight, look, men[j].facing, j == 1 ? Pose::Fallen : Pose::Running, j % 2 == 0);
+        Man(p, Screen(men[j].ground) + QPointF(0, 7), ManHeight, look, men[j].facing,
+            j == 1 ? Pose::Fallen : Pose::Running, j % 2 == 0);
     }
 }
 
@@ -98,7 +101,8 @@ void Cavalry(QPainter& p, int facing, const Look& look, bool routed, int seed)
         }
         horses.push_back({at, dir});
     }
-    std::stable_sort(horses.begin(), horses.end(), [](const Placed& x, const Placed& y) { return x.ground.y() < y.ground.y(); });
+    std::stable_sort(horses.begin(), horses.end(),
+                     [](const Placed& x, const Placed& y) { return x.ground.y() < y.ground.y(); });
     int n = seed;
     for (const Placed& h : horses) {
         Horseman(p, Screen(h.ground) + QPointF(0, 12), 11.0, &look, h.facing, routed, HorseColour(n++));
@@ -113,7 +117,8 @@ void Skirmishers(QPainter& p, int facing, const Look& look, bool routed)
         return;
     }
     std::vector<Placed> men{{a * -3.0 - f * 2.0, f}, {a * 3.0 + f * 2.0, f}};
-    std::stable_sort(men.begin(), men.end(), [](const Placed& x, const Placed& y) { return x.ground.y() < y.ground.y(); });
+    std::stable_sort(men.begin(), men.end(),
+                     [](const Placed& x, const Placed& y) { return x.ground.y() < y.ground.y(); });
     Man(p, Screen(men[0].ground) + QPointF(0, 9), ManHeight, look, f, Pose::Standing);
     Man(p, Screen(men[1].ground) + QPointF(0, 9), ManHeight, look, f, Pose::Kneeling);
 }
@@ -123,10 +128,12 @@ void Leader(QPainter& p, int facing, int nation)
     const QPointF f = Flat(facing), a(-f.y(), f.x());
     const Look general = GeneralOf(nation), aide = LookOfNation(nation);
     std::vector<std::pair<QPointF, bool>> riders{{a * -6.0, true}, {a * 6.0 - f * 4.0, false}};
-    std::stable_sort(riders.begin(), riders.end(), [](const auto& x, const auto& y) { return x.first.y() < y.first.y(); });
+    std::stable_sort(riders.begin(), riders.end(),
+                     [](const auto& x, const auto& y) { return x.first.y() < y.first.y(); });
     for (const auto& [ground, isGeneral] : riders) {
         const QPointF at = Screen(ground) + QPointF(0, 13);
-        Horseman(p, at, 12.0, isGeneral ? &general : &aide, f, false, isGeneral ? QColor(230, 226, 218) : HorseColour(1));
+        Horseman(p, at, 12.0, isGeneral ? &general : &aide, f, false,
+                 isGeneral ? QColor(230, 226, 218) : HorseColour(1));
         if (!isGeneral) {
             Standard(p, at + QPointF(2.5, -12), 12.0, NationColour(nation));
         }
@@ -168,7 +175,9 @@ void PaintFigure(QPainter& p, int sheet, int cell, double u)
     case 3: {
         const int row = cell / 6;
         const QPointF f = Flat(facing);
-        Team(p, -Screen(f * 6.5) + QPointF(0, 12), f, row == 0 ? Look{{120, 104, 80}, {90, 70, 50}, {110, 100, 84}, {60, 48, 36}} : LookOfNation(row - 1), row == 0);
+        Team(p, -Screen(f * 6.5) + QPointF(0, 12), f,
+             row == 0 ? Look{{120, 104, 80}, {90, 70, 50}, {110, 100, 84}, {60, 48, 36}} : LookOfNation(row - 1),
+             row == 0);
         return;
     }
     case 4: {
@@ -195,7 +204,8 @@ void PaintBase(QPainter& p, int type, int cell, double u)
     } else {
         for (int n = 0; n < 6 && nation < 0; ++n) {
             const int plain = n + 8 * (n / 2) + 2;
-            for (const auto& [offset, h, s] : std::array<std::tuple<int, int, bool>, 6>{{{0, 0, false}, {2, 0, true}, {4, 1, false}, {6, 1, true}, {30, 2, false}, {32, 2, true}}}) {
+            for (const auto& [offset, h, s] : std::array<std::tuple<int, int, bool>, 6>{
+                     {{0, 0, false}, {2, 0, true}, {4, 1, false}, {6, 1, true}, {30, 2, false}, {32, 2, true}}}) {
                 if (index == plain + offset) {
                     nation = n;
                     highlight = h;
@@ -230,7 +240,8 @@ void PaintBase(QPainter& p, int type, int cell, double u)
     p.setPen(Qt::NoPen);
     p.setBrush(rim.darker(160));
     p.drawPolygon(stand.translated(0, std::max(1.0, size.height() * 0.08)));
-    p.setPen(QPen(selected ? QColor(255, 255, 255) : rim, highlight || selected ? std::max(1.2, size.height() * 0.12) : 0.8));
+    p.setPen(QPen(selected ? QColor(255, 255, 255) : rim,
+                  highlight || selected ? std::max(1.2, size.height() * 0.12) : 0.8));
     p.setBrush(ground);
     p.drawPolygon(stand);
 }

@@ -36,13 +36,12 @@ void HatOn(QPainter& p, const QPointF& head, double h, const Look& look, bool si
         p.setBrush(look.facing);
         p.drawEllipse(QPointF(head.x(), head.y() - r * 3.0), r * 0.5, r * 0.7);
         break;
-    case Hat::Bearskin:
-        p.drawEllipse(QPointF(head.x(), head.y() - r * 2.2), r * 1.4, r * 2.0);
-        break;
+    case Hat::Bearskin: p.drawEllipse(QPointF(head.x(), head.y() - r * 2.2), r * 1.4, r * 2.0); break;
     case Hat::Helmet:
         p.drawEllipse(QPointF(head.x(), head.y() - r * 1.0), r * 1.15, r * 1.1);
         p.setPen(QPen(QColor(24, 20, 18), r * 0.7, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(head.x(), head.y() - r * 2.2), QPointF(head.x() + (side ? -r * 1.6 : 0), head.y() - r * (side ? 1.2 : 0.4)));
+        p.drawLine(QPointF(head.x(), head.y() - r * 2.2),
+                   QPointF(head.x() + (side ? -r * 1.6 : 0), head.y() - r * (side ? 1.2 : 0.4)));
         break;
     case Hat::Busby:
         p.drawRect(QRectF(head.x() - r * 1.15, head.y() - r * 2.6, r * 2.3, r * 1.8));
@@ -51,11 +50,10 @@ void HatOn(QPainter& p, const QPointF& head, double h, const Look& look, bool si
         break;
     case Hat::Czapka:
         p.drawPolygon(QPolygonF() << QPointF(head.x() - r, head.y() - r) << QPointF(head.x() + r, head.y() - r)
-                                  << QPointF(head.x() + r * 1.6, head.y() - r * 2.8) << QPointF(head.x() - r * 1.6, head.y() - r * 2.8));
+                                  << QPointF(head.x() + r * 1.6, head.y() - r * 2.8)
+                                  << QPointF(head.x() - r * 1.6, head.y() - r * 2.8));
         break;
-    case Hat::Bicorne:
-        p.drawEllipse(QPointF(head.x(), head.y() - r * 1.3), side ? r * 1.1 : r * 2.1, r * 0.9);
-        break;
+    case Hat::Bicorne: p.drawEllipse(QPointF(head.x(), head.y() - r * 1.3), side ? r * 1.1 : r * 2.1, r * 0.9); break;
     case Hat::RoundHat:
         p.drawEllipse(QPointF(head.x(), head.y() - r * 0.8), r * 1.7, r * 0.5);
         p.drawRect(QRectF(head.x() - r * 0.9, head.y() - r * 2.2, r * 1.8, r * 1.4));
@@ -174,23 +172,27 @@ void Man(QPainter& p, const QPointF& foot, double h, const Look& look, const QPo
     } else if (musket && !rider) {
         if (kneel) {
             const QPointF aim = Screen(f);
-            Limb(p, shoulderAt + QPointF(0, 0.04 * h), shoulderAt + QPointF(0, 0.04 * h) + aim * (0.62 * h), Musket, 0.06 * h);
+            Limb(p, shoulderAt + QPointF(0, 0.04 * h), shoulderAt + QPointF(0, 0.04 * h) + aim * (0.62 * h), Musket,
+                 0.06 * h);
         } else {
             const double mx = toward || away ? w * 1.25 : -sx * w * 0.4;
-            Limb(p, QPointF(shoulderAt.x() + mx, hip + 0.04 * h), QPointF(shoulderAt.x() + mx * 0.8, headY - 0.34 * h), Musket, 0.06 * h);
-            Limb(p, QPointF(shoulderAt.x() + mx * 0.8, headY - 0.24 * h), QPointF(shoulderAt.x() + mx * 0.8, headY - 0.36 * h), Steel, 0.04 * h);
+            Limb(p, QPointF(shoulderAt.x() + mx, hip + 0.04 * h), QPointF(shoulderAt.x() + mx * 0.8, headY - 0.34 * h),
+                 Musket, 0.06 * h);
+            Limb(p, QPointF(shoulderAt.x() + mx * 0.8, headY - 0.24 * h),
+                 QPointF(shoulderAt.x() + mx * 0.8, headY - 0.36 * h), Steel, 0.04 * h);
         }
     }
 }
 
 QColor HorseColour(int n)
 {
-    static const std::array<QColor, 5> coats{QColor(116, 72, 40), QColor(72, 46, 30), QColor(148, 104, 62), QColor(40, 32, 28),
-                                             QColor(184, 176, 164)};
+    static const std::array<QColor, 5> coats{QColor(116, 72, 40), QColor(72, 46, 30), QColor(148, 104, 62),
+                                             QColor(40, 32, 28), QColor(184, 176, 164)};
     return coats[static_cast<std::size_t>((n % 5 + 5) % 5)];
 }
 
-void Horseman(QPainter& p, const QPointF& at, double l, const Look* rider, const QPointF& f, bool gallop, const QColor& horse)
+void Horseman(QPainter& p, const QPointF& at, double l, const Look* rider, const QPointF& f, bool gallop,
+              const QColor& horse)
 {
     const QPointF axis = Screen(f) * (l * 0.5);
     const QPointF body = at + QPointF(0, -0.55 * l), rear = body - axis, front = body + axis;
@@ -216,7 +218,7 @@ void Horseman(QPainter& p, const QPointF& at, double l, const Look* rider, const
     p.setPen(QPen(Ink(), 0.22 * l + 0.7, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(rear, front);
     Limb(p, rear, front, horse, 0.36 * l);
-    if (rider) {  // the saddle cloth in the rider's facing colour, and the rider
+    if (rider) { // the saddle cloth in the rider's facing colour, and the rider
         Limb(p, body - axis * 0.2, body + axis * 0.2, rider->facing, 0.38 * l);
         Man(p, body + QPointF(0, -0.08 * l), l * 1.05, *rider, f, Pose::Rider);
     }
@@ -234,13 +236,14 @@ void Gun(QPainter& p, const QPointF& at, const QPointF& f, const Look& crew, boo
     auto g = [&](double u, double v, double z) { return at + Screen(f * u + across * v) + QPointF(0, -z); };
     struct Piece {
         double depth;
-        int what;  // 0 gun, 1.. crew
+        int what; // 0 gun, 1.. crew
     };
     std::vector<Piece> pieces{{g(0, 0, 0).y(), 0}};
     const std::array<QPointF, 3> crewAt{QPointF(-5, 4.5), QPointF(-7, -3.5), QPointF(1, -5)};
     if (crewed) {
         for (int j = 0; j < 3; ++j) {
-            pieces.push_back({g(crewAt[static_cast<std::size_t>(j)].x(), crewAt[static_cast<std::size_t>(j)].y(), 0).y(), j + 1});
+            pieces.push_back(
+                {g(crewAt[static_cast<std::size_t>(j)].x(), crewAt[static_cast<std::size_t>(j)].y(), 0).y(), j + 1});
         }
     }
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.depth < b.depth; });
@@ -271,7 +274,7 @@ void Team(QPainter& p, const QPointF& at, const QPointF& f, const Look& drivers,
     auto g = [&](double u, double v) { return at + Screen(f * u + across * v); };
     struct Piece {
         double depth;
-        int what;  // 0 vehicle, 1.. horses
+        int what; // 0 vehicle, 1.. horses
         double u, v;
     };
     std::vector<Piece> pieces{{g(-6, 0).y(), 0, -6, 0}};
@@ -327,7 +330,8 @@ void Ship(QPainter& p, const QPointF& at, const QPointF& f)
     const QPointF across(-f.y(), f.x());
     auto g = [&](double u, double v, double z) { return at + Screen(f * u + across * v) + QPointF(0, -z); };
     QPolygonF deck, hull;
-    for (const auto& [u, v] : std::array<std::pair<double, double>, 6>{{{30, 0}, {14, 8}, {-22, 8}, {-28, 0}, {-22, -8}, {14, -8}}}) {
+    for (const auto& [u, v] :
+         std::array<std::pair<double, double>, 6>{{{30, 0}, {14, 8}, {-22, 8}, {-28, 0}, {-22, -8}, {14, -8}}}) {
         deck << g(u, v, 6);
         hull << g(u * 0.9, v * 0.8, 0);
     }

@@ -40,7 +40,8 @@ void Card(QPainter& p, const QRectF& r, const QColor& ground, const QColor& rule
     p.setBrush(rule);
     for (const QPointF& c : {inner.topLeft() + QPointF(4.5, 4.5), inner.topRight() + QPointF(-4.5, 4.5),
                              inner.bottomLeft() + QPointF(4.5, -4.5), inner.bottomRight() + QPointF(-4.5, -4.5)}) {
-        p.drawPolygon(QPolygonF() << c + QPointF(0, -2.5) << c + QPointF(2.5, 0) << c + QPointF(0, 2.5) << c + QPointF(-2.5, 0));
+        p.drawPolygon(QPolygonF() << c + QPointF(0, -2.5) << c + QPointF(2.5, 0) << c + QPointF(0, 2.5)
+                                  << c + QPointF(-2.5, 0));
     }
 }
 
@@ -126,7 +127,7 @@ void Arrow(QPainter& p, double w, double h, int dx, int dy, int state)
 
 void PaintInfo(QPainter& p, ArtFile file, int cell, double w, double h)
 {
-    p.translate(-static_cast<int>(w) / 2, -static_cast<int>(h) / 2);  // frames draw from their top-left
+    p.translate(-static_cast<int>(w) / 2, -static_cast<int>(h) / 2); // frames draw from their top-left
     const QRectF all(0, 0, w, h);
     switch (file) {
     case ArtFile::BlankboxV:

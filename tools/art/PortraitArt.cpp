@@ -32,13 +32,12 @@ void Hatted(QPainter& p, const Sitter& s, double cx, double top, double w, doubl
         p.drawRect(QRectF(cx - 0.19 * w, top - 0.02 * h, 0.38 * w, 0.03 * h));
         p.drawEllipse(QPointF(cx + (s.look.hatKind == Hat::Busby ? 0.12 * w : 0), top - 0.18 * h), 0.05 * w, 0.05 * h);
         break;
-    case Hat::Bearskin:
-        p.drawEllipse(QPointF(cx, top - 0.12 * h), 0.24 * w, 0.17 * h);
-        break;
+    case Hat::Bearskin: p.drawEllipse(QPointF(cx, top - 0.12 * h), 0.24 * w, 0.17 * h); break;
     case Hat::Helmet:
     case Hat::Czapka:
         p.drawEllipse(QPointF(cx, top - 0.02 * h), 0.2 * w, 0.1 * h);
-        p.setPen(QPen(s.look.hatKind == Hat::Helmet ? QColor(24, 20, 18) : s.look.facing, 0.07 * w, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(s.look.hatKind == Hat::Helmet ? QColor(24, 20, 18) : s.look.facing, 0.07 * w, Qt::SolidLine,
+                      Qt::RoundCap));
         p.drawLine(QPointF(cx, top - 0.1 * h), QPointF(cx - 0.1 * w, top - 0.2 * h));
         break;
     case Hat::Bicorne:
@@ -75,11 +74,14 @@ void Miniature(QPainter& p, const Sitter& s, double w, double h)
     // Coat, lapels, collar, belts, epaulettes or sash.
     p.setPen(QPen(Ink(), 0.8));
     p.setBrush(s.look.coat);
-    p.drawPolygon(QPolygonF() << QPointF(cx - 0.5 * w, h) << QPointF(cx - 0.42 * w, 0.7 * h) << QPointF(cx - 0.12 * w, 0.6 * h)
-                              << QPointF(cx + 0.12 * w, 0.6 * h) << QPointF(cx + 0.42 * w, 0.7 * h) << QPointF(cx + 0.5 * w, h));
+    p.drawPolygon(QPolygonF() << QPointF(cx - 0.5 * w, h) << QPointF(cx - 0.42 * w, 0.7 * h)
+                              << QPointF(cx - 0.12 * w, 0.6 * h) << QPointF(cx + 0.12 * w, 0.6 * h)
+                              << QPointF(cx + 0.42 * w, 0.7 * h) << QPointF(cx + 0.5 * w, h));
     p.setBrush(s.look.facing);
-    p.drawPolygon(QPolygonF() << QPointF(cx - 0.12 * w, 0.6 * h) << QPointF(cx, 0.9 * h) << QPointF(cx - 0.2 * w, 0.9 * h));
-    p.drawPolygon(QPolygonF() << QPointF(cx + 0.12 * w, 0.6 * h) << QPointF(cx, 0.9 * h) << QPointF(cx + 0.2 * w, 0.9 * h));
+    p.drawPolygon(QPolygonF() << QPointF(cx - 0.12 * w, 0.6 * h) << QPointF(cx, 0.9 * h)
+                              << QPointF(cx - 0.2 * w, 0.9 * h));
+    p.drawPolygon(QPolygonF() << QPointF(cx + 0.12 * w, 0.6 * h) << QPointF(cx, 0.9 * h)
+                              << QPointF(cx + 0.2 * w, 0.9 * h));
     p.drawRect(QRectF(cx - 0.12 * w, 0.56 * h, 0.24 * w, 0.05 * h));
     if (s.crossbelts) {
         p.setPen(QPen(QColor(240, 238, 228), 0.06 * w));
@@ -96,11 +98,13 @@ void Miniature(QPainter& p, const Sitter& s, double w, double h)
         p.drawEllipse(QPointF(cx + 0.36 * w, 0.68 * h), 0.1 * w, 0.03 * h);
     }
     // The face: skin, hair and whiskers from the picture number.
-    static const std::array<QColor, 4> skins{QColor(236, 196, 162), QColor(222, 178, 140), QColor(240, 206, 178), QColor(206, 160, 120)};
-    static const std::array<QColor, 5> hairs{QColor(60, 40, 26), QColor(120, 82, 44), QColor(24, 20, 18), QColor(170, 166, 160),
-                                             QColor(150, 96, 40)};
+    static const std::array<QColor, 4> skins{QColor(236, 196, 162), QColor(222, 178, 140), QColor(240, 206, 178),
+                                             QColor(206, 160, 120)};
+    static const std::array<QColor, 5> hairs{QColor(60, 40, 26), QColor(120, 82, 44), QColor(24, 20, 18),
+                                             QColor(170, 166, 160), QColor(150, 96, 40)};
     const QColor skin = skins[static_cast<std::size_t>(dice.Next() * 4)];
-    const QColor hair = s.general && dice.Next() < 0.5 ? QColor(196, 194, 190) : hairs[static_cast<std::size_t>(dice.Next() * 5)];
+    const QColor hair =
+        s.general && dice.Next() < 0.5 ? QColor(196, 194, 190) : hairs[static_cast<std::size_t>(dice.Next() * 5)];
     const double rx = w * dice.Range(0.15, 0.18), ry = h * 0.14, fy = 0.42 * h;
     p.setPen(QPen(skin.darker(140), 0.7));
     p.setBrush(skin);
@@ -110,7 +114,7 @@ void Miniature(QPainter& p, const Sitter& s, double w, double h)
     p.setBrush(hair);
     p.drawEllipse(QPointF(cx - rx * 0.92, fy - ry * 0.2), rx * 0.22, ry * 0.5);
     p.drawEllipse(QPointF(cx + rx * 0.92, fy - ry * 0.2), rx * 0.22, ry * 0.5);
-    if (dice.Next() < 0.5) {  // side whiskers
+    if (dice.Next() < 0.5) { // side whiskers
         p.drawRect(QRectF(cx - rx * 1.0, fy - ry * 0.1, rx * 0.22, ry * 0.7));
         p.drawRect(QRectF(cx + rx * 0.78, fy - ry * 0.1, rx * 0.22, ry * 0.7));
     }
@@ -119,7 +123,7 @@ void Miniature(QPainter& p, const Sitter& s, double w, double h)
     p.drawEllipse(QPointF(cx + rx * 0.4, fy - ry * 0.05), 0.9, 0.9);
     p.setPen(QPen(skin.darker(160), 0.8));
     p.drawLine(QPointF(cx, fy), QPointF(cx + 0.5, fy + ry * 0.32));
-    if (dice.Next() < 0.45) {  // moustache
+    if (dice.Next() < 0.45) { // moustache
         p.setPen(QPen(hair, 1.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(cx - rx * 0.36, fy + ry * 0.48), QPointF(cx + rx * 0.36, fy + ry * 0.48));
     } else {
@@ -139,7 +143,8 @@ void Shadow(QPainter& p, double w, double h, const QColor& tint, bool group)
     p.setBrush(QColor(22, 22, 26));
     const int figures = group ? 3 : 1;
     for (int j = 0; j < figures; ++j) {
-        const double cx = w * (figures == 1 ? 0.5 : 0.28 + 0.22 * j), s = group ? 0.6 : 1.0, base = h * (group ? 0.86 - 0.04 * (j % 2) : 1.0);
+        const double cx = w * (figures == 1 ? 0.5 : 0.28 + 0.22 * j), s = group ? 0.6 : 1.0,
+                     base = h * (group ? 0.86 - 0.04 * (j % 2) : 1.0);
         p.drawEllipse(QPointF(cx, base - h * 0.5 * s), w * 0.16 * s, h * 0.13 * s);
         p.drawRect(QRectF(cx - w * 0.2 * s, base - h * 0.34 * s, w * 0.4 * s, h * 0.34 * s));
     }
@@ -154,11 +159,12 @@ void Shadow(QPainter& p, double w, double h, const QColor& tint, bool group)
 Sitter UnitSitter(int picture)
 {
     const int nation = (picture / UnitPicturesPerNation) % 6, kind = picture % UnitPicturesPerNation;
-    static constexpr std::array<Hat, 10> hats{Hat::Shako, Hat::Shako, Hat::Bearskin, Hat::Bicorne, Hat::Busby,
-                                              Hat::Helmet, Hat::Czapka, Hat::Shako, Hat::Bearskin, Hat::Busby};
-    Sitter s{LookOfNation(nation), kind == 3 || kind == 6 || kind == 9, false, kind < 3, static_cast<unsigned>(picture)};
+    static constexpr std::array<Hat, 10> hats{Hat::Shako,  Hat::Shako,  Hat::Bearskin, Hat::Bicorne,  Hat::Busby,
+                                              Hat::Helmet, Hat::Czapka, Hat::Shako,    Hat::Bearskin, Hat::Busby};
+    Sitter s{LookOfNation(nation), kind == 3 || kind == 6 || kind == 9, false, kind < 3,
+             static_cast<unsigned>(picture)};
     s.look.hatKind = hats[static_cast<std::size_t>(kind)];
-    if (kind >= 4 && kind <= 6) {  // cavalry facings in the nation's lace
+    if (kind >= 4 && kind <= 6) { // cavalry facings in the nation's lace
         s.look.facing = Mix(s.look.facing, QColor(232, 220, 170), 0.4);
     }
     if (s.look.hatKind == Hat::Helmet) {
@@ -173,7 +179,9 @@ void PaintPortrait(QPainter& p, ArtFile file, int cell, double w, double h)
 {
     switch (file) {
     case ArtFile::InfoUnits: Miniature(p, UnitSitter(cell), w, h); return;
-    case ArtFile::InfoLeaders: Miniature(p, {GeneralOf(cell % 6), true, true, false, static_cast<unsigned>(1000 + cell)}, w, h); return;
+    case ArtFile::InfoLeaders:
+        Miniature(p, {GeneralOf(cell % 6), true, true, false, static_cast<unsigned>(1000 + cell)}, w, h);
+        return;
     case ArtFile::InfoAnon: {
         const int side = cell / 12, face = cell % 12;
         if (face == 0) {

@@ -14,8 +14,9 @@ constexpr int Frames = 12;
 // the puff's fill pattern loses pixels instead.
 Qt::BrushStyle Thinning(double age)
 {
-    static constexpr std::array<Qt::BrushStyle, 7> steps{Qt::SolidPattern, Qt::Dense1Pattern, Qt::Dense2Pattern, Qt::Dense3Pattern,
-                                                         Qt::Dense4Pattern, Qt::Dense5Pattern, Qt::Dense6Pattern};
+    static constexpr std::array<Qt::BrushStyle, 7> steps{Qt::SolidPattern,  Qt::Dense1Pattern, Qt::Dense2Pattern,
+                                                         Qt::Dense3Pattern, Qt::Dense4Pattern, Qt::Dense5Pattern,
+                                                         Qt::Dense6Pattern};
     return steps[static_cast<std::size_t>(std::clamp(static_cast<int>(age * 7.0), 0, 6))];
 }
 
@@ -61,7 +62,7 @@ void Explosion(QPainter& p, int row, int t)
     if (t < 5) {
         const double grow = t < 2 ? 0.55 + 0.25 * t : 1.05 - 0.2 * (t - 2);
         Flash(p, QPointF(0, 0), size * grow, gun ? 7 : 5, row * 0.4 + t * 0.3);
-        if (!gun && !skirmish) {  // musketry crackles at several points
+        if (!gun && !skirmish) { // musketry crackles at several points
             Flash(p, QPointF(-size * 0.9, size * 0.2), size * grow * 0.5, 4, t);
             Flash(p, QPointF(size * 0.9, -size * 0.1), size * grow * 0.5, 4, -t);
         }

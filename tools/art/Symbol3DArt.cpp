@@ -72,7 +72,7 @@ void Casualties(QPainter& p, int nation, int count, int seed)
     }
     if (count > 4) {
         p.setPen(QPen(QColor(60, 44, 30), 0.7));
-        p.drawLine(QPointF(-6, 8), QPointF(2, 6));  // a dropped musket
+        p.drawLine(QPointF(-6, 8), QPointF(2, 6)); // a dropped musket
     }
 }
 
@@ -87,7 +87,7 @@ void Wheel(QPainter& p, const QPointF& c, double rx, double ry)
 
 void Wreck(QPainter& p, int cell)
 {
-    if (cell < 15) {  // a gun knocked off its carriage
+    if (cell < 15) { // a gun knocked off its carriage
         const double tilt = (cell - 12) * 25.0 - 20;
         Wheel(p, QPointF(-5, 3), 3.2, 3.8);
         p.save();
@@ -97,7 +97,7 @@ void Wreck(QPainter& p, int cell)
         p.restore();
         p.setPen(QPen(WoodDark, 1.4));
         p.drawLine(QPointF(2, 6), QPointF(9, 4));
-    } else if (cell < 18) {  // a dead horse
+    } else if (cell < 18) { // a dead horse
         p.save();
         p.rotate((cell - 15) * 50.0 - 30);
         p.setPen(QPen(Ink(), 0.5));
@@ -108,7 +108,7 @@ void Wreck(QPainter& p, int cell)
         p.drawLine(QPointF(3, 2), QPointF(7, 5));
         p.drawLine(QPointF(-3, 2), QPointF(-5, 6));
         p.restore();
-    } else {  // a wrecked wagon
+    } else { // a wrecked wagon
         p.setPen(QPen(Ink(), 0.5));
         p.setBrush(Wood);
         p.drawPolygon(QPolygonF() << QPointF(-9, 0) << QPointF(7, -3) << QPointF(9, 2) << QPointF(-7, 5));
@@ -186,7 +186,7 @@ void NationCell(QPainter& p, int nation, int k)
 {
     const QColor colour = NationColour(nation);
     switch (k) {
-    case 0:  // objective held: a flag on a mound
+    case 0: // objective held: a flag on a mound
         p.setPen(QPen(Ink(), 0.5));
         p.setBrush(Earth);
         p.drawEllipse(QPointF(0, 8), 8, 3);
@@ -195,7 +195,7 @@ void NationCell(QPainter& p, int nation, int k)
         return;
     case 1: Flag(p, colour, false, true); return;
     case 2: Flag(p, colour, true, false); return;
-    case 3: Flag(p, colour, false, true, QColor(214, 178, 60)); return;  // the guard's flag, gilt
+    case 3: Flag(p, colour, false, true, QColor(214, 178, 60)); return; // the guard's flag, gilt
     case 4: HiddenUnits(p, nation); return;
     default: break;
     }
@@ -229,7 +229,7 @@ void LeaderFlag3D(QPainter& p, int level, bool highlighted)
 void PaintSymbol3D(QPainter& p, int cell, double u)
 {
     p.scale(u, u);
-    if (cell == 1) {  // melee: crossed sabres in a red ring
+    if (cell == 1) { // melee: crossed sabres in a red ring
         p.setPen(QPen(Red, 1.6));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(0, 0), 10, 6);
@@ -275,10 +275,11 @@ void PaintBridge(QPainter& p, int cell, bool tilted, double u)
     const double lift = tilted ? 3.0 : 0.0;
     auto deck = [&](double from, double to) {
         const QPointF a = along * (half * from), b = along * (half * to);
-        if (tilted) {  // the piers and the side face under the deck
+        if (tilted) { // the piers and the side face under the deck
             p.setPen(QPen(Ink(), 0.5));
             p.setBrush(QColor(118, 108, 96));
-            p.drawPolygon(QPolygonF() << a + across << b + across << b + across + QPointF(0, lift) << a + across + QPointF(0, lift));
+            p.drawPolygon(QPolygonF() << a + across << b + across << b + across + QPointF(0, lift)
+                                      << a + across + QPointF(0, lift));
         }
         p.setPen(QPen(Ink(), tilted ? 0.7 : 0.5));
         p.setBrush(Wood);

@@ -31,8 +31,8 @@ QColor SecondHighlight();
 inline const QColor Wood{128, 86, 48};
 inline const QColor WoodDark{70, 46, 26};
 inline const QColor Steel{170, 176, 184};
-QColor Ink();    // the dark line colour of symbols
-QColor Paper();  // the light fill of symbols
+QColor Ink();   // the dark line colour of symbols
+QColor Paper(); // the light fill of symbols
 
 // The unit vector of direction index i (0 Up .. 5 Up-Left) on the flat map, and in the tilted
 // views on the ground (y squashed to half).

@@ -17,7 +17,10 @@ struct Counter {
     double s;
     double cell;
     int size;
-    QRectF Rect(double grow = 0) const { return {c.x() - s / 2 - grow, c.y() - s / 2 - grow, s + 2 * grow, s + 2 * grow}; }
+    QRectF Rect(double grow = 0) const
+    {
+        return {c.x() - s / 2 - grow, c.y() - s / 2 - grow, s + 2 * grow, s + 2 * grow};
+    }
     QPointF At(double x, double y) const { return c + QPointF(x * s, y * s); }
     double Line() const { return size == 0 ? 0.9 : size == 1 ? 1.0 : 1.6; }
 };
@@ -42,11 +45,20 @@ struct UnitKind {
 bool KindOfBase(int base, UnitKind& kind)
 {
     static const std::array<std::pair<int, UnitKind>, 14> table{{
-        {48, {Infantry, Plain}}, {60, {Cavalry, Plain}}, {72, {Artillery, Plain}},
-        {144, {Infantry, Guard}}, {156, {Infantry, Light}}, {168, {Infantry, Restricted}},
-        {180, {Infantry, Militia}}, {192, {Infantry, Pioneer}}, {204, {Cavalry, Heavy}},
-        {216, {Cavalry, Militia}}, {228, {Cavalry, Dragoon}}, {240, {Artillery, FootGun}},
-        {252, {Artillery, HorseGun}}, {264, {Artillery, Emplaced}},
+        {48, {Infantry, Plain}},
+        {60, {Cavalry, Plain}},
+        {72, {Artillery, Plain}},
+        {144, {Infantry, Guard}},
+        {156, {Infantry, Light}},
+        {168, {Infantry, Restricted}},
+        {180, {Infantry, Militia}},
+        {192, {Infantry, Pioneer}},
+        {204, {Cavalry, Heavy}},
+        {216, {Cavalry, Militia}},
+        {228, {Cavalry, Dragoon}},
+        {240, {Artillery, FootGun}},
+        {252, {Artillery, HorseGun}},
+        {264, {Artillery, Emplaced}},
     }};
     for (const auto& [b, k] : table) {
         if (b == base) {
@@ -114,7 +126,8 @@ void ArmMark(QPainter& p, const QRectF& box, const UnitKind& kind, double line, 
         p.drawEllipse(box.center(), h * 0.2, h * 0.2);
         p.setPen(QPen(ink, line, Qt::SolidLine, Qt::FlatCap));
         if (kind.mark == FootGun) {
-            p.drawLine(box.center() + QPointF(-box.width() * 0.32, h * 0.3), box.center() + QPointF(box.width() * 0.32, h * 0.3));
+            p.drawLine(box.center() + QPointF(-box.width() * 0.32, h * 0.3),
+                       box.center() + QPointF(box.width() * 0.32, h * 0.3));
         } else if (kind.mark == HorseGun) {
             p.drawLine(box.bottomLeft(), box.topRight());
         }
@@ -201,13 +214,15 @@ void BlockUnit(QPainter& p, const Counter& k, const UnitKind& kind, int facing, 
     p.save();
     p.translate(k.c);
     p.rotate(angle);
-    const QColor fill = kind.mark == Guard ? QColor(236, 206, 96) : kind.mark == Militia ? QColor(190, 186, 176) : Paper();
+    const QColor fill = kind.mark == Guard     ? QColor(236, 206, 96)
+                        : kind.mark == Militia ? QColor(190, 186, 176)
+                                               : Paper();
     p.setPen(InkPen(k.Line()));
     p.setBrush(fill);
     const QRectF block(-w / 2, -h / 2, w, h);
     p.drawRect(block);
     p.setPen(InkPen(k.Line() * 1.8));
-    p.drawLine(block.topLeft(), block.topRight());  // the front
+    p.drawLine(block.topLeft(), block.topRight()); // the front
     p.setPen(InkPen(k.Line()));
     if (kind.arm == Cavalry) {
         p.drawLine(block.bottomLeft(), block.topRight());
@@ -236,7 +251,8 @@ void CounterBackground(QPainter& p, const Counter& k, int nation, int look)
     p.drawLine(r.topLeft() + QPointF(b, b), r.bottomLeft() + QPointF(b, -b));
     if (look == 1 || look == 2) {
         const double w = std::max(2.0, k.s * 0.14);
-        p.setPen(QPen(look == 1 ? FirstHighlight() : SecondHighlight(), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(
+            QPen(look == 1 ? FirstHighlight() : SecondHighlight(), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(w / 2 + b / 2, w / 2 + b / 2, -w / 2 - b / 2, -w / 2 - b / 2));
     } else if (look == 3) {
@@ -285,12 +301,12 @@ void Marker(QPainter& p, const Counter& k, int cell)
 {
     const double r = k.cell * 0.34, line = k.size == 2 ? 2.6 : 1.5;
     switch (cell) {
-    case 0:  // occupied, units switched off: a blank counter
+    case 0: // occupied, units switched off: a blank counter
         p.setPen(InkPen(k.Line()));
         p.setBrush(Paper());
         p.drawRect(k.Rect(-k.s * 0.2));
         break;
-    case 1:  // melee defender or fire target: red sights
+    case 1: // melee defender or fire target: red sights
         p.setPen(QPen(QColor(210, 24, 20), line));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(0, 0), r, r);
@@ -300,13 +316,13 @@ void Marker(QPainter& p, const Counter& k, int cell)
         }
         break;
     case 2:
-    case 10:  // blocked line of sight
+    case 10: // blocked line of sight
         p.setPen(QPen(QColor(210, 24, 20), line));
         p.setBrush(QColor(255, 255, 255, 200));
         p.drawEllipse(QPointF(0, 0), r * 0.8, r * 0.8);
         p.drawLine(QPointF(-r * 0.56, r * 0.56), QPointF(r * 0.56, -r * 0.56));
         break;
-    case 11:  // unseen enemies
+    case 11: // unseen enemies
         Text(p, QPointF(0, 0), k.cell * 0.62, "?", QColor(210, 24, 20), k.Line());
         break;
     default: break;
@@ -320,7 +336,7 @@ void Special(QPainter& p, const Counter& k, int cell)
     p.setBrush(Paper());
     switch (cell) {
     case 42:
-    case 88: {  // infantry in square: a hollow square of ranks
+    case 88: { // infantry in square: a hollow square of ranks
         const QRectF outer = k.Rect(-k.s * 0.16), inner = k.Rect(-k.s * 0.3);
         QPainterPath path;
         path.addRect(outer);
@@ -329,12 +345,12 @@ void Special(QPainter& p, const Counter& k, int cell)
         break;
     }
     case 43:
-    case 89:  // skirmishers: a loose chain of men
+    case 89: // skirmishers: a loose chain of men
         for (int j = 0; j < 5; ++j) {
             p.drawEllipse(k.At(-0.34 + j * 0.17, j % 2 ? -0.06 : 0.08), k.s * 0.07, k.s * 0.07);
         }
         break;
-    case 44: {  // routed: a broken box
+    case 44: { // routed: a broken box
         const QRectF box(k.c.x() - k.s * 0.33, k.c.y() - k.s * 0.2, k.s * 0.66, k.s * 0.42);
         p.drawRect(box);
         p.setPen(QPen(QColor(200, 24, 20), l * 1.6));
@@ -342,7 +358,7 @@ void Special(QPainter& p, const Counter& k, int cell)
                                    << box.bottomRight() - QPointF(k.s * 0.14, 0));
         break;
     }
-    case 45: {  // uncrewed guns: the artillery box with its dot hollow and no crew
+    case 45: { // uncrewed guns: the artillery box with its dot hollow and no crew
         const QRectF box(k.c.x() - k.s * 0.33, k.c.y() - k.s * 0.12, k.s * 0.66, k.s * 0.42);
         p.setPen(QPen(Ink(), l, Qt::DashLine));
         p.drawRect(box);
@@ -351,21 +367,21 @@ void Special(QPainter& p, const Counter& k, int cell)
         p.drawEllipse(box.center(), box.height() * 0.22, box.height() * 0.22);
         break;
     }
-    case 46:  // supply source: a depot flag over a triangle
+    case 46: // supply source: a depot flag over a triangle
         p.drawPolygon(QPolygonF() << k.At(0, -0.3) << k.At(0.32, 0.28) << k.At(-0.32, 0.28));
         p.drawLine(k.At(-0.18, 0.12), k.At(0.18, 0.12));
         break;
-    case 47:  // ship
+    case 47: // ship
         p.drawPolygon(QPolygonF() << k.At(-0.4, 0.1) << k.At(0.4, 0.1) << k.At(0.28, 0.3) << k.At(-0.28, 0.3));
         p.drawLine(k.At(0, 0.1), k.At(0, -0.38));
         p.drawPolygon(QPolygonF() << k.At(0.03, -0.34) << k.At(0.28, 0.02) << k.At(0.03, 0.02));
         break;
-    case 85:  // supply wagon: box on two wheels
+    case 85: // supply wagon: box on two wheels
         p.drawRect(QRectF(k.At(-0.34, -0.2), k.At(0.34, 0.12)));
         p.drawEllipse(k.At(-0.2, 0.2), k.s * 0.1, k.s * 0.1);
         p.drawEllipse(k.At(0.2, 0.2), k.s * 0.1, k.s * 0.1);
         break;
-    case 87:  // disorder
+    case 87: // disorder
         p.setPen(QPen(QColor(210, 24, 20), l * 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF() << k.At(-0.36, 0.1) << k.At(-0.18, -0.2) << k.At(0, 0.18) << k.At(0.18, -0.2)
                                    << k.At(0.36, 0.1));
@@ -406,7 +422,11 @@ void Fortification(QPainter& p, const Counter& k, int v, bool abatis)
 void Formation(QPainter& p, const Counter& k, int kind, int facing)
 {
     const QPointF d = Flat(facing);
-    const double w = k.s * (kind == 0 ? 0.92 : kind == 1 ? 0.5 : kind == 2 ? 0.72 : 0.3), h = k.s * (kind == 3 ? 0.62 : 0.2);
+    const double w = k.s * (kind == 0   ? 0.92
+                            : kind == 1 ? 0.5
+                            : kind == 2 ? 0.72
+                                        : 0.3),
+                 h = k.s * (kind == 3 ? 0.62 : 0.2);
     p.save();
     p.translate(k.c);
     p.rotate(std::atan2(d.y(), d.x()) * 180.0 / M_PI + 90.0);

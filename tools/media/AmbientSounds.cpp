@@ -22,8 +22,8 @@ const Timbre Brass = {1.0, 0.7, 0.5, 0.35, 0.2, 0.12};
 const Timbre Strings = {1.0, 0.45, 0.3, 0.18, 0.1};
 
 // Plays the tune from start at the tempo (seconds a beat); returns where it ends.
-double Play(Clip& clip, const Tune& tune, double start, double beat, double key, const Timbre& timbre,
-            double gain, double vibrato)
+double Play(Clip& clip, const Tune& tune, double start, double beat, double key, const Timbre& timbre, double gain,
+            double vibrato)
 {
     double at = start;
     for (const Note& note : tune) {
@@ -50,10 +50,10 @@ void AddDrum(Clip& clip, Dice& dice, double start, double end, double beat)
 
 Clip March()
 {
-    const Tune tune = {{0, .5},  {2, .5},  {4, 1},   {4, .5},  {5, .5},  {7, 1},   {9, .5}, {7, .5},
-                       {5, .5},  {4, .5},  {2, 2},   {4, .5},  {5, .5},  {7, 1},   {12, 1}, {11, .5},
-                       {9, .5},  {7, 1},   {5, .5},  {4, .5},  {2, 1},   {7, 1},   {9, .5}, {7, .5},
-                       {5, .5},  {4, .5},  {2, 1},   {4, .5},  {2, .5},  {0, 3},   {Rest, 1}};
+    const Tune tune = {{0, .5}, {2, .5}, {4, 1},  {4, .5}, {5, .5}, {7, 1}, {9, .5},  {7, .5},
+                       {5, .5}, {4, .5}, {2, 2},  {4, .5}, {5, .5}, {7, 1}, {12, 1},  {11, .5},
+                       {9, .5}, {7, 1},  {5, .5}, {4, .5}, {2, 1},  {7, 1}, {9, .5},  {7, .5},
+                       {5, .5}, {4, .5}, {2, 1},  {4, .5}, {2, .5}, {0, 3}, {Rest, 1}};
     const double beat = 0.5;
     Clip clip(12.6);
     Dice dice(1805);

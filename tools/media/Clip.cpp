@@ -14,10 +14,7 @@ namespace {
 constexpr double Tau = 2 * std::numbers::pi;
 
 // The factor of a one-pole low-pass of the given corner frequency.
-double SmoothingOf(double cutoff)
-{
-    return 1 - std::exp(-Tau * cutoff / SampleRate);
-}
+double SmoothingOf(double cutoff) { return 1 - std::exp(-Tau * cutoff / SampleRate); }
 
 } // namespace
 
@@ -46,8 +43,8 @@ void Clip::AddBurst(Dice& dice, double start, double decay, double cutoff, doubl
 {
     const double smoothing = SmoothingOf(cutoff);
     const std::size_t first = IndexOf(start);
-    const std::size_t length = std::min(_samples.size() - std::min(first, _samples.size()),
-                                        static_cast<std::size_t>(decay * 7 * SampleRate));
+    const std::size_t length =
+        std::min(_samples.size() - std::min(first, _samples.size()), static_cast<std::size_t>(decay * 7 * SampleRate));
     double low = 0;
     for (std::size_t i = 0; i < length; ++i) {
         low += smoothing * (dice.Between(-1, 1) - low);
@@ -84,8 +81,7 @@ void Clip::AddClang(double start, double frequency, double gain)
     }
 }
 
-void Clip::AddNote(double start, double length, double frequency, const Timbre& timbre, double gain,
-                   double vibrato)
+void Clip::AddNote(double start, double length, double frequency, const Timbre& timbre, double gain, double vibrato)
 {
     const std::size_t first = IndexOf(start);
     const std::size_t count = IndexOf(length);

@@ -43,8 +43,7 @@ public:
     // A metal ring: inharmonic partials over the base frequency, falling fast.
     void AddClang(double start, double frequency, double gain);
     // A held note with soft ends; vibrato in hertz of depth at about 5 Hz.
-    void AddNote(double start, double length, double frequency, const Timbre& timbre, double gain,
-                 double vibrato = 0);
+    void AddNote(double start, double length, double frequency, const Timbre& timbre, double gain, double vibrato = 0);
     // A steady low-passed noise that swells and fades with a slow wave of the given period.
     void AddWash(Dice& dice, double start, double length, double cutoff, double period, double gain);
 

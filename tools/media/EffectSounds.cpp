@@ -173,8 +173,14 @@ Clip MovementSound(char letter, int variant)
             clip.AddBurst(dice, at, 0.12, 1500, 0.8);
         break;
     case 'L': AddHooves(clip, dice, 2, 0.34, 0.7); break;
-    case 'U': AddWheels(clip, dice, 0.6); AddHooves(clip, dice, 2, 0.5, 0.4); break;
-    case 'A': AddWheels(clip, dice, 0.45); AddHooves(clip, dice, 3, 0.45, 0.5); break;
+    case 'U':
+        AddWheels(clip, dice, 0.6);
+        AddHooves(clip, dice, 2, 0.5, 0.4);
+        break;
+    case 'A':
+        AddWheels(clip, dice, 0.45);
+        AddHooves(clip, dice, 3, 0.45, 0.5);
+        break;
     case 'C':
         AddHooves(clip, dice, 3, 0.4, 0.7);
         for (int i = 0; i < 5; ++i)

@@ -17,13 +17,9 @@ constexpr std::string_view FiringLetters = "ISRKAHX";
 // One variant per kind of mover.
 constexpr std::string_view MoverLetters = "GBLUACSI";
 
-int Index(char letter)
-{
-    return letter - 'A';
-}
+int Index(char letter) { return letter - 'A'; }
 
-template <typename Values>
-std::string Fields(const Values& values)
+template <typename Values> std::string Fields(const Values& values)
 {
     std::string line;
     for (const auto value : values) {

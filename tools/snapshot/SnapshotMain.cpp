@@ -29,7 +29,8 @@ namespace {
 
 const ToolDescription Tool{
     "vellmoor-snapshot",
-    "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--no-units] [--width W] [--saved] SCENARIO PICTURE\n"
+    "usage: vellmoor-snapshot [--view 0-4] [--season 0-3] [--outlines] [--no-units] [--width W] [--saved] SCENARIO "
+    "PICTURE\n"
     "  renders the map of SCENARIO (a file of \"Scenarios\", or of \"Saves\" with --saved) to PICTURE\n"
     "  (.bmp, .png or .jpg); run it in the game's home folder\n"
     "  --view N     0 \"2D Extreme Zoom-Out\" to 4 \"3D Normal\" (default 2, \"2D Normal\")\n"

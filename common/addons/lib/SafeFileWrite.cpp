@@ -9,8 +9,8 @@
 
 #include "DescriptorStreamBuffer.h"
 
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <locale>

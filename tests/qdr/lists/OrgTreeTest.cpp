@@ -55,18 +55,9 @@ TEST_F(OrgTrees, ByNationFormationsShowTheirLevels)
     _owned->SetByNation(true);
     _owned->Fill();
     const std::vector<std::string> expected = {
-        "Organizations -1",
-        "  British 10",
-        "    Line Brigade 4",
-        "  French 9",
-        "    Ier Corps 2",
-        "      1re Division 3",
-        "        1re Brigade 4",
-        "      2e Division 3",
-        "        2e Brigade 4",
-        "        3e Brigade 4",
-        "  Prussian 11",
-        "    Brigade Nord 4",
+        "Organizations -1",     "  British 10",         "    Line Brigade 4",    "  French 9",
+        "    Ier Corps 2",      "      1re Division 3", "        1re Brigade 4", "      2e Division 3",
+        "        2e Brigade 4", "        3e Brigade 4", "  Prussian 11",         "    Brigade Nord 4",
     };
     EXPECT_EQ(Lines(), expected);
     EXPECT_TRUE(_owned->topLevelItem(0)->isExpanded());
@@ -80,13 +71,8 @@ TEST_F(OrgTrees, WithoutNationsFormationsShowTheirNationAndHiddenSidesAreLeftOut
     _owned->SetSideHidden(1, true);
     _owned->Fill();
     const std::vector<std::string> expected = {
-        "Organizations -1",
-        "  Ier Corps 9",
-        "    1re Division 9",
-        "      1re Brigade 9",
-        "    2e Division 9",
-        "      2e Brigade 9",
-        "      3e Brigade 9",
+        "Organizations -1",  "  Ier Corps 9",      "    1re Division 9", "      1re Brigade 9",
+        "    2e Division 9", "      2e Brigade 9", "      3e Brigade 9",
     };
     EXPECT_EQ(Lines(), expected);
 

@@ -26,10 +26,8 @@ TEST_F(UnitRowTexts, LeaderRowsNameTheParentIndentedByItsDepth)
         const char* leader;
         const char* row;
     } cases[] = {
-        {"Gen. Corps", "Gen. Corps, Ier Corps"},
-        {"Gen. Premier", "Gen. Premier,   1re Division"},
-        {"Col. Premier", "Col. Premier,     1re Brigade"},
-        {"Maj. Second", "Maj. Second,     1re Brigade"},
+        {"Gen. Corps", "Gen. Corps, Ier Corps"},           {"Gen. Premier", "Gen. Premier,   1re Division"},
+        {"Col. Premier", "Col. Premier,     1re Brigade"}, {"Maj. Second", "Maj. Second,     1re Brigade"},
         {"Col. Test", "Col. Test, Line Brigade"},
     };
     for (const auto& c : cases)
@@ -95,7 +93,9 @@ TEST_F(UnitRowTexts, TargetRowsSkipLeadersAndEndAtTheFrontUnit)
     Put("Foot Regiment", 3, 3);
     Put("Horse Regiment", 3, 3);
     Put("Foot Battery", 3, 3);
-    const auto hideHorse = [](const UnitState& unit) { return unit.DisplayName().Text() == std::string("Horse Regiment"); };
+    const auto hideHorse = [](const UnitState& unit) {
+        return unit.DisplayName().Text() == std::string("Horse Regiment");
+    };
     const auto none = [](const UnitState&) { return false; };
     const struct {
         int front;
@@ -111,7 +111,8 @@ TEST_F(UnitRowTexts, TargetRowsSkipLeadersAndEndAtTheFrontUnit)
     };
     for (const auto& c : cases) {
         std::vector<std::string> rows;
-        for (const QString& row : TargetRowTexts(Stack(3, 3), c.front, c.hideHorse ? std::function(hideHorse) : std::function(none)))
+        for (const QString& row :
+             TargetRowTexts(Stack(3, 3), c.front, c.hideHorse ? std::function(hideHorse) : std::function(none)))
             rows.push_back(row.toStdString());
         EXPECT_EQ(rows, c.rows) << "front " << c.front;
     }

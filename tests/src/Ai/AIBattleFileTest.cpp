@@ -2,8 +2,8 @@
 // object and the bundled battle: a scenario without them still reads, a saved battle reads
 // back to the same bytes with the cursor in place, and a damaged section is refused with
 // its line and leaves no battle in use.
-#include "ControlView.h"
 #include "Control.h"
+#include "ControlView.h"
 #include "RulesBattle.h"
 #include "Sides.h"
 #include "TempHome.h"

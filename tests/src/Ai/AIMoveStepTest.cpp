@@ -1,8 +1,8 @@
 // The computer opponent's movement step: arrivals placed one per call, the order walk, the
 // end of the side's actions and the cap on the actions of one phase.
-#include "ControlView.h"
 #include "AIMoveBattle.h"
 #include "Auxiliary.h"
+#include "ControlView.h"
 #include "SourceTree.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "AIBattle.h"
-#include "ControlView.h"
 #include "Control.h"
+#include "ControlView.h"
 #include "HexGeometry.h"
 #include "MovementTable.h"
 

@@ -18,7 +18,10 @@ namespace {
 
 class DescriptorStreamBufferTest : public testing::Test {
 protected:
-    int Open(const std::string& path) { return _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
+    int Open(const std::string& path)
+    {
+        return _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     void TearDown() override
     {
         if (_fd >= 0)
