@@ -208,7 +208,9 @@ TEST_F(ViewObject, AnAnimationShowsItsFramesOverTheMapAndLeavesItUnchanged)
     QElapsedTimer clock;
     clock.start();
     view->AnimateMeleeHit(5, 5);
-    EXPECT_GE(clock.elapsed(), 13 * AnimateDraw::FrameMilliseconds);
+    // Thirteen frames were waited for; each wait counts whole milliseconds of its own clock, so
+    // it may end up to one millisecond short of its frame.
+    EXPECT_GE(clock.elapsed(), 13 * (AnimateDraw::FrameMilliseconds - 1));
     EXPECT_EQ(view->BackBuffer(), before);
     EXPECT_EQ(view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32),
               before.convertToFormat(QImage::Format_RGB32));
