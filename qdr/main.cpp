@@ -1,9 +1,14 @@
 // Vellmoor's program entry: the application object does the work.
 #include "Application.h"
+#include "Auxiliary.h"
+#include "CommandLine.h"
+#include "DataFileOpener.h"
 #include "ToolCommandLine.h"
 
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -14,6 +19,29 @@ const ToolDescription Game{"vellmoor",
                            "  --help  shows this text; --version shows the version\n"
                            "\nexit codes: 0 done, 1 the battle was refused, 2 a wrong command line\n"};
 
+bool HasLongOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--"))
+            return true;
+    return false;
+}
+
+// A battle named on the command line that cannot be read is refused before any window or log
+// is made, as every tool refuses its files; without a name the window opens on the bundled one.
+std::optional<std::string> RefusedStartFile(int argc, char** argv)
+{
+    const StartOptions options = ParseCommandLine(JoinArguments(argc, argv));
+    if (options.scenario.empty())
+        return std::nullopt;
+    const std::string path = Application::StartBattlePath(options);
+    std::string error;
+    // The game's home is the folder it runs in; names are found there case-insensitively.
+    if (OpenDataFile(FindGameFile("", path), "scenario file", error))
+        return std::nullopt;
+    return error;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -21,5 +49,9 @@ int main(int argc, char** argv)
     // Answered before the window system is asked for, so that they work without a display.
     if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, Game, std::cout))
         return *answered;
+    if (HasLongOption(argc, argv))
+        return WrongCommandLine(Game, "the command line is not understood", std::cerr);
+    if (const std::optional<std::string> refused = RefusedStartFile(argc, argv))
+        return RefusedFile(Game, *refused, std::cerr);
     return Application(argc, argv).Run();
 }

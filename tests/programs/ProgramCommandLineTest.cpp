@@ -55,7 +55,7 @@ struct Program {
 const std::vector<Program>& Programs()
 {
     static const std::vector<Program> programs = {
-        {"vellmoor", VELLMOOR_GAME, "one two", "folder.scn", "Scenarios/folder.scn"},
+        {"vellmoor", VELLMOOR_GAME, "--nothing", "folder.scn", "Scenarios/folder.scn"},
         {"vellmoor-snapshot", VELLMOOR_SNAPSHOT, "--view 9 a.scn a.bmp", "folder.scn out.bmp", "Scenarios/folder.scn"},
         {"vellmoor-data", VELLMOOR_DATA, "--nothing", "check Maps/folder.map", "Maps/folder.map"},
         {"vellmoor-make-battle", VELLMOOR_MAKE_BATTLE, "--width x here", "out", "out/Maps/large.map"},
