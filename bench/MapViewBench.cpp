@@ -6,6 +6,7 @@
 #include "Control.h"
 #include "Draw.h"
 #include "LargeBattle.h"
+#include "PictureHome.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -163,22 +164,8 @@ private:
     std::unique_ptr<MapDraw> _view;
 };
 
-// The large battle's files beside the bundled one's, made once.
-const std::filesystem::path& LargeHome()
-{
-    static const std::filesystem::path home = [] {
-        const auto folder = BenchHome() / "large";
-        std::filesystem::create_directories(folder);
-        std::filesystem::create_directory_symlink(BenchHome() / "Map", folder / "Map");
-        std::string report;
-        if (!MakeLargeBattle(folder.string(), LargeBattleSize{}, report)) {
-            std::cerr << "cannot generate the large battle: " << report << '\n';
-            std::exit(1);
-        }
-        return folder;
-    }();
-    return home;
-}
+// The large battle's files with the build's map pictures, made once.
+const std::filesystem::path& LargeHome() { return LargeBattlePictureHome("vellmoor-view-bench-large"); }
 
 ShownBattle& Bundled()
 {

@@ -8,6 +8,7 @@
 #include "ParameterDialog.h"
 #include "TempHome.h"
 #include "WindowTestSupport.h"
+#include "XvfbRun.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -148,28 +149,8 @@ void CheckPlayerSessionOnTheServer()
     window->close();
 }
 
-// Runs the named test again under xvfb-run; inside that run the check itself.
-void OnTheServer(const char* name, void (*check)())
-{
-    if (std::getenv(ChildMarker) != nullptr) {
-        check();
-        return;
-    }
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth "
-                    ">/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "xvfb-run or xauth is missing (Debian packages xvfb, xauth)";
-    }
-    // Qt's X11 platform loads the D-Bus library, which keeps a buffer until exit.
-    const std::string suppressions =
-        TestHome().WriteFile("qdr-x11-leaks.supp", "leak:libdbus-1.so\nleak:libfontconfig\n");
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb " + std::string(ChildMarker) +
-                                "=1 LSAN_OPTIONS=suppressions=" + suppressions +
-                                " xvfb-run -a -s '-screen 0 1280x800x24 -nolisten tcp' '" + self +
-                                "' --gtest_filter=XvfbMainWindow." + name;
-    EXPECT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed (its output is above)";
-}
+const XvfbRun Server{"XvfbMainWindow", ChildMarker, "1280x800x24", "qdr-x11-leaks.supp"};
 
-TEST(XvfbMainWindow, PlayerSession) { OnTheServer("PlayerSession", CheckPlayerSessionOnTheServer); }
+TEST(XvfbMainWindow, PlayerSession) { OnTheServer(Server, "PlayerSession", CheckPlayerSessionOnTheServer); }
 
 } // namespace

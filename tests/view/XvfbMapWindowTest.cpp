@@ -10,6 +10,7 @@
 #include "TempHome.h"
 #include "Undo.h"
 #include "UnitViewSupport.h"
+#include "XvfbRun.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -283,37 +284,18 @@ void CheckEdgeScrollingOnTheServer()
     PointerAt(view, middle, 1);
 }
 
-// Runs the named test again under xvfb-run; inside that run the check itself.
-void OnTheServer(const char* name, void (*check)())
-{
-    if (std::getenv(ChildMarker) != nullptr) {
-        check();
-        return;
-    }
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "xvfb-run or xauth is missing (Debian packages xvfb, xauth)";
-    }
-    // Qt's X11 platform loads the D-Bus library, which keeps a buffer until exit.
-    const std::string suppressions =
-        TestHome().WriteFile("view-x11-leaks.supp", "leak:libdbus-1.so\nleak:libfontconfig\n");
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb " + std::string(ChildMarker) +
-                                "=1 LSAN_OPTIONS=suppressions=" + suppressions +
-                                " xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' '" + self +
-                                "' --gtest_filter=XvfbMapWindow." + name;
-    EXPECT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed (its output is above)";
-}
+const XvfbRun Server{"XvfbMapWindow", ChildMarker, "1024x768x24", "view-x11-leaks.supp"};
 
 TEST(XvfbMapWindow, ShowsScrollsAndMatchesTheOffscreenDrawing)
 {
-    OnTheServer("ShowsScrollsAndMatchesTheOffscreenDrawing", CheckLineAndPageOnTheServer);
+    OnTheServer(Server, "ShowsScrollsAndMatchesTheOffscreenDrawing", CheckLineAndPageOnTheServer);
 }
 
-TEST(XvfbMapWindow, ShowsTheBattlesForces) { OnTheServer("ShowsTheBattlesForces", CheckForcesOnTheServer); }
+TEST(XvfbMapWindow, ShowsTheBattlesForces) { OnTheServer(Server, "ShowsTheBattlesForces", CheckForcesOnTheServer); }
 
 TEST(XvfbMapWindow, PointerAtTheScreenEdgesScrollsTheView)
 {
-    OnTheServer("PointerAtTheScreenEdgesScrollsTheView", CheckEdgeScrollingOnTheServer);
+    OnTheServer(Server, "PointerAtTheScreenEdgesScrollsTheView", CheckEdgeScrollingOnTheServer);
 }
 
 } // namespace
