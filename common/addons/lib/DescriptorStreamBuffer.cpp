@@ -1,10 +1,10 @@
 // The chunked output buffer over a file descriptor.
 #include "DescriptorStreamBuffer.h"
 
+#include "DescriptorWrite.h"
+
 #include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
 
 DescriptorStreamBuffer::DescriptorStreamBuffer(int fd) : _fd(fd) { setp(_chunk.data(), _chunk.data() + _chunk.size()); }
 
@@ -12,16 +12,9 @@ bool DescriptorStreamBuffer::WriteAll(const char* bytes, std::size_t count)
 {
     if (_error != 0)
         return false;
-    while (count > 0) {
-        const ssize_t written = ::write(_fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            _error = errno;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
+    if (!WriteToDescriptor(_fd, bytes, count)) {
+        _error = errno;
+        return false;
     }
     return true;
 }

@@ -2,6 +2,8 @@
 // and module names. A log file that cannot be written never ends the program: the
 // problem is told once on standard error and the game goes on.
 #include "Logging.h"
+
+#include "DescriptorWrite.h"
 #include "TextHelpers.h"
 
 #include "GameClock.h"
@@ -156,20 +158,6 @@ int OpenLogFile(const std::string& path)
     return fd;
 }
 
-bool WriteWhole(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 void AppendToFile(const std::string& path, const std::string& text, const char* caller)
 {
     const int fd = OpenLogFile(path);
@@ -178,7 +166,7 @@ void AppendToFile(const std::string& path, const std::string& text, const char* 
                           text);
         return;
     }
-    const bool written = WriteWhole(fd, text);
+    const bool written = WriteToDescriptor(fd, text.data(), text.size());
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ReportFailureOnce(path, Format("in %s(): %s file close error", "logit", path.c_str()), text);

@@ -7,6 +7,8 @@
 // removes only the temporary files that nobody holds, those of a save that was killed.
 #include "SafeFileWrite.h"
 
+#include "DescriptorWrite.h"
+
 #include "DescriptorStreamBuffer.h"
 
 #include <array>
@@ -168,21 +170,6 @@ void RemoveAbandonedTemporaries(const fs::path& target)
     }
 }
 
-bool WriteAll(int fd, const char* next, std::size_t left)
-{
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // The saved file keeps the owner and group of the one it replaces where this process may
 // give them. Where the group cannot be kept, the group's permissions are dropped, so that
 // they do not pass to another group.
@@ -206,7 +193,7 @@ bool CopyAll(int from, int to)
             continue;
         if (got <= 0)
             return got == 0;
-        if (!WriteAll(to, chunk.data(), static_cast<std::size_t>(got)))
+        if (!WriteToDescriptor(to, chunk.data(), static_cast<std::size_t>(got)))
             return false;
     }
 }
