@@ -3,8 +3,8 @@
 
 #include "DocumentOpener.h"
 #include "Logging.h"
+#include "MainWindow.h"
 #include "MessageBox.h"
-#include "OptionsMenu.h"
 #include "ProfileStore.h"
 #include "QtDocumentOpener.h"
 #include "QtMessageSink.h"
@@ -19,9 +19,6 @@
 #include <filesystem>
 
 namespace {
-
-// The highest layer of the main window built so far.
-using TopWindow = OptionsMenu;
 
 void LogStartup(const std::string& line)
 {
@@ -87,7 +84,8 @@ bool Application::InitInstance()
         LogStartup(line);
     }
 
-    _window = std::make_unique<TopWindow>(_options.campaign, _options.campaignSide);
+    _window = std::make_unique<MainWindow>(_options.scenario.c_str(), static_cast<MultiPlayerMode>(_options.startMode),
+                                           _options.startIsBattle, _options.campaign, _options.campaignSide);
     if (!_window->Create()) {
         return false;
     }

@@ -1,0 +1,12 @@
+// The phase layer of the main window: the advance of the phase or turn and the
+// end of the scenario.
+#pragma once
+
+#include "StatusMenu.h"
+
+class PhaseMenu : public StatusMenu {
+    Q_OBJECT
+public:
+    PhaseMenu(bool campaign, int campaignSide, QWidget* parent = nullptr);
+    ~PhaseMenu() override;
+};
