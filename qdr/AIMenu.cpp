@@ -4,3 +4,10 @@
 AIMenu::AIMenu(bool campaign, int campaignSide, QWidget* parent) : ModemMenu(campaign, campaignSide, parent) {}
 
 AIMenu::~AIMenu() = default;
+
+void AIMenu::StartAI() {}
+void AIMenu::StartAIIfComputerSide() {}
+void AIMenu::StopAI() {}
+void AIMenu::ResetAISpeed() {}
+bool AIMenu::CheckOpportunityFire(int, int, int, int, bool) { return false; }
+void AIMenu::PlayOpportunityFire(bool, bool) {}
