@@ -147,6 +147,27 @@ protected:
     static bool IsSide(int side) { return side == 0 || side == 1; }
 
     // The state of the computer opponent that its steps read and change.
+    int SideMode(int side) const { return _modes[side]; }
+    bool SideFog(int side) const { return _fog[side]; }
+    void SetSideControl(int side, int mode, bool fog)
+    {
+        _modes[side] = mode;
+        _fog[side] = fog;
+    }
+    AIOrders& OrderLists() { return _orders; }
+    const AIOrders& OrderLists() const { return _orders; }
+    XCList<AIOrder>::Node* CursorOrder() const { return _cursorOrder; }
+    void SetCursorOrder(XCList<AIOrder>::Node* order) { _cursorOrder = order; }
+    const HexPos& CursorHex() const { return _cursorHex; }
+    // The scan direction of the cursor order.
+    int CursorScanCode() const { return _scanCode; }
+    const AITuning& Tuning() const { return _tuning; }
+    // The cursor order's enemy band: the nearest and the farthest enemy distance in its area
+    // (INT_MAX and INT_MIN when none was measured).
+    int NearestEnemy() const { return _nearestEnemy; }
+    int FarthestEnemy() const { return _farthestEnemy; }
+
+private:
     int _modes[2] = {Manual, Manual};
     bool _fog[2] = {false, false};
     AIOrders _orders;
@@ -154,11 +175,9 @@ protected:
     HexPos _cursorHex{-1, -1};
     int _scanCode = 0;
     AITuning _tuning;
-    // The cursor order's enemy band: the nearest and the farthest enemy distance in its area.
     int _nearestEnemy = INT_MAX;
     int _farthestEnemy = INT_MIN;
 
-private:
     // The tests' view of the layer's helpers and state.
     template <typename Engine> friend class AIView;
 

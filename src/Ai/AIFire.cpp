@@ -112,9 +112,9 @@ XCString& AIFire::ChooseAutoFire(XCString& report, HexPos& firer, int& unitNumbe
 
 template <typename HexTest> bool AIFire::WalkOrders(HexTest tryHex)
 {
-    while (_cursorOrder) {
-        const AIOrder& order = _cursorOrder->_item;
-        while (_cursorHex != HexPos(-1, -1)) {
+    while (CursorOrder()) {
+        const AIOrder& order = CursorOrder()->_item;
+        while (CursorHex() != HexPos(-1, -1)) {
             if (tryHex(order))
                 return true;
             NextAreaHex();
@@ -143,7 +143,7 @@ bool AIFire::OffensiveStep(bool beforeMovement)
 
 bool AIFire::TryHexDefensive(Item* item, int objectiveX, int objectiveY)
 {
-    const HexPos hex = _cursorHex;
+    const HexPos hex = CursorHex();
     if (SideOfHex(hex.x, hex.y) != _side)
         return false;
     bool fired = false;
@@ -158,7 +158,7 @@ bool AIFire::TryHexDefensive(Item* item, int objectiveX, int objectiveY)
 
 bool AIFire::TryHexOffensive(Item* item, int objectiveX, int objectiveY, bool beforeMovement)
 {
-    const HexPos hex = _cursorHex;
+    const HexPos hex = CursorHex();
     if (SideOfHex(hex.x, hex.y) != _side)
         return false;
     bool fired = false;
@@ -193,7 +193,7 @@ bool AIFire::ChooseFire(const UnitState& unit, int objectiveX, int objectiveY)
         return FireToward(unit, objectiveX, objectiveY) || FireFallback(unit);
     if (Record::HasFlags(unit, UnitFlag::FoughtThisTurn))
         return FireFallback(unit);
-    return FireToward(unit, _cursorHex.x, _cursorHex.y);
+    return FireToward(unit, CursorHex().x, CursorHex().y);
 }
 
 bool AIFire::FireToward(const UnitState& unit, int x, int y)
@@ -209,7 +209,7 @@ bool AIFire::FireFallback(const UnitState& unit)
 {
     if (!CanUnitFire(unit) || IsNight())
         return false;
-    return FireInBox(unit, _cursorHex.x, _cursorHex.y, Reach(unit, false));
+    return FireInBox(unit, CursorHex().x, CursorHex().y, Reach(unit, false));
 }
 
 int AIFire::Reach(const UnitState& unit, bool half) const
@@ -234,7 +234,7 @@ bool AIFire::FireAtBest(const UnitState& unit)
     if (target == HexPos(-1, -1))
         return false;
     _fireTarget = target;
-    if (ExpectedFire(unit, _cursorHex, target, HexDistance(_cursorHex.x, _cursorHex.y, target.x, target.y)) == 0)
+    if (ExpectedFire(unit, CursorHex(), target, HexDistance(CursorHex().x, CursorHex().y, target.x, target.y)) == 0)
         return false;
     return SelectionCanFireAt(target) && SetUpFire(unit, false);
 }
@@ -243,9 +243,9 @@ bool AIFire::FireAround(const UnitState& unit)
 {
     for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
         HexPos target;
-        if (!unit.facing.IsSelfOrClockwise(d) || !Neighbour(d, _cursorHex.x, _cursorHex.y, target))
+        if (!unit.facing.IsSelfOrClockwise(d) || !Neighbour(d, CursorHex().x, CursorHex().y, target))
             continue;
-        if (ExpectedFire(unit, _cursorHex, target, 1) != 0 && SelectionCanFireAt(target)) {
+        if (ExpectedFire(unit, CursorHex(), target, 1) != 0 && SelectionCanFireAt(target)) {
             _fireTarget = target;
             return SetUpFire(unit, false);
         }
@@ -263,7 +263,7 @@ HexPos AIFire::ChooseTarget(const UnitState& unit) const
 
 HexPos AIFire::BestTargetAt(const UnitState& unit, int d) const
 {
-    const HexPos from = _cursorHex;
+    const HexPos from = CursorHex();
     const int enemy = OtherSide(_side);
     const bool facesEverywhere = Record::HasFlags(unit, UnitFlag::Square | UnitFlag::Skirmishers);
     const bool gun = Record::IsGun(unit);
@@ -322,7 +322,7 @@ int AIFire::TargetRank(const UnitState& target, int d, bool protective, bool man
 bool AIFire::FireInBox(const UnitState& unit, int x, int y, int reach)
 {
     HexBox box;
-    if (HexPos(x, y) == _cursorHex) {
+    if (HexPos(x, y) == CursorHex()) {
         // The half of the square that lies in front of the unit.
         switch (unit.facing.Value()) {
         case Direction::Up: box = {x - reach, x + reach, y - reach, y}; break;
@@ -343,7 +343,7 @@ bool AIFire::FireInBox(const UnitState& unit, int x, int y, int reach)
 
 bool AIFire::FireBestInBox(const HexBox& box, const UnitState& unit, int reach)
 {
-    const HexPos from = _cursorHex;
+    const HexPos from = CursorHex();
     int best = 0;
     HexPos chosen(-1, -1);
     for (int x = box.minX; x <= box.maxX; ++x)
@@ -482,7 +482,7 @@ int AIFire::FireSeed() const { return TieSeed() ^ _unitNumber; }
 
 bool AIFire::SelectionCanFireAt(HexPos target)
 {
-    if (CheckFireSelection(_cursorHex.x, _cursorHex.y, target.x, target.y, &_unitNumber, 1, false))
+    if (CheckFireSelection(CursorHex().x, CursorHex().y, target.x, target.y, &_unitNumber, 1, false))
         return true;
     _blockingHex = HexPos(-1, -1);
     return false;
@@ -490,7 +490,7 @@ bool AIFire::SelectionCanFireAt(HexPos target)
 
 bool AIFire::SetUpFire(const UnitState& unit, bool scatterUnseen)
 {
-    _firer = _cursorHex;
+    _firer = CursorHex();
     _firerRecord = unit;
     _fireStepReport = "Firing unit" + AtHexText(_firer.x, _firer.y) + "\n";
     if (!HasFogOfWar(_side))

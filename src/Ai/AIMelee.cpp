@@ -38,9 +38,9 @@ const HexPos NoHex(-1, -1);
 
 XCString& AIMelee::NextMelee(XCString& report, HexPos& target)
 {
-    while (_cursorOrder) {
-        while (_cursorHex != NoHex) {
-            if (TryHex(_cursorOrder->_item.item, true)) {
+    while (CursorOrder()) {
+        while (CursorHex() != NoHex) {
+            if (TryHex(CursorOrder()->_item.item, true)) {
                 report = _meleeReport;
                 target = _meleeTarget;
                 return report;
@@ -80,7 +80,7 @@ void AIMelee::UpdateAreasAround(int x, int y)
 
 bool AIMelee::TryHex(Item* item, bool asked)
 {
-    const HexPos h = _cursorHex;
+    const HexPos h = CursorHex();
     if (!item || !IsOnMap(h.x, h.y) || SideOfHex(h.x, h.y) != _side)
         return false;
     const bool mounted = HasMountedCavalry(h.x, h.y);
@@ -141,7 +141,7 @@ bool AIMelee::TryHex(Item* item, bool asked)
 
 bool AIMelee::EnemyNeighbour(Direction d, HexPos& target) const
 {
-    const HexPos h = _cursorHex;
+    const HexPos h = CursorHex();
     return IsOnMap(h.x, h.y) && Neighbour(d, h.x, h.y, target) && SideOfHex(target.x, target.y) == OtherSide(_side);
 }
 
@@ -166,7 +166,7 @@ bool AIMelee::TryCharge(Item* item, Direction d, bool asked)
 
 bool AIMelee::TryMelee(Item* item, Direction d, bool asked)
 {
-    const HexPos h = _cursorHex;
+    const HexPos h = CursorHex();
     HexPos t;
     if (!EnemyNeighbour(d, t))
         return false;

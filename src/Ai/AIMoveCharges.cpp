@@ -29,10 +29,10 @@ int AIMove::ClaimsNear(int x, int y, int radius) const
 
 bool AIMove::ChargeScan(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    while (IsHex(_cursorHex)) {
-        const HexPos here = _cursorHex;
+    while (IsHex(CursorHex())) {
+        const HexPos here = CursorHex();
         if (HexCavalryStrength(here.x, here.y, false) != 0 &&
-            AIEnemyDistance(here.x, here.y) <= _tuning[AITuning::CavalryRadius] && ChargeFromHex(order, pathHexes))
+            AIEnemyDistance(here.x, here.y) <= Tuning()[AITuning::CavalryRadius] && ChargeFromHex(order, pathHexes))
             return true;
         NextAreaHex();
     }
@@ -53,7 +53,7 @@ int AIMove::ChargeStrength(int x, int y, Direction facing) const
 
 bool AIMove::ChargeFromHex(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     Direction facing;
     std::vector<int> selection;
     HexPos target;
@@ -103,7 +103,7 @@ HexPos AIMove::ChooseChargeTarget(int x, int y, int strength, const UnitState& u
     const Direction front = unit.facing;
     const int enemy = OtherSide(_side);
     const bool attacking = AIOrderKind::IsAttack(order.kind);
-    const int radius = _tuning[AITuning::CavalryRadius];
+    const int radius = Tuning()[AITuning::CavalryRadius];
     const double baseRatio = std::max(1.0, ChargeOddsRatio());
     const bool engaged = HasEngagedUnit(x, y, nullptr);
     int positions[1] = {Changes::PositionOf(x, y, &unit)};

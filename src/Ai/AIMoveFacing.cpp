@@ -80,7 +80,7 @@ int AIMove::PickSide(int x, int y, int first, int second) const
 
 HexPos AIMove::EnemyCentreNear(int x, int y) const
 {
-    const int radius = _tuning[AITuning::CloseDistance];
+    const int radius = Tuning()[AITuning::CloseDistance];
     const int enemy = OtherSide(_side);
     int x0 = 0;
     int x1 = -1;
@@ -174,7 +174,7 @@ bool AIMove::MayChangeFormation(const UnitState& unit, int x, int y) const
 {
     if (!Record::IsUnit(unit) || IsMountedCavalry(unit) || Record::IsSkirmisher(unit))
         return false;
-    return !Record::IsInSquare(unit) || AICavalryDistance(x, y) >= 2 * _tuning[AITuning::SquareCavalryDistance];
+    return !Record::IsInSquare(unit) || AICavalryDistance(x, y) >= 2 * Tuning()[AITuning::SquareCavalryDistance];
 }
 
 bool AIMove::LeavesLineBehind(int x, int y, const int positions[], int count) const

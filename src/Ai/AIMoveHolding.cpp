@@ -44,7 +44,7 @@ bool AIMove::HoldsObjective(const AIOrder& order, int minKind) const
     if (order.area.IsEmpty() || !order.area.Holds(objective.x, objective.y))
         return false;
     const HexPos centre = order.AreaCentre();
-    return HexDistance(centre.x, centre.y, objective.x, objective.y) <= _tuning[AITuning::CloseDistance];
+    return HexDistance(centre.x, centre.y, objective.x, objective.y) <= Tuning()[AITuning::CloseDistance];
 }
 
 bool AIMove::HoldsPosition(const UnitState& unit, int x, int y) const
@@ -53,7 +53,7 @@ bool AIMove::HoldsPosition(const UnitState& unit, int x, int y) const
     const bool hasOrder = FindUnitOrder(unit, order);
     const bool holdsObjective = hasOrder && HoldsObjective(order, KindBrigade);
     const int enemy = AIEnemyDistance(x, y);
-    const int holdDistance = _tuning[AITuning::RatingRadius];
+    const int holdDistance = Tuning()[AITuning::RatingRadius];
 
     if (Terrain(x, y) == TerrainType::Water)
         return false;
@@ -129,9 +129,9 @@ int AIMove::FireReach(const UnitState& unit) const
 
 int AIMove::LeaderRadius(const UnitState& leader) const
 {
-    const int close = _tuning[AITuning::CloseDistance];
+    const int close = Tuning()[AITuning::CloseDistance];
     const int command = CommandRadius(leader, true);
     if (2 * close >= command)
         return 2 * close;
-    return std::min({3 * close, _tuning[AITuning::MaxDistance], command});
+    return std::min({3 * close, Tuning()[AITuning::MaxDistance], command});
 }

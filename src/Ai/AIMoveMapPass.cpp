@@ -10,9 +10,9 @@
 
 bool AIMove::MapPass(XCList<HexPos>& pathHexes)
 {
-    for (; _cursorHex.x != -1; NextRasterHex()) {
-        const int x = _cursorHex.x;
-        const int y = _cursorHex.y;
+    for (; CursorHex().x != -1; NextRasterHex()) {
+        const int x = CursorHex().x;
+        const int y = CursorHex().y;
         if (SideOfHex(x, y) != _side)
             continue;
         bool allLost = false;
@@ -30,7 +30,7 @@ bool AIMove::SquareAction(int x, int y, XCList<HexPos>& pathHexes)
         return false;
     if (NeedsSquare(x, y))
         return RecallExtendedLine(x, y, pathHexes) || ChangeSquare(x, y, pathHexes, true);
-    if (AICavalryDistance(x, y) <= 3 * _tuning[AITuning::SquareCavalryDistance] / 2)
+    if (AICavalryDistance(x, y) <= 3 * Tuning()[AITuning::SquareCavalryDistance] / 2)
         return false;
     return ChangeSquare(x, y, pathHexes, false);
 }

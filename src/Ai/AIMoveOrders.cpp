@@ -43,9 +43,9 @@ void KeepFirst(XCList<HexPos>& list, int n)
 
 bool AIMove::HandleOrder(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    if (!IsValidHex(_cursorHex))
+    if (!IsValidHex(CursorHex()))
         return false;
-    const HexPos base = IsValidHex(order.leaderHex) ? order.leaderHex : _cursorHex;
+    const HexPos base = IsValidHex(order.leaderHex) ? order.leaderHex : CursorHex();
     _objectiveHex = order.objective;
     if (IsValidHex(_objectiveHex))
         ShortenDestination(base.x, base.y, _objectiveHex, ObjectiveLimit);
@@ -53,8 +53,8 @@ bool AIMove::HandleOrder(AIOrder& order, XCList<HexPos>& pathHexes)
         return LeaderOrder(order, pathHexes);
     if (!IsValidHex(order.leaderHex))
         return NoLeaderOrder(order, pathHexes);
-    if (IsValidHex(_objectiveHex) && CheckCrossing(_cursorHex.x, _cursorHex.y, _objectiveHex.x, _objectiveHex.y, order,
-                                                   _tuning[AITuning::RatingRadius]))
+    if (IsValidHex(_objectiveHex) && CheckCrossing(CursorHex().x, CursorHex().y, _objectiveHex.x, _objectiveHex.y,
+                                                   order, Tuning()[AITuning::RatingRadius]))
         order.flags |= AIOrderFlag::Crossing;
     if (_chargeScanPending && ChargeScan(order, pathHexes))
         return true;
@@ -62,7 +62,7 @@ bool AIMove::HandleOrder(AIOrder& order, XCList<HexPos>& pathHexes)
         return true;
     const bool crossing = (order.flags & AIOrderFlag::Crossing) != 0;
     if ((crossing || !IsEngaged(order)) &&
-        (crossing || AIEnemyDistance(_cursorHex.x, _cursorHex.y) > AINearDistance(_side)))
+        (crossing || AIEnemyDistance(CursorHex().x, CursorHex().y) > AINearDistance(_side)))
         return MarchOrder(order, pathHexes);
     return AdvanceOrder(order, pathHexes);
 }
@@ -144,7 +144,7 @@ bool AIMove::MarchLeaderGroup(AIOrder& order, XCList<HexPos>& pathHexes)
     const bool leadApart = lead && IsValidHex(leadHex) && !(leadHex == leaderHex);
     const auto follow = [&]() {
         HexPos destination = leadHex;
-        return Follow(leaderHex.x, leaderHex.y, destination, selection.data(), count, _tuning[AITuning::CloseDistance],
+        return Follow(leaderHex.x, leaderHex.y, destination, selection.data(), count, Tuning()[AITuning::CloseDistance],
                       pathHexes);
     };
     if (leadApart && HexDistance(leaderHex.x, leaderHex.y, leadHex.x, leadHex.y) <= 10)
@@ -155,7 +155,7 @@ bool AIMove::MarchLeaderGroup(AIOrder& order, XCList<HexPos>& pathHexes)
             if (IsFreeUnit(brigade, node->_item, true)) {
                 selection[count++] = position;
                 if (March(leaderHex.x, leaderHex.y, _marchHex, selection.data(), count,
-                          (order.flags & AIOrderFlag::Weak) != 0, _tuning[AITuning::CloseDistance], pathHexes))
+                          (order.flags & AIOrderFlag::Weak) != 0, Tuning()[AITuning::CloseDistance], pathHexes))
                     return true;
                 --count;
                 break;
@@ -179,7 +179,7 @@ bool AIMove::MarchFromExit(AIOrder& order, XCList<HexPos>& pathHexes)
     if (count == 0)
         return false;
     AddLeaders(hex.x, hex.y, order.item, selection.data(), count, true, MarchesInColumn(order), true);
-    return March(hex.x, hex.y, _marchHex, selection.data(), count, false, _tuning[AITuning::CloseDistance], pathHexes);
+    return March(hex.x, hex.y, _marchHex, selection.data(), count, false, Tuning()[AITuning::CloseDistance], pathHexes);
 }
 
 bool AIMove::MarchNearestUnit(AIOrder& order, XCList<HexPos>& pathHexes)
@@ -193,15 +193,15 @@ bool AIMove::MarchNearestUnit(AIOrder& order, XCList<HexPos>& pathHexes)
     selection[count++] = Changes::PositionOf(hex.x, hex.y, lead);
     AddLeaders(hex.x, hex.y, order.item, selection.data(), count, true, MarchesInColumn(order), true);
     return March(hex.x, hex.y, _marchHex, selection.data(), count, (order.flags & AIOrderFlag::Weak) != 0,
-                 _tuning[AITuning::CloseDistance], pathHexes);
+                 Tuning()[AITuning::CloseDistance], pathHexes);
 }
 
 bool AIMove::NoLeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes)
 {
     if (!IsValidHex(_objectiveHex))
         return false;
-    if (!IsValidHex(_marchHex) ||
-        (!(_marchHex == _objectiveHex) && AIEnemyDistance(_marchHex.x, _marchHex.y) < _tuning[AITuning::CloseDistance]))
+    if (!IsValidHex(_marchHex) || (!(_marchHex == _objectiveHex) &&
+                                   AIEnemyDistance(_marchHex.x, _marchHex.y) < Tuning()[AITuning::CloseDistance]))
         _marchHex = _objectiveHex;
     HexPos hex;
     UnitState* lead = FindLeadUnit(order, _objectiveHex.x, _objectiveHex.y, hex, false);
@@ -210,7 +210,7 @@ bool AIMove::NoLeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes)
     int position = Changes::PositionOf(hex.x, hex.y, lead);
     int count = 1;
     if ((order.flags & AIOrderFlag::Crossing) == 0 &&
-        AIEnemyDistance(hex.x, hex.y) <= _tuning[AITuning::AdvanceDistance0 + (_side & 1)]) {
+        AIEnemyDistance(hex.x, hex.y) <= Tuning()[AITuning::AdvanceDistance0 + (_side & 1)]) {
         const int minDistance = Record::IsGun(*lead) ? FireReach(*lead) : 1;
         return AdvanceGroup(hex.x, hex.y, &position, count, minDistance, INT_MAX, order, MarchesInColumn(order),
                             pathHexes);
@@ -221,12 +221,12 @@ bool AIMove::NoLeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes)
 
 bool AIMove::LeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    const UnitState* leader = FindItemRecord(order.item, _cursorHex.x, _cursorHex.y);
+    const UnitState* leader = FindItemRecord(order.item, CursorHex().x, CursorHex().y);
     if (!leader || !IsValidHex(_objectiveHex))
         return false;
-    int position = Changes::PositionOf(_cursorHex.x, _cursorHex.y, leader);
+    int position = Changes::PositionOf(CursorHex().x, CursorHex().y, leader);
     HexPos destination = _objectiveHex;
-    return March(_cursorHex.x, _cursorHex.y, destination, &position, 1, false, LeaderRadius(*leader), pathHexes);
+    return March(CursorHex().x, CursorHex().y, destination, &position, 1, false, LeaderRadius(*leader), pathHexes);
 }
 
 UnitState* AIMove::FindLeadUnit(const AIOrder& order, int toX, int toY, HexPos& hex, bool byArm)
@@ -275,7 +275,7 @@ int AIMove::MarchReach(const UnitState& unit) const
 {
     if (Record::IsGun(unit))
         return FireReach(unit);
-    const int close = _tuning[AITuning::CloseDistance];
+    const int close = Tuning()[AITuning::CloseDistance];
     return Record::IsMountedCavalry(unit) ? close + 3 : close;
 }
 
@@ -286,12 +286,12 @@ bool AIMove::MayLead(const UnitState& unit, int x, int y, const AIOrder& order) 
         return false;
     const HexPos objective = order.objective;
     if (AIOrderKind::IsDefend(order.kind) && Objective(x, y).value > 0 && IsValidHex(objective) &&
-        HexDistance(x, y, objective.x, objective.y) <= _tuning[AITuning::RatingRadius])
+        HexDistance(x, y, objective.x, objective.y) <= Tuning()[AITuning::RatingRadius])
         return false;
     if (!Record::IsGun(unit) || order.sequence != 0)
         return true;
     const int enemy = AIEnemyDistance(x, y);
-    const int close = _tuning[AITuning::CloseDistance];
+    const int close = Tuning()[AITuning::CloseDistance];
     // A gun the enemy sees, or one in poor light, stays while the enemy is within its reach.
     if (AIOrderKind::IsAttack(order.kind) && (SpottedLevel(x, y) == 1 || !IsFullDay()) && FireReach(unit) >= enemy)
         return false;
@@ -312,11 +312,11 @@ bool AIMove::MarchesInColumn(const AIOrder& order) const
 {
     if ((order.flags & AIOrderFlag::Crossing) != 0)
         return true;
-    if (HoldsObjective(order, KindBrigade) || IsEngaged(order) || !IsOnMap(_cursorHex.x, _cursorHex.y))
+    if (HoldsObjective(order, KindBrigade) || IsEngaged(order) || !IsOnMap(CursorHex().x, CursorHex().y))
         return false;
-    if (AIFormedDistance(_cursorHex.x, _cursorHex.y) > AINearDistance(_side))
+    if (AIFormedDistance(CursorHex().x, CursorHex().y) > AINearDistance(_side))
         return true;
-    if (AIEnemyDistance(_cursorHex.x, _cursorHex.y) > _tuning[AITuning::CloseDistance])
+    if (AIEnemyDistance(CursorHex().x, CursorHex().y) > Tuning()[AITuning::CloseDistance])
         return (_rules & OptionalRule::LineMovementRestriction) != 0;
     return false;
 }
@@ -352,17 +352,17 @@ AIMove::Arms AIMove::ArmsInArea(const AIOrder& order) const
 
 bool AIMove::AdvanceOrder(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    for (; IsValidHex(_cursorHex); NextAreaHex())
-        if (RecallSkirmishers(_cursorHex.x, _cursorHex.y, pathHexes, true) || AdvanceInHex(order, pathHexes))
+    for (; IsValidHex(CursorHex()); NextAreaHex())
+        if (RecallSkirmishers(CursorHex().x, CursorHex().y, pathHexes, true) || AdvanceInHex(order, pathHexes))
             return true;
     return false;
 }
 
 bool AIMove::AdvanceInHex(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    const HexPos hex = _cursorHex;
+    const HexPos hex = CursorHex();
     if (IsValidHex(_objectiveHex) &&
-        CheckCrossing(hex.x, hex.y, _objectiveHex.x, _objectiveHex.y, order, _tuning[AITuning::CloseDistance]))
+        CheckCrossing(hex.x, hex.y, _objectiveHex.x, _objectiveHex.y, order, Tuning()[AITuning::CloseDistance]))
         order.flags |= AIOrderFlag::Crossing;
     bool deployed = false;
     if ((order.flags & AIOrderFlag::Crossing) == 0 && AreaSeen(order)) {
@@ -395,8 +395,8 @@ bool AIMove::DeployThreatened(int x, int y, XCList<HexPos>& pathHexes, bool& all
     const bool engaged = HasEngagedUnit(x, y, nullptr);
     if (!engaged && IsDisorderTerrain(x, y, true))
         return false;
-    if (!engaged && AIArtilleryDistance(x, y) > _tuning[AITuning::AdvanceDistance0 + (_side & 1)] &&
-        AIInfantryDistance(x, y) > _tuning[AITuning::CloseDistance])
+    if (!engaged && AIArtilleryDistance(x, y) > Tuning()[AITuning::AdvanceDistance0 + (_side & 1)] &&
+        AIInfantryDistance(x, y) > Tuning()[AITuning::CloseDistance])
         return false;
     std::vector<int> selection = SelectionRoom(HexUnits(x, y));
     int count = 0;
@@ -422,7 +422,7 @@ bool AIMove::DeployThreatened(int x, int y, XCList<HexPos>& pathHexes, bool& all
 
 bool AIMove::AdvanceUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    const HexPos hex = _cursorHex;
+    const HexPos hex = CursorHex();
     const bool column = MarchesInColumn(order);
     const ArmType arm = unit.item->Arm();
     const Arms arms = ArmsInArea(order);
@@ -464,7 +464,7 @@ bool AIMove::AdvanceUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHe
     } else if (SelectionAllCharging(hex.x, hex.y, positions, count) && lo < 3) {
         lo = 3;
     } else if (SelectionHasMountedCavalry(hex.x, hex.y, positions, count)) {
-        lo = std::max(lo, _tuning[AITuning::CavalryRadius]);
+        lo = std::max(lo, Tuning()[AITuning::CavalryRadius]);
     } else if (!column) {
         if (!keepColumns && Record::IsInTravel(unit) && lo < 4 && !IsDisorderTerrain(hex.x, hex.y, true))
             lo = 4;
@@ -500,7 +500,7 @@ HexPos AIMove::LineHexFrom(int x, int y, const UnitState& unit)
             {{D::DownLeft, D::UpLeft, D::Up}, {D::DownRight, D::UpRight, D::Up}},
             {{D::DownRight, D::UpRight, D::Up}, {D::DownLeft, D::UpLeft, D::Up}},
         };
-        const int(&row)[3] = directions[_scanCode & 7][_lineSide == 2 ? 0 : 1];
+        const int(&row)[3] = directions[CursorScanCode() & 7][_lineSide == 2 ? 0 : 1];
         answer = FirstGoodNeighbour(anchor.x, anchor.y, row[0], row[1], row[2], unit);
     }
     if (_lineSide != 0)
@@ -528,7 +528,7 @@ bool AIMove::SuitsLine(int x, int y, const UnitState& unit) const
         return false;
     if ((Terrain(x, y) == TerrainType::Water && _season != SeasonFrozen) || IsNearCrossing(x, y, false))
         return false;
-    if (_lineSide == 0 && HexPos(x, y) == _cursorHex)
+    if (_lineSide == 0 && HexPos(x, y) == CursorHex())
         return true;
     if (IsUnitOrderDefend(unit) && HasFortification(x, y, FortificationBits::Abatis))
         return false;
@@ -551,24 +551,24 @@ bool AIMove::SuitsLine(int x, int y, const UnitState& unit) const
             d = unit.strength;
         }
     } else {
-        if (OnlySkirmishers(x, y) && e <= _tuning[AITuning::CloseDistance])
+        if (OnlySkirmishers(x, y) && e <= Tuning()[AITuning::CloseDistance])
             c -= SkirmisherStrength(x, y);
-        limit = stacking * _tuning[AITuning::ChateauStackPercent] / 100;
+        limit = stacking * Tuning()[AITuning::ChateauStackPercent] / 100;
         if (Record::IsInLine(unit) && Terrain(x, y) != TerrainType::Chateau)
-            limit = stacking * _tuning[AITuning::StackPercent] / 100;
+            limit = stacking * Tuning()[AITuning::StackPercent] / 100;
     }
     return limit >= d + c;
 }
 
 void AIMove::DistanceBand(int, int, int& lo, int& hi) const
 {
-    if (_nearestEnemy == INT_MAX && _farthestEnemy == INT_MIN) {
+    if (NearestEnemy() == INT_MAX && FarthestEnemy() == INT_MIN) {
         lo = 1;
-        hi = _tuning[AITuning::MaxDistance];
+        hi = Tuning()[AITuning::MaxDistance];
         return;
     }
-    lo = _farthestEnemy - 6;
-    hi = _nearestEnemy + 6;
+    lo = FarthestEnemy() - 6;
+    hi = NearestEnemy() + 6;
     if (hi < lo)
         std::swap(lo, hi);
 }
@@ -591,8 +591,8 @@ bool AIMove::AdvanceGroup(int x, int y, int positions[], int& count, int minDist
         order.flags |= AIOrderFlag::Crossing;
     else
         crossing = inColumn;
-    const bool far = HexDistance(x, y, _marchHex.x, _marchHex.y) > _tuning[AITuning::RatingRadius] &&
-                     here == _tuning[AITuning::MaxDistance];
+    const bool far = HexDistance(x, y, _marchHex.x, _marchHex.y) > Tuning()[AITuning::RatingRadius] &&
+                     here == Tuning()[AITuning::MaxDistance];
     if (crossing) {
         if (FormFormationColumn(x, y, group.data(), count)) {
             pathHexes.Clear();
@@ -620,7 +620,7 @@ bool AIMove::AdvanceGroup(int x, int y, int positions[], int& count, int minDist
     const bool keepColumns =
         (_aiFlags & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
     const bool orderCrosses = (order.flags & AIOrderFlag::Crossing) != 0;
-    const int close = _tuning[AITuning::CloseDistance];
+    const int close = Tuning()[AITuning::CloseDistance];
     HexPos cur(x, y);
     int entered = 0;
     bool turned = false;
@@ -741,7 +741,7 @@ bool AIMove::FireOnGroup(int x, int y, int positions[], int& count)
 
 bool AIMove::NeedsSquare(int x, int y)
 {
-    const int cavalryDistance = _tuning[AITuning::SquareCavalryDistance];
+    const int cavalryDistance = Tuning()[AITuning::SquareCavalryDistance];
     if (!IsOnMap(x, y) || IsDisorderTerrain(x, y, true))
         return false;
     int c = AICavalryDistance(x, y);
@@ -749,7 +749,7 @@ bool AIMove::NeedsSquare(int x, int y)
         c = std::max(c, CavalryPathCost(x, y, cavalryDistance));
     if (c > cavalryDistance)
         return false;
-    return EnemyThreat(x, y, _side, true) + 1 >= _tuning[AITuning::SquareThreat];
+    return EnemyThreat(x, y, _side, true) + 1 >= Tuning()[AITuning::SquareThreat];
 }
 
 int AIMove::CavalryPathCost(int x, int y, int radius)

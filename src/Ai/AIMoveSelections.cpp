@@ -369,7 +369,7 @@ bool AIMove::IsBadCavalryStep(int fromX, int fromY, int toX, int toY, const int 
         const int before = std::min(AIArtilleryDistance(fromX, fromY), AIInfantryDistance(fromX, fromY));
         const int after = std::min(AIArtilleryDistance(toX, toY), AIInfantryDistance(toX, toY));
         const int radius =
-            _tuning[AITuning::CavalryRadius] + (SelectionNoneInGoodOrder(fromX, fromY, positions, count) ? 2 : 0);
+            Tuning()[AITuning::CavalryRadius] + (SelectionNoneInGoodOrder(fromX, fromY, positions, count) ? 2 : 0);
         if (after != 0 && after < before && after < radius)
             return true;
     }
@@ -401,7 +401,7 @@ bool AIMove::IsNearCrossing(int x, int y, bool withStreams) const
 bool AIMove::SelectionCrosses(int x, int y, const int positions[], int count) const
 {
     for (const UnitState* record : SelectedRecords(x, y, positions, count)) {
-        const AIOrder* order = _orders.FindOrder(record->Formation());
+        const AIOrder* order = OrderLists().FindOrder(record->Formation());
         if (order && (order->flags & AIOrderFlag::Crossing))
             return true;
     }

@@ -34,8 +34,8 @@ const Direction ScreenShifts[8][3] = {
 
 bool AIMove::ScreenScan(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    while (IsHex(_cursorHex)) {
-        if (ScreenInHex(order, pathHexes) || RecallSkirmishers(_cursorHex.x, _cursorHex.y, pathHexes, true))
+    while (IsHex(CursorHex())) {
+        if (ScreenInHex(order, pathHexes) || RecallSkirmishers(CursorHex().x, CursorHex().y, pathHexes, true))
             return true;
         NextAreaHex();
     }
@@ -46,7 +46,7 @@ bool AIMove::ScreenScan(AIOrder& order, XCList<HexPos>& pathHexes)
 
 bool AIMove::ScreenInHex(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (!IsOnMap(here.x, here.y) || !order.item)
         return false;
     const HexPos target = IsHex(_screenHex) ? _screenHex : _objectiveHex;
@@ -54,12 +54,12 @@ bool AIMove::ScreenInHex(AIOrder& order, XCList<HexPos>& pathHexes)
     int infantry = AIInfantryDistance(here.x, here.y);
     if (targetOnMap)
         infantry = std::max(infantry, AIInfantryDistance(target.x, target.y));
-    const int cavalryReach = _tuning[AITuning::CavalryRadius] + 1;
+    const int cavalryReach = Tuning()[AITuning::CavalryRadius] + 1;
     const bool cavalryNearTarget = targetOnMap && AICavalryDistance(target.x, target.y) <= cavalryReach &&
                                    HexDistance(target.x, target.y, here.x, here.y) < 5;
     const bool badGround = (order.flags & AIOrderFlag::Crossing) || Terrain(here.x, here.y) == TerrainType::Water ||
                            IsNearCrossing(here.x, here.y, false);
-    const bool outOfBand = infantry < 2 || infantry > _tuning[AITuning::CloseDistance] + 1;
+    const bool outOfBand = infantry < 2 || infantry > Tuning()[AITuning::CloseDistance] + 1;
 
     int position = 0;
     for (UnitState* unit : HexRecords(here.x, here.y)) {
@@ -87,7 +87,7 @@ bool AIMove::ScreenInHex(AIOrder& order, XCList<HexPos>& pathHexes)
 bool AIMove::LightFarFromLeader(const AIOrder& order, const UnitState& unit, int x, int y) const
 {
     return unit.item && unit.item->IsLight() && IsHex(order.leaderHex) &&
-           HexDistance(order.leaderHex.x, order.leaderHex.y, x, y) > _tuning[AITuning::RatingRadius] &&
+           HexDistance(order.leaderHex.x, order.leaderHex.y, x, y) > Tuning()[AITuning::RatingRadius] &&
            order.kind != AIOrderKind::AttackExtreme;
 }
 
@@ -110,7 +110,7 @@ void AIMove::ReportSkirmishers(const char* label, int x, int y, const XCString& 
 
 bool AIMove::DeploySkirmishers(int position, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     const auto records = HexRecords(here.x, here.y);
     if (position < 1 || position > static_cast<int>(records.size()))
         return false;
@@ -176,12 +176,12 @@ bool AIMove::IsTooWeakToSkirmish(const UnitState& record, bool asParent) const
     return strength < limit;
 }
 
-bool AIMove::ParentTooWeak(UnitState& unit) { return ParentTooWeakFrom(_cursorHex.x, _cursorHex.y, unit); }
+bool AIMove::ParentTooWeak(UnitState& unit) { return ParentTooWeakFrom(CursorHex().x, CursorHex().y, unit); }
 
 bool AIMove::ParentTooWeakFrom(int x, int y, UnitState& unit)
 {
     HexPos hex;
-    if (!FindParentHexFrom(x, y, unit, hex, _tuning[AITuning::MaxDistance]))
+    if (!FindParentHexFrom(x, y, unit, hex, Tuning()[AITuning::MaxDistance]))
         return false;
     const UnitState* parent = Record::HasFlags(unit, UnitFlag::DetachmentParent) ? &unit : nullptr;
     if (!parent)
@@ -192,14 +192,14 @@ bool AIMove::ParentTooWeakFrom(int x, int y, UnitState& unit)
 bool AIMove::MayRecall(int x, int y, UnitState& unit)
 {
     const bool weak = Record::IsSkirmisher(unit) ? ParentTooWeakFrom(x, y, unit) : IsTooWeakToSkirmish(unit, false);
-    if (weak || (AICavalryDistance(x, y) <= _tuning[AITuning::CavalryRadius] + 1 && IsOpenTerrain(x, y)))
+    if (weak || (AICavalryDistance(x, y) <= Tuning()[AITuning::CavalryRadius] + 1 && IsOpenTerrain(x, y)))
         return true;
-    return AIEnemyDistance(x, y) > _tuning[AITuning::AdvanceDistance0 + _side];
+    return AIEnemyDistance(x, y) > Tuning()[AITuning::AdvanceDistance0 + _side];
 }
 
 bool AIMove::FindParentHex(UnitState& unit, HexPos& hex, int range)
 {
-    return FindParentHexFrom(_cursorHex.x, _cursorHex.y, unit, hex, range);
+    return FindParentHexFrom(CursorHex().x, CursorHex().y, unit, hex, range);
 }
 
 bool AIMove::FindParentHexFrom(int x, int y, UnitState& unit, HexPos& hex, int range)
@@ -243,10 +243,10 @@ bool AIMove::SuitsSkirmishers(int x, int y, const UnitState& unit) const
 
 HexPos AIMove::ScreenHexFrom(int x, int y, const UnitState& unit) const
 {
-    HexPos from = IsHex(HexPos(x, y)) ? HexPos(x, y) : _cursorHex;
+    HexPos from = IsHex(HexPos(x, y)) ? HexPos(x, y) : CursorHex();
     if (SuitsSkirmishers(from.x, from.y, unit))
         return from;
-    for (Direction d : ScreenShifts[_scanCode & 7]) {
+    for (Direction d : ScreenShifts[CursorScanCode() & 7]) {
         HexPos next;
         if (Neighbour(d, from.x, from.y, next) && SuitsSkirmishers(next.x, next.y, unit))
             return next;
@@ -258,12 +258,12 @@ HexPos AIMove::ScreenHexFrom(int x, int y, const UnitState& unit) const
 
 bool AIMove::ScreenMove(int position, int count, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     const auto records = HexRecords(here.x, here.y);
     if (position < 1 || position > static_cast<int>(records.size()) || count < 1)
         return false;
     const UnitState detachment = *records[static_cast<std::size_t>(position - 1)];
-    if (IsHex(_screenHex) && AIEnemyDistance(here.x, here.y) <= _tuning[AITuning::AdvanceDistance0 + _side])
+    if (IsHex(_screenHex) && AIEnemyDistance(here.x, here.y) <= Tuning()[AITuning::AdvanceDistance0 + _side])
         _screenHex = ScreenHexFrom(_screenHex.x, _screenHex.y, detachment);
     else
         _screenHex = _objectiveHex;
@@ -284,8 +284,8 @@ bool AIMove::ScreenMove(int position, int count, XCList<HexPos>& pathHexes)
     }
     ReportMoveStart(here.x, here.y, positions, 1);
 
-    const int closeTwice = 2 * _tuning[AITuning::CloseDistance];
-    const int cavalryReach = _tuning[AITuning::CavalryRadius] + 1;
+    const int closeTwice = 2 * Tuning()[AITuning::CloseDistance];
+    const int cavalryReach = Tuning()[AITuning::CavalryRadius] + 1;
     const bool ownSkirmisherUnit = detachment.item->IsSkirmisher();
     const auto reach = [&](HexPos hex) {
         return ownSkirmisherUnit ? HexDistance(hex.x, hex.y, leader.x, leader.y)
@@ -317,7 +317,7 @@ bool AIMove::ScreenMove(int position, int count, XCList<HexPos>& pathHexes)
 
 bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     const int position = Changes::PositionOf(here.x, here.y, &unit);
     if (position == 0 || !Record::IsSkirmisher(unit) || (unit.flags2 & UnitFlag2::Moving))
         return false;
@@ -328,19 +328,19 @@ bool AIMove::SkirmisherAction(UnitState& unit, XCList<HexPos>& pathHexes)
     const int enemy = AIEnemyDistance(here.x, here.y);
     HexPos parent;
     if (!unit.item->IsSkirmisher())
-        FindParentHex(unit, parent, _tuning[AITuning::MaxDistance]);
+        FindParentHex(unit, parent, Tuning()[AITuning::MaxDistance]);
     const bool hasParent = IsHex(parent) && !(parent == here);
     const bool routed = Record::IsRouted(unit);
     const bool cavalryThreat =
-        AICavalryDistance(here.x, here.y) <= _tuning[AITuning::CavalryRadius] + 1 && IsOpenTerrain(here.x, here.y);
+        AICavalryDistance(here.x, here.y) <= Tuning()[AITuning::CavalryRadius] + 1 && IsOpenTerrain(here.x, here.y);
 
     bool fallBack = cavalryThreat && (hasParent || OnlySkirmishers(here.x, here.y));
     fallBack = fallBack ||
-               (!routed && hasParent && (ParentTooWeak(unit) || enemy > _tuning[AITuning::AdvanceDistance0 + _side]));
+               (!routed && hasParent && (ParentTooWeak(unit) || enemy > Tuning()[AITuning::AdvanceDistance0 + _side]));
     fallBack = fallBack || routed;
     const bool closing = !fallBack && hasParent && HexDistance(parent.x, parent.y, here.x, here.y) > ParentReach;
     if (!fallBack && !closing) {
-        if (enemy <= _tuning[AITuning::NearDistance0 + _side] && AIFormedDistance(here.x, here.y) > 1 &&
+        if (enemy <= Tuning()[AITuning::NearDistance0 + _side] && AIFormedDistance(here.x, here.y) > 1 &&
             !HoldsPosition(unit, here.x, here.y) && !ParentTooWeak(unit) && ScreenMove(position, 1, pathHexes))
             return true;
         pathHexes.Clear();

@@ -16,17 +16,17 @@ XCString AIMove::NextMove(XCList<HexPos>& pathHexes)
         return Acted();
     // Each order is visited at most once per call; the loop ends at the end of the list.
     for (;;) {
-        if (!_cursorOrder) {
+        if (!CursorOrder()) {
             _arrivalsPending = _screenScanPending = _chargeScanPending = _areaRefreshPending = true;
             StartRasterCursor();
             if (!IsNight() && MapPass(pathHexes))
                 return Acted();
-            _cursorOrder = _orders.Orders(_side).First();
+            SetCursorOrder(OrderLists().Orders(_side).First());
             StartCursor();
             pathHexes.Clear();
             return XCString("");
         }
-        AIOrder& order = _cursorOrder->_item;
+        AIOrder& order = CursorOrder()->_item;
         if (order.kind != AIOrderKind::NoOrder && IsOrderActive(order) && HandleOrder(order, pathHexes))
             return Acted();
         if (_areaRefreshPending) {
@@ -117,7 +117,7 @@ void AIMove::ReportArrival(const UnitGroup& group)
 
 bool AIMove::WalkOrderArea(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    for (; _cursorHex.x != -1; NextAreaHex())
+    for (; CursorHex().x != -1; NextAreaHex())
         if (ActInHex(order, pathHexes))
             return true;
     return false;
@@ -125,7 +125,7 @@ bool AIMove::WalkOrderArea(AIOrder& order, XCList<HexPos>& pathHexes)
 
 bool AIMove::ActInHex(AIOrder& order, XCList<HexPos>& pathHexes)
 {
-    const HexPos hex = _cursorHex;
+    const HexPos hex = CursorHex();
     if (SideOfHex(hex.x, hex.y) != _side)
         return false;
     return AnyUnitActs(hex.x, hex.y, [&](UnitState& unit) {

@@ -37,7 +37,7 @@ XCString AIMove::UnitLine(const UnitState& unit) const
 
 bool AIMove::StepUnitInto(const UnitState& unit, HexPos to, XCList<HexPos>& pathHexes)
 {
-    const HexPos from = _cursorHex;
+    const HexPos from = CursorHex();
     int positions[1] = {PositionOfPiece(from.x, from.y, unit)};
     int count = positions[0] > 0 ? 1 : 0;
     if (count == 0)
@@ -95,8 +95,8 @@ bool AIMove::ActWithUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHe
 
 bool AIMove::WithdrawRouted(UnitState& unit, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
-    if (!Record::IsRouted(unit) || AIEnemyDistance(here.x, here.y) >= _tuning[AITuning::CloseDistance])
+    const HexPos here = CursorHex();
+    if (!Record::IsRouted(unit) || AIEnemyDistance(here.x, here.y) >= Tuning()[AITuning::CloseDistance])
         return false;
     const auto records = HexRecords(here.x, here.y);
     const auto routedUnmoved = [](const UnitState& r) { return Record::IsRouted(r) && !HasMoved(r); };
@@ -112,7 +112,7 @@ bool AIMove::WithdrawRouted(UnitState& unit, XCList<HexPos>& pathHexes)
     if (positions.empty())
         return false;
     return Withdraw(here.x, here.y, positions.data(), static_cast<int>(positions.size()),
-                    _tuning[AITuning::CloseDistance], false, pathHexes);
+                    Tuning()[AITuning::CloseDistance], false, pathHexes);
 }
 
 // ---- Leaders ----
@@ -120,7 +120,7 @@ bool AIMove::WithdrawRouted(UnitState& unit, XCList<HexPos>& pathHexes)
 bool AIMove::LeaderAction(UnitState& record, XCList<HexPos>& pathHexes)
 {
     const UnitState leader = record;
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (!Record::IsLeader(leader) || Record::HasFlags(leader, UnitFlag::Fixed))
         return false;
     if (!LeaderMustMove(leader, here.x, here.y) && !FormationAbsentNear(leader, here.x, here.y))
@@ -162,7 +162,7 @@ bool AIMove::FormationAbsentNear(const UnitState& leader, int x, int y) const
     const Item* formation = leader.Formation();
     if (FormationOrParentInHex(formation, x, y))
         return false;
-    const int close = _tuning[AITuning::CloseDistance];
+    const int close = Tuning()[AITuning::CloseDistance];
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     ClampRange(x, y, close, x0, x1, y0, y1);
     for (int hx = x0; hx <= x1; ++hx)
@@ -219,7 +219,7 @@ bool AIMove::NearestFormationHex(const Item* formation, int x, int y, HexPos& he
 {
     if (!formation)
         return false;
-    const int horizon = _tuning[AITuning::MaxDistance];
+    const int horizon = Tuning()[AITuning::MaxDistance];
     return NearestHex(
         x, y, horizon,
         [&](int hx, int hy) { return HexDistance(x, y, hx, hy) <= horizon && FormationInHex(formation, hx, hy); },
@@ -230,7 +230,7 @@ bool AIMove::NearestFormationHex(const Item* formation, int x, int y, HexPos& he
 
 bool AIMove::LeaveAtExit(UnitState& unit, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (!IsOnMap(here.x, here.y) || !unit.item)
         return false;
     const ObjectiveHex objective = Objective(here.x, here.y);
@@ -249,7 +249,7 @@ bool AIMove::LeaveAtExit(UnitState& unit, XCList<HexPos>& pathHexes)
 bool AIMove::TakeObjective(UnitState& record, XCList<HexPos>& pathHexes)
 {
     const UnitState unit = record;
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (!Record::IsUnit(unit) || Record::HasFlags(unit, UnitFlag::Routed | UnitFlag::Fixed) ||
         ((_rules & OptionalRule::NoDetachedMelee) && Record::HasFlags(unit, UnitFlag::Detached)))
         return false;
@@ -269,11 +269,11 @@ bool AIMove::TakeObjective(UnitState& record, XCList<HexPos>& pathHexes)
 bool AIMove::CavalryPullBack(UnitState& record, XCList<HexPos>& pathHexes)
 {
     const UnitState unit = record;
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (Objective(here.x, here.y).value != 0 || !Record::IsMountedCavalry(unit) ||
         Record::HasFlags(unit, UnitFlag::Fixed) || HasMoved(unit))
         return false;
-    const int radius = _tuning[AITuning::CavalryRadius];
+    const int radius = Tuning()[AITuning::CavalryRadius];
     if (AIEnemyDistance(here.x, here.y) >= radius + (Record::IsDisordered(unit) ? 2 : 0))
         return false;
     const Item* formation = unit.Formation();
@@ -295,7 +295,7 @@ bool AIMove::ArtilleryAction(UnitState& record, XCList<HexPos>& pathHexes)
 {
     // The commands below may re-make the hex's records: the gun is known by a copy.
     const UnitState unit = record;
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (!Record::IsGun(unit) || HasMoved(unit) || Record::HasFlags(unit, UnitFlag::Fixed))
         return false;
     const int enemy = AIEnemyDistance(here.x, here.y);
@@ -303,8 +303,8 @@ bool AIMove::ArtilleryAction(UnitState& record, XCList<HexPos>& pathHexes)
     const bool seen = SpottedLevel(here.x, here.y) == 1;
     if (!Record::IsInTravel(unit) && seen && reach >= enemy)
         return false;
-    const AIOrder* order = _orders.FindOrder(unit.Formation());
-    if ((order && !AIOrderKind::IsAttack(order->kind)) || enemy <= _tuning[AITuning::RatingRadius] ||
+    const AIOrder* order = OrderLists().FindOrder(unit.Formation());
+    if ((order && !AIOrderKind::IsAttack(order->kind)) || enemy <= Tuning()[AITuning::RatingRadius] ||
         HoldsPosition(unit, here.x, here.y))
         return false;
     int positions[1] = {PositionOfPiece(here.x, here.y, unit)};
@@ -312,7 +312,7 @@ bool AIMove::ArtilleryAction(UnitState& record, XCList<HexPos>& pathHexes)
         return false;
     bool limbered = false;
     if (!Record::IsInTravel(unit)) {
-        const bool wantsToLimber = (!seen && enemy > _tuning[AITuning::CloseDistance]) || (seen && reach < enemy);
+        const bool wantsToLimber = (!seen && enemy > Tuning()[AITuning::CloseDistance]) || (seen && reach < enemy);
         XCString text;
         if (!wantsToLimber || !ChangeFormation(here.x, here.y, positions, 1, text))
             return false;
@@ -342,7 +342,7 @@ bool AIMove::ArtilleryAction(UnitState& record, XCList<HexPos>& pathHexes)
 bool AIMove::NearestCommanderHex(int x, int y, const UnitState& unit, HexPos& hex, int level)
 {
     const int side = SideOfHex(x, y);
-    const int horizon = _tuning[AITuning::MaxDistance];
+    const int horizon = Tuning()[AITuning::MaxDistance];
     const int kind = Record::IsGun(unit) ? OrderArtillery : OrderWagons;
     const auto cost = [&](int hx, int hy) {
         const int distance = HexDistance(x, y, hx, hy);
@@ -395,7 +395,7 @@ bool AIMove::GuardGuns(UnitState& record, XCList<HexPos>& pathHexes)
 {
     // A change of the stack's order re-makes its records: the unit is known by a copy.
     const UnitState unit = record;
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (Record::IsDetachment(unit) || Record::HasFlags(unit, UnitFlag::Disordered | UnitFlag::Fixed | UnitFlag::Routed))
         return false;
     const bool mounted = Record::IsMountedCavalry(unit);
@@ -465,7 +465,7 @@ bool AIMove::GuardGuns(UnitState& record, XCList<HexPos>& pathHexes)
 bool AIMove::IsUnguardedGuns(int x, int y) const
 {
     return SideOfHex(x, y) == _side && HasGunsOfSide(x, y, _side, false) && !HasMountedCavalry(x, y) &&
-           !HasInfantry(x, y) && AIEnemyDistance(x, y) <= _tuning[AITuning::CloseDistance];
+           !HasInfantry(x, y) && AIEnemyDistance(x, y) <= Tuning()[AITuning::CloseDistance];
 }
 
 // ---- Formation and facing ----
@@ -473,7 +473,7 @@ bool AIMove::IsUnguardedGuns(int x, int y) const
 bool AIMove::DeployWhenEngaged(UnitState& record, XCList<HexPos>& pathHexes)
 {
     const UnitState unit = record;
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (SideKeepsColumns() || !(AIEnemyDistance(here.x, here.y) == 1 || HasEngagedUnit(here.x, here.y, nullptr)))
         return false;
     const unsigned unfit = UnitFlag::Routed | UnitFlag::Uncrewed | UnitFlag::Fixed | UnitFlag::Disordered;
@@ -506,7 +506,7 @@ bool AIMove::DeployWhenEngaged(UnitState& record, XCList<HexPos>& pathHexes)
 
 bool AIMove::FaceThreat(UnitState& unit, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (Record::HasFlags(unit, UnitFlag::Square | UnitFlag::Uncrewed | UnitFlag::Routed) ||
         (Record::IsGun(unit) && Record::IsInTravel(unit)) || Record::IsWagon(unit))
         return false;
@@ -549,20 +549,20 @@ bool AIMove::ChangeFacing(const Item* formation, int x, int y, int facing)
 bool AIMove::WagonAction(UnitState& record, XCList<HexPos>& pathHexes)
 {
     const UnitState wagon = record;
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (!Record::IsWagon(wagon) || HasMoved(wagon) || Record::HasFlags(wagon, UnitFlag::Fixed))
         return false;
     int positions[1] = {PositionOfPiece(here.x, here.y, wagon)};
     if (positions[0] == 0)
         return false;
-    const int safe = _tuning[AITuning::CloseDistance] + (Record::HasFlags(wagon, UnitFlag::FoughtThisTurn) ? 3 : 0);
+    const int safe = Tuning()[AITuning::CloseDistance] + (Record::HasFlags(wagon, UnitFlag::FoughtThisTurn) ? 3 : 0);
     if (AIEnemyDistance(here.x, here.y) <= safe && Withdraw(here.x, here.y, positions, 1, safe + 3, false, pathHexes))
         return true;
     HexPos target(-1, -1);
     const bool found = NearestLowAmmo(here.x, here.y, target) ||
                        NearestCommanderHex(here.x, here.y, wagon, target, KindDivision) ||
                        NearestCommanderHex(here.x, here.y, wagon, target, KindBrigade);
-    const int stop = _tuning[AITuning::WagonStopDistance];
+    const int stop = Tuning()[AITuning::WagonStopDistance];
     if (found && HexDistance(here.x, here.y, target.x, target.y) > stop &&
         March(here.x, here.y, target, positions, 1, false, stop, pathHexes))
         return true;
@@ -590,7 +590,7 @@ bool AIMove::NearestLowAmmo(int x, int y, HexPos& hex) const
 bool AIMove::StepOffRoad(UnitState& record, XCList<HexPos>& pathHexes)
 {
     const UnitState unit = record;
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     int positions[1] = {PositionOfPiece(here.x, here.y, unit)};
     if (positions[0] == 0)
         return false;
@@ -610,7 +610,7 @@ bool AIMove::StepOffRoad(UnitState& record, XCList<HexPos>& pathHexes)
 
 bool AIMove::StopConstruction(UnitState& unit, XCList<HexPos>& pathHexes)
 {
-    const HexPos here = _cursorHex;
+    const HexPos here = CursorHex();
     if (!Record::HasFlags(unit, UnitFlag::MakingBreastworks) ||
         AIEnemyDistance(here.x, here.y) > ConstructionStopDistance)
         return false;

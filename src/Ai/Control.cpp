@@ -34,7 +34,7 @@ Control::Control()
 
 bool Control::IsComputerSide(int side) const
 {
-    return IsSide(side) && _modes[side] != Manual && _leaders[side].Count() == 0;
+    return IsSide(side) && SideMode(side) != Manual && _leaders[side].Count() == 0;
 }
 
 const XCString& Control::StatusText(XCString& out) const
@@ -47,8 +47,7 @@ const XCString& Control::StatusText(XCString& out) const
 
 void Control::SetMode(int side, int mode, bool fog)
 {
-    _modes[side] = mode;
-    _fog[side] = fog;
+    SetSideControl(side, mode, fog);
     _leaders[side].Clear();
     DropOrders(side);
 }
@@ -92,7 +91,7 @@ void Control::SetAutomaticWithFog(int side) { SetAutomatic(side, true); }
 void Control::SetFogOfWar(int side, bool fog)
 {
     if (IsSide(side))
-        _fog[side] = fog;
+        SetSideControl(side, SideMode(side), fog);
 }
 
 bool Control::StartBattle(std::istream& scenario, const int modes[2], const bool fog[2], XCString& report,
@@ -102,12 +101,11 @@ bool Control::StartBattle(std::istream& scenario, const int modes[2], const bool
     _need.Clear();
     _objectives.Clear();
     for (int side = 0; side < 2; ++side) {
-        _modes[side] = modes[side];
-        _fog[side] = fog[side];
+        SetSideControl(side, modes[side], fog[side]);
         _leaders[side].Clear();
     }
     const bool started = AIMove::StartBattle(scenario, report, numbers, changedHexes, source);
-    if (started && _modes[Side()] != Manual) {
+    if (started && SideMode(Side()) != Manual) {
         RebuildAIMaps();
         Prime();
     }
@@ -117,8 +115,8 @@ bool Control::StartBattle(std::istream& scenario, const int modes[2], const bool
 bool Control::StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
                           const std::string& source)
 {
-    const int modes[2] = {_modes[0], _modes[1]};
-    const bool fog[2] = {_fog[0], _fog[1]};
+    const int modes[2] = {SideMode(0), SideMode(1)};
+    const bool fog[2] = {SideFog(0), SideFog(1)};
     return StartBattle(scenario, modes, fog, report, numbers, changedHexes, source);
 }
 
@@ -126,12 +124,12 @@ const XCString& Control::EnterPhase(XCString& report, XCList<HexPos>& changedHex
                                     TurnNumbers& numbers)
 {
     const int side = Side();
-    if (_modes[side] == Manual)
+    if (SideMode(side) == Manual)
         DropOrders(side);
     AIMove::EnterPhase(report, changedHexes, secondHexes, numbers);
-    if (_modes[side] != Manual) {
+    if (SideMode(side) != Manual) {
         RebuildAIMaps();
-        if (CurrentPhase() != MovementPhase && _orders.Orders(side).Count() > 0)
+        if (CurrentPhase() != MovementPhase && OrderLists().Orders(side).Count() > 0)
             RefreshGroups();
         else
             Prime();
@@ -152,8 +150,7 @@ void Control::Reset()
 bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& source)
 {
     for (int side = 0; side < 2; ++side) {
-        _modes[side] = Manual;
-        _fog[side] = false;
+        SetSideControl(side, Manual, false);
         _leaders[side].Clear();
     }
     _need.Clear();
@@ -178,12 +175,12 @@ bool Control::ReadBattle(std::istream& battle, bool upgrade, const std::string& 
     if (!read)
         return false;
     const int side = Side();
-    if (_modes[side] != Manual) {
+    if (SideMode(side) != Manual) {
         // The group summaries are not saved: they are rebuilt, but the orders keep what the
         // file says of them, so that the battle goes on as it would have without the save.
         RebuildAIMaps();
         CollectGroups();
-        _orders.RollUpGroups();
+        OrderLists().RollUpGroups();
         RateObjectives(side);
     }
     return true;
@@ -229,8 +226,7 @@ bool Control::ReadSide(std::istream& in, int side, std::string& why)
               std::to_string(mode) + " (" + ModeName(mode) + ")";
         return false;
     }
-    _modes[side] = mode;
-    _fog[side] = fog != 0;
+    SetSideControl(side, mode, fog != 0);
     for (int number = 1; number <= count; ++number) {
         const std::string which = "command-control leader " + std::to_string(number) + ofSide;
         XCString path;
@@ -301,9 +297,9 @@ bool Control::WriteBattle(std::ostream& out) const
     if (!AIMove::WriteBattle(out))
         return false;
     for (int side = 0; side < 2; ++side) {
-        WriteInt(out, _modes[side]);
+        WriteInt(out, SideMode(side));
         out << ' ';
-        WriteInt(out, _fog[side] ? 1 : 0);
+        WriteInt(out, SideFog(side) ? 1 : 0);
         out << ' ';
         WriteInt(out, _leaders[side].Count());
         out << '\n';

@@ -123,31 +123,31 @@ int Control::SideOfItem(const Item* item) const { return item ? SideOfSlot(item-
 
 int Control::SideOfEntry(const ObjectiveEntry& entry) const { return SideOfSlot(entry.objective.holder); }
 
-bool Control::HasStrength(Item* item) { return TotalStrength(*_orders.Group(item)) > 0; }
+bool Control::HasStrength(Item* item) { return TotalStrength(*OrderLists().Group(item)) > 0; }
 
 void Control::RefreshGroups()
 {
     CollectGroups();
-    _orders.RefreshSide(Side());
+    OrderLists().RefreshSide(Side());
 }
 
 void Control::CollectGroups()
 {
     const int side = Side();
-    _orders.ClearGroups();
+    OrderLists().ClearGroups();
     for (int x = 0; x < Width(); ++x)
         for (int y = 0; y < Height(); ++y)
             for (const auto* node = HexUnits(x, y).First(); node; node = node->_next)
                 if (SideOfItem(node->_item.item) == side)
-                    _orders.AddUnit(node->_item, x, y, false);
+                    OrderLists().AddUnit(node->_item, x, y, false);
     for (const auto* group = Arrivals(side).First(); group; group = group->_next)
         for (const auto* node = group->_item.units.First(); node; node = node->_next)
-            _orders.AddUnit(node->_item, group->_item.hex.x, group->_item.hex.y, true);
+            OrderLists().AddUnit(node->_item, group->_item.hex.x, group->_item.hex.y, true);
 }
 
 void Control::MarkWeakness(AIOrder& order)
 {
-    const AIGroup& group = *_orders.Group(order.item);
+    const AIGroup& group = *OrderLists().Group(order.item);
     const double whole = TotalStrength(group);
     const bool weak = whole != 0 && TotalEffective(group) / whole < AIOrders::WeakShare;
     order.flags = (weak ? order.flags | AIOrderFlag::Weak : order.flags & ~AIOrderFlag::Weak) & ~AIOrderFlag::Crossing;
@@ -203,9 +203,9 @@ int Control::SideBalance(int side, int x, int y) const
 
 int Control::DefenderReinforcement(int side, const HexPos& hex) const
 {
-    const int radius = _tuning[AITuning::RatingRadius];
+    const int radius = Tuning()[AITuning::RatingRadius];
     int total = 0;
-    for (const auto* node = _orders.Orders(side).First(); node; node = node->_next) {
+    for (const auto* node = OrderLists().Orders(side).First(); node; node = node->_next) {
         const AIOrder& order = node->_item;
         if (!IsSet(order.objective) || !AIOrderKind::IsDefend(order.kind) ||
             HexDistance(order.objective.x, order.objective.y, hex.x, hex.y) > radius || order.area.IsEmpty())
@@ -229,7 +229,7 @@ int Control::DefenderReinforcement(int side, const HexPos& hex) const
 
 void Control::RateObjective(int side, ObjectiveEntry& entry) const
 {
-    const int radius = _tuning[AITuning::RatingRadius];
+    const int radius = Tuning()[AITuning::RatingRadius];
     const int other = OtherSide(side);
     const int holder = SideOfEntry(entry);
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -334,18 +334,21 @@ AIOrder Control::OrderFromGroup(const AIGroup& group, int kind, int x, int y) co
     return AIOrder(group.item, kind, x, y, group.area, group.leader, group.leaderHex.x, group.leaderHex.y, flags);
 }
 
-AIOrder Control::NoOrderFor(Item* item) { return OrderFromGroup(*_orders.Group(item), AIOrderKind::NoOrder, -1, -1); }
+AIOrder Control::NoOrderFor(Item* item)
+{
+    return OrderFromGroup(*OrderLists().Group(item), AIOrderKind::NoOrder, -1, -1);
+}
 
 AIOrder Control::AttackOrder(Item* item, int kind)
 {
     const ObjectiveEntry* target = ChooseAttackObjective(SideOfItem(item));
-    return target ? OrderFromGroup(*_orders.Group(item), kind, target->hex.x, target->hex.y) : NoOrderFor(item);
+    return target ? OrderFromGroup(*OrderLists().Group(item), kind, target->hex.x, target->hex.y) : NoOrderFor(item);
 }
 
 AIOrder Control::DefendOrder(Item* item, int kind)
 {
     const ObjectiveEntry* target = ChooseDefendObjective(SideOfItem(item));
-    return target ? OrderFromGroup(*_orders.Group(item), kind, target->hex.x, target->hex.y) : NoOrderFor(item);
+    return target ? OrderFromGroup(*OrderLists().Group(item), kind, target->hex.x, target->hex.y) : NoOrderFor(item);
 }
 
 bool Control::NeedsNewOrder(const AIOrder* stored, const Item* item) const
@@ -360,7 +363,7 @@ bool Control::NeedsNewOrder(const AIOrder* stored, const Item* item) const
 
 AIOrder Control::OrderFor(Item* item)
 {
-    const AIOrder* stored = _orders.FindOrder(item);
+    const AIOrder* stored = OrderLists().FindOrder(item);
     if (!NeedsNewOrder(stored, item))
         return *stored;
     if (!HasStrength(item))
@@ -404,7 +407,7 @@ bool Control::IsUnderControlledLeader(const Item* item) const
 {
     const int side = SideOfItem(item);
     for (const Item* superior = item ? item->Parent() : nullptr; superior; superior = superior->Parent()) {
-        const AIOrder* order = _orders.FindOrder(superior);
+        const AIOrder* order = OrderLists().FindOrder(superior);
         if (order && IsControlledLeader(order->leader, side))
             return true;
     }
@@ -448,17 +451,17 @@ void Control::PlaceOrder(const AIOrder& order, const XCList<AIOrder>& subOrders)
 
 void Control::StoreOrder(const AIOrder& order)
 {
-    _orders.Replace(order);
-    _orders.SortSide(Side());
-    _cursorOrder = _orders.Orders(Side()).First();
+    OrderLists().Replace(order);
+    OrderLists().SortSide(Side());
+    SetCursorOrder(OrderLists().Orders(Side()).First());
     StartCursor();
 }
 
 void Control::StoreOrderFront(const AIOrder& order)
 {
-    _orders.ReplaceFront(order);
-    _orders.SortSide(Side());
-    _cursorOrder = _orders.Orders(Side()).First();
+    OrderLists().ReplaceFront(order);
+    OrderLists().SortSide(Side());
+    SetCursorOrder(OrderLists().Orders(Side()).First());
     StartCursor();
 }
 
@@ -469,10 +472,10 @@ void Control::DeriveSubOrders(const AIOrder& order, XCList<AIOrder>& subOrders, 
     if (!order.item || order.item->Kind() > LastFormationKind)
         return;
     AIOrder stored;
-    _orders.CollectSubOrders(order.item, stored, subOrders);
+    OrderLists().CollectSubOrders(order.item, stored, subOrders);
     changed = stored.kind != order.kind || stored.objective != order.objective;
     for (const auto& child : static_cast<const CompoundItem*>(order.item)->Children())
-        if (child->Kind() <= LastFormationKind && !_orders.FindOrder(child.get()))
+        if (child->Kind() <= LastFormationKind && !OrderLists().FindOrder(child.get()))
             subOrders.Append(NoOrderFor(child.get()));
 }
 
@@ -518,7 +521,7 @@ void Control::AdjustSubOrders(AIOrder& order, XCList<AIOrder>& subOrders, bool c
 
 std::optional<int> Control::GroupDistance(const AIOrder& order, const HexPos& hex)
 {
-    const AIGroup& group = *_orders.Group(order.item);
+    const AIGroup& group = *OrderLists().Group(order.item);
     if (TotalStrength(group) <= 0)
         return std::nullopt;
     const HexPos centre = group.Centre();
@@ -568,7 +571,7 @@ void Control::DefendAssign(const AIOrder& order, XCList<AIOrder>& subOrders, int
         AIOrder& sub = nearest->_item;
         if (sub.kind == AIOrderKind::NoOrder)
             sub.SetTarget(order.kind, hex.x, hex.y, 0);
-        const AIGroup& group = *_orders.Group(sub.item);
+        const AIGroup& group = *OrderLists().Group(sub.item);
         if (!group.allMounted && !group.allGuns)
             return;
         const ObjectiveEntry* next = ChooseDefendObjective(side);
@@ -588,14 +591,14 @@ void Control::PlaceReserves(const AIOrder& order, XCList<AIOrder>& subOrders)
     XCList<AIOrder> reserves;
     for (auto* node = subOrders.First(); node;) {
         auto* next = node->_next;
-        const AIGroup& group = *_orders.Group(node->_item.item);
+        const AIGroup& group = *OrderLists().Group(node->_item.item);
         if (group.notOnMap && TotalStrength(group) > 0 && node->_item.kind == AIOrderKind::NoOrder) {
             reserves.Append(node->_item);
             subOrders.Remove(node);
         }
         node = next;
     }
-    const HexPos centre = _orders.Group(order.item)->Centre();
+    const HexPos centre = OrderLists().Group(order.item)->Centre();
     while (reserves.Count() > 0 && ReserveStep(subOrders, reserves, taken, order, centre.x, centre.y, false, false)) {
     }
 }
@@ -625,7 +628,7 @@ void Control::SplitSubOrders(const AIOrder& order, XCList<AIOrder>& subOrders, b
     for (auto* node = subOrders.First(); node;) {
         auto* next = node->_next;
         const AIOrder& sub = node->_item;
-        const AIGroup& group = *_orders.Group(sub.item);
+        const AIGroup& group = *OrderLists().Group(sub.item);
         if (sub.kind == AIOrderKind::NoOrder || changed) {
             if (IsEligibleReserve(group, order.kind))
                 reserves.Append(sub);
@@ -639,7 +642,7 @@ void Control::SplitSubOrders(const AIOrder& order, XCList<AIOrder>& subOrders, b
 
 void Control::DistributeFormation(AIOrder& order, XCList<AIOrder>& subOrders, bool changed)
 {
-    const AIGroup& parent = *_orders.Group(order.item);
+    const AIGroup& parent = *OrderLists().Group(order.item);
     XCList<AIOrder> reserves;
     XCList<HexPos> taken;
     SplitSubOrders(order, subOrders, changed, parent, reserves, taken);
@@ -658,7 +661,7 @@ bool Control::IsEligibleReserve(const AIGroup& group, int kind) const
     if ((_aiFlags & AIFlagBits::DistributeOrders) == 0)
         return true;
     return !(group.item && group.item->Kind() == KindDivision &&
-             EffectivePercent(group) < _tuning[AITuning::DivisionKeepPercent] && kind == AIOrderKind::Attack);
+             EffectivePercent(group) < Tuning()[AITuning::DivisionKeepPercent] && kind == AIOrderKind::Attack);
 }
 
 XCList<AIOrder>::Node* Control::ReserveNearest(XCList<AIOrder>& reserves, const HexPos& hex)
@@ -721,7 +724,7 @@ bool Control::ReserveStep(XCList<AIOrder>& subOrders, XCList<AIOrder>& reserves,
     if (!reserve)
         return false;
     AIOrder placed = reserve->_item;
-    const AIGroup& group = *_orders.Group(placed.item);
+    const AIGroup& group = *OrderLists().Group(placed.item);
     const bool toObjective = (group.allGuns && !allGuns) || (group.allMounted && !allMounted) ||
                              (takenCount + 1) % 4 == 0 || IsBlockedTerrain(flank);
     const HexPos target = toObjective ? order.objective : flank;
@@ -791,7 +794,7 @@ void Control::FlankHexes(const AIOrder& order, int cx, int cy, const XCList<HexP
 
 void Control::ArrivalOrder(const AIGroup& group)
 {
-    if (const AIOrder* stored = _orders.FindOrder(group.item); stored && stored->kind != AIOrderKind::NoOrder) {
+    if (const AIOrder* stored = OrderLists().FindOrder(group.item); stored && stored->kind != AIOrderKind::NoOrder) {
         const AIOrder again = *stored;
         StoreOrder(again);
         return;
@@ -811,7 +814,7 @@ void Control::ArrivalOrder(const AIGroup& group)
 
 void Control::PlanArrivals()
 {
-    for (const auto* node = _orders.Groups().First(); node; node = node->_next) {
+    for (const auto* node = OrderLists().Groups().First(); node; node = node->_next) {
         const AIGroup& group = node->_item;
         if (group.arriving && TotalStrength(group) > 0 && group.item)
             ArrivalOrder(group);
@@ -828,12 +831,12 @@ bool Control::IsWeakened(const AIGroup& group, int kind) const
     const int field = group.allMounted ? AITuning::MountedWeakPercent
                       : group.allGuns  ? AITuning::GunsWeakPercent
                                        : AITuning::MixedWeakPercent;
-    return percent < _tuning[field];
+    return percent < Tuning()[field];
 }
 
 HexPos Control::WithdrawHex(int x, int y) const
 {
-    const int close = _tuning[AITuning::CloseDistance];
+    const int close = Tuning()[AITuning::CloseDistance];
     RandomHolder holder(TieSeed());
     HexPos current(x, y);
     // The enemy distance grows with every step, so the walk ends by the maps' horizon.
@@ -860,9 +863,9 @@ HexPos Control::WithdrawHex(int x, int y) const
 void Control::WithdrawWeakGroups()
 {
     const int side = Side();
-    const int close = _tuning[AITuning::CloseDistance];
+    const int close = Tuning()[AITuning::CloseDistance];
     std::vector<const AIGroup*> groups;
-    for (const auto* node = _orders.Groups().First(); node; node = node->_next)
+    for (const auto* node = OrderLists().Groups().First(); node; node = node->_next)
         groups.push_back(&node->_item);
     for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
         const AIGroup& g = **group;
@@ -872,7 +875,7 @@ void Control::WithdrawWeakGroups()
         const HexPos centre = g.Centre();
         if (!IsOnMap(centre.x, centre.y) || AIEnemyDistance(centre.x, centre.y) >= close)
             continue;
-        AIOrder* order = _orders.FindOrder(g.item);
+        AIOrder* order = OrderLists().FindOrder(g.item);
         if (!order ||
             (IsControlledLeader(order->leader, side) && (order->leader.flags & UnitFlag::AnonymousLeader) == 0) ||
             !IsWeakened(g, order->kind))
@@ -886,7 +889,7 @@ void Control::WithdrawWeakGroups()
 int Control::AttackOrdersAt(const HexPos& hex) const
 {
     int count = 0;
-    for (const auto* node = _orders.Orders(Side()).First(); node; node = node->_next)
+    for (const auto* node = OrderLists().Orders(Side()).First(); node; node = node->_next)
         if (AIOrderKind::IsAttack(node->_item.kind) && node->_item.objective == hex)
             ++count;
     return count;
@@ -894,7 +897,7 @@ int Control::AttackOrdersAt(const HexPos& hex) const
 
 AIOrder* Control::NearestIdleBrigade(const HexPos& hex)
 {
-    auto* nearest = NearestNode(_orders.Orders(Side()).First(), [&](const AIOrder& order) -> std::optional<int> {
+    auto* nearest = NearestNode(OrderLists().Orders(Side()).First(), [&](const AIOrder& order) -> std::optional<int> {
         if (order.kind != AIOrderKind::NoOrder || !order.item || order.item->Kind() != KindBrigade ||
             (order.leader.flags & UnitFlag::Travel) == 0)
             return std::nullopt;
