@@ -106,6 +106,7 @@ bool DisplayMenu::OnCreate()
         return false;
     }
     ApplyZoom(Initial.Get());
+    Commands().UpdateStates();
     return true;
 }
 

@@ -87,8 +87,8 @@ void DisplayMenu::OnOrgClosed() { View().HighlightOrganization(nullptr, nullptr)
 void DisplayMenu::OnJumpDialog()
 {
     const Map& map = View().ShownMap();
-    if (map.Width() < 1 || map.Height() < 1) {
-        // A battle without a map has nothing to show in small.
+    if (Engine().MapPath().Length() == 0 || map.Width() < 1 || map.Height() < 1) {
+        // Before any battle there is no map to show in small.
         ShowMessage("Jump map not available");
         return;
     }

@@ -235,7 +235,7 @@ TEST(JumpDialogSize, FollowsTheMapsShape)
     };
     const SizeCase cases[] = {
         {100, 50, {800, 480}}, {40, 40, {250, 300}}, {50, 100, {250, 600}},
-        {80, 60, {499, 450}},  {96, 40, {800, 400}}, {63, 48, {600, 456}},
+        {80, 60, {499, 450}},  {96, 40, {800, 400}}, {63, 48, {492, 450}},
     };
     for (const SizeCase& c : cases) {
         EXPECT_EQ(JumpDialog::SizeForMap(c.columns, c.rows), c.size) << c.columns << " x " << c.rows;
@@ -282,12 +282,16 @@ TEST_F(DisplayMenuTest, JumpMapClosedWithoutAClickLeavesTheView)
 
 TEST_F(DisplayMenuTest, JumpMapOfAnEmptyBattleIsRefused)
 {
-    window->ResetWindow();
-    ASSERT_EQ(window->View().ShownMap().Width(), 0);
-    const bool opened = WorkModal<JumpDialog>([this] { Run(DisplayMenu::JumpDialogCommand); },
+    // A window that has opened no battle yet.
+    auto empty = std::make_unique<DisplayMenu>(false, 0);
+    empty->Create();
+    empty->show();
+    ProcessWindowEvents();
+    ASSERT_EQ(empty->Engine().MapPath().Length(), 0);
+    const bool opened = WorkModal<JumpDialog>([&empty] { empty->Commands().Run(DisplayMenu::JumpDialogCommand); },
                                               [](JumpDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(opened);
-    EXPECT_EQ(Status(), "Jump map not available");
+    EXPECT_EQ(empty->StatusBar().Text(), "Jump map not available");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "DisplayMenuTestSupport.h"
 #include "MapStatus.h"
 #include "Phase.h"
+#include "ProfileStore.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -123,8 +124,9 @@ TEST_F(DisplayMenuTest, EveryKeyRunsItsCommand)
     for (const KeyCase& c : cases) {
         ran.clear();
         QTest::keyClick(window.get(), c.key, c.modifiers);
-        ASSERT_EQ(ran.count(), 1) << c.id;
-        EXPECT_EQ(ran.front().front().toUInt(), c.id);
+        // A zoom step runs the command of its level inside it: its own signal comes last.
+        ASSERT_GE(ran.count(), 1) << c.id;
+        EXPECT_EQ(ran.back().front().toUInt(), c.id);
     }
     window->Organizations()->hide();
 }
@@ -198,7 +200,7 @@ TEST_F(DisplayMenuTest, TheWheelZoomsOnlyWithWheelZoomOn)
 TEST_F(DisplayMenuTest, InitialViewIsTakenAtCreation)
 {
     window.reset();
-    Initial.Set(ZoomOut3D);
+    ProfileStore::Application().WriteInt("Options", "initial", ZoomOut3D);
     window = MakeShownWindow<DisplayMenu>();
     EXPECT_EQ(window->View().ZoomLevel(), 3);
     EXPECT_TRUE(Checked(728));
