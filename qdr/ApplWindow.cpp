@@ -307,12 +307,12 @@ void ApplWindow::RemoveMissingMediaMenus()
             item->setVisible(false);
         }
     };
-    if (!QDir(QString::fromStdString(_musicFolder)).exists()) {
+    if (!QDir(QString::fromStdString(MediaFolder(_musicFolder))).exists()) {
         remove(1109);
         remove(608);
         GameOptions::Music.Set(false);
     }
-    if (!QDir(QString::fromStdString(_backgroundFolder)).exists()) {
+    if (!QDir(QString::fromStdString(MediaFolder(_backgroundFolder))).exists()) {
         remove(1110);
         GameOptions::Back.Set(false);
     }

@@ -12,14 +12,20 @@ SoundOutputFactory& Factory()
     return factory;
 }
 
+// The silence of the output in use has been logged.
+bool silenceLogged = false;
+
 } // namespace
 
-void SetSoundOutputFactory(SoundOutputFactory factory) { Factory() = std::move(factory); }
+void SetSoundOutputFactory(SoundOutputFactory factory)
+{
+    Factory() = std::move(factory);
+    silenceLogged = false;
+}
 
 std::unique_ptr<SoundBackend> MakeSoundOutput()
 {
     std::unique_ptr<SoundBackend> output = Factory() ? Factory()() : QtSoundBackend::Create();
-    static bool silenceLogged = false;
     if (!output && !silenceLogged) {
         silenceLogged = true;
         logit(LogEngine, false, SeverityNotice, 1032, __FILE__, __LINE__, __func__,

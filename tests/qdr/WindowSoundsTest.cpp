@@ -3,9 +3,11 @@
 // sound once per burst, the chained music and background sounds and the silent
 // game without an output.
 #include "GameSoundsTestSupport.h"
+#include "Logging.h"
 #include "OptionsMenu.h"
 #include "PostedMessage.h"
 #include "SoundOutput.h"
+#include "TempHome.h"
 #include "WindowTestSupport.h"
 
 #include <QSignalSpy>
@@ -17,6 +19,8 @@
 namespace {
 
 using namespace GameOptions;
+
+constexpr const char* SilenceText = "no sound output found: the game plays without sound";
 
 class WindowSoundsTest : public ::testing::Test {
 protected:
@@ -119,15 +123,30 @@ TEST_F(WindowSoundsTest, MusicAndBackgroundSoundsChainAndStop)
     EXPECT_FALSE(window->LastBackground().empty());
 }
 
-TEST(WindowSoundsSilent, WithoutAnOutputTheGamePlaysSilent)
+// The lines of the engine log that say the game plays without sound.
+int SilenceLines()
+{
+    const std::string log = TempHome::ReadFile(LogFilePath(LogFile::Engine));
+    int lines = 0;
+    for (std::size_t at = log.find(SilenceText); at != std::string::npos; at = log.find(SilenceText, at + 1)) {
+        ++lines;
+    }
+    return lines;
+}
+
+TEST(WindowSoundsSilent, WithoutAnOutputTheGamePlaysSilentAndSaysSoOnce)
 {
     GameHomeGuard home;
+    const int before = SilenceLines();
     SetSoundOutputFactory([] { return std::unique_ptr<SoundBackend>(); });
     auto window = MakeShownWindow<OptionsMenu>();
     QSignalSpy asked(window.get(), &ApplWindow::SoundAsked);
     EXPECT_EQ(window->PlaySoundFile("Iweapon0.wav"), 0);
     window->ShowMelee(-1, -1);
     EXPECT_EQ(asked.size(), 2);
+    window.reset();
+    window = MakeShownWindow<OptionsMenu>();
+    EXPECT_EQ(SilenceLines(), before + 1);
     window.reset();
     SetSoundOutputFactory({});
 }
