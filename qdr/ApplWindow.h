@@ -105,6 +105,8 @@ public:
 
     // ---- The hot spot (ApplWindowHotSpot.cpp) ----
     void SelectHex(int x, int y);
+    // The hex with these units selected (zero-based indices of its list).
+    void SelectHexAndUnits(int x, int y, const int indices[], int count);
     void SelectHexIfNew(int x, int y);
     void GoToHex(int x, int y, bool centre);
     void GoToHexIfNew(int x, int y, bool centre);

@@ -36,6 +36,14 @@ void ApplWindow::SelectHex(int x, int y)
     _statusBar->ShowCoordinates(x, y);
 }
 
+void ApplWindow::SelectHexAndUnits(int x, int y, const int indices[], int count)
+{
+    _view->SetCurrentHexAndSelection(x, y, indices, count);
+    _hexInfo->SetHexAndSelection(x, y, indices, count);
+    SelectionChanged();
+    _statusBar->ShowCoordinates(x, y);
+}
+
 void ApplWindow::SelectHexIfNew(int x, int y)
 {
     if (_view->CurrentHex() != HexPos{x, y}) {

@@ -97,6 +97,14 @@ TEST_F(SelectionHighlightsTest, ReachAndFireRangeFollowTheSelectedUnit)
     }
     EXPECT_TRUE(view.IsShaded(foot.hex.x, foot.hex.y)) << "the firer's own hex is no target";
 
+    // A hex chosen with its selection shows the same highlight.
+    window->SelectHex(far.x, far.y);
+    EXPECT_FALSE(view.IsShaded(far.x, far.y));
+    window->SelectHexAndUnits(foot.hex.x, foot.hex.y, &foot.index, 1);
+    EXPECT_TRUE(view.IsShaded(far.x, far.y));
+    EXPECT_EQ(window->HexInfo().SelectedIndices(), std::vector<int>{foot.index});
+    EXPECT_EQ(window->StatusBar().CoordinatesText(), QStringLiteral("(%1, %2)").arg(foot.hex.x).arg(foot.hex.y));
+
     // No selection: nothing is shaded.
     window->HexInfo().ClearSelection();
     EXPECT_FALSE(view.IsShaded(far.x, far.y));
