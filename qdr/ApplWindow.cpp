@@ -12,9 +12,11 @@
 #include "OptionalRule.h"
 #include "PanelLayout.h"
 #include "ProfileStore.h"
+#include "SoundOutput.h"
 #include "StartValues.h"
 #include "Startup.h"
 #include "ToolBarLayout.h"
+#include "XCCurtain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +48,7 @@ ApplWindow::ApplWindow(bool campaign, int campaignSide, QWidget* parent)
 {
     setObjectName("MainWindow");
     _engine = std::make_unique<Control>();
+    CreateSoundPlayer();
     ReadMediaFolders();
     _commands = new CommandRegistry(this);
     _band = new MapBand(*this);
@@ -54,6 +57,7 @@ ApplWindow::ApplWindow(bool campaign, int campaignSide, QWidget* parent)
     _view->setObjectName("MapView");
     _panelView = std::make_unique<DrawPanelView>(*_view);
     _hexInfo = new HexInfoPanel(*_engine, *_panelView, _band);
+    _hexInfo->SetSelectionCallback(std::make_unique<ClassCallbackk<ApplWindow>>(this, &ApplWindow::SelectionChanged));
 }
 
 ApplWindow::~ApplWindow()
@@ -65,6 +69,7 @@ ApplWindow::~ApplWindow()
     delete _hexInfo;
     delete _view;
     DestroyToolBar();
+    delete _curtain;
 }
 
 bool ApplWindow::Create()
@@ -87,6 +92,10 @@ bool ApplWindow::OnCreate()
     RemoveMissingMediaMenus();
     UpdateSideMenu();
     CreateToolWindows();
+    _sound->OnCreate(MakeSoundOutput());
+    if (_introductionEnabled && GameOptions::Intro.Get() && !_campaign) {
+        PlayIntroduction();
+    }
     if (_showStartedManual) {
         OpenManual("Started.pdf", nullptr);
     }
@@ -161,6 +170,8 @@ void ApplWindow::OnFirstPaint()
         return;
     }
     _firstPaint = false;
+    delete _curtain;
+    _curtain = nullptr;
     StartUpAction();
 }
 
@@ -271,8 +282,8 @@ void ApplWindow::UpdateSideMenu()
 
 void ApplWindow::UpdateTurnMenu()
 {
-    const bool phases = (_engine->_rules & OptionalRule::ManualDefensiveFire) != 0;
-    const unsigned wanted = phases ? NextTurnPhase : NextTurn;
+    const unsigned wanted = NextCommandId();
+    const bool phases = wanted == NextTurnPhase;
     _commands->ChangeId(phases ? NextTurn : NextTurnPhase, wanted);
     if (QAction* next = _commands->Action(wanted)) {
         next->setText("Next");
@@ -281,6 +292,11 @@ void ApplWindow::UpdateTurnMenu()
         if (top->text() == "Turn" || top->text() == "Phase") {
             top->setText(phases ? "Phase" : "Turn");
         }
+    }
+    // The toolbar's next button follows: it answers to the id of the rules.
+    if (!_toolBarRows.empty()) {
+        DestroyToolBar();
+        CreateToolBar();
     }
 }
 
@@ -291,12 +307,12 @@ void ApplWindow::RemoveMissingMediaMenus()
             item->setVisible(false);
         }
     };
-    if (!QDir(QString::fromStdString(_musicFolder)).exists()) {
+    if (!QDir(QString::fromStdString(MediaFolder(_musicFolder))).exists()) {
         remove(1109);
         remove(608);
         GameOptions::Music.Set(false);
     }
-    if (!QDir(QString::fromStdString(_backgroundFolder)).exists()) {
+    if (!QDir(QString::fromStdString(MediaFolder(_backgroundFolder))).exists()) {
         remove(1110);
         GameOptions::Back.Set(false);
     }
@@ -335,6 +351,7 @@ bool ApplWindow::OpenScenario(const std::string& path, std::string& error)
     }
     SetFileName(path.c_str());
     GameLoaded();
+    StartBackgroundAudio();
     return true;
 }
 
@@ -343,32 +360,4 @@ void ApplWindow::CreateStatusBar()
     _statusBar = new MapStatus(this);
     _statusBar->SetSymbolAtlas(_view->LoadAtlas(SymbolSheetFile));
     setStatusBar(_statusBar);
-}
-
-void ApplWindow::CreateToolBar()
-{
-    _toolBar = new QToolBar(this);
-    _toolBar->setObjectName("ToolBar");
-    _toolBar->setMovable(false);
-    addToolBar(Qt::TopToolBarArea, _toolBar);
-}
-
-void ApplWindow::DestroyToolBar()
-{
-    delete _toolBar;
-    _toolBar = nullptr;
-}
-
-void ApplWindow::SetToolBarType(int type)
-{
-    DestroyToolBar();
-    _toolBarType = type;
-    CreateToolBar();
-}
-
-void ApplWindow::SetToolBarCategory(int category)
-{
-    DestroyToolBar();
-    _toolBarCategory = category;
-    CreateToolBar();
 }

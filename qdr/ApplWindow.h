@@ -11,18 +11,26 @@
 #include "Control.h"
 #include "DrawPanelView.h"
 #include "GameOptions.h"
+#include "GameSounds.h"
 #include "HexInfo.h"
 #include "MapView.h"
+#include "SoundTable.h"
+#include "ToolBarLayout.h"
+#include "XCSoundDS.h"
 #include "XCString.h"
 #include "XCWindow.h"
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class MapStatus;
+class QTimer;
 class QToolBar;
+class XCCurtain;
 
 // The panel of the main window.
 using HexInfoPanel = HexInfo;
@@ -97,6 +105,8 @@ public:
 
     // ---- The hot spot (ApplWindowHotSpot.cpp) ----
     void SelectHex(int x, int y);
+    // The hex with these units selected (zero-based indices of its list).
+    void SelectHexAndUnits(int x, int y, const int indices[], int count);
     void SelectHexIfNew(int x, int y);
     void GoToHex(int x, int y, bool centre);
     void GoToHexIfNew(int x, int y, bool centre);
@@ -106,6 +116,13 @@ public:
     // The panel's selection callback, also run after every change of the hot
     // spot.
     void SelectionChanged();
+    // The selection's highlights of the view's overlay and highlight modes.
+    void ShowCommandRange();
+    void ShowFireRange();
+    void ShowReachableHexes();
+    void ShowOrganization();
+    // The hexes of the last reachable-hex highlight.
+    const XCList<HexPos>& ReachableHexes() const { return _reachableHexes; }
     // The status text again, the last blocked line of sight and the on-map text
     // gone.
     void ClearFeedback();
@@ -113,6 +130,51 @@ public:
     void CommitMoves();
     void RedrawFogAround(int x, int y, bool wide);
     void MeleeResolvedAt(int x, int y);
+
+    // ---- Sounds, music and the introduction (ApplWindowSounds.cpp) ----
+    // The sound message of the player (a track has ended) and the movement
+    // sound's timer.
+    static constexpr int SoundMessage = 0x3B9;
+    static constexpr int MovementTimer = 9;
+    static constexpr int MovementPauseMs = 4000;
+    // The file in the sounds folder played; its id, 0 with option "sound" off or
+    // when it cannot play.
+    int PlaySoundFile(const char* name);
+    void PlayFireSound(const UnitState& unit, bool weapon);
+    // The fire of unit from (x1, y1) at (x2, y2): sounds and the view's animation.
+    void ShowFire(const UnitState& unit, int x1, int y1, int x2, int y2);
+    // The fire of the unit at list position (from 1) of hex (x, y); none in
+    // Continuous Mode.
+    void ShowFireFromHex(int x, int y, int position, int x2, int y2);
+    void ShowMelee(int x, int y);
+    void PlayMeleeSound(int x, int y);
+    void PlayHexMoveSound(int x, int y);
+    void PlaySelectionMoveSound(int x, int y, const int positions[], int count);
+    // Each kind of mover is heard once in a burst of moves: the same kind again
+    // stays silent until the movement timer has run out.
+    void PlayUnitMoveSound(int x, int y, const UnitState& unit);
+    int PlayMovementSound(char letter);
+    // The music and the background sounds that their options ask for.
+    void StartBackgroundAudio();
+    void PlayMusic(const std::string& name);
+    void PlayBackgroundSound(const std::string& name);
+    // What the player's message says has ended: 1 background audio, 32769 the
+    // music, 32770 the background sounds.
+    void OnMciNotify(qintptr wParam);
+    void OnTimer(int id);
+    // The curtain, the video where one is, then the cover with its sound.
+    void PlayIntroduction();
+    // The choices of the effect sounds (tests seed them).
+    GameSounds& SoundChoices() { return *_gameSounds; }
+    const SoundTable& Sounds() const { return *_soundTable; }
+    const std::string& LastMusic() const { return _lastMusic; }
+    const std::string& LastBackground() const { return _lastBackground; }
+    char LastMovementLetter() const { return _lastMovementLetter; }
+    // Music and background sounds, started and stopped by their options.
+    virtual void StartMusic();
+    virtual void StopMusic();
+    virtual void StartBackgroundSounds();
+    virtual void StopBackgroundSounds();
 
     // Opens a scenario file of the game's home in the engine and shows it; false
     // with the reason when it cannot be read. The start-up battle goes through
@@ -125,6 +187,8 @@ public:
     MapStatus& StatusBar() { return *_statusBar; }
     CommandRegistry& Commands() { return *_commands; }
     QToolBar* ToolBar() const { return _toolBar; }
+    // Every row of the toolbar, the first being ToolBar().
+    const std::vector<QToolBar*>& ToolBarRows() const { return _toolBarRows; }
     bool IsFullScreenMap() const { return _fullScreenMap; }
     bool IsContinuous() const { return _continuous; }
     bool IsCampaign() const { return _campaign; }
@@ -143,23 +207,27 @@ protected:
     void OnFirstPaint();
     void RegisterOptions();
     void SaveOptions();
-    // Music and background sounds, started and stopped by their options.
-    virtual void StartMusic() {}
-    virtual void StopMusic() {}
-    virtual void StartBackgroundSounds() {}
-    virtual void StopBackgroundSounds() {}
     // The toolbar of the options "toolbartype" and "toolbarcategory".
     void SetToolBarType(int type);
     void SetToolBarCategory(int category);
     void CreateToolBar();
     void DestroyToolBar();
+    // Puts the toolbar's buttons into rows that fit the width.
+    void WrapToolBar(int clientWidth);
     void CreateStatusBar();
+    void resizeEvent(QResizeEvent* event) override;
 
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
+signals:
+    // The path of each sound file the window asks its player to play.
+    void SoundAsked(const QString& path);
+
+protected:
     // The folders of the media (profile section "Install").
     std::string _soundsFolder;
     std::string _musicFolder;
@@ -176,9 +244,50 @@ private:
     void InstallFrameCallbacks();
     void ReadMediaFolders();
     void RelabelSideMenu();
+    void CreateSoundPlayer();
+    // A media folder below the game's home, found whatever the case of its name.
+    std::string MediaFolder(const std::string& folder) const;
+    // The music or the background sounds: a folder of tracks played one after
+    // another, each end posting the chain's message.
+    struct AudioChain {
+        const std::string& folder;
+        std::string& last;
+        int& sound;
+        GameOptions::BoolOption& option;
+        qintptr message;
+    };
+    AudioChain MusicAudio();
+    AudioChain BackgroundAudio();
+    // The next track, other than the last one where the folder has another.
+    void StartChain(const AudioChain& chain);
+    void PlayInChain(const AudioChain& chain, const std::string& name);
+    void StopChain(const AudioChain& chain);
+    bool IsIn3D() const;
+    // The next command's id under the rules of the battle: 201 phase-based, else 202.
+    unsigned NextCommandId() const;
+    // The toolbar's table, its next button answering to that id.
+    std::vector<unsigned> ToolBarEntriesInEffect() const;
+    WrapContext ToolBarWrapContext(int clientWidth) const;
+    std::vector<int> ToolBarWrap(int clientWidth) const;
+    // The width a toolbar row takes beside its entries.
+    int ToolBarOverhead(bool drawn) const;
+    QToolBar* MakeDrawnRow(const std::vector<unsigned>& ids, const QImage& strip, int firstCell);
+    QToolBar* MakePlainRow(const std::vector<unsigned>& ids, const QImage& strip, int firstCell);
+    // The unit's side plays with fog of war.
+    bool IsFogged(const UnitState& unit) const;
+    // The units of a hex of the map, top first; null off the map.
+    const XCList<UnitState>* HexUnitsAt(int x, int y) const;
 
+    XCCurtain* _curtain = nullptr;
+    std::unique_ptr<SoundTable> _soundTable;
+    std::unique_ptr<GameSounds> _gameSounds;
+    int _musicSound = 0;
+    int _backgroundSound = 0;
+    int _movementSound = 0;
     bool _moveMode = true;
     bool _savedMoveMode = true;
+    char _lastMovementLetter = ' ';
+    QTimer* _movementTimer = nullptr;
     std::unique_ptr<Control> _engine;
     MapBand* _band = nullptr;
     MapView* _view = nullptr;
@@ -186,7 +295,10 @@ private:
     HexInfoPanel* _hexInfo = nullptr;
     MapStatus* _statusBar = nullptr;
     QToolBar* _toolBar = nullptr;
+    std::vector<QToolBar*> _toolBarRows;
+    std::vector<int> _toolBarRowEnds;
     CommandRegistry* _commands = nullptr;
+    std::unique_ptr<XCSoundDS> _sound;
     bool _fullScreenMap = false;
     QWidget* _reportParent = this;
     QWidget* _savedReportParent = this;
@@ -203,10 +315,16 @@ private:
     bool _beepOnError = true;
     bool _smoothScroll = false;
     bool _roaming = false;
+    std::string _lastMusic;
+    std::string _lastBackground;
+    XCList<HexPos> _reachableHexes;
 };
 
 // True until the first paint of the main window.
 extern bool _firstPaint;
+// The program plays the introduction at window creation (option "intro"); windows
+// made by tests do not.
+extern bool _introductionEnabled;
 // False while a command report is open.
 extern bool _commandReportIdle;
 

@@ -36,6 +36,14 @@ void ApplWindow::SelectHex(int x, int y)
     _statusBar->ShowCoordinates(x, y);
 }
 
+void ApplWindow::SelectHexAndUnits(int x, int y, const int indices[], int count)
+{
+    _view->SetCurrentHexAndSelection(x, y, indices, count);
+    _hexInfo->SetHexAndSelection(x, y, indices, count);
+    SelectionChanged();
+    _statusBar->ShowCoordinates(x, y);
+}
+
 void ApplWindow::SelectHexIfNew(int x, int y)
 {
     if (_view->CurrentHex() != HexPos{x, y}) {
@@ -77,23 +85,21 @@ void ApplWindow::RefreshHotSpot()
 void ApplWindow::RefreshCurrentHex()
 {
     const HexPos hex = _view->CurrentHex();
+    _view->ClearSelectedUnits();
     _view->RedrawHex(hex.x, hex.y);
     RefreshHotSpot();
 }
 
 void ApplWindow::HexChanged(int x, int y)
 {
+    if (_view->CurrentHex() == HexPos{x, y}) {
+        _view->ClearSelectedUnits();
+    }
     _view->RedrawHex(x, y);
     if (_view->CurrentHex() == HexPos{x, y}) {
         _hexInfo->SetHex(x, y);
         SelectionChanged();
     }
-}
-
-void ApplWindow::SelectionChanged()
-{
-    // The view's selection highlights and overlays follow the panel's selection
-    // once both exist.
 }
 
 void ApplWindow::ClearFeedback()

@@ -84,6 +84,7 @@ bool Application::InitInstance()
         LogStartup(line);
     }
 
+    _introductionEnabled = true;
     _window = std::make_unique<MainWindow>(_options.scenario.c_str(), static_cast<MultiPlayerMode>(_options.startMode),
                                            _options.startIsBattle, _options.campaign, _options.campaignSide);
     if (!_window->Create()) {

@@ -41,6 +41,9 @@ MapStatus::MapStatus(QWidget* parent) : QStatusBar(parent), _text(new TextPane(*
     setSizeGripEnabled(false);
     _coordinates->setObjectName("StatusCoordinates");
     _coordinates->setFixedWidth(CoordinatesWidth);
+    // A long status text is cut at the pane's end: it never keeps the window from
+    // narrowing.
+    _text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(_text, 1);
     addPermanentWidget(_coordinates);
     // The command prompts of the menus and buttons go into pane 0, and "Ready"

@@ -1,6 +1,7 @@
 // The toolbar's button tables, sizes and row wrapping.
 #include "ToolBarLayout.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
@@ -112,6 +113,45 @@ ToolBarEntries ToolBarEntriesFor(int type, int category)
     return category == ToolBarStaticAll ? StaticToolBarEntries() : DrawnToolBarEntries(category);
 }
 
+int ToolBarBitmapId(int type, int category)
+{
+    if (type != ToolBarSmall && type != ToolBarMedium && type != ToolBarLarge) {
+        return 10;
+    }
+    const int size = type - ToolBarSmall;
+    if (category == ToolBarStaticAll) {
+        return 11 + size;
+    }
+    // Small, medium and large pictures of the categories 0, 1, 2, 4, 5 and 6.
+    static constexpr int Drawn[3][7] = {
+        {14, 15, 16, 14, 18, 19, 20}, {21, 22, 23, 21, 24, 25, 26}, {27, 28, 29, 27, 31, 32, 33}};
+    const int c = category >= ToolBarAll && category <= ToolBarHighlight ? category : ToolBarAll;
+    return Drawn[size][c];
+}
+
+std::string ToolBarStripFile(int bitmapId) { return "Screens/toolbar" + std::to_string(bitmapId) + ".bmp"; }
+
+int ToolBarCellSize(int type)
+{
+    switch (type) {
+    case ToolBarSmall: return 20;
+    case ToolBarMedium: return 30;
+    case ToolBarLarge: return 40;
+    default: return 1;
+    }
+}
+
+std::vector<unsigned> ToolBarButtonIds(int type, int category)
+{
+    std::vector<unsigned> ids;
+    for (const unsigned id : ToolBarEntriesFor(type, category)) {
+        if (id != Sep) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 ToolBarSizes StaticToolBarSizes(int type)
 {
     switch (type) {
@@ -120,6 +160,28 @@ ToolBarSizes StaticToolBarSizes(int type)
     case ToolBarMedium: return {41, 37, 30, 47};
     default: return {8, 7, 1, 3};
     }
+}
+
+std::vector<int> FitRows(const std::vector<int>& rowEnds, std::span<const ToolBarItem> items, int width)
+{
+    std::vector<int> ends;
+    std::size_t next = 0;
+    int x = 0;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const int itemWidth = items[static_cast<std::size_t>(i)].width;
+        if (x > 0 && x + itemWidth > width) {
+            ends.push_back(i - 1);
+            x = 0;
+        }
+        x += itemWidth;
+        if (next < rowEnds.size() && rowEnds[next] == i) {
+            ends.push_back(i);
+            ++next;
+            x = 0;
+        }
+    }
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    return ends;
 }
 
 int SeparatorWidthFor(const WrapContext& context)

@@ -6,6 +6,7 @@
 #include "GameOptions.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 // The toolbar in effect: its type (0, 3, 4 or 5), its category (-1 .. 6 but 3)
@@ -24,6 +25,16 @@ ToolBarEntries DrawnToolBarEntries(int category);
 ToolBarEntries NoToolBarEntries();
 // The entries of a toolbar of type and category.
 ToolBarEntries ToolBarEntriesFor(int type, int category);
+
+// The picture of the toolbar of type and category: 10 for type 0, 11 to 13 for
+// the static toolbar, 14 to 33 for the drawn ones.
+int ToolBarBitmapId(int type, int category);
+// Its file in the game's home.
+std::string ToolBarStripFile(int bitmapId);
+// The side of a picture cell of a toolbar type: 20, 30 or 40; 1 for type 0.
+int ToolBarCellSize(int type);
+// The non-separator entries of a toolbar, in order: one picture cell each.
+std::vector<unsigned> ToolBarButtonIds(int type, int category);
 
 struct ToolBarSizes {
     int buttonWidth;
@@ -57,5 +68,8 @@ struct WrapContext {
 // The positions that end a row, in order. Each entry's right edge is measured
 // within its row (the row starts again at 0 after a break).
 std::vector<int> WrapPositions(const WrapContext& context, std::span<const ToolBarItem> items);
+// The row ends with more added wherever a row would still run past the width: the
+// entry before the one that does not fit ends its row. Every entry keeps its place.
+std::vector<int> FitRows(const std::vector<int>& rowEnds, std::span<const ToolBarItem> items, int width);
 // The width the wrapping gives a separator.
 int SeparatorWidthFor(const WrapContext& context);

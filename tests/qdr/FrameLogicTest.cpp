@@ -160,3 +160,29 @@ TEST(ToolBarWrap, StaticBarNotMaximisedLeavesRoomForFiveButtons)
 }
 
 } // namespace
+
+TEST(ToolBarWrap, FixedRowEndsStillFitTheWidth)
+{
+    const std::vector<ToolBarItem> items = Items(StaticToolBarEntries(), 54, 2);
+    // The large bar's fixed row ends after 23, 47 and 71 leave rows of about 1100
+    // pixels: on 1000 each wraps once more.
+    const std::vector<int> fixed{23, 47, 71};
+    const std::vector<int> fitted = FitRows(fixed, items, 1000);
+    for (const int end : fixed) {
+        EXPECT_NE(std::find(fitted.begin(), fitted.end(), end), fitted.end()) << end;
+    }
+    EXPECT_GT(fitted.size(), fixed.size());
+    int x = 0;
+    std::size_t next = 0;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        x += items[static_cast<std::size_t>(i)].width;
+        EXPECT_LE(x, 1000) << i;
+        if (next < fitted.size() && fitted[next] == i) {
+            x = 0;
+            ++next;
+        }
+    }
+    // Rows that fit are left as they are.
+    EXPECT_EQ(FitRows({29}, items, 5000), std::vector<int>{29});
+    EXPECT_TRUE(FitRows({}, items, 5000).empty());
+}

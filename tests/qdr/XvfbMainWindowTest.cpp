@@ -2,13 +2,22 @@
 // on Qt's X11 platform, opens the game's window on the bundled battle as the
 // program does, drives it with key presses and menu clicks (full-screen map,
 // the Settings menu's panel position and toolbar size) and reads the screen
-// back to see the panel, the map and the toolbar where they belong.
+// back to see the panel, the map and the toolbar where they belong; each
+// toolbar's buttons on the screen are compared with the pictures the build made
+// for them, and the program itself shows its introduction before its window.
+#include "Auxiliary.h"
+#include "DibImage.h"
 #include "MapStatus.h"
 #include "OptionsMenu.h"
 #include "ParameterDialog.h"
 #include "TempHome.h"
+#include "ToolBarLayout.h"
 #include "WindowTestSupport.h"
+#include "XCDib.h"
 #include "XvfbRun.h"
+
+#include <QProcess>
+#include <QToolButton>
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -56,6 +65,120 @@ QImage PanelPicture(OptionsMenu& window)
 }
 
 QRect OnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
+
+// The share of an expected picture's pixels that the screen shows at a place,
+// each colour channel within tolerance.
+double MatchingShare(const QImage& screen, const QPoint& at, const QImage& expected, int tolerance = 24)
+{
+    int same = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QPoint on = at + QPoint(x, y);
+            if (!screen.valid(on)) {
+                continue;
+            }
+            const QRgb a = screen.pixel(on);
+            const QRgb b = expected.pixel(x, y);
+            same += std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+                            std::abs(qBlue(a) - qBlue(b)) <= tolerance
+                        ? 1
+                        : 0;
+        }
+    }
+    return expected.isNull() ? 0.0 : double(same) / (expected.width() * expected.height());
+}
+
+QImage HomePicture(const std::string& name)
+{
+    const std::string path = FindGameFile(GameHome(), name);
+    return DibToImage(XCDib(path.c_str())).convertToFormat(QImage::Format_RGB32);
+}
+
+// Each drawn button of the toolbar on the screen shows its cell of the toolbar's
+// picture; the share of buttons that do.
+double ToolBarMatchingShare(OptionsMenu& window, const QImage& screen)
+{
+    const QImage strip = HomePicture(ToolBarStripFile(ToolBarBitmapId(_toolBarType, _toolBarCategory)));
+    const int cell = ToolBarCellSize(_toolBarType);
+    int index = 0;
+    int matching = 0;
+    for (QToolBar* bar : window.ToolBarRows()) {
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            if (button == nullptr) {
+                continue;
+            }
+            const QImage expected = strip.copy(index * cell, button->isChecked() ? cell : 0, cell, cell);
+            matching += MatchingShare(screen, button->mapToGlobal(QPoint(0, 0)), expected) > 0.95 ? 1 : 0;
+            ++index;
+        }
+    }
+    return index == 0 ? 0.0 : double(matching) / index;
+}
+
+// Every toolbar in every size: saved for a person to look at, and compared.
+void CheckEveryToolBar(OptionsMenu& window, const std::string& shots)
+{
+    for (const int type : {ToolBarSmall, ToolBarMedium, ToolBarLarge}) {
+        for (const int category : {-1, 0, 1, 2, 4, 5, 6}) {
+            GameOptions::ToolBarType.Set(static_cast<ToolBarTypeValue>(type));
+            GameOptions::ToolBarCategory.Set(static_cast<ToolBarCategoryValue>(category));
+            const QImage screen = GrabScreen();
+            const QToolBar* last = window.ToolBarRows().back();
+            const QRect bars(window.ToolBar()->mapToGlobal(QPoint(0, 0)),
+                             last->mapToGlobal(QPoint(window.width(), last->height())));
+            const std::string name = "toolbar-" + std::to_string(type) + "-" + std::to_string(category) + ".png";
+            screen.copy(bars).save(QString::fromStdString(shots + name));
+            if (category != ToolBarStaticAll) {
+                EXPECT_GT(ToolBarMatchingShare(window, screen), 0.97) << name;
+            }
+        }
+    }
+}
+
+// The program started as the README says: the cover comes first on a black
+// curtain, then the main window.
+void CheckIntroductionOfTheProgram(const std::string& shots)
+{
+    TempHome settings;
+    QProcess game;
+    game.setWorkingDirectory(QString::fromStdString(GameHome()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(settings.Path().string()));
+    environment.remove(ChildMarker);
+    game.setProcessEnvironment(environment);
+    game.start(VELLMOOR_PROGRAM, {});
+    ASSERT_TRUE(game.waitForStarted(5000));
+    const QImage cover = HomePicture("Screens/cover.bmp");
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    const QPoint coverAt((screenSize.width() - cover.width()) / 2, (screenSize.height() - cover.height()) / 2);
+    bool coverSeen = false;
+    for (int i = 0; i < 40 && !coverSeen; ++i) {
+        QTest::qWait(100);
+        const QImage screen = GrabScreen();
+        coverSeen = MatchingShare(screen, coverAt, cover) > 0.9;
+        if (coverSeen) {
+            screen.save(QString::fromStdString(shots + "introduction.png"));
+        }
+    }
+    EXPECT_TRUE(coverSeen) << "the cover shows centred at start-up";
+    bool windowSeen = false;
+    for (int i = 0; i < 100 && !windowSeen; ++i) {
+        QTest::qWait(100);
+        const QImage screen = GrabScreen();
+        windowSeen = MatchingShare(screen, coverAt, cover) < 0.5;
+        if (windowSeen) {
+            QTest::qWait(1500);
+            GrabScreen().save(QString::fromStdString(shots + "after-introduction.png"));
+        }
+    }
+    EXPECT_TRUE(windowSeen) << "the main window follows the cover";
+    game.terminate();
+    if (!game.waitForFinished(5000)) {
+        game.kill();
+        game.waitForFinished(5000);
+    }
+}
 
 // Opens a menu of the menu bar with the mouse, then the items along the path.
 void ClickMenu(QMainWindow& window, const QStringList& path)
@@ -141,12 +264,17 @@ void CheckPlayerSessionOnTheServer()
     EXPECT_EQ(GameOptions::ToolBarCategory.Get(), ToolBarMap);
     screen = GrabScreen();
     screen.save(QString::fromStdString(shots + "toolbar-map-large.png"));
+    EXPECT_GT(ToolBarMatchingShare(*window, screen), 0.97);
     QTest::keyClick(window.get(), Qt::Key_F2);
     screen = GrabScreen();
     screen.save(QString::fromStdString(shots + "parameter-data.png"));
     ASSERT_NE(window->ParameterReport(), nullptr);
     EXPECT_TRUE(window->ParameterReport()->isVisible());
+    window->ParameterReport()->hide();
+    CheckEveryToolBar(*window, shots);
     window->close();
+    window.reset();
+    CheckIntroductionOfTheProgram(shots);
 }
 
 const XvfbRun Server{"XvfbMainWindow", ChildMarker, "1280x800x24", "qdr-x11-leaks.supp"};

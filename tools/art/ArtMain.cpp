@@ -2,12 +2,14 @@
 //   vellmoor-art [--diagnostic] HOME
 // The terrain sheets of both views at each scale go to HOME/Map/, the seasonal ones also to
 // HOME/Map/Snow/, Frozen/ and Autumn/; the forces' pictures (symbols, figures, bases, bridges,
-// fire strips) to HOME/Map/, the panel's to HOME/Info/ and the cover to HOME/Screens/. The same
+// fire strips) to HOME/Map/, the panel's to HOME/Info/, the cover and the toolbar's button
+// pictures to HOME/Screens/. The same
 // source always gives the same bytes. With --diagnostic every cell is one colour that names its
 // sheet and cell (see ArtSheets.h).
 #include "ArtCanvas.h"
 #include "ExtraArt.h"
 #include "TerrainArt.h"
+#include "ToolBarLayout.h"
 #include "ToolCommandLine.h"
 #include "UnitArt.h"
 
@@ -59,6 +61,14 @@ bool MakeAll(const std::filesystem::path& home, const art::ArtOptions& options)
         const ArtFile file = ArtFileOf(f);
         if (!Write(art::MakeArtFile(file, options), home / LayoutOf(file).path)) {
             return false;
+        }
+    }
+    for (const int type : {ToolBarNone, ToolBarSmall, ToolBarMedium, ToolBarLarge}) {
+        for (const int category : {-1, 0, 1, 2, 4, 5, 6}) {
+            const std::string file = ToolBarStripFile(ToolBarBitmapId(type, category));
+            if (!Write(art::DrawToolBarStrip(type, category), home / file)) {
+                return false;
+            }
         }
     }
     return Write(art::DrawCover(), home / "Screens" / "cover.bmp");

@@ -1,9 +1,12 @@
 // The forces' and the panel's pictures as the build made them: every file at
 // its size and cell grid, keyed where the game draws it transparently,
 // something drawn in every cell the view indexes, drawn again to the same
-// pixels, and in the diagnostic set every cell naming itself.
+// pixels, and in the diagnostic set every cell naming itself; the toolbar's
+// pictures with a cell for each button of their tables.
 #include "ArtSheets.h"
 #include "DibImage.h"
+#include "ExtraArt.h"
+#include "ToolBarLayout.h"
 #include "UnitArt.h"
 #include "XCDib.h"
 
@@ -209,6 +212,39 @@ TEST(ArtPictures, DrawnAgainGiveTheSamePixels)
             EXPECT_TRUE(again == built) << LayoutOf(file).path << (diagnostic ? " (diagnostic)" : "");
         }
     }
+}
+
+TEST(ArtPictures, ToolBarPicturesHoldACellForEachButton)
+{
+    StartGui();
+    for (const int type : {ToolBarNone, ToolBarSmall, ToolBarMedium, ToolBarLarge}) {
+        for (const int category : {-1, 0, 1, 2, 4, 5, 6}) {
+            const std::string name = ToolBarStripFile(ToolBarBitmapId(type, category));
+            const XCDib dib((std::filesystem::path(VELLMOOR_PICTURE_HOME) / name).c_str());
+            ASSERT_TRUE(dib.HasImage()) << name;
+            const QImage built = DibToImage(dib).convertToFormat(QImage::Format_RGB32);
+            const int cell = ToolBarCellSize(type);
+            const bool drawn = type != ToolBarNone && category != ToolBarStaticAll;
+            const int cells = type == ToolBarNone ? 1
+                              : category == ToolBarStaticAll
+                                  ? 83
+                                  : static_cast<int>(ToolBarButtonIds(type, category).size());
+            EXPECT_EQ(built.size(), QSize(cells * cell, (drawn ? 2 : 1) * cell)) << name;
+            EXPECT_TRUE(art::DrawToolBarStrip(type, category).convertToFormat(QImage::Format_RGB32) == built) << name;
+            if (drawn) {
+                // The pressed look differs from the raised one in every cell.
+                for (int c = 0; c < cells; ++c) {
+                    EXPECT_NE(built.copy(c * cell, 0, cell, cell), built.copy(c * cell, cell, cell, cell))
+                        << name << " cell " << c;
+                }
+            }
+        }
+    }
+    // The small bitmaps of the category tables are told apart, 17 and 30 are unused.
+    EXPECT_EQ(ToolBarBitmapId(ToolBarSmall, ToolBarReport), 18);
+    EXPECT_EQ(ToolBarBitmapId(ToolBarLarge, ToolBarReport), 31);
+    EXPECT_EQ(ToolBarBitmapId(ToolBarLarge, ToolBarStaticAll), 13);
+    EXPECT_EQ(ToolBarBitmapId(ToolBarNone, ToolBarMap), 10);
 }
 
 } // namespace
