@@ -24,6 +24,12 @@ constexpr const char* HexInfoArea = "Settings/Hex Info Area";
 constexpr MenuRow Rows[] = {
     {"Turn", 201, "Next"},
     {"Turn", 202, "Next"},
+    {"Command", 314, "Artillery Dialog...\tCtrl+A"},
+    {"Melee", 401, "Begin Melee\tCtrl+I"},
+    {"Melee", 402, "Clear Melee\tCtrl+L"},
+    {"Melee", 403, "Add to Melee\tCtrl+J"},
+    {"Melee", 404, "Resolve Melee\tCtrl+P"},
+    {"Melee", 405, "Show Melee Odds\tCtrl+O"},
     {"Display", 711, "Full Screen Map\t\\"},
     {Settings, 1102, "Prompt for Scenario"},
     {Settings, 1114, "Ask Before Advancing"},
