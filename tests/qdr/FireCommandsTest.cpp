@@ -20,19 +20,9 @@
 
 namespace {
 
-// The allied Jaeger of the outposts stands next to the French line at (22, 21).
-constexpr HexPos Outposts{30, 17};
-constexpr HexPos FrenchLine{22, 21};
-constexpr HexPos BesideTheLine{23, 21};
-
 class FireCommands : public PlayWindowTest {
 protected:
-    FireCommands()
-    {
-        Engine()._rules |= OptionalRule::ManualDefensiveFire;
-        SetTurn(0, OffensiveFirePhase);
-        MoveTopUnit(Outposts, BesideTheLine);
-    }
+    FireCommands() { JaegerBesideTheLine(OffensiveFirePhase); }
 
     // The engine's own fire of the top unit of the line at the Jaeger, on a copy of the
     // battle as it stands, with the fixture's dice: what the window must show and do.

@@ -12,17 +12,11 @@
 
 namespace {
 
-constexpr HexPos Outposts{30, 17};
-constexpr HexPos FrenchLine{22, 21};
-constexpr HexPos BesideTheLine{23, 21};
-
 class MeleeCommands : public PlayWindowTest {
 protected:
     MeleeCommands()
     {
-        Engine()._rules |= OptionalRule::ManualDefensiveFire;
-        SetTurn(0, MeleePhase);
-        MoveTopUnit(Outposts, BesideTheLine);
+        JaegerBesideTheLine(MeleePhase);
         FaceTheJaeger();
     }
 

@@ -1,34 +1,18 @@
 // What the fire and melee commands' tests share.
 #include "MeleeMenuTestSupport.h"
 
+#include "FixedWeek.h"
 #include "GameClock.h"
 #include "GameMath.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
+#include "OptionalRule.h"
 #include "ReportDialog.h"
 
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
-
-#include <ctime>
-
-namespace {
-
-// Noon of 14 June 2026: the week that enters every reproducible seed.
-void FixWeekOfYear()
-{
-    std::tm day{};
-    day.tm_year = 2026 - 1900;
-    day.tm_mon = 5;
-    day.tm_mday = 14;
-    day.tm_hour = 12;
-    const auto noon = std::chrono::system_clock::from_time_t(std::mktime(&day));
-    GameClock::SetSource([noon] { return noon; });
-}
-
-} // namespace
 
 void AnswerNextDialog(std::function<void(QWidget&)> answer)
 {
@@ -85,6 +69,13 @@ void PlayWindowTest::SetTurn(int side, int phase)
 {
     Engine()._side = side;
     Engine()._phase = phase;
+}
+
+void PlayWindowTest::JaegerBesideTheLine(int phase)
+{
+    Engine()._rules |= OptionalRule::ManualDefensiveFire;
+    SetTurn(0, phase);
+    MoveTopUnit(Outposts, BesideTheLine);
 }
 
 void PlayWindowTest::MoveTopUnit(HexPos from, HexPos to)

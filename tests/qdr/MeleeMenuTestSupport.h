@@ -31,6 +31,12 @@ struct SeenReport {
 };
 void AcceptNextReport(SeenReport& seen);
 
+// The allied Jaeger of the outposts, and the hex beside the French line at (22, 21) where
+// the tests put it.
+inline constexpr HexPos Outposts{30, 17};
+inline constexpr HexPos FrenchLine{22, 21};
+inline constexpr HexPos BesideTheLine{23, 21};
+
 class PlayWindowTest : public ::testing::Test {
 protected:
     PlayWindowTest();
@@ -39,6 +45,8 @@ protected:
     Control& Engine() { return window->Engine(); }
     // The side to move and its phase, as the battle's turn would have them.
     void SetTurn(int side, int phase);
+    // Phase-based play in the French phase, the Jaeger beside the French line.
+    void JaegerBesideTheLine(int phase);
     // The top unit of a hex goes to the top of another.
     void MoveTopUnit(HexPos from, HexPos to);
     // The hex becomes the hot spot with the stack's units at the 0-based indices selected.
