@@ -19,9 +19,9 @@ void PlaceDialogButtons(std::initializer_list<QPushButton*> buttons, std::initia
 void LayOutListDialog(QWidget& dialog, QWidget& list, const char* listId, std::initializer_list<QPushButton*> buttons,
                       std::initializer_list<const char*> ids)
 {
-    dialog.resize(DialogX(170), DialogY(130));
+    dialog.resize(DialogX(200), DialogY(130));
     list.setObjectName(QString::fromLatin1(listId));
-    list.setGeometry(DialogX(4), DialogY(4), DialogX(162), DialogY(102));
+    list.setGeometry(DialogX(4), DialogY(4), DialogX(192), DialogY(102));
     PlaceDialogButtons(buttons, ids, DialogY(111));
     (*buttons.begin())->setDefault(true);
 }

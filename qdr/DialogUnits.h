@@ -15,6 +15,6 @@ constexpr int DialogY(int units) { return units * 13 / 8; }
 // units with 6 units between them, and names each by its control id.
 void PlaceDialogButtons(std::initializer_list<QPushButton*> buttons, std::initializer_list<const char*> ids, int y);
 
-// A list dialog: the dialog 170 x 130 units, the list filling it above a row of buttons.
+// A list dialog: the dialog 200 x 130 units, the list filling it above a row of buttons.
 void LayOutListDialog(QWidget& dialog, QWidget& list, const char* listId, std::initializer_list<QPushButton*> buttons,
                       std::initializer_list<const char*> ids);

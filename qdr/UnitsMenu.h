@@ -5,6 +5,7 @@
 #include "PhaseMenu.h"
 
 class ArtDialog;
+class IconList;
 
 class UnitsMenu : public PhaseMenu {
     Q_OBJECT
@@ -57,10 +58,14 @@ private:
     // fire scatters to (target moves there).
     int ChooseTargetUnit(int positions[], int count, const HexPos& firer, HexPos& target);
     void ShowFireReport(const XCString& shown, const XCString& detail, const HexPos& target);
+    // The list shows the symbols of its units' arms, with details when asked.
+    void ShowSymbols(IconList& list, bool details) const;
 
     // ---- The fire commands' members ----
     // A child of the window: it goes with the window's tool windows, or with the window.
     ArtDialog* _artDialog = nullptr;
+    // The 2D unit symbols that the fire dialogs' lists show.
+    QImage _symbolSheet;
 
 public:
     // ---- Declared for the melee commands; the unit commands own them ----

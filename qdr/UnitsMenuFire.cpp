@@ -4,12 +4,14 @@
 #include "UnitsMenu.h"
 
 #include "ArtDialog.h"
+#include "AtlasLayout.h"
 #include "FireChoices.h"
 #include "MessageBox.h"
 #include "OptionalRule.h"
 #include "RecordTraits.h"
 #include "Sides.h"
 #include "TargetDialog.h"
+#include "TargetList.h"
 
 namespace {
 
@@ -151,6 +153,7 @@ int UnitsMenu::ChooseTargetUnit(int positions[], int count, const HexPos& firer,
         return 1;
     }
     TargetDialog dialog(engine, std::vector<int>(positions, positions + count), firer, target, this);
+    ShowSymbols(dialog.List(), false);
     const bool chosen = dialog.exec() == QDialog::Accepted && dialog.Result() > 0;
     repaint();
     return chosen ? dialog.Result() : 0;
@@ -263,8 +266,15 @@ void UnitsMenu::OnArtFind()
 void UnitsMenu::CreateToolWindows()
 {
     PhaseMenu::CreateToolWindows();
+    _symbolSheet = View().LoadAtlas(SymbolSheetFile);
     _artDialog = new ArtDialog(
         Engine(), [this] { OnArtSelectionChanged(); }, [this] { OnArtFind(); }, this);
+    ShowSymbols(_artDialog->List(), true);
+}
+
+void UnitsMenu::ShowSymbols(IconList& list, bool details) const
+{
+    list.SetSymbols(&_symbolSheet, [details](const UnitState& unit) { return MapCopy::SymbolCell(unit, details); });
 }
 
 void UnitsMenu::DestroyToolWindows()

@@ -182,6 +182,7 @@ TEST_F(FireCommands, ATargetChosenInTheDialogOrCancelled)
             rows.push_back(target.List().item(i)->text().toStdString());
         }
         EXPECT_EQ(target.List().currentRow(), 0);
+        KeepScreenshot(target, "target-dialog.png");
         QTest::mouseClick(target.CancelButton(), Qt::LeftButton);
     });
     window->FireAtClickedHex();
@@ -278,6 +279,8 @@ TEST_F(FireCommands, TheArtilleryDialogListsTheGunsAndItsGunFiresUntilNoneIsLeft
     }
     ASSERT_TRUE(dialog.CurrentEntry().has_value());
     EXPECT_EQ(dialog.List().currentRow(), 0);
+    KeepScreenshot(dialog, "artillery-dialog.png");
+    KeepScreenshot(*window, "artillery-fire-range.png");
 
     // A second Ctrl+A keeps the mode to come back to.
     window->Commands().Run(UnitsMenu::ArtilleryDialogCommand);

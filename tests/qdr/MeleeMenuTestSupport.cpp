@@ -10,9 +10,18 @@
 #include "ReportDialog.h"
 
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
+
+#include <filesystem>
+
+void KeepScreenshot(QWidget& widget, const char* name)
+{
+    std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);
+    widget.grab().save(QString::fromLatin1(VELLMOOR_SCREENSHOTS "/") + QString::fromLatin1(name));
+}
 
 void AnswerNextDialog(std::function<void(QWidget&)> answer)
 {

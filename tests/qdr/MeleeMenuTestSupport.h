@@ -22,6 +22,9 @@ public:
     bool IsLocalControl() override { return false; }
 };
 
+// Keeps a picture of the widget among the window tests' screenshots.
+void KeepScreenshot(QWidget& widget, const char* name);
+
 // Answers the next modal dialog when it is open: answer gets it, and must close it.
 void AnswerNextDialog(std::function<void(QWidget&)> answer);
 // The title and text of a report dialog answered by OK.
