@@ -26,6 +26,12 @@ constexpr const char* HexInfoArea = "Settings/Hex Info Area";
 constexpr MenuRow Rows[] = {
     {"Turn", 201, "Next"},
     {"Turn", 202, "Next"},
+    {"Command", 314, "Artillery Dialog...\tCtrl+A"},
+    {"Melee", 401, "Begin Melee\tCtrl+I"},
+    {"Melee", 402, "Clear Melee\tCtrl+L"},
+    {"Melee", 403, "Add to Melee\tCtrl+J"},
+    {"Melee", 404, "Resolve Melee\tCtrl+P"},
+    {"Melee", 405, "Show Melee Odds\tCtrl+O"},
     {"Info", 720, "Show Organization...\tAlt+Q"},
     {"Info", 721, "Find Leader or Units...\tAlt+\\"},
     {View, 701, "Units Off\tU"},

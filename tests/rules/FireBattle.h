@@ -3,6 +3,7 @@
 // 5, and losses that are a fixed part of the fire strength unless a test asks for dice.
 #pragma once
 
+#include "FixedWeek.h"
 #include "GameClock.h"
 #include "GameMath.h"
 #include "RulesBattle.h"
@@ -68,18 +69,7 @@ template <typename Engine> void SetFireBattle(Engine& engine)
     engine._lastTurn = 20;
 }
 
-// Noon of 14 June 2026, a day in the middle of the year's 24th week in every time zone:
-// the week that enters every reproducible seed.
-inline void FixWeekOfYear()
-{
-    std::tm day{};
-    day.tm_year = 2026 - 1900;
-    day.tm_mon = 5;
-    day.tm_mday = 14;
-    day.tm_hour = 12;
-    const auto noon = std::chrono::system_clock::from_time_t(std::mktime(&day));
-    GameClock::SetSource([noon] { return noon; });
-}
+using ::FixWeekOfYear;
 
 // Seeds the unseeded generator so that its draw after the skipped ones is (close to) value,
 // from 0 to 1.
