@@ -261,28 +261,9 @@ void DisplayMenu::HighlightHexOrganization()
         Item* parent = AltKeyHeld() ? v.HighlightItem()->Parent() : nullptr;
         v.HighlightOrganization(parent, nullptr);
     } else {
-        HighlightSelectedOrganization();
+        ApplWindow::ShowOrganization();
     }
     HexInfo().Repaint();
-}
-
-void DisplayMenu::HighlightSelectedOrganization()
-{
-    const std::vector<int> selected = HexInfo().SelectedIndices(1);
-    const HexPos hex = View().CurrentHex();
-    if (selected.empty() || !Engine().IsOnMap(hex.x, hex.y)) {
-        return;
-    }
-    const auto* node = Engine()._hexUnits[hex.x][hex.y].Item(selected.front() + 1);
-    if (!node || !node->_item.item) {
-        return;
-    }
-    const UnitState& unit = node->_item;
-    if (Engine().HasFogOfWar(SideOfSlot(unit.item->NationSlot()))) {
-        View().HighlightOrganization(nullptr, nullptr);
-        return;
-    }
-    View().HighlightOrganization(unit.Formation(), unit.item);
 }
 
 void DisplayMenu::OnZoomIn()

@@ -89,8 +89,6 @@ private:
     void OnReachableHexes();
     void OnFireRange();
     void HighlightHexOrganization();
-    // The organisation of the first unit selected in the panel, with that unit marked.
-    void HighlightSelectedOrganization();
     void StepStack(bool forward);
     // Makes the unit at its 1-based place in the hex the one selected, when its hex shows
     // units to this player.

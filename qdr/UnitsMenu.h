@@ -45,9 +45,6 @@ protected:
     // After a fire from (x1, y1) at (x2, y2): the fire marks go and both hexes are drawn
     // again; in phase-based play the panel's selection is cleared.
     void ClearFireMarks(int x1, int y1, int x2, int y2);
-    // The fire effects of the unit at the 1-based position of hex (x, y) aimed at (x2, y2);
-    // none in Continuous Mode.
-    void ShowFireFromHex(int x, int y, int position, int x2, int y2);
 
 private:
     // Sends the fire to the peers and the log: its state changes always, its animation

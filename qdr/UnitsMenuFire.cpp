@@ -184,20 +184,6 @@ void UnitsMenu::ShowFireReport(const XCString& shown, const XCString& detail, co
     View().RedrawAll();
 }
 
-void UnitsMenu::ShowFireFromHex(int x, int y, int position, int x2, int y2)
-{
-    const UnitState* unit = UnitAtPosition(Engine().HexUnits(x, y), position);
-    if (IsContinuous() || !unit) {
-        return;
-    }
-    if (!View().Is3D()) {
-        View().Redraw2D();
-        return;
-    }
-    View().ShowFiringUnit(*unit, x, y);
-    View().AnimateFireHit(*unit, x2, y2);
-}
-
 void UnitsMenu::ClearFireMarks(int x1, int y1, int x2, int y2)
 {
     Control& engine = Engine();
