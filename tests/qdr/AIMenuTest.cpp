@@ -314,12 +314,13 @@ std::string RunComputerSideAtTopSpeed(bool phaseBased, bool onMap, std::string& 
 {
     GameHomeGuard home;
     ScriptedBoxes boxes;
-    auto window = MakeShownWindow<AIMenuWindow>();
-    Control& engine = window->Engine();
-    // Reproducible play: fixed seeds, a path clock that moves by a fixed tick at
-    // each read, the opportunity-fire candidates in the order the engine lists them.
+    // Reproducible play: fixed seeds before the battle opens (it draws the
+    // computer's script), a path clock that moves by a fixed tick at each read, the
+    // opportunity-fire candidates in the order the engine lists them.
     _randomSC.SetSeed(1813);
     _randomMTW.SetSeed(1813);
+    auto window = MakeShownWindow<AIMenuWindow>();
+    Control& engine = window->Engine();
     auto clock = std::make_shared<std::int64_t>(0);
     engine.SetPathClock([clock] { return std::chrono::nanoseconds(*clock += 5000); });
     engine._orderCandidates = [](std::vector<HexPos>&) {};
@@ -388,8 +389,9 @@ TEST(AIMenuRun, TheComputersSideRunsAtTopSpeedToTheSameBattleTwice)
         std::string before;
         const std::string first = RunComputerSideAtTopSpeed(phaseBased, onMap, before);
         EXPECT_NE(first, before) << "phase-based " << phaseBased;
-        std::string ignored;
-        const std::string second = RunComputerSideAtTopSpeed(phaseBased, onMap, ignored);
+        std::string secondBefore;
+        const std::string second = RunComputerSideAtTopSpeed(phaseBased, onMap, secondBefore);
+        EXPECT_TRUE(secondBefore == before) << FirstDifference(before, secondBefore);
         EXPECT_TRUE(second == first) << "phase-based " << phaseBased << ": " << FirstDifference(first, second);
     }
 }
