@@ -3,9 +3,11 @@
 // against the same phase in the engine alone.
 #include "AIAction.h"
 #include "AIMenu.h"
+#include "RandomGlobals.h"
 #include "Startup.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +29,20 @@ QApplication& Application()
     return *application;
 }
 
+// Both runs draw the same computer script and the same dice.
+void SeedDice()
+{
+    _randomSC.SetSeed(1813);
+    _randomMTW.SetSeed(1813);
+}
+
 void WindowTurn(benchmark::State& state)
 {
     Application();
     InitStartupValues(VELLMOOR_PICTURE_HOME);
     std::filesystem::current_path(VELLMOOR_PICTURE_HOME);
     for (auto _ : state) {
+        SeedDice();
         // The layer's window: the run ends without a phase advance.
         AIMenu window(false, 0);
         window.Create();
@@ -44,13 +54,18 @@ void WindowTurn(benchmark::State& state)
         window.resize(1280, 800);
         window.show();
         QApplication::processEvents();
+        window.Engine()._numbersOnly = false;
         window.ActionDialog()->SetSpeed(0, true);
+        int reports = 0;
+        QObject::connect(window.ActionDialog()->Edit(), &QPlainTextEdit::textChanged, [&reports] { ++reports; });
         const auto start = std::chrono::steady_clock::now();
         window.Commands().Run(AIMenu::FrenchAutomatic);
         while (window.Step() != AIMenu::RunFinished || window.Engine()._aiActive != 0) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The last report says the run is over.
+        state.counters["actions"] = reports - 1;
     }
 }
 
@@ -61,6 +76,7 @@ void EngineTurn(benchmark::State& state)
     InitStartupValues(VELLMOOR_PICTURE_HOME);
     for (auto _ : state) {
         state.PauseTiming();
+        SeedDice();
         Control engine;
         std::ifstream in(std::string(VELLMOOR_PICTURE_HOME) + "/Scenarios/main.scn", std::ios::binary);
         const int modes[2] = {0, 0};
@@ -78,8 +94,11 @@ void EngineTurn(benchmark::State& state)
         XCList<AIOrder> subOrders;
         engine.PlanNext(order, subOrders);
         XCList<HexPos> path;
-        for (int actions = 0; actions < AIMove::MaxPhaseActions && engine.NextMove(path).Length() > 0; ++actions) {
+        int actions = 0;
+        while (actions < AIMove::MaxPhaseActions && engine.NextMove(path).Length() > 0) {
+            ++actions;
         }
+        state.counters["actions"] = actions;
     }
 }
 
