@@ -1,13 +1,283 @@
-// The AIMenu layer of the main window.
+// The AIMenu layer of the main window: the "AI" menu's side modes, activation,
+// speeds and pause, the status text's suffixes, Esc and the tool windows.
 #include "AIMenu.h"
 
-AIMenu::AIMenu(bool campaign, int campaignSide, QWidget* parent) : ModemMenu(campaign, campaignSide, parent) {}
+#include "AIAction.h"
+#include "Callbackk.h"
+#include "MessageBox.h"
+#include "OrderDialog.h"
 
-AIMenu::~AIMenu() = default;
+#include <QKeyEvent>
 
-void AIMenu::StartAI() {}
-void AIMenu::StartAIIfComputerSide() {}
-void AIMenu::StopAI() {}
-void AIMenu::ResetAISpeed() {}
-bool AIMenu::CheckOpportunityFire(int, int, int, int, bool) { return false; }
-void AIMenu::PlayOpportunityFire(bool, bool) {}
+namespace {
+
+constexpr const char* SpecialModes = "A/I cannot be changed when using special modes";
+
+struct ModeCommandRow {
+    unsigned id;
+    const char* prompt;
+};
+
+constexpr ModeCommandRow ModeCommands[] = {
+    {AIMenu::FrenchManual, "Toggle French Manual AI\nFrench Manual AI"},
+    {AIMenu::FrenchAutomatic, "Toggle French Automatic AI\nFrench Auto AI"},
+    {AIMenu::FrenchAutomaticFog, "Toggle French Automatic with FOW AI\nFrench Auto FOW AI"},
+    {AIMenu::AlliedManual, "Toggle Non-French Manual AI\nNon-French Manual AI"},
+    {AIMenu::AlliedAutomatic, "Toggle Non-French Automatic AI\nNon-French Auto AI"},
+    {AIMenu::AlliedAutomaticFog, "Toggle Non-French Automatic with FOW AI\nNon-French Auto FOW AI"},
+};
+
+struct SpeedCommandRow {
+    unsigned id;
+    const char* prompt;
+    Qt::Key key;
+};
+
+constexpr SpeedCommandRow SpeedCommands[] = {
+    {AIMenu::TopSpeed, "Top AI / Replay speed (F8)\nTop Speed (F8)", Qt::Key_F8},
+    {AIMenu::FastSpeed, "Fast AI / Replay speed (F7)\nFast Speed (F7)", Qt::Key_F7},
+    {AIMenu::MediumSpeed, "Medium AI / Replay speed (F6)\nMedium Speed (F6)", Qt::Key_F6},
+    {AIMenu::SlowSpeed, "Slow AI / Replay speed (F5)\nSlow Speed (F5)", Qt::Key_F5},
+};
+
+} // namespace
+
+AIMenu::AIMenu(bool campaign, int campaignSide, QWidget* parent) : ModemMenu(campaign, campaignSide, parent)
+{
+    _stepTimer.setSingleShot(true);
+    connect(&_stepTimer, &QTimer::timeout, this, [this] { OnStepTimer(); });
+    _opportunityFireCallback = std::make_unique<ClassCallbackk<AIMenu>>(this, &AIMenu::OnOpportunityFire);
+    Engine()._tripFireCallback = _opportunityFireCallback.get();
+}
+
+AIMenu::~AIMenu()
+{
+    Engine()._tripFireCallback = nullptr;
+    RestoreCursor();
+}
+
+void AIMenu::RegisterCommands()
+{
+    ModemMenu::RegisterCommands();
+    CommandRegistry& c = Commands();
+    for (const ModeCommandRow& row : ModeCommands) {
+        AddModeCommand(row.id, row.prompt);
+    }
+    AddModeCommand(FrenchCommandControl, "Toggle French Commander Control AI\nFrench Commander Control");
+    AddModeCommand(AlliedCommandControl, "Toggle Non-French Commander Control AI\nNon-French Commander Control");
+    c.Add(SetAdvantage, "Display Advantage Dialog\nAdvantage", [this] { OnSetAdvantage(); });
+    c.Add(AutoDefensiveFire, "Adjust Auto Defensive Fire ranges (Alt+F)\nSet Auto Def Fire (Alt+F)",
+          [this] { OnAutoDefensiveFire(); });
+    c.SetKeys(AutoDefensiveFire, {QKeySequence("Alt+F")});
+    c.Add(ActivateAI, "Activate AI processing\nActivate AI", [this] { OnActivateAI(); });
+    c.Add(ResumePlanning, nullptr, [this] { OnResumePlanning(); });
+    for (const SpeedCommandRow& row : SpeedCommands) {
+        c.Add(row.id, row.prompt, [this, id = row.id] { OnSpeed(id); });
+        c.SetKeys(row.id, {QKeySequence(row.key)});
+    }
+    c.Add(PauseResume, "Pause or Unpause AI / Replay (F9)\nPause/Unpause (F9)", [this] { OnPauseResume(); });
+    c.SetKeys(PauseResume, {QKeySequence(Qt::Key_F9)});
+}
+
+void AIMenu::AddModeCommand(unsigned id, const char* prompt)
+{
+    Commands().Add(
+        id, prompt, [this, id] { OnModeCommand(id); }, {},
+        [this, id] {
+            const int side = SideOfModeCommand(id);
+            return ModeCommandChecked(id, Engine().AIMode(side), Engine().HasFogOfWar(side));
+        });
+}
+
+void AIMenu::OnModeCommand(unsigned id)
+{
+    const int side = SideOfModeCommand(id);
+    const int mode = ModeOfModeCommand(id);
+    if (mode == 1) {
+        OnCommandControl(side);
+        return;
+    }
+    if (!ModeCommandAllowed(id, IsLocalMode(), LocalSide())) {
+        ShowMessage(SpecialModes);
+        return;
+    }
+    if (mode == 0) {
+        Engine().SetManual(side);
+    } else if (mode == 2) {
+        Engine().SetAutomatic(side, false);
+    } else {
+        Engine().SetAutomaticWithFog(side);
+    }
+    SetModified(true);
+    View().RedrawAll();
+    RefreshHotSpot();
+    if (mode != 0) {
+        StartAIIfComputerSide();
+    }
+}
+
+bool AIMenu::SideToMoveManual() { return Engine().AIMode(Engine()._side) == 0; }
+
+bool AIMenu::SpeedCommandsApply()
+{
+    return ::SpeedCommandsApply(_oneShot, SideToMoveManual(), AutoDefensiveFirePending());
+}
+
+void AIMenu::OnActivateAI()
+{
+    const bool pending = AutoDefensiveFirePending();
+    if (!IsLocalMode() && !pending) {
+        ShowMessage(SpecialModes);
+        return;
+    }
+    if (Engine()._aiActive) {
+        ShowMessage("A/I is already active");
+        return;
+    }
+    const bool manual = SideToMoveManual();
+    if (!(pending && manual) &&
+        MessageBoxX("OK to activate AI?", "Ask Before Activating AI", BoxOkCancel | BoxIconQuestion) != AnswerOk) {
+        return;
+    }
+    View().ClearOverlay();
+    View().ClearHighlight();
+    ClearFeedback();
+    if (manual) {
+        _oneShot = !pending;
+        if (!pending) {
+            _aiAction->UseSpeed(1000);
+        }
+        _kind = AIActionKind::AutoDefensiveFire;
+        Engine().ClearAttackClaims();
+        Engine().RebuildAIMaps();
+        Engine().Prime();
+    }
+    UpdateStatusText();
+    StartAI();
+}
+
+void AIMenu::OnResumePlanning()
+{
+    ClearFeedback();
+    StartAI();
+    UpdateStatusText();
+}
+
+void AIMenu::OnSpeed(unsigned id)
+{
+    if (Engine()._replaying) {
+        switch (id) {
+        case TopSpeed: SetReplayTop(); break;
+        case FastSpeed: SetReplayFast(); break;
+        case MediumSpeed: SetReplayMedium(); break;
+        default: SetReplaySlow(); break;
+        }
+        return;
+    }
+    if (!SpeedCommandsApply()) {
+        return;
+    }
+    _aiAction->SetSpeed(*SpeedOfCommand(id), !Engine()._numbersOnly);
+    UpdateStatusText();
+}
+
+void AIMenu::OnPauseResume()
+{
+    if (Engine()._replaying) {
+        ToggleReplayPause();
+        return;
+    }
+    if (!SpeedCommandsApply()) {
+        return;
+    }
+    if (Engine()._numbersOnly) {
+        if (!_aiAction->Paused()) {
+            RestoreCursor();
+        }
+        _aiAction->SetPaused(!_aiAction->Paused());
+    } else {
+        _aiAction->show();
+        _aiAction->ToggleRun();
+    }
+    Engine()._aiActive = _aiAction->Paused() ? 0 : 1;
+    UpdateStatusText();
+}
+
+void AIMenu::AbortAI()
+{
+    _stepTimer.stop();
+    if (_kind == AIActionKind::AutoDefensiveFire) {
+        _kind = AIActionKind::Move;
+    }
+    StopAI();
+}
+
+void AIMenu::keyPressEvent(QKeyEvent* event)
+{
+    ModemMenu::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && RunMayBeActive(_oneShot, SideToMoveManual())) {
+        AbortAI();
+    }
+}
+
+XCString& AIMenu::StatusText(XCString& out)
+{
+    if (IsReplaying()) {
+        return ModemMenu::StatusText(out);
+    }
+    ApplWindow::StatusText(out);
+    AIStatusState state;
+    state.sideManual = SideToMoveManual();
+    state.oneShot = _oneShot;
+    state.autoFirePending = AutoDefensiveFirePending();
+    state.onMapResults = Engine()._numbersOnly;
+    state.paused = _aiAction && _aiAction->Paused();
+    state.speed = _aiAction ? _aiAction->Speed() : 1000;
+    out += AIStatusSuffix(state).c_str();
+    return out;
+}
+
+void AIMenu::ResetAISpeed()
+{
+    _aiAction->Reset();
+    UpdateStatusText();
+}
+
+void AIMenu::HideToolWindows()
+{
+    ModemMenu::HideToolWindows();
+    if (_orderDialog) {
+        _orderDialog->hide();
+    }
+}
+
+void AIMenu::CreateToolWindows()
+{
+    ModemMenu::CreateToolWindows();
+    _aiAction = std::make_unique<AIAction>(this);
+    _aiAction->SetCallbacks([this] { ContinueAI(); }, [this] { StopAI(); });
+    // The main window is held off while the dialog waits: the speed and pause keys
+    // reach the run through the dialog.
+    _aiAction->SetKeyCallback([this](int key) {
+        for (const SpeedCommandRow& row : SpeedCommands) {
+            if (row.key == key) {
+                Commands().Run(row.id);
+                return true;
+            }
+        }
+        if (key == Qt::Key_F9) {
+            Commands().Run(PauseResume);
+            return true;
+        }
+        return false;
+    });
+    _orderDialog = std::make_unique<OrderDialog>(Engine(), &HexInfo().Pictures().Image(LeadersSheet), this);
+    _orderDialog->SetCallbacks([this] { ShowEditedOrder(); }, [this] { PlaceEditedOrder(); });
+}
+
+void AIMenu::DestroyToolWindows()
+{
+    _orderDialog.reset();
+    _aiAction.reset();
+    ModemMenu::DestroyToolWindows();
+}

@@ -1,0 +1,110 @@
+// The computer opponent's movement phase of the bundled battle in the main window
+// at Top speed, from handing the side to move to the computer to the run's end,
+// against the same phase in the engine alone.
+#include "AIAction.h"
+#include "AIMenu.h"
+#include "RandomGlobals.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "vellmoor_ai_menu_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// Both runs draw the same computer script and the same dice.
+void SeedDice()
+{
+    _randomSC.SetSeed(1813);
+    _randomMTW.SetSeed(1813);
+}
+
+void WindowTurn(benchmark::State& state)
+{
+    Application();
+    InitStartupValues(VELLMOOR_PICTURE_HOME);
+    std::filesystem::current_path(VELLMOOR_PICTURE_HOME);
+    for (auto _ : state) {
+        SeedDice();
+        // The layer's window: the run ends without a phase advance.
+        AIMenu window(false, 0);
+        window.Create();
+        std::string error;
+        if (!window.OpenScenario("Scenarios/main.scn", error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        window.resize(1280, 800);
+        window.show();
+        QApplication::processEvents();
+        window.Engine()._numbersOnly = false;
+        window.ActionDialog()->SetSpeed(0, true);
+        int reports = 0;
+        QObject::connect(window.ActionDialog()->Edit(), &QPlainTextEdit::textChanged, [&reports] { ++reports; });
+        const auto start = std::chrono::steady_clock::now();
+        window.Commands().Run(AIMenu::FrenchAutomatic);
+        while (window.Step() != AIMenu::RunFinished || window.Engine()._aiActive != 0) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The last report says the run is over.
+        state.counters["actions"] = reports - 1;
+    }
+}
+
+// The baseline: the same side handed to the computer in the engine alone, its
+// moves made until none is left.
+void EngineTurn(benchmark::State& state)
+{
+    InitStartupValues(VELLMOOR_PICTURE_HOME);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SeedDice();
+        Control engine;
+        std::ifstream in(std::string(VELLMOOR_PICTURE_HOME) + "/Scenarios/main.scn", std::ios::binary);
+        const int modes[2] = {0, 0};
+        const bool fog[2] = {false, false};
+        XCString report;
+        Scenario::TurnNumbers numbers;
+        XCList<HexPos> changed;
+        if (!engine.StartBattle(in, modes, fog, report, numbers, changed)) {
+            state.SkipWithError("the battle cannot be read");
+            return;
+        }
+        state.ResumeTiming();
+        engine.SetAutomatic(engine._side, false);
+        AIOrder order;
+        XCList<AIOrder> subOrders;
+        engine.PlanNext(order, subOrders);
+        XCList<HexPos> path;
+        int actions = 0;
+        while (actions < AIMove::MaxPhaseActions && engine.NextMove(path).Length() > 0) {
+            ++actions;
+        }
+        state.counters["actions"] = actions;
+    }
+}
+
+BENCHMARK(EngineTurn)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(WindowTurn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
