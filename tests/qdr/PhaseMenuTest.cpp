@@ -85,7 +85,14 @@ TEST_F(PhaseMenuTest, NextStepsThroughEveryPhaseOfATurn)
     };
     int step = 0;
     for (const Position& position : expected) {
-        Next();
+        // The key for the first step, the command for the others.
+        if (step == 0) {
+            QTest::keyClick(_window.get(), Qt::Key_N, Qt::ControlModifier);
+            // The test's Ctrl is up again (the mode reads the keys held).
+            QTest::keyRelease(_window.get(), Qt::Key_Control);
+        } else {
+            Next();
+        }
         ++step;
         EXPECT_EQ(Now(), position) << "after Next " << step;
         EXPECT_EQ(_phaseEvents, step);

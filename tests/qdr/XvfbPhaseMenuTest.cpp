@@ -4,6 +4,7 @@
 // real clicks and keys, and ends with the scenario's result in the victory dialog.
 // Screenshots of the banner, the schedule, the arrivals and the victory dialog are kept.
 #include "InfoRowTexts.h"
+#include "MapStatus.h"
 #include "MessageBox.h"
 #include "PhaseDialog.h"
 #include "PhaseMenuTestSupport.h"
@@ -79,7 +80,7 @@ void CheckWholeBattleOnTheServer()
         answers.Script("ArrivedDialog", arrivals);
     };
     answers.Script("ArrivedDialog", arrivals);
-    answers.Script("VictoryDialog", [&](QDialog& dialog) {
+    answers.Script("VictoryLeader", [&](QDialog& dialog) {
         victory = static_cast<VictoryDialog&>(dialog).ControlText(127).toStdString();
         Shoot("victory.png");
         ClickButton(dialog, "1");
@@ -100,12 +101,19 @@ void CheckWholeBattleOnTheServer()
     const int lastTurn = engine.LastTurn();
     int presses = 0;
     while (sink->Shown().empty() && presses < 8 * lastTurn + 8) {
+        // Without a window manager the closed dialogs leave no window active.
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window.get(), 2000);
+        }
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
         ++presses;
     }
     Shoot("battle-end.png");
     InstallMessageSink(nullptr);
-    ASSERT_FALSE(sink->Shown().empty());
+    ASSERT_FALSE(sink->Shown().empty()) << presses << " presses, turn " << engine.Phase::Turn() << ", "
+                                        << window->StatusBar().Text().toStdString() << ", "
+                                        << testing::PrintToString(answers.Seen());
     EXPECT_EQ(sink->Shown()[0].text, "Time limit of scenario reached");
     EXPECT_EQ(engine.Phase::Turn(), lastTurn);
     EXPECT_TRUE(placed);
