@@ -135,6 +135,16 @@ TEST_F(PhaseMenuTest, RefusedUnderRemoteControlAndForAnAutomaticSide)
     EXPECT_EQ(_phaseEvents, 0);
 }
 
+TEST_F(PhaseMenuTest, UnderCommandControlNextHandsOverToTheComputerInsteadOfAdvancing)
+{
+    Engine().SetCommandControl(0, XCList<Item*>());
+    ASSERT_EQ(Engine().AIMode(0), 1);
+    Next();
+    EXPECT_EQ(Now(), (Position{0, MovementPhase, 1}));
+    EXPECT_EQ(_phaseEvents, 0);
+    EXPECT_EQ(Status().find("Cannot advance"), std::string::npos);
+}
+
 TEST_F(PhaseMenuTest, AskBeforeAdvancingCancelKeepsThePhase)
 {
     GameOptions::Ask.Set(true);
