@@ -2,12 +2,13 @@
 //   vellmoor-art [--diagnostic] HOME
 // The terrain sheets of both views at each scale go to HOME/Map/, the seasonal ones also to
 // HOME/Map/Snow/, Frozen/ and Autumn/; the forces' pictures (symbols, figures, bases, bridges,
-// fire strips) to HOME/Map/, the panel's to HOME/Info/, the cover and the toolbar's button
-// pictures to HOME/Screens/. The same
+// fire strips) to HOME/Map/, the panel's to HOME/Info/, and the cover, the toolbar's button
+// pictures, the phase banner's sheet and the end-of-battle splashes to HOME/Screens/. The same
 // source always gives the same bytes. With --diagnostic every cell is one colour that names its
 // sheet and cell (see ArtSheets.h).
 #include "ArtCanvas.h"
 #include "ExtraArt.h"
+#include "PhaseArt.h"
 #include "TerrainArt.h"
 #include "ToolBarLayout.h"
 #include "ToolCommandLine.h"
@@ -71,7 +72,14 @@ bool MakeAll(const std::filesystem::path& home, const art::ArtOptions& options)
             }
         }
     }
-    return Write(art::DrawCover(), home / "Screens" / "cover.bmp");
+    static const char* const Splashes[3] = {"fvictory.bmp", "avictory.bmp", "draw.bmp"};
+    for (int kind = 0; kind < 3; ++kind) {
+        if (!Write(art::DrawEndSplash(kind), home / "Screens" / Splashes[kind])) {
+            return false;
+        }
+    }
+    return Write(art::DrawPhaseBox(), home / "Screens" / "phasebox.bmp") &&
+           Write(art::DrawCover(), home / "Screens" / "cover.bmp");
 }
 
 } // namespace
