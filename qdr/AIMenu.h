@@ -19,4 +19,7 @@ public:
     // given (firerX < 0 for none); true when fire was drawn and played.
     bool CheckOpportunityFire(int firerX, int firerY, int x, int y, bool showSelection);
     void PlayOpportunityFire(bool showSelection, bool goToTarget);
+    // The order dialog is editing an order, whose objective a right click sets.
+    bool IsEditingOrder();
+    void SetOrderObjective(int x, int y);
 };

@@ -203,6 +203,18 @@ private:
     bool _beepOnError = true;
     bool _smoothScroll = false;
     bool _roaming = false;
+
+public:
+    // ---- Hot spot and movement services the unit and melee layers call ----
+    // The hex made current with these zero-based list indices selected.
+    void SelectHexAndUnits(int x, int y, const int* indices, int count);
+    // The engine's melee ends; its defending hex and neighbours are drawn again.
+    void ClearMelee();
+    // The movement sound of the selected units (1-based positions) arriving in a
+    // hex, or of the hex's own stack; and the melee's effects in a hex.
+    void PlaySelectionMoveSound(int x, int y, const int* positions, int count);
+    void PlayHexMoveSound(int x, int y);
+    void ShowMelee(int x, int y);
 };
 
 // True until the first paint of the main window.

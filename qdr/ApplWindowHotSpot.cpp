@@ -157,3 +157,26 @@ void ApplWindow::MeleeResolvedAt(int x, int y)
     RedrawFogAround(x, y, true);
     SelectHex(x, y);
 }
+
+void ApplWindow::SelectHexAndUnits(int x, int y, const int* indices, int count)
+{
+    _view->SetCurrentHexAndSelection(x, y, indices, count);
+    _hexInfo->SetHexAndSelection(x, y, indices, count);
+    SelectionChanged();
+    _statusBar->ShowCoordinates(x, y);
+}
+
+void ApplWindow::ClearMelee()
+{
+    const HexPos defender = _engine->_melee.defendingHex;
+    if (defender == HexPos{-1, -1}) {
+        return;
+    }
+    _engine->ClearMelee();
+    RefreshCurrentHex();
+    _view->RedrawHexAndNeighbours(defender.x, defender.y);
+}
+
+void ApplWindow::PlaySelectionMoveSound(int, int, const int*, int) {}
+void ApplWindow::PlayHexMoveSound(int, int) {}
+void ApplWindow::ShowMelee(int, int) {}

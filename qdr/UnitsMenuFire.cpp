@@ -5,3 +5,4 @@
 void UnitsMenu::FireAtClickedHex() {}
 void UnitsMenu::FireArtillery(int, int, int, int, int) {}
 void UnitsMenu::AutoFire() {}
+bool UnitsMenu::CurrentArtilleryEntry(int&, int&, int&) { return false; }
