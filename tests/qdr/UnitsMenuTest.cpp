@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -113,7 +114,11 @@ TEST_F(UnitCommands, ClickSelectsRightClickMovesAndUndoPutsTheStackBack)
 
     const std::vector<UnitState> before = StackOf(engine(), stack->from);
     window->SetModified(false);
+    // Kept after the run for a person to look at.
+    std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);
+    window->grab().save(VELLMOOR_SCREENSHOTS "/units-selected.png");
     ClickHex(*window, stack->to, Qt::RightButton);
+    window->grab().save(VELLMOOR_SCREENSHOTS "/units-moved.png");
     EXPECT_TRUE(StackOf(engine(), stack->from).empty()) << window->Status().toStdString();
     EXPECT_EQ(StackOf(engine(), stack->to).size(), before.size());
     EXPECT_EQ(window->View().CurrentHex(), stack->to);
