@@ -395,6 +395,15 @@ TEST_F(UnitCommands, FacingChangesOfWeakSkirmishersDrawNoOpportunityFireUnderThe
     }
 }
 
+TEST(UnitSelection, IndicesAfterAColumnShiftDropThoseBelowZero)
+{
+    UnitsMenu::Selection selection;
+    selection.positions = {1, 2, 5, 7};
+    EXPECT_EQ(selection.Indices(), (std::vector<int>{0, 1, 4, 6}));
+    EXPECT_EQ(selection.Indices(2), (std::vector<int>{2, 4}));
+    EXPECT_TRUE(selection.Indices(7).empty());
+}
+
 TEST(FlankDialogRules, LeftAndRightFlanksLieBesideTheFront)
 {
     const struct {
