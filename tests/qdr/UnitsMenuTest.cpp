@@ -82,17 +82,16 @@ bool SameStacks(const std::vector<UnitState>& a, const std::vector<UnitState>& b
     return true;
 }
 
-// Runs action once the next modal dialog is open (looking again until it is).
+// Runs action once the next modal dialog is open (looking again until it is;
+// the caller's checks tell when none opened).
 void WhenModal(std::function<void(QWidget&)> action, int triesLeft = 200)
 {
     QTimer::singleShot(10, [action, triesLeft] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog && triesLeft > 0) {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            action(*dialog);
+        } else if (triesLeft > 0) {
             WhenModal(action, triesLeft - 1);
-            return;
         }
-        ASSERT_NE(dialog, nullptr);
-        action(*dialog);
     });
 }
 
@@ -258,6 +257,43 @@ TEST_F(UnitCommands, RefusalsOfTheSelectionAndOfUndoKeepTheBattle)
     window->Commands().Run(1614);
     EXPECT_EQ(status(), "Hex is empty or contains unknown units");
     EXPECT_TRUE(SameStacks(StackOf(engine(), stack->from), before));
+}
+
+TEST_F(UnitCommands, ExtendedLineAsksForTheFlankAndCancelKeepsTheUnit)
+{
+    ASSERT_TRUE(stack);
+    const HexPos hex = stack->from;
+    const int index = FirstNonLeader(hex);
+    // Strong enough to stand in extended line.
+    engine()._hexUnits.At(hex.x, hex.y).Item(index + 1)->_item.strength = 1200;
+    const int position = index + 1;
+    ASSERT_EQ(engine().ExtendedLineRefusal(hex.x, hex.y, &position, 1).Length(), 0)
+        << engine().ExtendedLineRefusal(hex.x, hex.y, &position, 1).Text();
+    ASSERT_GE(index, 0);
+    const std::vector<UnitState> before = StackOf(engine(), hex);
+    ClickHex(*window, hex);
+    window->HexInfo().SelectUnit(index);
+    bool asked = false;
+    WhenModal([&asked](QWidget& dialog) {
+        asked = dialog.windowTitle() == "Flank Dialog";
+        ClickButton(dialog, 2);
+    });
+    window->SetStatusText("");
+    window->Commands().Run(310);
+    EXPECT_TRUE(asked) << window->Status().toStdString();
+    EXPECT_TRUE(SameStacks(StackOf(engine(), hex), before));
+    XCString status;
+    EXPECT_EQ(window->Status().toStdString(), engine().StatusText(status).Text()) << "a cancelled flank says nothing";
+}
+
+TEST_F(UnitCommands, AKeypadStepOffTheMapDoesNothing)
+{
+    window->SelectHex(0, 0);
+    window->SetModified(false);
+    window->Commands().Run(UnitsMenu::StepUp);
+    XCString status;
+    EXPECT_EQ(window->Status().toStdString(), engine().StatusText(status).Text());
+    EXPECT_FALSE(window->IsModified());
 }
 
 TEST_F(UnitCommands, CommandMenuItemsAreAlwaysEnabledWithTheirPrompts)
