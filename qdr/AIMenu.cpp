@@ -281,3 +281,12 @@ void AIMenu::DestroyToolWindows()
     _aiAction.reset();
     ModemMenu::DestroyToolWindows();
 }
+
+bool AIMenu::IsEditingOrder() { return _orderDialog && _orderDialog->Editing(); }
+
+void AIMenu::SetOrderObjective(int x, int y)
+{
+    if (_orderDialog) {
+        _orderDialog->SetObjective(x, y);
+    }
+}

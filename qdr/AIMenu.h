@@ -78,6 +78,10 @@ public:
     HexPos ActionHex() const { return _actionHex; }
     // The action dialog's step and the main window's timer 1.
     void ContinueAI();
+    bool IsOpportunityFirePlaying() const override { return _playingOpportunityFire; }
+    // The order dialog is editing an order, whose objective a right click sets.
+    bool IsEditingOrder();
+    void SetOrderObjective(int x, int y);
 
 protected:
     void RegisterCommands() override;
@@ -120,10 +124,6 @@ private:
     // A pause of the report delay in which only events other than input are
     // handled, so that no command runs in the middle of a fire.
     void PauseForReport();
-    void EndMeleeSetUp();
-    void ClearFireMarksBetween(const HexPos& firer, const HexPos& target);
-    void ShowFireEffects(const HexPos& firer, int position, const HexPos& target);
-    void ShowMeleeEffects(const HexPos& hex);
 
     // ---- Dialogs (AIMenuDialogs.cpp) ----
     void OnCommandControl(int side);

@@ -71,7 +71,7 @@ void AIMenu::PlayOpportunityFire(bool showSelection, bool goToTarget)
             SendHexRefresh(target.x, target.y);
         }
         View().RedrawHex(firer.x, firer.y);
-        ShowFireEffects(firer, unit, target);
+        ShowFireFromHex(firer.x, firer.y, unit, target.x, target.y);
         XCString text;
         XCString detail;
         Engine().ExecuteTripFire(text, detail);
@@ -82,7 +82,7 @@ void AIMenu::PlayOpportunityFire(bool showSelection, bool goToTarget)
             HexInfo().SetHexAndSelection(target.x, target.y, selection.data(), count);
             SelectionChanged();
         }
-        ClearFireMarksBetween(firer, target);
+        ClearFireMarks(firer.x, firer.y, target.x, target.y);
         View().RedrawBetween(firer.x, firer.y, target.x, target.y);
         SendFire(unit, firer.x, firer.y, target.x, target.y);
         ShowReport(text.Text(), "Fire Report", target.x, target.y);
@@ -101,52 +101,4 @@ void AIMenu::PlayOpportunityFire(bool showSelection, bool goToTarget)
         PauseForReport();
     }
     _playingOpportunityFire = false;
-}
-
-void AIMenu::EndMeleeSetUp()
-{
-    const HexPos defender = Engine()._melee.defendingHex;
-    if (!Engine().IsOnMap(defender.x, defender.y)) {
-        return;
-    }
-    Engine().ClearMelee();
-    RefreshCurrentHex();
-    View().RedrawHexAndNeighbours(defender.x, defender.y);
-}
-
-void AIMenu::ClearFireMarksBetween(const HexPos& firer, const HexPos& target)
-{
-    Engine()._fireReport.firerHex = HexPos();
-    Engine()._fireReport.targetHex = HexPos();
-    if ((Engine()._rules & OptionalRule::ManualDefensiveFire) != 0 && !_playingOpportunityFire) {
-        HexInfo().ClearSelection();
-    } else {
-        HexInfo().Repaint();
-    }
-    View().RedrawBetween(firer.x, firer.y, target.x, target.y);
-    for (const HexPos& hex : {firer, target}) {
-        if (Engine().IsOnMap(hex.x, hex.y)) {
-            View().RedrawHex(hex.x, hex.y);
-        }
-    }
-}
-
-void AIMenu::ShowFireEffects(const HexPos& firer, int position, const HexPos& target)
-{
-    if (IsContinuous() || !View().Is3D() || !Engine().IsOnMap(firer.x, firer.y) || position < 1) {
-        return;
-    }
-    const XCList<UnitState>::Node* node = Engine()._hexUnits.At(firer.x, firer.y).Item(position);
-    if (!node) {
-        return;
-    }
-    View().ShowFiringUnit(node->_item, firer.x, firer.y);
-    View().AnimateFireHit(node->_item, target.x, target.y);
-}
-
-void AIMenu::ShowMeleeEffects(const HexPos& hex)
-{
-    if (View().Is3D()) {
-        View().AnimateMeleeHit(hex.x, hex.y);
-    }
 }

@@ -52,7 +52,7 @@ void AIMenu::StartAI()
 void AIMenu::NextAction()
 {
     CommitMoves();
-    EndMeleeSetUp();
+    ClearMelee();
     HideToolWindows();
     View().SetOnMapText(XCString(""), -1, -1, false);
     if (!_aiAction->Paused()) {
@@ -79,12 +79,12 @@ void AIMenu::NextAction()
             if (_kind == AIActionKind::Melee) {
                 View().RedrawHexAndNeighbours(hex.x, hex.y);
                 if (!Engine().IsKnownOccupied(hex.x, hex.y)) {
-                    ShowMeleeEffects(hex);
+                    ShowMelee(hex.x, hex.y);
                 }
                 SendMelee(hex.x, hex.y);
                 SendReport(report.Text(), hex.x, hex.y);
             } else if (_kind != AIActionKind::Move) {
-                ShowFireEffects(_actionHex, unitNumber, hex);
+                ShowFireFromHex(_actionHex.x, _actionHex.y, unitNumber, hex.x, hex.y);
                 SendFire(unitNumber, _actionHex.x, _actionHex.y, hex.x, hex.y);
             }
             _step = ResolveSetUpAction;
@@ -273,7 +273,7 @@ void AIMenu::ResolveAction()
         XCString detail;
         Engine().ResolveFire(report, _actionHex, target, detail);
         View().RedrawBetween(firer.x, firer.y, target.x, target.y);
-        ClearFireMarksBetween(firer, target);
+        ClearFireMarks(firer.x, firer.y, target.x, target.y);
         SendHexRefresh(firer.x, firer.y);
         SendHexRefresh(target.x, target.y);
         SendReport(report.Text(), target.x, target.y);
@@ -298,7 +298,7 @@ void AIMenu::StopAI()
         View().RedrawBetween(firer.x, firer.y, target.x, target.y);
         View().RedrawHex(target.x, target.y);
     }
-    EndMeleeSetUp();
+    ClearMelee();
     UpdateStatusText();
 }
 

@@ -68,6 +68,8 @@ public:
     virtual bool IsLocalControl();
     virtual bool StartUpAction();
     virtual bool PhaseStarted();
+    // Opportunity fire is being played out; the computer opponent's layer knows.
+    virtual bool IsOpportunityFirePlaying() const { return false; }
 
     // ---- Services of every layer ----
     // A refusal: the text into the status bar, with a beep when option "beep" is
@@ -130,6 +132,12 @@ public:
     void CommitMoves();
     void RedrawFogAround(int x, int y, bool wide);
     void MeleeResolvedAt(int x, int y);
+    // The engine's melee ends; its defending hex and neighbours are drawn again.
+    void ClearMelee();
+    // After a fire from (x1, y1) at (x2, y2): the fire marks go and both hexes are
+    // drawn again; in phase-based play, outside opportunity fire, the panel's
+    // selection is cleared.
+    void ClearFireMarks(int x1, int y1, int x2, int y2);
 
     // ---- Sounds, music and the introduction (ApplWindowSounds.cpp) ----
     // The sound message of the player (a track has ended) and the movement

@@ -5,6 +5,7 @@
 
 #include "HexGeometry.h"
 #include "MapStatus.h"
+#include "OptionalRule.h"
 
 int ToListPositions(int* values, int count)
 {
@@ -162,4 +163,32 @@ void ApplWindow::MeleeResolvedAt(int x, int y)
     }
     RedrawFogAround(x, y, true);
     SelectHex(x, y);
+}
+
+void ApplWindow::ClearMelee()
+{
+    const HexPos defender = _engine->_melee.defendingHex;
+    if (defender == HexPos{-1, -1}) {
+        return;
+    }
+    _engine->ClearMelee();
+    RefreshCurrentHex();
+    _view->RedrawHexAndNeighbours(defender.x, defender.y);
+}
+
+void ApplWindow::ClearFireMarks(int x1, int y1, int x2, int y2)
+{
+    _engine->_fireReport.firerHex = HexPos(-1, -1);
+    _engine->_fireReport.targetHex = HexPos(-1, -1);
+    if ((_engine->_rules & OptionalRule::ManualDefensiveFire) != 0 && !IsOpportunityFirePlaying()) {
+        _hexInfo->ClearSelection();
+    } else {
+        _hexInfo->Repaint();
+    }
+    _view->RedrawBetween(x1, y1, x2, y2);
+    for (const HexPos& hex : {HexPos(x1, y1), HexPos(x2, y2)}) {
+        if (_engine->IsOnMap(hex.x, hex.y)) {
+            _view->RedrawHex(hex.x, hex.y);
+        }
+    }
 }

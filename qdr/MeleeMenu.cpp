@@ -86,17 +86,6 @@ void MeleeMenu::OnClearMelee()
     ClearMelee();
 }
 
-void MeleeMenu::ClearMelee()
-{
-    const HexPos hex = Engine()._melee.defendingHex;
-    if (!Engine().IsOnMap(hex.x, hex.y)) {
-        return;
-    }
-    Engine().ClearMelee();
-    RefreshCurrentHex();
-    RedrawAround(hex);
-}
-
 void MeleeMenu::OnAddToMelee()
 {
     if (!IsLocalControl()) {

@@ -39,9 +39,6 @@ public:
 
 protected:
     void RegisterCommands() override;
-    // Ends a melee being set up: its marks go and its hex is drawn again with its
-    // neighbours; nothing when none is defined.
-    void ClearMelee();
 
 private:
     // The move of the selected units into the target hex, a melee defined before given up.

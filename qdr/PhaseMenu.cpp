@@ -133,24 +133,6 @@ bool PhaseMenu::SaveToSaves()
     return !IsModified();
 }
 
-void PhaseMenu::ClearMelee()
-{
-    Control& engine = Engine();
-    const HexPos defender = engine._melee.defendingHex;
-    if (defender == HexPos(-1, -1)) {
-        return;
-    }
-    engine.ClearMelee();
-    RefreshCurrentHex();
-    View().RedrawHex(defender.x, defender.y);
-    for (Direction d = Direction::Up; d.IsValid(); d = d.Next()) {
-        HexPos next;
-        if (engine.Neighbour(d, defender.x, defender.y, next)) {
-            View().RedrawHex(next.x, next.y);
-        }
-    }
-}
-
 bool PhaseMenu::PhaseStarted()
 {
     UpdateControlState();

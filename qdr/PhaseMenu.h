@@ -47,8 +47,6 @@ protected:
 private:
     // The battle written through the frame's plain save into "Saves"; true when written.
     bool SaveToSaves();
-    // The melee being set up is dropped and its hexes drawn again.
-    void ClearMelee();
     void SetMoveModeByPhase();
     void SendPhaseEntry(const XCList<HexPos>& changed, const Scenario::TurnNumbers& numbers);
 

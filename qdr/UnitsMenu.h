@@ -4,15 +4,124 @@
 
 #include "PhaseMenu.h"
 
+#include "HexPos.h"
+#include "XCString.h"
+
+#include <functional>
+#include <vector>
+
+class Move;
+
 class ArtDialog;
 class IconList;
 
 class UnitsMenu : public PhaseMenu {
     Q_OBJECT
 public:
+    // The commands of the "Command" menu and the keypad.
+    enum Command : unsigned {
+        ToTopOfStack = 301,
+        ToBottomOfStack = 302,
+        TurnClockwise = 303,
+        TurnCounterclockwise = 304,
+        AboutFace = 305,
+        ChangeFormation = 306,
+        ChangeSkirmish = 307,
+        DeployAllSkirmish = 308,
+        ChangeSquare = 309,
+        ChangeExtendedLine = 310,
+        ChangeToCharging = 311,
+        RepairBridge = 312,
+        RemoveFromMap = 313,
+        UndoLastMovement = 315,
+        StepDownLeft = 1601,
+        StepDown = 1602,
+        StepDownRight = 1603,
+        StepUpLeft = 1604,
+        StepUp = 1605,
+        StepUpRight = 1606,
+        MoveToFront = 1607,
+        MoveToBack = 1608,
+        SelectUnits = 1614,
+    };
+
+    // The current hex and the panel's selection there as the engine's 1-based
+    // stacking positions.
+    struct Selection {
+        HexPos hex;
+        std::vector<int> positions;
+        int Count() const { return static_cast<int>(positions.size()); }
+        int* Data() { return positions.data(); }
+        // Back to the panel's zero-based indices, dropping any below 0.
+        std::vector<int> Indices(int shift = 0) const;
+    };
+
     UnitsMenu(bool campaign, int campaignSide, QWidget* parent = nullptr);
     ~UnitsMenu() override;
 
+    // ---- Moves the map clicks and the melee layer use (UnitsMenuMoves.cpp) ----
+    // Right click or drag in move mode: a path of the whole stack with Alt, a
+    // column path with Shift, else a move of the selection.
+    void MoveToClickedHex();
+    // One-hex move of the selected units into (x, y); true when they moved.
+    bool MoveStep(int x, int y);
+    // The selection moves toward the clicked hex: one step, a charge route or a
+    // path.
+    void MoveSelection();
+    void MoveAlongPath(bool wholeStack);
+    bool MoveColumn(int x, int y, bool wholeStack, bool continued);
+    void ShowOverrun(const XCString& report);
+    // Resolves the melee set up in the engine and returns its report.
+    XCString ResolveDefinedMelee();
+    // Whether a facing change of the selection may draw opportunity fire.
+    bool DrawsOpportunityFire(int x, int y, const int* positions, int count);
+
+    // ---- The commands' handlers ----
+    void OnStackOrder(bool toTop);
+    void OnFacing(unsigned id);
+    void OnFormation(unsigned id);
+    void OnSkirmishers(bool deployAll);
+    void OnRepairBridge();
+    void OnRemoveFromMap();
+    void OnPlaceInHex(bool front);
+    void OnUndo();
+    void OnKeypadStep(unsigned id);
+    void OnExtendedLine();
+    void OnSelectUnits();
+
+    // The panel's selection in the current hex, at most the panel's limit.
+    Selection ReadSelection();
+    // The refusal of a command while the computer opponent runs its side.
+    static constexpr const char* AIControlRefusal = "Invalid command while under A/I Control";
+
+protected:
+    void RegisterCommands() override;
+    // Refuses under remote control with the command's text, and while the
+    // computer opponent runs; true when neither.
+    bool MayRunCommand(const char* remoteRefusal);
+    // The first steps of every unit command: the remote-control and A/I refusals,
+    // the feedback cleared, the selection read and the right to command it;
+    // false when the command is refused.
+    bool BeginUnitCommand(const char* remoteRefusal, Selection& selection);
+    // The engine command of a handler on the selection of the hex.
+    using EngineCommand = std::function<void(XCString& refusal, const HexPos& hex, Selection& selection)>;
+    // The first steps, then the engine command; false when either refused.
+    bool RunOnSelection(const char* remoteRefusal, Selection& selection, const EngineCommand& command);
+    // What a change of units in a hex is followed by: the battle modified, the
+    // panel, the overlay and the hex drawn again, the change sent, the threat
+    // shown and opportunity fire drawn.
+    void AfterUnitChange(const HexPos& hex, const XCString& threat);
+    // The selection has units and they are the player's; false after saying
+    // why not.
+    bool IsCommandable(const Selection& selection);
+    // Shows a non-empty refusal; true when there was none.
+    bool Accepted(const XCString& refusal);
+    // The selection's highlights again when the overlay depends on it.
+    void RefreshOverlay();
+    void ShowThreat(const XCString& threat);
+    void OpportunityFireAt(int x, int y, bool showSelection = true);
+
+public:
     // ---- Fire (UnitsMenuFire.cpp) ----
     enum FireCommand : unsigned {
         ArtilleryDialogCommand = 314, // "Artillery Dialog...\tCtrl+A"
@@ -42,9 +151,6 @@ protected:
     void OnArtilleryDialog();
     void OnArtSelectionChanged();
     void OnArtFind();
-    // After a fire from (x1, y1) at (x2, y2): the fire marks go and both hexes are drawn
-    // again; in phase-based play the panel's selection is cleared.
-    void ClearFireMarks(int x1, int y1, int x2, int y2);
 
 private:
     // Sends the fire to the peers and the log: its state changes always, its animation
@@ -65,9 +171,7 @@ private:
     QImage _symbolSheet;
 
 public:
-    // ---- Declared for the melee commands; the unit commands own them ----
-    // One-hex move of the selected units to hex (x, y); true when they moved.
-    bool MoveStep(int x, int y);
-    // Resolves the melee set up in the engine; its report.
-    XCString ResolveDefinedMelee();
+    // The Artillery dialog's selected gun: its stacking position and hex; false
+    // when the dialog is not active or has no selected row.
+    bool CurrentArtilleryEntry(int& position, int& x, int& y);
 };

@@ -184,21 +184,6 @@ void UnitsMenu::ShowFireReport(const XCString& shown, const XCString& detail, co
     View().RedrawAll();
 }
 
-void UnitsMenu::ClearFireMarks(int x1, int y1, int x2, int y2)
-{
-    Control& engine = Engine();
-    engine._fireReport.firerHex = HexPos(-1, -1);
-    engine._fireReport.targetHex = HexPos(-1, -1);
-    if ((engine._rules & OptionalRule::ManualDefensiveFire) != 0 && !engine.HasTripFire()) {
-        HexInfo().ClearSelection();
-    } else {
-        HexInfo().Repaint();
-    }
-    View().RedrawBetween(x1, y1, x2, y2);
-    View().RedrawHex(x1, y1);
-    View().RedrawHex(x2, y2);
-}
-
 // ---- The Artillery dialog ----
 
 void UnitsMenu::OnArtilleryDialog()
@@ -277,4 +262,16 @@ void UnitsMenu::HideToolWindows()
         _artDialog->Deactivate();
     }
     View().ClearFireRangeHighlight();
+}
+
+bool UnitsMenu::CurrentArtilleryEntry(int& position, int& x, int& y)
+{
+    const std::optional<ArtEntry> entry = _artDialog ? _artDialog->CurrentEntry() : std::nullopt;
+    if (!entry) {
+        return false;
+    }
+    position = entry->position;
+    x = entry->x;
+    y = entry->y;
+    return true;
 }

@@ -1,0 +1,260 @@
+// The top window: what a right click, an Alt+right click and a drag mean, by
+// rule and through real mouse events on the bundled battle; the refusals under
+// remote control; the keys of the accelerator table; the help, About and
+// log-level commands.
+#include "ClickRules.h"
+#include "Control.h"
+#include "DocumentOpener.h"
+#include "Logging.h"
+#include "ProgramAccel.h"
+#include "RecordingDocumentOpener.h"
+#include "ScriptedMessageSink.h"
+#include "StartValues.h"
+#include "UnitsMenuTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using A = ClickAction;
+
+ClickFacts Facts(std::initializer_list<std::function<void(ClickFacts&)>> changes)
+{
+    ClickFacts f;
+    for (const auto& change : changes) {
+        change(f);
+    }
+    return f;
+}
+
+const auto Remote = [](ClickFacts& f) { f.localControl = false; };
+const auto ComputerRuns = [](ClickFacts& f) { f.computerRuns = true; };
+const auto Editing = [](ClickFacts& f) { f.editingOrder = true; };
+const auto Gun = [](ClickFacts& f) { f.gunSelected = true; };
+const auto FireMode = [](ClickFacts& f) { f.moveMode = false; };
+const auto MeleePhase = [](ClickFacts& f) { f.meleePhase = true; };
+const auto Selected = [](ClickFacts& f) { f.selected = 2; };
+const auto Enemy = [](ClickFacts& f) { f.targetIsEnemy = true; };
+const auto ExtraMove = [](ClickFacts& f) { f.allExtraMove = true; };
+const auto MeleeTarget = [](ClickFacts& f) { f.meleeTarget = true; };
+
+struct RuleCase {
+    const char* name;
+    ClickFacts facts;
+    A right;
+    A altRight;
+    A drag;
+};
+
+TEST(ClickRules, FirstRuleThatAppliesWins)
+{
+    const RuleCase cases[] = {
+        {"remote before everything", Facts({Remote, ComputerRuns, Editing, Selected}), A::RefuseRemote, A::RefuseRemote,
+         A::RefuseRemote},
+        {"computer runs", Facts({ComputerRuns, Editing, Selected}), A::RefuseComputerRuns, A::RefuseComputerRuns,
+         A::RefuseComputerRuns},
+        {"order edited even in fire mode with a gun", Facts({Editing, Gun, FireMode, Selected}), A::SetObjective,
+         A::AutoFire, A::FireAtHex},
+        {"gun of the Artillery dialog", Facts({Gun, Selected}), A::FireArtillery, A::Move, A::Move},
+        {"fire mode", Facts({FireMode, Selected}), A::FireAtHex, A::AutoFire, A::FireAtHex},
+        {"move onto a melee target", Facts({Selected, MeleeTarget}), A::Melee, A::Melee, A::Melee},
+        {"move", Facts({Selected}), A::Move, A::Move, A::Move},
+        {"nothing selected", Facts({}), A::Move, A::Move, A::SelectHex},
+        {"melee phase, nothing selected, empty hex", Facts({MeleePhase}), A::BeginMelee, A::Move, A::SelectHex},
+        {"melee phase, extra move", Facts({MeleePhase, Selected, ExtraMove, MeleeTarget}), A::ExtraMove, A::Melee,
+         A::Melee},
+        {"melee phase, enemy hex", Facts({MeleePhase, Selected, Enemy, ExtraMove, MeleeTarget}), A::Melee, A::Melee,
+         A::Melee},
+        {"melee phase, no melee there", Facts({MeleePhase, Selected, Enemy, ExtraMove}), A::RefuseOutsideMovement,
+         A::Move, A::Move},
+        {"melee phase, no extra move", Facts({MeleePhase, Selected}), A::RefuseOutsideMovement, A::Move, A::Move},
+    };
+    for (const RuleCase& c : cases) {
+        EXPECT_EQ(RightClickAction(c.facts), c.right) << c.name;
+        EXPECT_EQ(AltRightClickAction(c.facts), c.altRight) << c.name;
+        EXPECT_EQ(DragAction(c.facts), c.drag) << c.name;
+    }
+}
+
+class MapClicks : public ::testing::Test {
+protected:
+    MapClicks()
+    {
+        InstallMessageSink(sink);
+        InstallDocumentOpener(opener);
+        window = MakePlayWindow();
+        stack = FindMovableStack(window->Engine());
+    }
+    ~MapClicks() override
+    {
+        InstallMessageSink(nullptr);
+        InstallDocumentOpener(nullptr);
+    }
+
+    std::string Status() { return window->Status().toStdString(); }
+
+    GameHomeGuard home;
+    std::shared_ptr<ScriptedMessageSink> sink = std::make_shared<ScriptedMessageSink>();
+    std::shared_ptr<RecordingDocumentOpener> opener = std::make_shared<RecordingDocumentOpener>();
+    std::unique_ptr<PlayWindow> window;
+    std::optional<MovableStack> stack;
+};
+
+TEST_F(MapClicks, UnderRemoteControlOnlyThePlainClickWorks)
+{
+    ASSERT_TRUE(stack);
+    SelectWholeStack(*window, stack->from);
+    const std::size_t units = window->HexInfo().SelectedIndices().size();
+    window->remote = true;
+
+    QTest::mouseDClick(window->View().viewport(), Qt::LeftButton, Qt::NoModifier, HexPoint(*window, stack->from));
+    EXPECT_EQ(Status(), "Cannot select units while under Remote Control");
+    EXPECT_EQ(window->HexInfo().SelectedIndices().size(), units);
+
+    const struct {
+        const char* name;
+        std::function<void()> click;
+    } refused[] = {
+        {"right click", [&] { ClickHex(*window, stack->to, Qt::RightButton); }},
+        {"Shift+right click", [&] { ClickHex(*window, stack->to, Qt::RightButton, Qt::ShiftModifier); }},
+        {"drag",
+         [&] {
+             QTest::mousePress(window->View().viewport(), Qt::LeftButton, {}, HexPoint(*window, stack->from));
+             QTest::mouseRelease(window->View().viewport(), Qt::LeftButton, {}, HexPoint(*window, stack->to));
+         }},
+    };
+    for (const auto& c : refused) {
+        window->SetStatusText("");
+        c.click();
+        EXPECT_EQ(Status(), MainWindow::RemoteRefusal) << c.name;
+        EXPECT_EQ(window->Engine().HexUnits(stack->to.x, stack->to.y).Count(), 0) << c.name;
+    }
+
+    ClickHex(*window, stack->to);
+    EXPECT_EQ(window->View().CurrentHex(), stack->to);
+    EXPECT_EQ(window->HexInfo().CurrentHex(), stack->to);
+}
+
+TEST_F(MapClicks, ADragWithNothingSelectedMovesTheHotSpotAndOneWithUnitsMovesThem)
+{
+    ASSERT_TRUE(stack);
+    ClickHex(*window, stack->from);
+    QTest::mousePress(window->View().viewport(), Qt::LeftButton, {}, HexPoint(*window, stack->from));
+    QTest::mouseRelease(window->View().viewport(), Qt::LeftButton, {}, HexPoint(*window, stack->to));
+    ProcessWindowEvents();
+    EXPECT_EQ(window->View().CurrentHex(), stack->to);
+    EXPECT_EQ(window->Engine().HexUnits(stack->to.x, stack->to.y).Count(), 0);
+
+    SelectWholeStack(*window, stack->from);
+    QTest::mousePress(window->View().viewport(), Qt::LeftButton, {}, HexPoint(*window, stack->from));
+    QTest::mouseRelease(window->View().viewport(), Qt::LeftButton, {}, HexPoint(*window, stack->to));
+    ProcessWindowEvents();
+    EXPECT_EQ(window->Engine().HexUnits(stack->to.x, stack->to.y).Count(), int(stack->positions.size())) << Status();
+    EXPECT_EQ(window->Engine().HexUnits(stack->from.x, stack->from.y).Count(), 0);
+}
+
+TEST_F(MapClicks, APlainRightClickNeedsASelectionAWholeStackPathDoesNot)
+{
+    ASSERT_TRUE(stack);
+    ClickHex(*window, stack->from);
+    ASSERT_TRUE(window->HexInfo().SelectedIndices().empty());
+    ClickHex(*window, stack->to, Qt::RightButton);
+    EXPECT_EQ(Status(), "No units have been selected");
+    EXPECT_EQ(window->View().ClickHex(), stack->to);
+    const int before = window->Engine().HexUnits(stack->from.x, stack->from.y).Count();
+
+    // What a right click with Alt held runs: the top of the stack moves.
+    window->MoveAlongPath(true);
+    EXPECT_LT(window->Engine().HexUnits(stack->from.x, stack->from.y).Count(), before) << Status();
+    EXPECT_GT(window->Engine().HexUnits(stack->to.x, stack->to.y).Count(), 0);
+}
+
+TEST(Accelerators, TheTableHoldsEveryKeyOfTheGame)
+{
+    EXPECT_EQ(ProgramAccel().size(), 125u);
+    const auto idOf = [](Qt::KeyboardModifiers modifiers, Qt::Key key) {
+        for (const Accelerator& row : ProgramAccel()) {
+            if (row.Combination() == QKeyCombination(modifiers, key)) {
+                return row.id;
+            }
+        }
+        return 0u;
+    };
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        unsigned id;
+    } cases[] = {
+        {Qt::ControlModifier | Qt::AltModifier, Qt::Key_3, 1411},
+        {Qt::KeypadModifier, Qt::Key_4, 304},
+        {Qt::NoModifier, Qt::Key_4, 728},
+        {Qt::NoModifier, Qt::Key_Delete, 304},
+        {Qt::NoModifier, Qt::Key_PageDown, 303},
+        {Qt::ControlModifier, Qt::Key_N, 201},
+        {Qt::ShiftModifier, Qt::Key_F, 730},
+        {Qt::NoModifier, Qt::Key_F, 802},
+        {Qt::NoModifier, Qt::Key_Space, 1614},
+        {Qt::KeypadModifier, Qt::Key_Asterisk, 810},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(idOf(c.modifiers, c.key), c.id)
+            << QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString();
+    }
+}
+
+TEST_F(MapClicks, KeysReachTheirCommands)
+{
+    ASSERT_TRUE(stack);
+    const struct {
+        QKeySequence key;
+        unsigned id;
+    } bound[] = {
+        {QKeySequence(Qt::KeypadModifier | Qt::Key_6), 303},
+        {QKeySequence(Qt::Key_PageDown), 303},
+        {QKeySequence(Qt::Key_Delete), 304},
+        {QKeySequence(Qt::KeypadModifier | Qt::Key_0), 306},
+        {QKeySequence(Qt::Key_Home), 1607},
+        {QKeySequence(Qt::Key_Space), 1614},
+        {QKeySequence(Qt::Key_F1), 1401},
+        {QKeySequence("Ctrl+Alt+7"), 1415},
+        {QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier | Qt::Key_7), 1415},
+        {QKeySequence("Ctrl+Shift+F12"), 1506},
+    };
+    for (const auto& b : bound) {
+        EXPECT_TRUE(window->Commands().Action(b.id)->shortcuts().contains(b.key)) << b.id;
+    }
+    PressKey(*window, Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(_loglevel, 3);
+    PressKey(*window, Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(_loglevel, 0);
+}
+
+TEST_F(MapClicks, HelpCommandsOpenTheirManualsAndAboutShowsTheGame)
+{
+    const std::filesystem::path manuals = std::filesystem::path(GameHome()) / "Manuals";
+    const struct {
+        unsigned id;
+        const char* file;
+    } cases[] = {
+        {1401, "qdr.pdf"}, {1403, "Notes.pdf"}, {1404, "user.pdf"}, {1405, "Started.pdf"}, {1406, "changelog.pdf"}};
+    for (const auto& c : cases) {
+        if (!std::filesystem::exists(manuals / c.file)) {
+            continue;
+        }
+        window->Commands().Run(c.id);
+        ASSERT_FALSE(opener->OpenedDocuments().empty()) << c.file;
+        EXPECT_EQ(std::filesystem::path(opener->OpenedDocuments().back()).filename(), c.file);
+    }
+    window->Commands().Run(MainWindow::About);
+    ASSERT_FALSE(sink->Shown().empty());
+    EXPECT_EQ(sink->Shown().back().caption, "About Vellmoor");
+    EXPECT_EQ(sink->Shown().back().text.substr(0, _Game.size() + 7), _Game + " 4.09.4");
+}
+
+} // namespace
