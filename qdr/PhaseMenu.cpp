@@ -1,6 +1,8 @@
 // The phase layer of the main window.
 #include "PhaseMenu.h"
 
+#include "GameSounds.h"
+
 #include "Auxiliary.h"
 #include "Control.h"
 #include "GameEvents.h"
@@ -18,14 +20,6 @@ namespace {
 
 constexpr unsigned ActivateAI = 910;
 constexpr int SplashTimeoutMs = 2000;
-
-std::string JoinFolder(const std::string& folder, const std::string& name)
-{
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\') {
-        return folder + name;
-    }
-    return folder + "/" + name;
-}
 
 bool IsScenarioFile(const std::string& path)
 {

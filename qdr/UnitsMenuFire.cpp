@@ -18,7 +18,7 @@ namespace {
 constexpr const char* NotYourUnits = "Units are not under your command";
 
 // The panel's selection of at most HexInfo::MaxSelected units as 1-based positions.
-int ReadSelection(const HexInfoPanel& panel, int positions[])
+int ReadPanelPositions(const HexInfoPanel& panel, int positions[])
 {
     const std::vector<int> indices = panel.SelectedIndices(HexInfo::MaxSelected);
     std::copy(indices.begin(), indices.end(), positions);
@@ -47,7 +47,7 @@ void UnitsMenu::FireAtClickedHex()
     const HexPos firer = View().CurrentHex();
     const HexPos target = View().ClickHex();
     int positions[HexInfo::MaxSelected];
-    int count = ReadSelection(HexInfo(), positions);
+    int count = ReadPanelPositions(HexInfo(), positions);
     if (!MayCommandUnits(positions, count, firer.x, firer.y)) {
         ShowMessage(NotYourUnits);
         return;

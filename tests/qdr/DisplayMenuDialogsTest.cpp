@@ -218,6 +218,7 @@ TEST_F(DisplayMenuTest, ANewBattleEmptiesTheOrganizationWindow)
     OrgDialog& dialog = *window->Organizations();
     ASSERT_GT(dialog.Tree().topLevelItemCount(), 0);
     std::string error;
+    const ModalAnswerer answersThePhaseBanner;
     ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.Tree().topLevelItemCount(), 0);

@@ -60,9 +60,12 @@ std::string PerLetter(const std::function<const char*(char)>& field)
 
 std::string SampleTable()
 {
-    return Fields(PerLetter([](char l) { return l == 'I' || l == 'R' ? "3" : l == 'S' ? "0" : "1"; }), "2 0",
-                  PerLetter([](char l) { return l == 'C' || l == 'I' ? "1" : "0"; }),
-                  PerLetter([](char l) { return l == 'R' ? "R" : l == 'X' ? "x" : "0"; }));
+    return Fields(PerLetter([](char l) { return l == 'I' || l == 'R' ? "3"
+                                                : l == 'S'           ? "0"
+                                                                     : "1"; }), "2 0",
+                  PerLetter([](char l) { return l == 'C' || l == 'I' ? "1" : "0"; }), PerLetter([](char l) {
+                      return l == 'R' ? "R" : l == 'X' ? "x" : "0";
+                  }));
 }
 
 TEST(SoundTable, DefaultsWholeCutAndDamagedTables)

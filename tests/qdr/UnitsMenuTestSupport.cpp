@@ -7,11 +7,17 @@
 
 #include <QTest>
 
+#include <optional>
+
 QString PlayWindow::Status() { return StatusBar().Text(); }
 
 std::unique_ptr<PlayWindow> MakePlayWindow()
 {
     WindowTestApplication();
+    std::optional<ModalAnswerer> answerer;
+    if (!ModalAnswerer::AnyLive()) {
+        answerer.emplace();
+    }
     auto window = std::make_unique<PlayWindow>();
     window->Create();
     std::string error;

@@ -3,11 +3,13 @@
 // laid out at a fixed size.
 #pragma once
 
+#include "ModalAnswerer.h"
 #include "OptionsStartState.h"
 
 #include <QApplication>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 QApplication& WindowTestApplication();
@@ -32,6 +34,12 @@ private:
 template <typename Window> std::unique_ptr<Window> MakeShownWindow(int w = 1100, int h = 760)
 {
     WindowTestApplication();
+    // The phase banner a new battle shows is modal: it is answered unless the test
+    // answers its dialogs itself.
+    std::optional<ModalAnswerer> answerer;
+    if (!ModalAnswerer::AnyLive()) {
+        answerer.emplace();
+    }
     auto window = std::make_unique<Window>(false, 0);
     window->Create();
     std::string error;
