@@ -1,0 +1,404 @@
+// Battles played through the multi-player layer: a battle recorded move by
+// move and replayed at top speed into the same battle file; two windows in one
+// process joined over the in-process transport, where a move on one shows on
+// the other and a stranger's or a forged change is refused; and hot-seat turns
+// handed over through the turn file.
+#include "Auxiliary.h"
+#include "CommDialog.h"
+#include "FakeTransport.h"
+#include "MapStatus.h"
+#include "MessageBox.h"
+#include "MessageBuilder.h"
+#include "ModemMenuTestSupport.h"
+#include "MultiDialog.h"
+#include "ScriptedFileDialogService.h"
+#include "TempHome.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using Mode = MultiPlayerMode;
+
+// Moves up to count stacks of the window's battle one hex down, each as the
+// units layer would: the engine's change, then the move message.
+int MoveStacks(ModemWindow& window, int count, int side = -1)
+{
+    Control& engine = window.Engine();
+    int moved = 0;
+    for (int x = 0; x < engine.Width() && moved < count; ++x)
+        for (int y = 0; y + 1 < engine.Height() && moved < count; ++y) {
+            if (engine.HexUnits(x, y).Count() == 0 || engine.HexUnits(x, y + 1).Count() != 0)
+                continue;
+            if (side >= 0 && engine.SideOfHex(x, y) != side)
+                continue;
+            std::istringstream from(window.HexText(x, y)), to(window.HexText(x, y + 1));
+            if (!engine.ReadHexState(from, HexPos(x, y + 1), false) || !engine.ReadHexState(to, HexPos(x, y), false))
+                return moved;
+            window.SendMove(x, y, x, y + 1);
+            ++moved;
+            ++y;
+        }
+    return moved;
+}
+
+// A hex holding units of the side.
+HexPos HexOfSide(Control& engine, int side)
+{
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            if (engine.HexUnits(x, y).Count() > 0 && engine.SideOfHex(x, y) == side)
+                return HexPos(x, y);
+    return HexPos(-1, -1);
+}
+
+class ModemPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _boxes = std::make_shared<ScriptedMessageSink>();
+        _earlierSink = InstallMessageSink(_boxes);
+        _files = std::make_shared<ScriptedFileDialogService>();
+        _earlierFiles = InstallFileDialogService(_files);
+    }
+    void TearDown() override
+    {
+        ModemMenu::SetTransportFactory({});
+        InstallMessageSink(_earlierSink);
+        InstallFileDialogService(_earlierFiles);
+    }
+    bool BoxShown(const std::string& text) const
+    {
+        for (const ShownBox& box : _boxes->Shown())
+            if (box.text == text)
+                return true;
+        return false;
+    }
+    std::string SavePath(const char* name) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(GameHome()) / "Saves");
+        return (std::filesystem::path(GameHome()) / "Saves" / (std::to_string(::getpid()) + name)).string();
+    }
+
+    GameHomeGuard home;
+    std::shared_ptr<ScriptedMessageSink> _boxes;
+    std::shared_ptr<MessageSink> _earlierSink;
+    std::shared_ptr<ScriptedFileDialogService> _files;
+    std::shared_ptr<FileDialogService> _earlierFiles;
+};
+
+TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
+{
+    auto recorder = MakeShownWindow<ModemWindow>();
+    const std::string path = SavePath("played.btr");
+    _files->QueueAnswer(path);
+    recorder->Commands().Run(1005);
+    ASSERT_EQ(recorder->Mode(), Mode::Record);
+    const std::string start = recorder->BattleText();
+    ASSERT_GT(MoveStacks(*recorder, 12), 5);
+    recorder->SendBattleLists();
+    const std::string played = recorder->BattleText();
+    ASSERT_NE(played, start);
+    recorder->Commands().Run(1005);
+    ASSERT_EQ(recorder->Mode(), Mode::Single);
+
+    auto viewer = MakeShownWindow<ModemWindow>();
+    ASSERT_TRUE(viewer->StartReplay(path));
+    viewer->Commands().Run(1609);
+    ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay"); }, 20000));
+    EXPECT_FALSE(BoxShown("Error reading from replay file"));
+    EXPECT_EQ(viewer->BattleText(), played);
+    EXPECT_FALSE(viewer->IsReplaying());
+    std::filesystem::remove(path);
+}
+
+class TwoWindows : public ModemPlayTest {
+protected:
+    void SetUp() override
+    {
+        ModemPlayTest::SetUp();
+        ModemMenu::SetTransportFactory([this] { return std::make_unique<FakeTransport>(_session); });
+        host = MakeShownWindow<ModemWindow>();
+        caller = MakeShownWindow<ModemWindow>();
+    }
+    void TearDown() override
+    {
+        caller.reset();
+        host.reset();
+        ModemPlayTest::TearDown();
+    }
+    // The host hosts and opens the battle, the caller joins on the other side
+    // and, as its side's first player, chooses the session key.
+    void Join()
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("103", "secret");
+        host->Commands().Run(1001);
+        ASSERT_EQ(host->Mode(), Mode::DirectPlayHost);
+        std::string error;
+        ASSERT_TRUE(host->OpenScenario("Scenarios/main.scn", error)) << error;
+        host->SendFullState();
+        dialogs.ThenType("103", "secret");
+        dialogs.ThenType("101", "localhost");
+        dialogs.ThenType("101", "masking key");
+        caller->Commands().Run(1002);
+        ASSERT_EQ(caller->Mode(), Mode::DirectPlayCaller);
+        ASSERT_TRUE(WaitFor([&] { return host->SessionKeyText() == "masking key"; }));
+        ASSERT_TRUE(WaitFor([&] { return caller->BattleText() == host->BattleText(); }));
+    }
+
+    FakeSession _session;
+    std::unique_ptr<ModemWindow> host;
+    std::unique_ptr<ModemWindow> caller;
+};
+
+TEST_F(TwoWindows, ACallerJoinsTheOtherSideAndTheHostsMovesShowOnIt)
+{
+    Join();
+    EXPECT_EQ(host->LocalSide(), 0);
+    EXPECT_EQ(caller->LocalSide(), 1);
+    EXPECT_EQ(host->Players()[0].size(), 1u);
+    ASSERT_EQ(host->Players()[1].size(), 1u);
+    EXPECT_EQ(host->Players()[1][0].name, "Caller");
+    EXPECT_TRUE(WaitFor([&] { return caller->Players()[0].size() == 1 && caller->Players()[1].size() == 1; }));
+    EXPECT_TRUE(BoxShown("You are the Commander for your side"));
+    EXPECT_TRUE(caller->IsSideCommander(1));
+    // The host commands the side to move; the caller waits.
+    ASSERT_EQ(host->Engine().Side(), 0);
+    EXPECT_TRUE(host->IsLocalControl());
+    EXPECT_FALSE(caller->IsLocalControl());
+    EXPECT_EQ(caller->StatusBar().IndicatorState(), MapStatus::RemoteControl);
+    // Each player commands the units of its own side's organisations.
+    const HexPos french = HexOfSide(host->Engine(), 0);
+    const HexPos allied = HexOfSide(host->Engine(), 1);
+    ASSERT_TRUE(french.x >= 0 && allied.x >= 0);
+    EXPECT_TRUE(host->MayCommandHex(french.x, french.y));
+    EXPECT_FALSE(host->MayCommandHex(allied.x, allied.y));
+    EXPECT_TRUE(caller->MayCommandHex(allied.x, allied.y));
+    const int first = 1;
+    EXPECT_FALSE(caller->MayCommandUnits(&first, 1, french.x, french.y));
+
+    ASSERT_GT(MoveStacks(*host, 3, 0), 0);
+    ASSERT_TRUE(WaitFor([&] { return caller->BattleText() == host->BattleText(); }));
+    // A caller's documents belong to the host.
+    EXPECT_FALSE(caller->IsModified());
+    EXPECT_TRUE(host->Commands().Action(1001)->isChecked());
+}
+
+TEST_F(TwoWindows, ChangesFromAPlayerNotCommandingTheSideToMoveAreRefused)
+{
+    Join();
+    const std::string before = host->BattleText();
+    // The caller's side is not to move: its move reaches the host and is refused.
+    ASSERT_GT(MoveStacks(*caller, 2), 0);
+    ASSERT_TRUE(WaitFor(
+        [&] { return host->StatusBar().Text().contains("refused: the sender does not command the side to move"); }));
+    EXPECT_EQ(host->BattleText(), before);
+    // Only the host sets the timer.
+    caller->Transport()->Send(0, QByteArray("A5"));
+    ASSERT_TRUE(WaitFor([&] { return host->StatusBar().Text().contains("only the host may send this message"); }));
+    EXPECT_EQ(host->TurnMinutes(), 0);
+    caller->SetStatusText("");
+    caller->Commands().Run(1012);
+    EXPECT_EQ(caller->StatusBar().Text().toStdString(), "Only the modem host can establish timer");
+}
+
+TEST_F(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
+{
+    Join();
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "5");
+        host->Commands().Run(1012);
+    }
+    EXPECT_EQ(host->TurnMinutes(), 5);
+    EXPECT_TRUE(host->TurnTimer().isActive());
+    EXPECT_EQ(host->TurnTimer().interval(), 4 * 60000);
+    ASSERT_TRUE(WaitFor([&] { return caller->TurnMinutes() == 5; }));
+    EXPECT_TRUE(BoxShown("Timer has been set to 5 minutes"));
+    EXPECT_FALSE(caller->TurnTimer().isActive()); // the caller does not command the side to move
+    // The first expiry warns everybody.
+    host->OnTurnTimer();
+    EXPECT_EQ(host->StatusBar().IndicatorState(), MapStatus::LocalExpired);
+    EXPECT_EQ(host->TurnTimer().interval(), 60000);
+    ASSERT_TRUE(WaitFor([&] { return caller->StatusBar().IndicatorState() == MapStatus::RemoteExpired; }));
+
+    caller->Chat()->MessageEdit()->setText("hello");
+    QTest::keyClick(caller->Chat()->MessageEdit(), Qt::Key_Return);
+    EXPECT_EQ(caller->Chat()->History(), "Caller: hello");
+    ASSERT_TRUE(WaitFor([&] { return host->Chat()->History() == "Caller: hello"; }));
+}
+
+TEST_F(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitchesSides)
+{
+    Join();
+    host->Commands().Run(1013);
+    MultiDialog& dialog = *host->PlayersDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_EQ(dialog.List(0)->count(), 1);
+    ASSERT_EQ(dialog.List(1)->count(), 1);
+    EXPECT_EQ(dialog.List(1)->item(0)->text(), "Caller");
+    EXPECT_TRUE(dialog.List(0)->item(0)->font().bold());
+    EXPECT_TRUE(dialog.Button(107)->isEnabled());
+    EXPECT_TRUE(dialog.Button(105)->isEnabled());
+    // The caller's side's organisations carry its number: it holds them all.
+    QTreeWidgetItem* root = dialog.Tree(1)->topLevelItem(0);
+    ASSERT_TRUE(root && root->childCount() > 0);
+    EXPECT_EQ(root->child(0)->data(0, OrgTree::ImageRole).toInt(), 1);
+
+    QTest::mouseClick(dialog.Button(105), Qt::LeftButton);
+    EXPECT_EQ(host->StatusBar().Text().toStdString(), "No selections have been made for assignment");
+    dialog.List(1)->setCurrentRow(0);
+    dialog.Tree(1)->setCurrentItem(root->child(0));
+    QTest::mouseClick(dialog.Button(105), Qt::LeftButton);
+    EXPECT_EQ(host->StatusBar().Text().toStdString(), "Cannot make assignments for other side");
+
+    // A ready mark turns the caller's line red on the host.
+    caller->SendPlayerReady();
+    ASSERT_TRUE(WaitFor([&] { return dialog.List(1)->item(0)->foreground().color() == QColor(Qt::red); }));
+
+    dialog.List(1)->setCurrentRow(0);
+    QTest::mouseClick(dialog.Button(108), Qt::LeftButton);
+    EXPECT_EQ(host->Players()[0].size(), 2u);
+    ASSERT_TRUE(WaitFor([&] { return caller->LocalSide() == 0; }));
+    EXPECT_TRUE(BoxShown("You have been switched to the other side"));
+}
+
+TEST_F(ModemPlayTest, HostingWhileRecordingClosesTheRecordWithWholeMessages)
+{
+    FakeSession session;
+    ModemMenu::SetTransportFactory([&session] { return std::make_unique<FakeTransport>(session); });
+    auto window = MakeShownWindow<ModemWindow>();
+    const std::string path = SavePath("hosted.btr");
+    _files->QueueAnswer(path);
+    window->Commands().Run(1005);
+    ASSERT_EQ(window->Mode(), MultiPlayerMode::Record);
+    MoveStacks(*window, 2);
+    const std::string recorded = TempHome::ReadFile(path);
+    DialogScript dialogs;
+    dialogs.ThenType(nullptr, "");
+    window->Commands().Run(1001);
+    EXPECT_EQ(window->Mode(), MultiPlayerMode::DirectPlayHost);
+    window->SendHex(3, 3); // goes to the session, not to the record
+    EXPECT_EQ(TempHome::ReadFile(path), recorded);
+    EXPECT_EQ(recorded.substr(recorded.size() - 2), "|\n");
+    std::filesystem::remove(path);
+}
+
+TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
+{
+    auto window = MakeShownWindow<ModemWindow>();
+    window->Commands().Run(1004);
+    ASSERT_EQ(window->Mode(), Mode::HotSeat);
+    std::string error;
+    ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
+    window->SendFullState();
+    ASSERT_GT(MoveStacks(*window, 2, 0), 0);
+    const std::string played = window->BattleText();
+    std::ostringstream file;
+    ASSERT_TRUE(window->WritePbemFile(file));
+    const std::string text = file.str();
+    EXPECT_EQ(text.rfind("----- PEM Header -----\n", 0), 0u);
+    EXPECT_NE(text.find("----- PEM Middle -----\n"), std::string::npos);
+    EXPECT_NE(text.find("----- PEM Trailer -----"), std::string::npos);
+    // Saved during the turn, the file reloads without the replay question.
+    std::istringstream in(text);
+    ASSERT_TRUE(window->ReadPbemFile(in));
+    EXPECT_TRUE(BoxShown("Ready for French player"));
+    EXPECT_FALSE(BoxShown("Do you want to see the French battle replay?"));
+    EXPECT_EQ(window->BattleText(), played);
+}
+
+// A home of its own for one copy of the game: the shipped data shared, the
+// saves folder its own.
+class SeparateHome {
+public:
+    SeparateHome()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(GameHome()))
+            if (entry.path().filename() != "Saves")
+                std::filesystem::create_directory_symlink(entry.path(), _home.Path() / entry.path().filename());
+        std::filesystem::create_directories(_home.Path() / "Saves");
+    }
+    // Makes this the home (and current folder) of what runs next.
+    void Use() const
+    {
+        _GameHomeDirectory = _home.Path().string();
+        std::filesystem::current_path(_home.Path());
+    }
+
+private:
+    TempHome _home;
+};
+
+class PbemBetweenHomes : public ModemPlayTest {
+protected:
+    void TearDown() override
+    {
+        GameOptions::Encrypt.Set(false);
+        ModemPlayTest::TearDown();
+    }
+    // The French side's copy opens the battle and plays its turn; the turn
+    // passes to the other side, and the turn file is written.
+    std::string PlayFrenchTurn(ModemWindow& french)
+    {
+        frenchHome.Use();
+        french.Commands().Run(1003);
+        EXPECT_EQ(french.Mode(), MultiPlayerMode::PlayByEmail);
+        std::string error;
+        EXPECT_TRUE(french.OpenScenario("Scenarios/main.scn", error)) << error;
+        french.RestartPbemLog();
+        french.SendFullState();
+        EXPECT_GT(MoveStacks(french, 2, 0), 0);
+        Control& engine = french.Engine();
+        engine.SetTurnPosition(1, MovementPhase, engine._turn, engine._lastTurn);
+        std::ostringstream file;
+        DialogScript dialogs;
+        dialogs.ThenType("101", "alpha");
+        EXPECT_TRUE(french.WritePbemFile(file));
+        EXPECT_TRUE(BoxShown("Battle file is ready to be E-Mailed to your opponent"));
+        return file.str();
+    }
+
+    SeparateHome frenchHome;
+    SeparateHome alliedHome;
+};
+
+TEST_F(PbemBetweenHomes, TheReceiverWatchesTheTurnAndTakesOverItsBattle)
+{
+    GameOptions::Encrypt.Set(true);
+    auto french = MakeShownWindow<ModemWindow>();
+    auto allied = MakeShownWindow<ModemWindow>();
+    const std::string file = PlayFrenchTurn(*french);
+    EXPECT_EQ(file.rfind("----- PEMX Header -----\n", 0), 0u);
+    EXPECT_EQ(file.find("alpha"), std::string::npos);
+    const std::string played = french->BattleText();
+
+    alliedHome.Use();
+    allied->Commands().Run(1003);
+    // One changed byte of the state is refused, and the game stays as it was.
+    std::string tampered = file;
+    tampered[tampered.find("----- PEM Middle") - 5] ^= 1;
+    const std::string before = allied->BattleText();
+    std::istringstream bad(tampered);
+    EXPECT_FALSE(allied->ReadPbemFile(bad));
+    EXPECT_EQ(allied->BattleText(), before);
+
+    _boxes->QueueAnswer(AnswerYes);
+    std::istringstream in(file);
+    ASSERT_TRUE(allied->ReadPbemFile(in));
+    EXPECT_TRUE(BoxShown("Do you want to see the French battle replay?"));
+    ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay"); }, 20000));
+    EXPECT_EQ(allied->LocalSide(), 1);
+    EXPECT_EQ(allied->BattleText(), played);
+    EXPECT_TRUE(allied->IsLocalControl());
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// The multi-player layer's test helpers.
+#include "ModemMenuTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <sstream>
+
+std::string ModemWindow::BattleText()
+{
+    std::ostringstream out;
+    Engine().WriteBattle(out);
+    return out.str();
+}
+
+std::string ModemWindow::HexText(int x, int y)
+{
+    std::ostringstream out;
+    Engine().WriteHexState(out, HexPos(x, y));
+    return out.str();
+}
+
+DialogScript::DialogScript()
+{
+    _timer.setInterval(5);
+    QObject::connect(&_timer, &QTimer::timeout, [this] { Poll(); });
+    _timer.start();
+}
+
+DialogScript::~DialogScript() { _timer.stop(); }
+
+void DialogScript::ThenType(const char* edit, const std::string& text)
+{
+    const std::string name = edit ? edit : "";
+    Then([name, text](QDialog& dialog) {
+        if (!name.empty())
+            if (auto* line = dialog.findChild<QLineEdit*>(QString::fromStdString(name)))
+                line->setText(QString::fromStdString(text));
+        dialog.accept();
+    });
+}
+
+void DialogScript::ThenCancel()
+{
+    Then([](QDialog& dialog) { dialog.reject(); });
+}
+
+void DialogScript::Poll()
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || _answers.empty())
+        return;
+    Answer answer = std::move(_answers.front());
+    _answers.pop_front();
+    _answered = dialog;
+    answer(*dialog);
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::sendPostedEvents();
+    }
+    return true;
+}

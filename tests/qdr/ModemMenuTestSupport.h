@@ -1,0 +1,47 @@
+// What the multi-player layer's tests share: a window on the layer whose mode a
+// test may set, answers for the modal dialogs it opens, and waits on the event
+// loop.
+#pragma once
+
+#include "ModemMenu.h"
+#include "WindowTestSupport.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+class ModemWindow : public ModemMenu {
+public:
+    using ModemMenu::ModemMenu;
+    void SetMode(MultiPlayerMode mode) { _mode = mode; }
+    void SetTurnCompleted(bool completed) { _turnCompleted = completed; }
+    std::string BattleText();
+    std::string HexText(int x, int y);
+};
+
+// Answers the modal dialogs as they open, one answer each, in order.
+class DialogScript {
+public:
+    using Answer = std::function<void(QDialog&)>;
+
+    DialogScript();
+    ~DialogScript();
+    void Then(Answer answer) { _answers.push_back(std::move(answer)); }
+    // OK after typing text into the edit of the given object name (none: just OK).
+    void ThenType(const char* edit, const std::string& text);
+    void ThenCancel();
+    bool Done() const { return _answers.empty(); }
+
+private:
+    void Poll();
+
+    std::deque<Answer> _answers;
+    QTimer _timer;
+    QDialog* _answered = nullptr;
+};
+
+// Runs the event loop until done or the milliseconds are up.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
