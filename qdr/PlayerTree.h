@@ -13,6 +13,7 @@ public:
     // holderOf answers the 1-based number of the player holding that very
     // organisation, -1 for none.
     using HolderOf = std::function<int(const Item& item)>;
+    static constexpr int CellWidth = 18;
 
     PlayerTree(const Forces& engine, HolderOf holderOf, QWidget* parent = nullptr);
 

@@ -316,15 +316,16 @@ TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
     EXPECT_EQ(window->BattleText(), played);
 }
 
-// A home of its own for one copy of the game: the shipped data shared, the
-// saves folder its own.
+// A home of its own for one copy of the game: a copy of the battle's data
+// files (the pictures the windows loaded stay where they are) and its own
+// saves folder.
 class SeparateHome {
 public:
     SeparateHome()
     {
-        for (const auto& entry : std::filesystem::directory_iterator(GameHome()))
-            if (entry.path().filename() != "Saves")
-                std::filesystem::create_directory_symlink(entry.path(), _home.Path() / entry.path().filename());
+        for (const char* folder : {"Data", "Maps", "OOBs", "Scenarios"})
+            std::filesystem::copy(std::filesystem::path(GameHome()) / folder, _home.Path() / folder,
+                                  std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(_home.Path() / "Saves");
     }
     // Makes this the home (and current folder) of what runs next.
@@ -373,9 +374,9 @@ protected:
 
 TEST_F(PbemBetweenHomes, TheReceiverWatchesTheTurnAndTakesOverItsBattle)
 {
-    GameOptions::Encrypt.Set(true);
     auto french = MakeShownWindow<ModemWindow>();
     auto allied = MakeShownWindow<ModemWindow>();
+    GameOptions::Encrypt.Set(true); // the windows read the settings when they were made
     const std::string file = PlayFrenchTurn(*french);
     EXPECT_EQ(file.rfind("----- PEMX Header -----\n", 0), 0u);
     EXPECT_EQ(file.find("alpha"), std::string::npos);
