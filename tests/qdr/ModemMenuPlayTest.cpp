@@ -12,8 +12,11 @@
 #include "ModemMenuTestSupport.h"
 #include "MultiDialog.h"
 #include "ScriptedFileDialogService.h"
+#include "Sides.h"
+#include "StartValues.h"
 #include "TempHome.h"
 
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -358,10 +361,17 @@ protected:
         french.RestartPbemLog();
         french.SendFullState();
         EXPECT_GT(MoveStacks(french, 2, 0), 0);
+        // The French propose to end the battle at a minor French victory.
+        DialogScript dialogs;
+        dialogs.Then([](QDialog& bid) {
+            bid.findChild<QComboBox*>("102")->setCurrentIndex(4);
+            bid.accept();
+        });
+        french.Commands().Run(1009);
+        EXPECT_EQ(french.Bid(), 3);
         Control& engine = french.Engine();
         engine.SetTurnPosition(1, MovementPhase, engine._turn, engine._lastTurn);
         std::ostringstream file;
-        DialogScript dialogs;
         dialogs.ThenType("101", "alpha");
         EXPECT_TRUE(french.WritePbemFile(file));
         EXPECT_TRUE(BoxShown("Battle file is ready to be E-Mailed to your opponent"));
@@ -400,6 +410,20 @@ TEST_F(PbemBetweenHomes, TheReceiverWatchesTheTurnAndTakesOverItsBattle)
     EXPECT_EQ(allied->LocalSide(), 1);
     EXPECT_EQ(allied->BattleText(), played);
     EXPECT_TRUE(allied->IsLocalControl());
+
+    // The bid came with the turn; accepted, it ends the battle at that level.
+    EXPECT_TRUE(BoxShown("Your opponent has placed a PBEM termination bid"));
+    ASSERT_EQ(allied->OpponentBid(), 3);
+    const int firstSide = allied->TerminationLevel().first;
+    DialogScript dialogs;
+    dialogs.ThenType(nullptr, "");
+    allied->Commands().Run(1010);
+    EXPECT_EQ(_battleResult, firstSide == 0 ? 3 : 1);
+    Control& engine = allied->Engine();
+    EXPECT_EQ(engine.CurrentPhase(), MeleePhase);
+    EXPECT_EQ(engine.Side(), 1 - firstSide);
+    EXPECT_EQ(engine.LastTurn(), engine._turn);
+    _battleResult = -1;
 }
 
 } // namespace
