@@ -426,4 +426,50 @@ TEST_F(PbemBetweenHomes, TheReceiverWatchesTheTurnAndTakesOverItsBattle)
     _battleResult = -1;
 }
 
+TEST_F(PbemBetweenHomes, AGuessedKeyIsRefusedAndLosesNothingOfTheReceiversGame)
+{
+    auto french = MakeShownWindow<ModemWindow>();
+    auto allied = MakeShownWindow<ModemWindow>();
+    GameOptions::Encrypt.Set(true);
+    const std::string frenchTurn = PlayFrenchTurn(*french);
+    alliedHome.Use();
+    allied->Commands().Run(1003);
+    _boxes->QueueAnswer(AnswerNo);
+    std::istringstream in(frenchTurn);
+    ASSERT_TRUE(allied->ReadPbemFile(in));
+    ASSERT_TRUE(allied->IsLocalControl());
+    // The allied side plays and hands the turn back under a key of its own.
+    ASSERT_GT(MoveStacks(*allied, 2, 1), 0);
+    Control& engine = allied->Engine();
+    engine.SetTurnPosition(0, MovementPhase, engine._turn, engine._lastTurn);
+    std::ostringstream alliedTurn;
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "beta");
+        ASSERT_TRUE(allied->WritePbemFile(alliedTurn));
+    }
+
+    frenchHome.Use();
+    const std::string kept = french->BattleText();
+    const std::string keptLog = TempHome::ReadFile(_GameHomeDirectory + "/Saves/pbemail.yyy");
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "alphx");
+        std::istringstream guessed(alliedTurn.str());
+        EXPECT_FALSE(french->ReadPbemFile(guessed));
+    }
+    EXPECT_TRUE(BoxShown("The key does not match the key of your side"));
+    EXPECT_EQ(french->BattleText(), kept);
+    EXPECT_EQ(TempHome::ReadFile(_GameHomeDirectory + "/Saves/pbemail.yyy"), keptLog);
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "alpha");
+        _boxes->QueueAnswer(AnswerNo);
+        std::istringstream right(alliedTurn.str());
+        EXPECT_TRUE(french->ReadPbemFile(right));
+    }
+    EXPECT_EQ(french->BattleText(), allied->BattleText());
+    EXPECT_TRUE(french->IsLocalControl());
+}
+
 } // namespace
