@@ -235,6 +235,8 @@ private:
     bool ApplyBattleChange(const ProtocolMessage& message);
     bool ReceiveFullState(const ProtocolMessage& message);
     bool ReceiveReport(const ProtocolMessage& message);
+    // Both hexes of a fire must lie on the map and both units read.
+    bool ReceiveFire(const ProtocolMessage& message);
     void ShowReceivedReport(const std::string& text);
     void ReceiveChat(const ProtocolMessage& message);
     void ReceiveSideChange(const ProtocolMessage& message);

@@ -348,10 +348,10 @@ bool ModemMenu::Apply(const ProtocolMessage& m, int& delay)
     case 'y': ChangeCommander(static_cast<int>(m.numbers[0]), static_cast<int>(m.numbers[1])); break;
     case 'z': StatusBar().SetIndicator(IsLocalControl() ? MapStatus::LocalExpired : MapStatus::RemoteExpired); break;
     case 'a':
-    case 'f':
-        if (ShouldScrollTo(m.hexes.back().column, m.hexes.back().row))
-            GoToHex(m.hexes.back().column, m.hexes.back().row, false);
+        if (ShouldScrollTo(m.hexes.front().column, m.hexes.front().row))
+            GoToHex(m.hexes.front().column, m.hexes.front().row, false);
         break;
+    case 'f': done = ReceiveFire(m); break;
     default: done = ApplyBattleChange(m); break;
     }
     if (!done)
@@ -410,6 +410,23 @@ bool ModemMenu::ReceiveFullState(const ProtocolMessage& m)
     }
     UpdateControlState();
     return GameLoaded();
+}
+
+bool ModemMenu::ReceiveFire(const ProtocolMessage& m)
+{
+    Control& engine = Engine();
+    const MessageLimits limits = Limits();
+    const bool secondFlags = engine.BattleVersion() > 13;
+    std::istringstream in(m.payload);
+    UnitState firer, target;
+    HexField from, to;
+    if (!firer.Read(in, engine.Oob(), secondFlags) || !MessageParser::ReadHex(in, limits, from) ||
+        !target.Read(in, engine.Oob(), secondFlags) || !MessageParser::ReadHex(in, limits, to))
+        return false;
+    if (ShouldScrollTo(to.column, to.row))
+        GoToHex(to.column, to.row, false);
+    View().RedrawBetween(from.column, from.row, to.column, to.row);
+    return true;
 }
 
 bool ModemMenu::ReceiveReport(const ProtocolMessage& m)

@@ -52,16 +52,6 @@ int MoveStacks(ModemWindow& window, int count, int side = -1)
     return moved;
 }
 
-// A hex holding units of the side.
-HexPos HexOfSide(Control& engine, int side)
-{
-    for (int x = 0; x < engine.Width(); ++x)
-        for (int y = 0; y < engine.Height(); ++y)
-            if (engine.HexUnits(x, y).Count() > 0 && engine.SideOfHex(x, y) == side)
-                return HexPos(x, y);
-    return HexPos(-1, -1);
-}
-
 class ModemPlayTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -268,6 +268,44 @@ TEST_F(ModemMenuTest, ADamagedRecordStopsWithTheReadErrorAndAMissingFileWithTheO
     EXPECT_TRUE(BoxShown("Error opening replay file", "Replay Error"));
 }
 
+TEST_F(ModemMenuTest, AReportOnTheMapAfterAFireReportedOnTheMapWaitsTheFireDelay)
+{
+    const std::string path = RecordPath("fire.btr");
+    _files->QueueAnswer(path);
+    window->Commands().Run(1005);
+    const HexPos firer = HexOfSide(window->Engine(), 0);
+    const HexPos target = HexOfSide(window->Engine(), 1);
+    ASSERT_TRUE(firer.x >= 0 && target.x >= 0);
+    window->SendReport("Volley", firer.x, firer.y);
+    window->SendFire(1, firer.x, firer.y, target.x, target.y);
+    window->SendReport("Hits", target.x, target.y);
+    window->Commands().Run(1005);
+    const std::string record = TempHome::ReadFile(path);
+    EXPECT_NE(record.find("|\nB" + std::to_string(firer.x) + " " + std::to_string(firer.y) + " Volley|\nf"),
+              std::string::npos);
+
+    // Stepped by hand: the full state, the report, the fire with its two hexes
+    // and two lists, and the report that waits 600 ms at medium speed.
+    ASSERT_TRUE(window->StartReplay(path));
+    std::vector<int> delays;
+    for (int step = 0; step < 8; ++step) {
+        window->OnReplayTimer();
+        delays.push_back(window->ReplayTimer().interval());
+    }
+    EXPECT_EQ(delays, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 600}));
+    window->CloseReplay();
+
+    // A fire whose hexes do not read stops the replay.
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "f1 2 3|\n";
+    }
+    ASSERT_TRUE(window->StartReplay(path));
+    ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay", "Replay Message"); }));
+    EXPECT_TRUE(BoxShown("Error reading from replay file", "Replay Error"));
+    std::filesystem::remove(path);
+}
+
 TEST_F(ModemMenuTest, BidTextsAndDialogLabelsNameTheSides)
 {
     struct Row {

@@ -69,3 +69,12 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds)
     }
     return true;
 }
+
+HexPos HexOfSide(Control& engine, int side)
+{
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            if (engine.HexUnits(x, y).Count() > 0 && engine.SideOfHex(x, y) == side)
+                return HexPos(x, y);
+    return HexPos(-1, -1);
+}

@@ -43,5 +43,8 @@ private:
     QDialog* _answered = nullptr;
 };
 
+// A hex holding units of the side; (-1, -1) when there is none.
+HexPos HexOfSide(Control& engine, int side);
+
 // Runs the event loop until done or the milliseconds are up.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
