@@ -15,8 +15,10 @@
 #include "Sides.h"
 #include "StartValues.h"
 #include "TempHome.h"
+#include "XCPeer.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,12 +114,24 @@ TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
     std::filesystem::remove(path);
 }
 
-class TwoWindows : public ModemPlayTest {
+// The two windows meet over the in-process transport or over TCP on the
+// loopback address.
+enum class Link { InProcess, Loopback };
+
+class TwoWindows : public ModemPlayTest, public ::testing::WithParamInterface<Link> {
 protected:
     void SetUp() override
     {
         ModemPlayTest::SetUp();
-        ModemMenu::SetTransportFactory([this] { return std::make_unique<FakeTransport>(_session); });
+        ModemMenu::SetTransportFactory([this]() -> std::unique_ptr<PeerTransport> {
+            if (GetParam() == Link::InProcess)
+                return std::make_unique<FakeTransport>(_session);
+            PeerSettings settings;
+            settings.port = 0;
+            settings.loopbackOnly = true;
+            settings.probeMs = 300;
+            return std::make_unique<XCPeer>(settings);
+        });
         host = MakeShownWindow<ModemWindow>();
         caller = MakeShownWindow<ModemWindow>();
     }
@@ -126,6 +140,16 @@ protected:
         caller.reset();
         host.reset();
         ModemPlayTest::TearDown();
+    }
+    // Answers the address dialog with where the host listens.
+    DialogScript::Answer HostAddress()
+    {
+        return [this](QDialog& address) {
+            const auto* tcp = dynamic_cast<XCPeer*>(host->Transport());
+            const std::string text = tcp ? "127.0.0.1:" + std::to_string(tcp->ListenPort()) : "localhost";
+            address.findChild<QLineEdit*>("101")->setText(QString::fromStdString(text));
+            address.accept();
+        };
     }
     // The host hosts and opens the battle, the caller joins on the other side
     // and, as its side's first player, chooses the session key.
@@ -139,7 +163,7 @@ protected:
         ASSERT_TRUE(host->OpenScenario("Scenarios/main.scn", error)) << error;
         host->SendFullState();
         dialogs.ThenType("103", "secret");
-        dialogs.ThenType("101", "localhost");
+        dialogs.Then(HostAddress());
         dialogs.ThenType("101", "masking key");
         caller->Commands().Run(1002);
         ASSERT_EQ(caller->Mode(), Mode::DirectPlayCaller);
@@ -152,7 +176,7 @@ protected:
     std::unique_ptr<ModemWindow> caller;
 };
 
-TEST_F(TwoWindows, ACallerJoinsTheOtherSideAndTheHostsMovesShowOnIt)
+TEST_P(TwoWindows, ACallerJoinsTheOtherSideAndTheHostsMovesShowOnIt)
 {
     Join();
     EXPECT_EQ(host->LocalSide(), 0);
@@ -185,7 +209,7 @@ TEST_F(TwoWindows, ACallerJoinsTheOtherSideAndTheHostsMovesShowOnIt)
     EXPECT_TRUE(host->Commands().Action(1001)->isChecked());
 }
 
-TEST_F(TwoWindows, ChangesFromAPlayerNotCommandingTheSideToMoveAreRefused)
+TEST_P(TwoWindows, ChangesFromAPlayerNotCommandingTheSideToMoveAreRefused)
 {
     Join();
     const std::string before = host->BattleText();
@@ -203,7 +227,7 @@ TEST_F(TwoWindows, ChangesFromAPlayerNotCommandingTheSideToMoveAreRefused)
     EXPECT_EQ(caller->StatusBar().Text().toStdString(), "Only the modem host can establish timer");
 }
 
-TEST_F(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
+TEST_P(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
 {
     Join();
     {
@@ -229,7 +253,7 @@ TEST_F(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
     ASSERT_TRUE(WaitFor([&] { return host->Chat()->History() == "Caller: hello"; }));
 }
 
-TEST_F(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitchesSides)
+TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitchesSides)
 {
     Join();
     host->Commands().Run(1013);
@@ -263,6 +287,28 @@ TEST_F(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitc
     ASSERT_TRUE(WaitFor([&] { return caller->LocalSide() == 0; }));
     EXPECT_TRUE(BoxShown("You have been switched to the other side"));
 }
+
+TEST_P(TwoWindows, ACallerWithoutTheSessionPasswordGetsNothing)
+{
+    DialogScript dialogs;
+    dialogs.ThenType("103", "secret");
+    host->Commands().Run(1001);
+    std::string error;
+    ASSERT_TRUE(host->OpenScenario("Scenarios/main.scn", error)) << error;
+    const std::string before = caller->BattleText();
+    dialogs.ThenType("103", "guess");
+    dialogs.Then(HostAddress());
+    caller->Commands().Run(1002);
+    EXPECT_TRUE(BoxShown("Error establishing system as caller"));
+    EXPECT_EQ(caller->Mode(), Mode::Single);
+    EXPECT_EQ(caller->Transport(), nullptr);
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(caller->BattleText(), before);
+    EXPECT_EQ(host->Players()[1].size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, TwoWindows, ::testing::Values(Link::InProcess, Link::Loopback),
+                         [](const auto& info) { return info.param == Link::InProcess ? "InProcess" : "Loopback"; });
 
 TEST_F(ModemPlayTest, HostingWhileRecordingClosesTheRecordWithWholeMessages)
 {
