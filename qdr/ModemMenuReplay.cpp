@@ -10,6 +10,7 @@
 #include "WaitCursor.h"
 #include "XCFileDialogParams.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -76,6 +77,24 @@ std::string ModemMenu::SavesFolder() const
     return (std::filesystem::path(home) / "Saves").string();
 }
 
+namespace {
+
+// The path lies in the game's home folder (after "..", links and the like are
+// resolved).
+bool IsInsideHome(const std::string& path)
+{
+    std::error_code failure;
+    const std::string home = _GameHomeDirectory.empty() ? std::string(".") : _GameHomeDirectory;
+    const auto root = std::filesystem::weakly_canonical(home, failure);
+    const auto file = std::filesystem::weakly_canonical(path, failure);
+    if (failure)
+        return false;
+    const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    return rootEnd == root.end() && fileAt != file.end();
+}
+
+} // namespace
+
 bool ModemMenu::OpenRecordFile()
 {
     SetFolder(SavesFolder().c_str());
@@ -89,6 +108,10 @@ bool ModemMenu::OpenRecordFile()
     const std::optional<std::string> path = CurrentFileDialogService().Choose(request, this);
     if (!path)
         return false;
+    if (!IsInsideHome(*path)) {
+        MessageBoxX("A record file must lie in the game's folder", "Replay Error", BoxOk);
+        return false;
+    }
     if (!_log.Open(*path)) {
         MessageBoxX("Error opening replay file", "Replay Error", BoxOk);
         return false;

@@ -209,9 +209,18 @@ TEST_F(ModemMenuTest, RecordStartsWithTheFullStateAndItsCommandEndsIt)
     EXPECT_NE(bytes.find("|\ng3 3 "), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "|\n");
     std::filesystem::remove(path);
-    // A cancelled file dialog starts nothing.
+    // A cancelled file dialog starts nothing, nor a name outside the game's
+    // folder.
     window->Commands().Run(1005);
     EXPECT_EQ(window->Mode(), Mode::Single);
+    const std::string outside = (std::filesystem::temp_directory_path() / "outside.btr").string();
+    for (const std::string& name : {outside, GameHome() + "/Saves/../../outside.btr"}) {
+        _files->QueueAnswer(name);
+        window->Commands().Run(1005);
+        EXPECT_EQ(window->Mode(), Mode::Single) << name;
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+    EXPECT_TRUE(BoxShown("A record file must lie in the game's folder", "Replay Error"));
 }
 
 TEST_F(ModemMenuTest, AReplayShowsItsSpeedOrPauseAndTakesControlAway)
