@@ -251,6 +251,10 @@ TEST_P(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
     QTest::keyClick(caller->Chat()->MessageEdit(), Qt::Key_Return);
     EXPECT_EQ(caller->Chat()->History(), "Caller: hello");
     ASSERT_TRUE(WaitFor([&] { return host->Chat()->History() == "Caller: hello"; }));
+    host->Chat()->MessageEdit()->setText("welcome");
+    QTest::keyClick(host->Chat()->MessageEdit(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return caller->Chat()->History() == "Caller: hello\nHost: welcome"; }));
+    EXPECT_EQ(host->Chat()->History(), "Caller: hello\nHost: welcome");
 }
 
 TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitchesSides)
@@ -286,6 +290,9 @@ TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitc
     EXPECT_EQ(host->Players()[0].size(), 2u);
     ASSERT_TRUE(WaitFor([&] { return caller->LocalSide() == 0; }));
     EXPECT_TRUE(BoxShown("You have been switched to the other side"));
+    std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);
+    dialog.grab().save(VELLMOOR_SCREENSHOTS "/players-dialog.png");
+    host->Chat()->grab().save(VELLMOOR_SCREENSHOTS "/chat-dialog.png");
 }
 
 TEST_P(TwoWindows, ACallerWithoutTheSessionPasswordGetsNothing)
