@@ -290,6 +290,13 @@ TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitc
     EXPECT_EQ(host->Players()[0].size(), 2u);
     ASSERT_TRUE(WaitFor([&] { return caller->LocalSide() == 0; }));
     EXPECT_TRUE(BoxShown("You have been switched to the other side"));
+    // Promoted by the host, the caller commands the French side.
+    dialog.List(0)->setCurrentRow(1);
+    QTest::mouseClick(dialog.Button(107), Qt::LeftButton);
+    EXPECT_EQ(host->Players()[0].front().name, "Caller");
+    EXPECT_TRUE(dialog.List(0)->item(0)->font().bold());
+    ASSERT_TRUE(WaitFor([&] { return caller->IsSideCommander(0); }));
+    EXPECT_TRUE(BoxShown("You have been promoted to Commander of your side"));
     std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);
     dialog.grab().save(VELLMOOR_SCREENSHOTS "/players-dialog.png");
     host->Chat()->grab().save(VELLMOOR_SCREENSHOTS "/chat-dialog.png");
