@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -313,6 +314,26 @@ TEST_F(ModemMenuTest, AReportOnTheMapAfterAFireReportedOnTheMapWaitsTheFireDelay
     ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay", "Replay Message"); }));
     EXPECT_TRUE(BoxShown("Error reading from replay file", "Replay Error"));
     std::filesystem::remove(path);
+}
+
+TEST_F(ModemMenuTest, ABattleFileOfANetworkGameReadsBackOnlyWithItsSessionKey)
+{
+    const std::string battle = window->BattleText();
+    std::ostringstream plain;
+    ASSERT_TRUE(window->WriteBtxFile(plain));
+    EXPECT_EQ(plain.str(), std::to_string(window->LocalSide()) + "\n" + battle);
+    ASSERT_TRUE(window->HandleMessage("kmasking key"));
+    EXPECT_EQ(window->SessionKeyText(), "masking key");
+    std::ostringstream sealed;
+    ASSERT_TRUE(window->WriteBtxFile(sealed));
+    EXPECT_EQ(sealed.str().find("main.map"), std::string::npos);
+    std::istringstream right(sealed.str());
+    ASSERT_TRUE(window->ReadBtxFile(right));
+    EXPECT_EQ(window->BattleText(), battle);
+    ASSERT_TRUE(window->HandleMessage("kmasking kez"));
+    std::istringstream wrong(sealed.str());
+    EXPECT_FALSE(window->ReadBtxFile(wrong));
+    EXPECT_EQ(window->BattleText(), battle);
 }
 
 TEST_F(ModemMenuTest, BidTextsAndDialogLabelsNameTheSides)
