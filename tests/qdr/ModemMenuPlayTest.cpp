@@ -54,40 +54,7 @@ int MoveStacks(ModemWindow& window, int count, int side = -1)
     return moved;
 }
 
-class ModemPlayTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        _boxes = std::make_shared<ScriptedMessageSink>();
-        _earlierSink = InstallMessageSink(_boxes);
-        _files = std::make_shared<ScriptedFileDialogService>();
-        _earlierFiles = InstallFileDialogService(_files);
-    }
-    void TearDown() override
-    {
-        ModemMenu::SetTransportFactory({});
-        InstallMessageSink(_earlierSink);
-        InstallFileDialogService(_earlierFiles);
-    }
-    bool BoxShown(const std::string& text) const
-    {
-        for (const ShownBox& box : _boxes->Shown())
-            if (box.text == text)
-                return true;
-        return false;
-    }
-    std::string SavePath(const char* name) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(GameHome()) / "Saves");
-        return (std::filesystem::path(GameHome()) / "Saves" / (std::to_string(::getpid()) + name)).string();
-    }
-
-    GameHomeGuard home;
-    std::shared_ptr<ScriptedMessageSink> _boxes;
-    std::shared_ptr<MessageSink> _earlierSink;
-    std::shared_ptr<ScriptedFileDialogService> _files;
-    std::shared_ptr<FileDialogService> _earlierFiles;
-};
+using ModemPlayTest = ModemTest;
 
 TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
 {

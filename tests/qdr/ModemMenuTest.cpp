@@ -23,41 +23,20 @@ namespace {
 
 using Mode = MultiPlayerMode;
 
-class ModemMenuTest : public ::testing::Test {
+class ModemMenuTest : public ModemTest {
 protected:
     void SetUp() override
     {
-        _boxes = std::make_shared<ScriptedMessageSink>();
-        _earlierSink = InstallMessageSink(_boxes);
-        _files = std::make_shared<ScriptedFileDialogService>();
-        _earlierFiles = InstallFileDialogService(_files);
+        ModemTest::SetUp();
         window = MakeShownWindow<ModemWindow>();
     }
     void TearDown() override
     {
         window.reset();
-        InstallMessageSink(_earlierSink);
-        InstallFileDialogService(_earlierFiles);
+        ModemTest::TearDown();
     }
     std::string Status() const { return window->StatusBar().Text().toStdString(); }
-    bool BoxShown(const std::string& text, const std::string& caption) const
-    {
-        for (const ShownBox& box : _boxes->Shown())
-            if (box.text == text && box.caption == caption)
-                return true;
-        return false;
-    }
-    std::string RecordPath(const char* name) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(GameHome()) / "Saves");
-        return (std::filesystem::path(GameHome()) / "Saves" / (std::to_string(::getpid()) + name)).string();
-    }
 
-    GameHomeGuard home;
-    std::shared_ptr<ScriptedMessageSink> _boxes;
-    std::shared_ptr<MessageSink> _earlierSink;
-    std::shared_ptr<ScriptedFileDialogService> _files;
-    std::shared_ptr<FileDialogService> _earlierFiles;
     std::unique_ptr<ModemWindow> window;
 };
 
@@ -195,7 +174,7 @@ TEST_F(ModemMenuTest, HotSeatAndPlayByEmailToggleAndRecordRefusesToStartFromThem
 
 TEST_F(ModemMenuTest, RecordStartsWithTheFullStateAndItsCommandEndsIt)
 {
-    const std::string path = RecordPath("record.btr");
+    const std::string path = SavePath("record.btr");
     _files->QueueAnswer(path);
     window->Commands().Run(1005);
     ASSERT_EQ(window->Mode(), Mode::Record);
@@ -226,7 +205,7 @@ TEST_F(ModemMenuTest, RecordStartsWithTheFullStateAndItsCommandEndsIt)
 
 TEST_F(ModemMenuTest, AReplayShowsItsSpeedOrPauseAndTakesControlAway)
 {
-    const std::string path = RecordPath("speeds.btr");
+    const std::string path = SavePath("speeds.btr");
     {
         std::ofstream out(path, std::ios::binary);
         for (int i = 0; i < 5; ++i)
@@ -265,7 +244,7 @@ TEST_F(ModemMenuTest, AReplayShowsItsSpeedOrPauseAndTakesControlAway)
 
 TEST_F(ModemMenuTest, ADamagedRecordStopsWithTheReadErrorAndAMissingFileWithTheOpenError)
 {
-    const std::string path = RecordPath("damaged.btr");
+    const std::string path = SavePath("damaged.btr");
     {
         std::ofstream out(path, std::ios::binary);
         out << "C0|\ng3 9999 0|\nC0|\n";
@@ -280,7 +259,7 @@ TEST_F(ModemMenuTest, ADamagedRecordStopsWithTheReadErrorAndAMissingFileWithTheO
 
 TEST_F(ModemMenuTest, AReportOnTheMapAfterAFireReportedOnTheMapWaitsTheFireDelay)
 {
-    const std::string path = RecordPath("fire.btr");
+    const std::string path = SavePath("fire.btr");
     _files->QueueAnswer(path);
     window->Commands().Run(1005);
     const HexPos firer = HexOfSide(window->Engine(), 0);

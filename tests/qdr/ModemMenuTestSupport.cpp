@@ -1,10 +1,14 @@
 // The multi-player layer's test helpers.
 #include "ModemMenuTestSupport.h"
 
+#include "MessageBox.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+#include <unistd.h>
+#include <filesystem>
 #include <sstream>
 
 std::string ModemWindow::BattleText()
@@ -77,4 +81,34 @@ HexPos HexOfSide(Control& engine, int side)
             if (engine.HexUnits(x, y).Count() > 0 && engine.SideOfHex(x, y) == side)
                 return HexPos(x, y);
     return HexPos(-1, -1);
+}
+
+void ModemTest::SetUp()
+{
+    _boxes = std::make_shared<ScriptedMessageSink>();
+    _earlierSink = InstallMessageSink(_boxes);
+    _files = std::make_shared<ScriptedFileDialogService>();
+    _earlierFiles = InstallFileDialogService(_files);
+}
+
+void ModemTest::TearDown()
+{
+    ModemMenu::SetTransportFactory({});
+    InstallMessageSink(_earlierSink);
+    InstallFileDialogService(_earlierFiles);
+}
+
+bool ModemTest::BoxShown(const std::string& text, const char* caption) const
+{
+    for (const ShownBox& box : _boxes->Shown())
+        if (box.text == text && (!caption || box.caption == caption))
+            return true;
+    return false;
+}
+
+std::string ModemTest::SavePath(const char* name) const
+{
+    const std::filesystem::path saves = std::filesystem::path(GameHome()) / "Saves";
+    std::filesystem::create_directories(saves);
+    return (saves / (std::to_string(::getpid()) + name)).string();
 }

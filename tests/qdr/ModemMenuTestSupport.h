@@ -6,12 +6,19 @@
 #include "ModemMenu.h"
 #include "WindowTestSupport.h"
 
+#include "FileDialogService.h"
+#include "ScriptedFileDialogService.h"
+#include "ScriptedMessageSink.h"
+
 #include <QDialog>
 #include <QTimer>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 class ModemWindow : public ModemMenu {
 public:
@@ -48,3 +55,21 @@ HexPos HexOfSide(Control& engine, int side);
 
 // Runs the event loop until done or the milliseconds are up.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
+
+// The multi-player tests' fixture: message boxes and file dialogs answered
+// from scripts, the game's home, and a place for record files in its saves.
+class ModemTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A box with the text (and the caption, when one is given) was shown.
+    bool BoxShown(const std::string& text, const char* caption = nullptr) const;
+    // A file of the saves folder, named for this test process.
+    std::string SavePath(const char* name) const;
+
+    GameHomeGuard home;
+    std::shared_ptr<ScriptedMessageSink> _boxes;
+    std::shared_ptr<MessageSink> _earlierSink;
+    std::shared_ptr<ScriptedFileDialogService> _files;
+    std::shared_ptr<FileDialogService> _earlierFiles;
+};
