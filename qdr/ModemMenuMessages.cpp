@@ -450,7 +450,7 @@ void ModemMenu::ShowReceivedReport(const std::string& text)
     }
     if (_mode == MultiPlayerMode::Record || _mode == MultiPlayerMode::Reserved || !_showReports)
         return;
-    ReportDialog report("ReportOKCancelDialog", this, false);
+    ReportDialog report("ReportOKCancelDialog", this, true);
     report.SetReport(text.c_str(), "Report");
     if (report.exec() == QDialog::Rejected) {
         _showReports = false;

@@ -315,6 +315,30 @@ TEST_F(ModemMenuTest, ABattleFileOfANetworkGameReadsBackOnlyWithItsSessionKey)
     EXPECT_EQ(window->BattleText(), battle);
 }
 
+TEST_F(ModemMenuTest, AReplayedReportOfSeveralLinesStopsInItsDialogAndCancelSilencesTheRest)
+{
+    const std::string path = SavePath("reports.btr");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "B3 3 first\nsecond|\nB3 3 third\nfourth|\n";
+    }
+    const int delay = window->ReportDelay();
+    window->SetMode(Mode::HotSeat);
+    DialogScript dialogs;
+    QString shown;
+    dialogs.Then([&shown](QDialog& report) {
+        shown = report.windowTitle();
+        report.reject();
+    });
+    ASSERT_TRUE(window->StartReplay(path));
+    ASSERT_TRUE(WaitFor([&] { return !window->IsReplaying(); }));
+    EXPECT_EQ(shown, "Report");
+    EXPECT_TRUE(dialogs.Done());
+    EXPECT_EQ(window->ReportDelay(), delay); // restored at the end
+    window->SetMode(Mode::Single);
+    std::filesystem::remove(path);
+}
+
 TEST_F(ModemMenuTest, BidTextsAndDialogLabelsNameTheSides)
 {
     struct Row {
