@@ -315,6 +315,7 @@ TEST_F(ModemPlayTest, HostingWhileRecordingClosesTheRecordWithWholeMessages)
 TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
 {
     auto window = MakeShownWindow<ModemWindow>();
+    workHome.Use();
     window->Commands().Run(1004);
     ASSERT_EQ(window->Mode(), Mode::HotSeat);
     std::string error;
@@ -335,29 +336,6 @@ TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
     EXPECT_FALSE(BoxShown("Do you want to see the French battle replay?"));
     EXPECT_EQ(window->BattleText(), played);
 }
-
-// A home of its own for one copy of the game: a copy of the battle's data
-// files (the pictures the windows loaded stay where they are) and its own
-// saves folder.
-class SeparateHome {
-public:
-    SeparateHome()
-    {
-        for (const char* folder : {"Data", "Maps", "OOBs", "Scenarios"})
-            std::filesystem::copy(std::filesystem::path(GameHome()) / folder, _home.Path() / folder,
-                                  std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(_home.Path() / "Saves");
-    }
-    // Makes this the home (and current folder) of what runs next.
-    void Use() const
-    {
-        _GameHomeDirectory = _home.Path().string();
-        std::filesystem::current_path(_home.Path());
-    }
-
-private:
-    TempHome _home;
-};
 
 class PbemBetweenHomes : public ModemPlayTest {
 protected:

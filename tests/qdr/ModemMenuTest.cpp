@@ -29,6 +29,7 @@ protected:
     {
         ModemTest::SetUp();
         window = MakeShownWindow<ModemWindow>();
+        workHome.Use();
     }
     void TearDown() override
     {
@@ -153,7 +154,7 @@ TEST_F(ModemMenuTest, HotSeatAndPlayByEmailToggleAndRecordRefusesToStartFromThem
     window->Commands().Run(1004);
     EXPECT_EQ(window->Mode(), Mode::HotSeat);
     EXPECT_TRUE(window->Commands().Action(1004)->isChecked());
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GameHome()) / "Saves" / "pbemail.yyy"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(_GameHomeDirectory) / "Saves" / "pbemail.yyy"));
     EXPECT_EQ(window->StatusBar().IndicatorState(),
               window->IsLocalControl() ? MapStatus::LocalControl : MapStatus::RemoteControl);
     window->Commands().Run(1005);

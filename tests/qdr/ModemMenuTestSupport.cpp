@@ -1,6 +1,7 @@
 // The multi-player layer's test helpers.
 #include "ModemMenuTestSupport.h"
 
+#include "Auxiliary.h"
 #include "MessageBox.h"
 
 #include <QApplication>
@@ -108,7 +109,21 @@ bool ModemTest::BoxShown(const std::string& text, const char* caption) const
 
 std::string ModemTest::SavePath(const char* name) const
 {
-    const std::filesystem::path saves = std::filesystem::path(GameHome()) / "Saves";
+    const std::filesystem::path saves = std::filesystem::path(_GameHomeDirectory) / "Saves";
     std::filesystem::create_directories(saves);
     return (saves / (std::to_string(::getpid()) + name)).string();
+}
+
+SeparateHome::SeparateHome()
+{
+    for (const char* folder : {"Data", "Maps", "OOBs", "Scenarios"})
+        std::filesystem::copy(std::filesystem::path(GameHome()) / folder, _home.Path() / folder,
+                              std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(_home.Path() / "Saves");
+}
+
+void SeparateHome::Use() const
+{
+    _GameHomeDirectory = _home.Path().string();
+    std::filesystem::current_path(_home.Path());
 }

@@ -9,6 +9,7 @@
 #include "FileDialogService.h"
 #include "ScriptedFileDialogService.h"
 #include "ScriptedMessageSink.h"
+#include "TempHome.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -56,6 +57,20 @@ HexPos HexOfSide(Control& engine, int side);
 // Runs the event loop until done or the milliseconds are up.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
 
+// A home of its own for one copy of the game: a copy of the battle's data
+// files (the pictures the windows loaded stay where they are) and its own
+// saves folder, so that tests running side by side keep their work files
+// apart.
+class SeparateHome {
+public:
+    SeparateHome();
+    // Makes this the home (and current folder) of what runs next.
+    void Use() const;
+
+private:
+    TempHome _home;
+};
+
 // The multi-player tests' fixture: message boxes and file dialogs answered
 // from scripts, the game's home, and a place for record files in its saves.
 class ModemTest : public ::testing::Test {
@@ -64,10 +79,13 @@ protected:
     void TearDown() override;
     // A box with the text (and the caption, when one is given) was shown.
     bool BoxShown(const std::string& text, const char* caption = nullptr) const;
-    // A file of the saves folder, named for this test process.
+    // A file of the saves folder of the home in use, named for this test
+    // process.
     std::string SavePath(const char* name) const;
 
     GameHomeGuard home;
+    // The home of the turn files' work files, once a test uses it.
+    SeparateHome workHome;
     std::shared_ptr<ScriptedMessageSink> _boxes;
     std::shared_ptr<MessageSink> _earlierSink;
     std::shared_ptr<ScriptedFileDialogService> _files;
