@@ -15,7 +15,8 @@ bool ReadState(Forces& forces, std::istream& in, HexField hex, bool takeSpotted)
 }
 
 // 'x': both hexes or neither; the first is put back when the second does not read.
-bool ApplyMove(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits)
+bool ApplyMove(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits,
+               std::optional<HexField>* destination)
 {
     const HexField from = message.hexes.front();
     std::istringstream before(BattleMessages::HexState(forces, from));
@@ -23,8 +24,11 @@ bool ApplyMove(Forces& forces, const ProtocolMessage& message, const MessageLimi
     if (!ReadState(forces, in, from, false))
         return false;
     HexField to;
-    if (MessageParser::ReadHex(in, limits, to) && ReadState(forces, in, to, false))
+    if (MessageParser::ReadHex(in, limits, to) && ReadState(forces, in, to, false)) {
+        if (destination)
+            *destination = to;
         return true;
+    }
     ReadState(forces, before, from, true);
     return false;
 }
@@ -97,7 +101,8 @@ std::string BattleMessages::FullState(const Forces& forces, int side)
 }
 
 BattleMessages::Applied BattleMessages::Apply(Forces& forces, const ProtocolMessage& message,
-                                              const MessageLimits& limits, bool upgrade)
+                                              const MessageLimits& limits, bool upgrade,
+                                              std::optional<HexField>* moveDestination)
 {
     std::istringstream in(message.payload);
     const auto result = [](bool done) { return done ? Applied::Done : Applied::Failed; };
@@ -105,7 +110,7 @@ BattleMessages::Applied BattleMessages::Apply(Forces& forces, const ProtocolMess
     case 'g':
     case 'o': return result(ReadState(forces, in, message.hexes.front(), false));
     case 'h': return result(ReadState(forces, in, message.hexes.front(), true));
-    case 'x': return result(ApplyMove(forces, message, limits));
+    case 'x': return result(ApplyMove(forces, message, limits, moveDestination));
     case 'l': return result(forces.ReadLeaderCasualties(in));
     case 'v': return result(forces.ReadAmmoAndLosses(in));
     case 's': return result(forces.ReadBattle(in, upgrade, "full state message"));

@@ -6,6 +6,7 @@
 
 #include "ProtocolMessage.h"
 
+#include <optional>
 #include <string>
 
 class Forces;
@@ -31,6 +32,8 @@ public:
         NotBattle // a letter that does not change the battle's data
     };
     // Applies a parsed message; upgrade reads a full state up to the current file version
-    // (not while replaying).
-    static Applied Apply(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits, bool upgrade);
+    // (not while replaying). The destination of an applied move 'x' comes back in
+    // moveDestination when one is given.
+    static Applied Apply(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits, bool upgrade,
+                         std::optional<HexField>* moveDestination = nullptr);
 };

@@ -11,6 +11,14 @@ bool RecordWriter::Open(const std::string& path)
     return _out.is_open();
 }
 
+bool RecordWriter::Append(const std::string& path)
+{
+    Close();
+    _failed = false;
+    _out.open(path, std::ios::binary | std::ios::app);
+    return _out.is_open();
+}
+
 bool RecordWriter::Write(std::string_view message)
 {
     if (!_out.is_open())

@@ -10,6 +10,8 @@ class RecordWriter {
 public:
     // Opens (truncating) the file; false when it cannot be written.
     bool Open(const std::string& path);
+    // Opens the file to add records after those it holds; false when it cannot be written.
+    bool Append(const std::string& path);
     bool IsOpen() const { return _out.is_open(); }
     // A closed writer swallows the message (as a closed log does); false when a write failed.
     bool Write(std::string_view message);

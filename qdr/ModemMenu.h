@@ -1,17 +1,43 @@
 // The multi-player layer of the main window: the special mode of the battle, its
 // players, sessions, turn files, records and replays, and the questions other
-// layers ask before an action.
+// layers ask before an action. Its work is spread over ModemMenu.cpp (state,
+// modes, menu), ModemMenuMessages.cpp (senders and the dispatcher),
+// ModemMenuReplay.cpp (record, replay, ".btx"), ModemMenuPbem.cpp (play by
+// e-mail, hot seat) and ModemMenuNetwork.cpp (sessions, players, timer, bids,
+// chat and keys).
 #pragma once
 
 #include "OptionsMenu.h"
 
 #include "MultiPlayerMode.h"
+#include "MultiPlayerState.h"
+#include "PbemTurnFile.h"
+#include "PeerTransport.h"
+#include "PlayerEntry.h"
+#include "ProtocolMessage.h"
+#include "RecordReader.h"
+#include "RecordWriter.h"
+#include "ReplayPacer.h"
 
+#include <QTimer>
+
+#include <array>
+#include <fstream>
+#include <functional>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+class CommDialog;
+class MultiDialog;
+class Item;
+class ReportDialog;
+class WaitCursor;
 
 class ModemMenu : public OptionsMenu {
     Q_OBJECT
@@ -24,9 +50,36 @@ public:
         int x;
         int y;
     };
+    // Makes the transport of a network game (the TCP one unless a test installs
+    // another).
+    using TransportFactory = std::function<std::unique_ptr<PeerTransport>()>;
+
+    enum Command : unsigned {
+        DirectPlayHost = 1001,
+        DirectPlayCaller = 1002,
+        PlayByEmail = 1003,
+        HotSeat = 1004,
+        RecordBattle = 1005,
+        NewEncryptionKey = 1006,
+        Resync = 1007,
+        RestartReplay = 1008,
+        PlaceBid = 1009,
+        RespondToBid = 1010,
+        CommunicationDialog = 1011,
+        SetTimer = 1012,
+        MultiPlayerDialog = 1013,
+        ScrollToEnemyAction = 1014,
+        ReplayTop = 1609,
+        ReplayFast = 1610,
+        ReplayMedium = 1611,
+        ReplaySlow = 1612,
+        ReplayPause = 1613,
+    };
 
     ModemMenu(bool campaign, int campaignSide, QWidget* parent = nullptr);
     ~ModemMenu() override;
+
+    static void SetTransportFactory(TransportFactory factory);
 
     // ---- Mode tests ----
     MultiPlayerMode Mode() const { return _mode; }
@@ -43,10 +96,14 @@ public:
     // ---- Control tests ----
     bool IsLocalControl() override;
     bool IsCommanderInControl();
+    bool IsSideCommander(int side) const;
     bool MayCommandUnits(const int* positions, int count, int x, int y);
     bool MayCommandHex(int x, int y);
+    bool IsVisibleToWaitingSide(int x, int y);
+    bool ShouldScrollTo(int x, int y);
 
     // ---- The chain's operations ----
+    bool CanClose() override;
     bool GameLoaded() override;
     XCString& StatusText(XCString& out) override;
     bool AdvancePhase(bool notifyRemote) override;
@@ -57,8 +114,10 @@ public:
     void SetModified(bool modified);
     void SetLocalSide(int side);
     void UpdateControlState();
+    void EndSpecialMode();
     bool QueryCloseGame();
     bool StartReplay(const std::string& path);
+    void CloseReplay();
     void ToggleReplayPause();
     void SetReplayTop();
     void SetReplayFast();
@@ -77,6 +136,7 @@ public:
 
     // ---- Senders: nothing in Single; to the peers or the open log otherwise ----
     void SendFullState();
+    void SendFullStateTo(PeerTransport::PlayerId id);
     void SendArrivals(const std::vector<ArrivalEntry>& arrivals);
     void SendBattleLists();
     void SendHex(int x, int y);
@@ -95,8 +155,37 @@ public:
     void SendReleases(const std::vector<int>& positions);
     void SendEngineValue();
     void SendWithdrawals(const std::vector<int>& positions);
+    void SendChat(bool sideOnly, const std::string& line);
+
+    // ---- The dispatcher: a message read back from a record or log ----
+    // False when it could not be applied (the replay then stops).
+    bool HandleMessage(const std::string& text);
+
+    // ---- What the players and tests look at ----
+    PeerTransport* Transport() const { return _peer.get(); }
+    const std::array<std::vector<PlayerEntry>, 2>& Players() const { return _players; }
+    const std::string& SessionKeyText() const { return _sessionKey; }
+    int TurnMinutes() const { return _turnMinutes; }
+    int Bid() const { return _bid; }
+    int OpponentBid() const { return _opponentBid; }
+    bool ScrollsToEnemyAction() const { return _scrollToEnemyAction; }
+    const ReplayPacer& Pacer() const { return _pacer; }
+    const QTimer& ReplayTimer() const { return _replayTimer; }
+    const QTimer& TurnTimer() const { return _turnTimer; }
+    CommDialog* Chat() const { return _commDialog.get(); }
+    MultiDialog* PlayersDialog() const { return _multiDialog.get(); }
+    // "Draw", or the side's name, a blank and the level's words.
+    std::string TerminationText(int side, int level) const;
+    // The first side and the victory level the battle stands at now.
+    std::pair<int, int> TerminationLevel();
+    void OnReplayTimer();
+    void OnTurnTimer();
 
 protected:
+    bool OnCreate() override;
+    void RegisterCommands() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
     MultiPlayerMode _mode = MultiPlayerMode::Single;
     int _localSide = 0;
     // Nothing more is to be done in this turn by mail.
@@ -105,4 +194,126 @@ protected:
     bool _waitingForCaller = false;
     bool _pbemEncrypted = false;
     bool _pbemNoSave = false;
+
+private:
+    // ---- Menu handlers ----
+    void OnDirectPlayHost();
+    void OnDirectPlayCaller();
+    void OnPlayByEmail();
+    void OnHotSeat();
+    void OnRecordBattle();
+    void OnNewEncryptionKey();
+    void OnResync();
+    void OnRestartReplay();
+    void OnPlaceBid();
+    void OnRespondToBid();
+    void OnCommDialog();
+    void OnSetTimer();
+    void OnMultiPlayerDialog();
+    bool RefusedInCampaign();
+    // Toggles off the running mode of a start command: true when it ran.
+    bool ToggledOff(MultiPlayerMode mode);
+
+    // ---- State ----
+    MultiPlayerState Snapshot() const;
+    int SideToMove() const;
+    std::vector<int> FormationsAt(int x, int y, const int* positions, int count) const;
+    void IndexOrganisations();
+    int ItemId(const Item* item) const;
+    std::vector<int> SideOrganisations(int side) const;
+
+    // ---- Transmission (ModemMenuMessages.cpp) ----
+    void Transmit(const std::string& text);
+    bool TransmitToPeer(const std::string& text, PeerTransport::PlayerId id);
+    void WriteLogMessage(const std::string& text);
+    void SendTo(PeerTransport::PlayerId id, const std::string& text);
+    void OnPeerMessage(std::uint32_t sender, const QByteArray& bytes);
+    MessageLimits Limits() const;
+    // Applies a checked message; false when it failed. The pause to arm after it
+    // comes back in delay.
+    bool Apply(const ProtocolMessage& message, int& delay);
+    bool ApplyBattleChange(const ProtocolMessage& message);
+    bool ReceiveFullState(const ProtocolMessage& message);
+    bool ReceiveReport(const ProtocolMessage& message);
+    // Both hexes of a fire must lie on the map and both units read.
+    bool ReceiveFire(const ProtocolMessage& message);
+    void ShowReceivedReport(const std::string& text);
+    void ReceiveChat(const ProtocolMessage& message);
+    void ReceiveSideChange(const ProtocolMessage& message);
+    void ShowChangedHexes(const ProtocolMessage& message, const std::optional<HexField>& destination);
+
+    // ---- Record and replay (ModemMenuReplay.cpp) ----
+    bool OpenRecordFile();
+    bool ArmReplayTimer(int milliseconds);
+    bool ReplayNextMessage();
+    void ReplayReadError();
+    void EndReplay();
+    void StopReplayByEscape();
+    void SetReplaySpeed(ReplayPacer::Speed speed);
+    void CloseLog();
+
+    // ---- Play by e-mail and hot seat (ModemMenuPbem.cpp) ----
+    bool OpenNewLog();
+    bool StartLogMode(MultiPlayerMode mode);
+    bool LoadPbemState(bool newTurn, bool refreshView);
+    std::optional<std::string> AskKey(int side);
+    std::string SavesFolder() const;
+
+    // ---- Network games (ModemMenuNetwork.cpp) ----
+    bool MakeTransport(const QString& name, const QString& password);
+    void ConnectTransport();
+    void OnPlayerJoined(std::uint32_t id, const QString& name);
+    void OnPlayerLeft(std::uint32_t id, const QString& name);
+    void OnHostMigrated(std::uint32_t newHostId, bool isHost);
+    void ResetPlayers();
+    void AddPlayer(const std::string& name, int side, std::uint32_t id);
+    void RemovePlayerById(std::uint32_t id);
+    void ResetAssignments(int side);
+    void ChangeCommander(int position, int side);
+    void SetAssignments(std::uint32_t id, int side, const std::vector<std::string>& paths);
+    void MarkPlayerReady(std::uint32_t id);
+    void ClearReadyMarks();
+    void SendPlayerListsTo(std::uint32_t id);
+    void EndBattleByBid(int side);
+    PeerTransport::PlayerId LocalId() const;
+    // The players dialog's actions.
+    void ShowOrganisation();
+    void AssignOrganisation();
+    void UnassignOrganisation();
+    void MakeCommander();
+    void SwitchPlayerSide();
+    void RefreshPlayers();
+    void SendAssignments(int side, const PlayerEntry& player);
+    std::string AssignmentsText(int side, const PlayerEntry& player) const;
+    // The 1-based number of the player of the item's side holding that very
+    // organisation, -1 for none.
+    int HolderNumber(const Item& item) const;
+
+    static TransportFactory& Factory();
+
+    std::unique_ptr<PeerTransport> _peer;
+    std::unique_ptr<CommDialog> _commDialog;
+    std::unique_ptr<MultiDialog> _multiDialog;
+    std::unique_ptr<ReportDialog> _reportOkDialog;
+    std::string _sessionKey;
+    std::string _playerName;
+    RecordWriter _log;
+    std::ifstream _replayFile;
+    std::unique_ptr<RecordReader> _replayReader;
+    std::unique_ptr<WaitCursor> _waitCursor;
+    bool _showReports = true;
+    std::array<std::string, 2> _sideKeys;  // the side-key records of the game
+    std::array<std::string, 2> _typedKeys; // this session's keys, never stored
+    std::optional<PbemTurn> _receivedTurn; // a read turn not yet committed
+    bool _onHostSide = false;
+    int _turnMinutes = 0;
+    std::array<std::vector<PlayerEntry>, 2> _players;
+    std::vector<const Item*> _organisations; // items by their ids
+    std::unordered_map<const Item*, int> _organisationIds;
+    bool _scrollToEnemyAction = true;
+    int _bid = -1;
+    int _opponentBid = -1;
+    ReplayPacer _pacer;
+    QTimer _replayTimer;
+    QTimer _turnTimer;
 };

@@ -1,0 +1,248 @@
+// The multi-player layer's battle file of network games (".btx"), the recording
+// of a battle into a record file (".btr") and the replay of a record or an
+// action log at its chosen pace.
+#include "ModemMenu.h"
+
+#include "Auxiliary.h"
+#include "BtxFile.h"
+#include "FileDialogService.h"
+#include "MessageBox.h"
+#include "WaitCursor.h"
+#include "XCFileDialogParams.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+
+// ---- ".btx" ----
+
+bool ModemMenu::WriteBtxFile(std::ostream& out)
+{
+    std::ostringstream battle;
+    if (!Engine().WriteBattle(battle))
+        return false;
+    const auto bytes = BtxFile::Write({_localSide, battle.str()}, _sessionKey);
+    if (!bytes)
+        return false;
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return out.good();
+}
+
+bool ModemMenu::ReadBtxFile(std::istream& in)
+{
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    const auto content = BtxFile::Read(bytes, _sessionKey, error);
+    if (!content) {
+        ShowMessage(error.c_str());
+        return false;
+    }
+    if (content->localSide != _localSide) {
+        std::swap(_players[0], _players[1]);
+        _localSide = content->localSide;
+    }
+    std::istringstream battle(content->battle);
+    return Engine().ReadBattle(battle, true);
+}
+
+// ---- Recording ----
+
+void ModemMenu::OnRecordBattle()
+{
+    if (RefusedInCampaign())
+        return;
+    if (_mode == MultiPlayerMode::Record) {
+        EndSpecialMode();
+        UpdateControlState();
+        return;
+    }
+    if (_mode != MultiPlayerMode::Single) {
+        MessageBoxX("Must toggle special modes off before starting Record", "Modem State Error", BoxOk);
+        return;
+    }
+    if (!OpenRecordFile())
+        return;
+    _mode = MultiPlayerMode::Record;
+    _onHostSide = false;
+    _localSide = Engine().HasFogOfWar(0) ? 1 : 0;
+    if (!std::string(Engine().Title().Text()).empty())
+        SendFullState();
+    UpdateControlState();
+}
+
+std::string ModemMenu::SavesFolder() const
+{
+    const std::string home = _GameHomeDirectory.empty() ? std::string(".") : _GameHomeDirectory;
+    return (std::filesystem::path(home) / "Saves").string();
+}
+
+namespace {
+
+// The path lies in the game's home folder (after "..", links and the like are
+// resolved).
+bool IsInsideHome(const std::string& path)
+{
+    std::error_code failure;
+    const std::string home = _GameHomeDirectory.empty() ? std::string(".") : _GameHomeDirectory;
+    const auto root = std::filesystem::weakly_canonical(home, failure);
+    const auto file = std::filesystem::weakly_canonical(path, failure);
+    if (failure)
+        return false;
+    const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    return rootEnd == root.end() && fileAt != file.end();
+}
+
+} // namespace
+
+bool ModemMenu::OpenRecordFile()
+{
+    SetFolder(SavesFolder().c_str());
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.folder = SavesFolder();
+    request.defaultExt = "btr";
+    request.fileName = "battle.btr";
+    request.flags = FileDialogHideReadOnly | FileDialogOverwritePrompt | FileDialogNoChangeDir;
+    request.filter = "Replay Files (*.btr)|*.btr|";
+    const std::optional<std::string> path = CurrentFileDialogService().Choose(request, this);
+    if (!path)
+        return false;
+    if (!IsInsideHome(*path)) {
+        MessageBoxX("A record file must lie in the game's folder", "Replay Error", BoxOk);
+        return false;
+    }
+    if (!_log.Open(*path)) {
+        MessageBoxX("Error opening replay file", "Replay Error", BoxOk);
+        return false;
+    }
+    return true;
+}
+
+void ModemMenu::CloseLog()
+{
+    if (_log.IsOpen() && !_log.Close())
+        MessageBoxX("Error closing log file", "Modem Error", BoxOk);
+}
+
+// ---- Replay ----
+
+bool ModemMenu::StartReplay(const std::string& path)
+{
+    _showReports = true;
+    if (IsReplaying())
+        CloseReplay();
+    _replayFile.open(path, std::ios::binary);
+    if (!_replayFile.is_open()) {
+        MessageBoxX("Error opening replay file", "Replay Error", BoxOk);
+        return false;
+    }
+    _replayReader = std::make_unique<RecordReader>(_replayFile);
+    _pacer.Start();
+    IsReplaying();
+    _replayTimer.start(0);
+    UpdateStatusText();
+    return true;
+}
+
+void ModemMenu::CloseReplay()
+{
+    _replayReader.reset();
+    _replayFile.close();
+    _replayFile.clear();
+    _pacer.Start();
+    IsReplaying();
+}
+
+bool ModemMenu::ArmReplayTimer(int milliseconds)
+{
+    if (IsNetworkMode())
+        return true;
+    if (!IsReplaying())
+        return false;
+    _waitCursor.reset();
+    if (milliseconds > 0)
+        _waitCursor = std::make_unique<WaitCursor>();
+    _pacer.Armed(milliseconds);
+    _replayTimer.start(milliseconds);
+    return true;
+}
+
+void ModemMenu::OnReplayTimer()
+{
+    _waitCursor.reset();
+    if (!ReplayNextMessage())
+        EndReplay();
+}
+
+bool ModemMenu::ReplayNextMessage()
+{
+    if (!_replayReader)
+        return false;
+    std::string message;
+    switch (_replayReader->Next(message)) {
+    case RecordReader::Status::Message: HandleMessage(message); return true;
+    case RecordReader::Status::Damaged: ReplayReadError(); return true;
+    case RecordReader::Status::End: return false;
+    }
+    return false;
+}
+
+void ModemMenu::ReplayReadError()
+{
+    if (IsNetworkMode())
+        return;
+    CloseReplay();
+    MessageBoxX("Error reading from replay file", "Replay Error", BoxOk | BoxIconStop);
+    _replayTimer.start(0);
+}
+
+void ModemMenu::EndReplay()
+{
+    _replayTimer.stop();
+    MessageBoxX("End of Battle Replay", "Replay Message", BoxOk);
+    update();
+    if (!_showReports)
+        RestoreReportDelay();
+    CloseReplay();
+    UpdateStatusText();
+    if (IsPbemOrHotSeat())
+        LoadPbemState(true, false);
+}
+
+void ModemMenu::StopReplayByEscape()
+{
+    _waitCursor.reset();
+    _replayTimer.stop();
+    if (!_showReports)
+        RestoreReportDelay();
+    if (IsPbemOrHotSeat()) {
+        CloseReplay();
+        LoadPbemState(true, false);
+    }
+    UpdateStatusText();
+}
+
+void ModemMenu::SetReplaySpeed(ReplayPacer::Speed speed)
+{
+    if (const int delay = _pacer.SetSpeed(speed); delay >= 0)
+        _replayTimer.start(delay);
+    UpdateStatusText();
+}
+
+void ModemMenu::SetReplayTop() { SetReplaySpeed(ReplayPacer::Speed::Top); }
+void ModemMenu::SetReplayFast() { SetReplaySpeed(ReplayPacer::Speed::Fast); }
+void ModemMenu::SetReplayMedium() { SetReplaySpeed(ReplayPacer::Speed::Medium); }
+void ModemMenu::SetReplaySlow() { SetReplaySpeed(ReplayPacer::Speed::Slow); }
+
+void ModemMenu::ToggleReplayPause()
+{
+    const int delay = _pacer.TogglePause();
+    if (delay >= 0) {
+        _replayTimer.start(delay);
+    } else {
+        _waitCursor.reset();
+        _replayTimer.stop();
+    }
+    UpdateStatusText();
+}

@@ -1,0 +1,470 @@
+// Battles played through the multi-player layer: a battle recorded move by
+// move and replayed at top speed into the same battle file; two windows in one
+// process joined over the in-process transport, where a move on one shows on
+// the other and a stranger's or a forged change is refused; and hot-seat turns
+// handed over through the turn file.
+#include "Auxiliary.h"
+#include "CommDialog.h"
+#include "FakeTransport.h"
+#include "MapStatus.h"
+#include "MessageBox.h"
+#include "MessageBuilder.h"
+#include "ModemMenuTestSupport.h"
+#include "MultiDialog.h"
+#include "ScriptedFileDialogService.h"
+#include "Sides.h"
+#include "StartValues.h"
+#include "TempHome.h"
+#include "XCPeer.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using Mode = MultiPlayerMode;
+
+// Moves up to count stacks of the window's battle one hex down, each as the
+// units layer would: the engine's change, then the move message.
+int MoveStacks(ModemWindow& window, int count, int side = -1)
+{
+    Control& engine = window.Engine();
+    int moved = 0;
+    for (int x = 0; x < engine.Width() && moved < count; ++x)
+        for (int y = 0; y + 1 < engine.Height() && moved < count; ++y) {
+            if (engine.HexUnits(x, y).Count() == 0 || engine.HexUnits(x, y + 1).Count() != 0)
+                continue;
+            if (side >= 0 && engine.SideOfHex(x, y) != side)
+                continue;
+            std::istringstream from(window.HexText(x, y)), to(window.HexText(x, y + 1));
+            if (!engine.ReadHexState(from, HexPos(x, y + 1), false) || !engine.ReadHexState(to, HexPos(x, y), false))
+                return moved;
+            window.SendMove(x, y, x, y + 1);
+            ++moved;
+            ++y;
+        }
+    return moved;
+}
+
+using ModemPlayTest = ModemTest;
+
+TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
+{
+    auto recorder = MakeShownWindow<ModemWindow>();
+    const std::string path = SavePath("played.btr");
+    _files->QueueAnswer(path);
+    recorder->Commands().Run(1005);
+    ASSERT_EQ(recorder->Mode(), Mode::Record);
+    const std::string start = recorder->BattleText();
+    ASSERT_GT(MoveStacks(*recorder, 12), 5);
+    recorder->SendBattleLists();
+    const std::string played = recorder->BattleText();
+    ASSERT_NE(played, start);
+    recorder->Commands().Run(1005);
+    ASSERT_EQ(recorder->Mode(), Mode::Single);
+
+    auto viewer = MakeShownWindow<ModemWindow>();
+    ASSERT_TRUE(viewer->StartReplay(path));
+    viewer->Commands().Run(1609);
+    ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay"); }, 20000));
+    EXPECT_FALSE(BoxShown("Error reading from replay file"));
+    EXPECT_EQ(viewer->BattleText(), played);
+    EXPECT_FALSE(viewer->IsReplaying());
+    std::filesystem::remove(path);
+}
+
+// The two windows meet over the in-process transport or over TCP on the
+// loopback address.
+enum class Link { InProcess, Loopback };
+
+class TwoWindows : public ModemPlayTest, public ::testing::WithParamInterface<Link> {
+protected:
+    void SetUp() override
+    {
+        ModemPlayTest::SetUp();
+        ModemMenu::SetTransportFactory([this]() -> std::unique_ptr<PeerTransport> {
+            if (GetParam() == Link::InProcess)
+                return std::make_unique<FakeTransport>(_session);
+            PeerSettings settings;
+            settings.port = 0;
+            settings.loopbackOnly = true;
+            settings.probeMs = 300;
+            return std::make_unique<XCPeer>(settings);
+        });
+        host = MakeShownWindow<ModemWindow>();
+        caller = MakeShownWindow<ModemWindow>();
+    }
+    void TearDown() override
+    {
+        caller.reset();
+        host.reset();
+        ModemPlayTest::TearDown();
+    }
+    // Answers the address dialog with where the host listens.
+    DialogScript::Answer HostAddress()
+    {
+        return [this](QDialog& address) {
+            const auto* tcp = dynamic_cast<XCPeer*>(host->Transport());
+            const std::string text = tcp ? "127.0.0.1:" + std::to_string(tcp->ListenPort()) : "localhost";
+            address.findChild<QLineEdit*>("101")->setText(QString::fromStdString(text));
+            address.accept();
+        };
+    }
+    // The host hosts and opens the battle, the caller joins on the other side
+    // and, as its side's first player, chooses the session key.
+    void Join()
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("103", "secret");
+        host->Commands().Run(1001);
+        ASSERT_EQ(host->Mode(), Mode::DirectPlayHost);
+        std::string error;
+        ASSERT_TRUE(host->OpenScenario("Scenarios/main.scn", error)) << error;
+        host->SendFullState();
+        dialogs.ThenType("103", "secret");
+        dialogs.Then(HostAddress());
+        dialogs.ThenType("101", "masking key");
+        caller->Commands().Run(1002);
+        ASSERT_EQ(caller->Mode(), Mode::DirectPlayCaller);
+        ASSERT_TRUE(WaitFor([&] { return host->SessionKeyText() == "masking key"; }));
+        ASSERT_TRUE(WaitFor([&] { return caller->BattleText() == host->BattleText(); }));
+    }
+
+    FakeSession _session;
+    std::unique_ptr<ModemWindow> host;
+    std::unique_ptr<ModemWindow> caller;
+};
+
+TEST_P(TwoWindows, ACallerJoinsTheOtherSideAndTheHostsMovesShowOnIt)
+{
+    Join();
+    EXPECT_EQ(host->LocalSide(), 0);
+    EXPECT_EQ(caller->LocalSide(), 1);
+    EXPECT_EQ(host->Players()[0].size(), 1u);
+    ASSERT_EQ(host->Players()[1].size(), 1u);
+    EXPECT_EQ(host->Players()[1][0].name, "Caller");
+    EXPECT_TRUE(WaitFor([&] { return caller->Players()[0].size() == 1 && caller->Players()[1].size() == 1; }));
+    EXPECT_TRUE(BoxShown("You are the Commander for your side"));
+    EXPECT_TRUE(caller->IsSideCommander(1));
+    // The host commands the side to move; the caller waits.
+    ASSERT_EQ(host->Engine().Side(), 0);
+    EXPECT_TRUE(host->IsLocalControl());
+    EXPECT_FALSE(caller->IsLocalControl());
+    EXPECT_EQ(caller->StatusBar().IndicatorState(), MapStatus::RemoteControl);
+    // Each player commands the units of its own side's organisations.
+    const HexPos french = HexOfSide(host->Engine(), 0);
+    const HexPos allied = HexOfSide(host->Engine(), 1);
+    ASSERT_TRUE(french.x >= 0 && allied.x >= 0);
+    EXPECT_TRUE(host->MayCommandHex(french.x, french.y));
+    EXPECT_FALSE(host->MayCommandHex(allied.x, allied.y));
+    EXPECT_TRUE(caller->MayCommandHex(allied.x, allied.y));
+    const int first = 1;
+    EXPECT_FALSE(caller->MayCommandUnits(&first, 1, french.x, french.y));
+
+    ASSERT_GT(MoveStacks(*host, 3, 0), 0);
+    ASSERT_TRUE(WaitFor([&] { return caller->BattleText() == host->BattleText(); }));
+    // A caller's documents belong to the host.
+    EXPECT_FALSE(caller->IsModified());
+    EXPECT_TRUE(host->Commands().Action(1001)->isChecked());
+}
+
+TEST_P(TwoWindows, ChangesFromAPlayerNotCommandingTheSideToMoveAreRefused)
+{
+    Join();
+    const std::string before = host->BattleText();
+    // The caller's side is not to move: its move reaches the host and is refused.
+    ASSERT_GT(MoveStacks(*caller, 2), 0);
+    ASSERT_TRUE(WaitFor(
+        [&] { return host->StatusBar().Text().contains("refused: the sender does not command the side to move"); }));
+    EXPECT_EQ(host->BattleText(), before);
+    // Only the host sets the timer.
+    caller->Transport()->Send(0, QByteArray("A5"));
+    ASSERT_TRUE(WaitFor([&] { return host->StatusBar().Text().contains("only the host may send this message"); }));
+    EXPECT_EQ(host->TurnMinutes(), 0);
+    caller->SetStatusText("");
+    caller->Commands().Run(1012);
+    EXPECT_EQ(caller->StatusBar().Text().toStdString(), "Only the modem host can establish timer");
+}
+
+TEST_P(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
+{
+    Join();
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "5");
+        host->Commands().Run(1012);
+    }
+    EXPECT_EQ(host->TurnMinutes(), 5);
+    EXPECT_TRUE(host->TurnTimer().isActive());
+    EXPECT_EQ(host->TurnTimer().interval(), 4 * 60000);
+    ASSERT_TRUE(WaitFor([&] { return caller->TurnMinutes() == 5; }));
+    EXPECT_TRUE(BoxShown("Timer has been set to 5 minutes"));
+    EXPECT_FALSE(caller->TurnTimer().isActive()); // the caller does not command the side to move
+    // The first expiry warns everybody.
+    host->OnTurnTimer();
+    EXPECT_EQ(host->StatusBar().IndicatorState(), MapStatus::LocalExpired);
+    EXPECT_EQ(host->TurnTimer().interval(), 60000);
+    ASSERT_TRUE(WaitFor([&] { return caller->StatusBar().IndicatorState() == MapStatus::RemoteExpired; }));
+
+    caller->Chat()->MessageEdit()->setText("hello");
+    QTest::keyClick(caller->Chat()->MessageEdit(), Qt::Key_Return);
+    EXPECT_EQ(caller->Chat()->History(), "Caller: hello");
+    ASSERT_TRUE(WaitFor([&] { return host->Chat()->History() == "Caller: hello"; }));
+    host->Chat()->MessageEdit()->setText("welcome");
+    QTest::keyClick(host->Chat()->MessageEdit(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return caller->Chat()->History() == "Caller: hello\nHost: welcome"; }));
+    EXPECT_EQ(host->Chat()->History(), "Caller: hello\nHost: welcome");
+}
+
+TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitchesSides)
+{
+    Join();
+    host->Commands().Run(1013);
+    MultiDialog& dialog = *host->PlayersDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_EQ(dialog.List(0)->count(), 1);
+    ASSERT_EQ(dialog.List(1)->count(), 1);
+    EXPECT_EQ(dialog.List(1)->item(0)->text(), "Caller");
+    EXPECT_TRUE(dialog.List(0)->item(0)->font().bold());
+    EXPECT_TRUE(dialog.Button(107)->isEnabled());
+    EXPECT_TRUE(dialog.Button(105)->isEnabled());
+    // The caller's side's organisations carry its number: it holds them all.
+    QTreeWidgetItem* root = dialog.Tree(1)->topLevelItem(0);
+    ASSERT_TRUE(root && root->childCount() > 0);
+    EXPECT_EQ(root->child(0)->data(0, OrgTree::ImageRole).toInt(), 1);
+
+    QTest::mouseClick(dialog.Button(105), Qt::LeftButton);
+    EXPECT_EQ(host->StatusBar().Text().toStdString(), "No selections have been made for assignment");
+    dialog.List(1)->setCurrentRow(0);
+    dialog.Tree(1)->setCurrentItem(root->child(0));
+    QTest::mouseClick(dialog.Button(105), Qt::LeftButton);
+    EXPECT_EQ(host->StatusBar().Text().toStdString(), "Cannot make assignments for other side");
+
+    // A ready mark turns the caller's line red on the host.
+    caller->SendPlayerReady();
+    ASSERT_TRUE(WaitFor([&] { return dialog.List(1)->item(0)->foreground().color() == QColor(Qt::red); }));
+
+    dialog.List(1)->setCurrentRow(0);
+    QTest::mouseClick(dialog.Button(108), Qt::LeftButton);
+    EXPECT_EQ(host->Players()[0].size(), 2u);
+    ASSERT_TRUE(WaitFor([&] { return caller->LocalSide() == 0; }));
+    EXPECT_TRUE(BoxShown("You have been switched to the other side"));
+    // Promoted by the host, the caller commands the French side.
+    dialog.List(0)->setCurrentRow(1);
+    QTest::mouseClick(dialog.Button(107), Qt::LeftButton);
+    EXPECT_EQ(host->Players()[0].front().name, "Caller");
+    EXPECT_TRUE(dialog.List(0)->item(0)->font().bold());
+    ASSERT_TRUE(WaitFor([&] { return caller->IsSideCommander(0); }));
+    EXPECT_TRUE(BoxShown("You have been promoted to Commander of your side"));
+    std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);
+    dialog.grab().save(VELLMOOR_SCREENSHOTS "/players-dialog.png");
+    host->Chat()->grab().save(VELLMOOR_SCREENSHOTS "/chat-dialog.png");
+}
+
+TEST_P(TwoWindows, ACallerWithoutTheSessionPasswordGetsNothing)
+{
+    DialogScript dialogs;
+    dialogs.ThenType("103", "secret");
+    host->Commands().Run(1001);
+    std::string error;
+    ASSERT_TRUE(host->OpenScenario("Scenarios/main.scn", error)) << error;
+    const std::string before = caller->BattleText();
+    dialogs.ThenType("103", "guess");
+    dialogs.Then(HostAddress());
+    caller->Commands().Run(1002);
+    EXPECT_TRUE(BoxShown("Error establishing system as caller"));
+    EXPECT_EQ(caller->Mode(), Mode::Single);
+    EXPECT_EQ(caller->Transport(), nullptr);
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(caller->BattleText(), before);
+    EXPECT_EQ(host->Players()[1].size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, TwoWindows, ::testing::Values(Link::InProcess, Link::Loopback),
+                         [](const auto& info) { return info.param == Link::InProcess ? "InProcess" : "Loopback"; });
+
+TEST_F(ModemPlayTest, HostingWhileRecordingClosesTheRecordWithWholeMessages)
+{
+    FakeSession session;
+    ModemMenu::SetTransportFactory([&session] { return std::make_unique<FakeTransport>(session); });
+    auto window = MakeShownWindow<ModemWindow>();
+    const std::string path = SavePath("hosted.btr");
+    _files->QueueAnswer(path);
+    window->Commands().Run(1005);
+    ASSERT_EQ(window->Mode(), MultiPlayerMode::Record);
+    MoveStacks(*window, 2);
+    const std::string recorded = TempHome::ReadFile(path);
+    DialogScript dialogs;
+    dialogs.ThenType(nullptr, "");
+    window->Commands().Run(1001);
+    EXPECT_EQ(window->Mode(), MultiPlayerMode::DirectPlayHost);
+    window->SendHex(3, 3); // goes to the session, not to the record
+    EXPECT_EQ(TempHome::ReadFile(path), recorded);
+    EXPECT_EQ(recorded.substr(recorded.size() - 2), "|\n");
+    std::filesystem::remove(path);
+}
+
+TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
+{
+    auto window = MakeShownWindow<ModemWindow>();
+    workHome.Use();
+    window->Commands().Run(1004);
+    ASSERT_EQ(window->Mode(), Mode::HotSeat);
+    std::string error;
+    ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
+    window->SendFullState();
+    ASSERT_GT(MoveStacks(*window, 2, 0), 0);
+    const std::string played = window->BattleText();
+    std::ostringstream file;
+    ASSERT_TRUE(window->WritePbemFile(file));
+    const std::string text = file.str();
+    EXPECT_EQ(text.rfind("----- PEM Header -----\n", 0), 0u);
+    EXPECT_NE(text.find("----- PEM Middle -----\n"), std::string::npos);
+    EXPECT_NE(text.find("----- PEM Trailer -----"), std::string::npos);
+    // Saved during the turn, the file reloads without the replay question.
+    std::istringstream in(text);
+    ASSERT_TRUE(window->ReadPbemFile(in));
+    EXPECT_TRUE(BoxShown("Ready for French player"));
+    EXPECT_FALSE(BoxShown("Do you want to see the French battle replay?"));
+    EXPECT_EQ(window->BattleText(), played);
+}
+
+class PbemBetweenHomes : public ModemPlayTest {
+protected:
+    void TearDown() override
+    {
+        GameOptions::Encrypt.Set(false);
+        ModemPlayTest::TearDown();
+    }
+    // The French side's copy opens the battle and plays its turn; the turn
+    // passes to the other side, and the turn file is written.
+    std::string PlayFrenchTurn(ModemWindow& french)
+    {
+        frenchHome.Use();
+        french.Commands().Run(1003);
+        EXPECT_EQ(french.Mode(), MultiPlayerMode::PlayByEmail);
+        std::string error;
+        EXPECT_TRUE(french.OpenScenario("Scenarios/main.scn", error)) << error;
+        french.RestartPbemLog();
+        french.SendFullState();
+        EXPECT_GT(MoveStacks(french, 2, 0), 0);
+        // The French propose to end the battle at a minor French victory.
+        DialogScript dialogs;
+        dialogs.Then([](QDialog& bid) {
+            bid.findChild<QComboBox*>("102")->setCurrentIndex(4);
+            bid.accept();
+        });
+        french.Commands().Run(1009);
+        EXPECT_EQ(french.Bid(), 3);
+        Control& engine = french.Engine();
+        engine.SetTurnPosition(1, MovementPhase, engine._turn, engine._lastTurn);
+        std::ostringstream file;
+        dialogs.ThenType("101", "alpha");
+        EXPECT_TRUE(french.WritePbemFile(file));
+        EXPECT_TRUE(BoxShown("Battle file is ready to be E-Mailed to your opponent"));
+        return file.str();
+    }
+
+    SeparateHome frenchHome;
+    SeparateHome alliedHome;
+};
+
+TEST_F(PbemBetweenHomes, TheReceiverWatchesTheTurnAndTakesOverItsBattle)
+{
+    auto french = MakeShownWindow<ModemWindow>();
+    auto allied = MakeShownWindow<ModemWindow>();
+    GameOptions::Encrypt.Set(true); // the windows read the settings when they were made
+    const std::string file = PlayFrenchTurn(*french);
+    EXPECT_EQ(file.rfind("----- PEMX Header -----\n", 0), 0u);
+    EXPECT_EQ(file.find("alpha"), std::string::npos);
+    const std::string played = french->BattleText();
+
+    alliedHome.Use();
+    allied->Commands().Run(1003);
+    // One changed byte of the state is refused, and the game stays as it was.
+    std::string tampered = file;
+    tampered[tampered.find("----- PEM Middle") - 5] ^= 1;
+    const std::string before = allied->BattleText();
+    std::istringstream bad(tampered);
+    EXPECT_FALSE(allied->ReadPbemFile(bad));
+    EXPECT_EQ(allied->BattleText(), before);
+
+    _boxes->QueueAnswer(AnswerYes);
+    std::istringstream in(file);
+    ASSERT_TRUE(allied->ReadPbemFile(in));
+    EXPECT_TRUE(BoxShown("Do you want to see the French battle replay?"));
+    ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay"); }, 20000));
+    EXPECT_EQ(allied->LocalSide(), 1);
+    EXPECT_EQ(allied->BattleText(), played);
+    EXPECT_TRUE(allied->IsLocalControl());
+
+    // The bid came with the turn; accepted, it ends the battle at that level.
+    EXPECT_TRUE(BoxShown("Your opponent has placed a PBEM termination bid"));
+    ASSERT_EQ(allied->OpponentBid(), 3);
+    const int firstSide = allied->TerminationLevel().first;
+    DialogScript dialogs;
+    dialogs.ThenType(nullptr, "");
+    allied->Commands().Run(1010);
+    EXPECT_EQ(_battleResult, firstSide == 0 ? 3 : 1);
+    Control& engine = allied->Engine();
+    EXPECT_EQ(engine.CurrentPhase(), MeleePhase);
+    EXPECT_EQ(engine.Side(), 1 - firstSide);
+    EXPECT_EQ(engine.LastTurn(), engine._turn);
+    _battleResult = -1;
+}
+
+TEST_F(PbemBetweenHomes, AGuessedKeyIsRefusedAndLosesNothingOfTheReceiversGame)
+{
+    auto french = MakeShownWindow<ModemWindow>();
+    auto allied = MakeShownWindow<ModemWindow>();
+    GameOptions::Encrypt.Set(true);
+    const std::string frenchTurn = PlayFrenchTurn(*french);
+    alliedHome.Use();
+    allied->Commands().Run(1003);
+    _boxes->QueueAnswer(AnswerNo);
+    std::istringstream in(frenchTurn);
+    ASSERT_TRUE(allied->ReadPbemFile(in));
+    ASSERT_TRUE(allied->IsLocalControl());
+    // The allied side plays and hands the turn back under a key of its own.
+    ASSERT_GT(MoveStacks(*allied, 2, 1), 0);
+    Control& engine = allied->Engine();
+    engine.SetTurnPosition(0, MovementPhase, engine._turn, engine._lastTurn);
+    std::ostringstream alliedTurn;
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "beta");
+        ASSERT_TRUE(allied->WritePbemFile(alliedTurn));
+    }
+
+    frenchHome.Use();
+    const std::string kept = french->BattleText();
+    const std::string keptLog = TempHome::ReadFile(_GameHomeDirectory + "/Saves/pbemail.yyy");
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "alphx");
+        std::istringstream guessed(alliedTurn.str());
+        EXPECT_FALSE(french->ReadPbemFile(guessed));
+    }
+    EXPECT_TRUE(BoxShown("The key does not match the key of your side"));
+    EXPECT_EQ(french->BattleText(), kept);
+    EXPECT_EQ(TempHome::ReadFile(_GameHomeDirectory + "/Saves/pbemail.yyy"), keptLog);
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "alpha");
+        _boxes->QueueAnswer(AnswerNo);
+        std::istringstream right(alliedTurn.str());
+        EXPECT_TRUE(french->ReadPbemFile(right));
+    }
+    EXPECT_EQ(french->BattleText(), allied->BattleText());
+    EXPECT_TRUE(french->IsLocalControl());
+}
+
+} // namespace
