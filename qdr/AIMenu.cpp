@@ -11,3 +11,5 @@ void AIMenu::StopAI() {}
 void AIMenu::ResetAISpeed() {}
 bool AIMenu::CheckOpportunityFire(int, int, int, int, bool) { return false; }
 void AIMenu::PlayOpportunityFire(bool, bool) {}
+
+void AIMenu::ChooseCommandLeaders(int) {}

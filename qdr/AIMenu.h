@@ -19,4 +19,8 @@ public:
     // given (firerX < 0 for none); true when fire was drawn and played.
     bool CheckOpportunityFire(int firerX, int firerY, int x, int y, bool showSelection);
     void PlayOpportunityFire(bool showSelection, bool goToTarget);
+
+    // Asks which leaders command the side under command control and gives them to the
+    // engine.
+    void ChooseCommandLeaders(int side);
 };

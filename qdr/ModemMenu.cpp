@@ -63,3 +63,7 @@ void ModemMenu::SendArrivalPlaced(int, int, int) {}
 void ModemMenu::SendReleases(const std::vector<int>&) {}
 void ModemMenu::SendEngineValue() {}
 void ModemMenu::SendWithdrawals(const std::vector<int>&) {}
+
+void ModemMenu::OnDirectPlayHost() {}
+void ModemMenu::OnDirectPlayCaller() {}
+void ModemMenu::OnHotSeat() {}

@@ -105,4 +105,10 @@ protected:
     bool _waitingForCaller = false;
     bool _pbemEncrypted = false;
     bool _pbemNoSave = false;
+
+public:
+    // The start of the network host's, the network caller's and the hot-seat game.
+    void OnDirectPlayHost();
+    void OnDirectPlayCaller();
+    void OnHotSeat();
 };

@@ -4,3 +4,5 @@
 PhaseMenu::PhaseMenu(bool campaign, int campaignSide, QWidget* parent) : StatusMenu(campaign, campaignSide, parent) {}
 
 PhaseMenu::~PhaseMenu() = default;
+
+void PhaseMenu::EndPbemTurn() {}

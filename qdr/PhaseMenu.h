@@ -9,4 +9,8 @@ class PhaseMenu : public StatusMenu {
 public:
     PhaseMenu(bool campaign, int campaignSide, QWidget* parent = nullptr);
     ~PhaseMenu() override;
+
+    // Ends this player's turn of a game by e-mail when the side to move is no longer
+    // played here.
+    void EndPbemTurn();
 };
