@@ -27,7 +27,7 @@ std::string WithoutScenariosFolder(const std::string& name)
 std::string InSavesFolder(const std::string& name)
 {
     const std::string path = WithForwardSlashes(name);
-    return StartsWithFolder(path, SavesFolderName) ? path : std::string(SavesFolderName) + "/" + path;
+    return StartsWithFolder(path, SavesFolderName) ? path : GameFile(SavesFolderName, path.c_str());
 }
 
 std::string StartBattleFile(const std::string& startFile) { return InSavesFolder(WithoutScenariosFolder(startFile)); }

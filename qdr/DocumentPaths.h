@@ -14,10 +14,11 @@ std::string WithForwardSlashes(const std::string& name);
 // The name without a leading "Scenarios" folder (a whole first component, whatever
 // its case); any other name as it is.
 std::string WithoutScenariosFolder(const std::string& name);
-// The name below "Saves" unless its first component already is that folder.
+// The name below "Saves" unless its first component already is that folder or it names
+// a folder of its own.
 std::string InSavesFolder(const std::string& name);
 // A saved battle's start name as the battle file to open: out of "Scenarios", into
-// "Saves" ("Scenarios\a.btl" and "a.btl" give "Saves/a.btl").
+// "Saves" ("Scenarios\a.btl" and "a.btl" give "Saves/a.btl"; "/x/a.btl" stays).
 std::string StartBattleFile(const std::string& startFile);
 // A scenario's start name as the file to open: below "Scenarios" unless it names a
 // folder already.

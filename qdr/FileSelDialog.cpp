@@ -97,8 +97,10 @@ FileSelDialog::FileSelDialog(QWidget* parent) : QDialog(parent)
     _description = AddField<QPlainTextEdit>(*fields, 3, "Description", Description, this);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+    ok->setObjectName("1");
+    ok->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("2");
     _delete = buttons->addButton("Delete", QDialogButtonBox::ActionRole);
     _delete->setObjectName(QString::number(Delete));
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);

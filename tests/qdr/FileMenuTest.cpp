@@ -246,7 +246,7 @@ TEST_F(FileMenuTest, NewAsksForAScenarioAndStartsIt)
     EXPECT_EQ(asked.defaultExt, "scn");
     EXPECT_EQ(asked.filter, "Scenario Files (*.scn)|*.scn|");
     EXPECT_EQ(asked.flags, 0x100Cu);
-    EXPECT_EQ(answers.Answered(), (std::vector<std::string>{"ChooseDialog"}));
+    EXPECT_EQ(answers.Answered(), (std::vector<std::string>{"ChooseDialog", "ChooseDialog"}));
     // The new battle has no file yet: Save asks for one.
     EXPECT_EQ(window->FileName(), "");
     EXPECT_TRUE(window->IsModified());

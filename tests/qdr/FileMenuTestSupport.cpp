@@ -22,17 +22,21 @@ FileMenuHome::FileMenuHome()
       _boxes(std::make_shared<ScriptedMessageSink>())
 {
     WindowTestApplication();
-    // The build's home is shared: its folders are linked, and the two a File menu
-    // writes are the test's own.
+    // The build's home is shared: its large picture folders are linked, the battle's
+    // small data files copied (the engine keeps names from files inside the home, links
+    // included), and the two folders a File menu writes are the test's own.
     for (const fs::directory_entry& entry : fs::directory_iterator(GameHome())) {
         const std::string name = entry.path().filename().string();
-        if (name != "Saves" && name != "Scenarios" && name != "Logs") {
+        if (name == "Saves" || name == "Logs") {
+            continue;
+        }
+        if (name == "Map" || name == "Info" || name == "Screens") {
             fs::create_directory_symlink(entry.path(), _home.Path() / name);
+        } else {
+            fs::copy(entry.path(), _home.Path() / name, fs::copy_options::recursive);
         }
     }
     fs::create_directories(_home.Path() / "Saves");
-    fs::create_directories(_home.Path() / "Scenarios");
-    fs::copy_file(fs::path(GameHome()) / "Scenarios/main.scn", _home.Path() / "Scenarios/main.scn");
     _GameHomeDirectory = _home.Path().string();
     fs::current_path(_home.Path());
     _savedDialogs = InstallFileDialogService(_dialogs);
@@ -112,7 +116,10 @@ void DialogAnswers::Poll()
 void ClickControl(QDialog& dialog, int id)
 {
     auto* button = dialog.findChild<QAbstractButton*>(QString::number(id));
-    if (button != nullptr) {
-        QTest::mouseClick(button, Qt::LeftButton);
+    if (button == nullptr) {
+        return;
     }
+    // A radio or check box takes clicks on its mark and text only, at its left.
+    const QPoint where = button->isCheckable() ? QPoint(6, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, where);
 }
