@@ -143,6 +143,10 @@ TEST_F(FileSelDialogTest, ListsScenariosWithTheirDetailsFirst)
     EXPECT_EQ(dialog.FieldText(FileSelDialog::Title), "The Vaudrenne at Mirevaux, 12 June 1813");
     EXPECT_EQ(dialog.FieldText(FileSelDialog::Turns), "34");
     EXPECT_FALSE(dialog.Button(FileSelDialog::Delete)->isEnabled());
+    // Kept for a look at the dialog as a player sees it.
+    fs::create_directories(VELLMOOR_SCREENSHOTS);
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(VELLMOOR_SCREENSHOTS "/file-selection.png"));
 }
 
 TEST_F(FileSelDialogTest, OldBattlesByNameByDateAndByMode)
@@ -311,6 +315,9 @@ TEST(StartOptions, TheRulesButtonKeepsTheMaskOfTheRulesDialog)
     GameOptions::Rules.Set(0x2);
     ChooseDialog dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), "AI Selection Dialog");
+    fs::create_directories(VELLMOOR_SCREENSHOTS);
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(VELLMOOR_SCREENSHOTS "/ai-selection.png"));
     EXPECT_EQ(dialog.Rules(), 0x2);
     answers.Queue("RuleDialog", [](QDialog& rules) {
         ClickControl(rules, 102);

@@ -297,8 +297,9 @@ TEST_P(StartUpTest, OpensWhatTheStartAsksFor)
     AnswerStartOptions();
     const std::size_t shownBefore = answers.Answered().size();
     const std::size_t boxesBefore = home.Boxes().Shown().size();
-    GameOptions::Prompt.Set(c.prompt);
     auto window = MakeFileWindow(c.startFile, c.mode, c.battle);
+    // After the window's creation, which reads the stored options.
+    GameOptions::Prompt.Set(c.prompt);
     window->StartUpAction();
     std::string shown;
     for (std::size_t i = shownBefore; i < answers.Answered().size(); ++i) {
