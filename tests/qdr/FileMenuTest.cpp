@@ -7,6 +7,7 @@
 #include "GameEvents.h"
 #include "GameOptions.h"
 #include "MapStatus.h"
+#include "StartValues.h"
 #include "WindowTestSupport.h"
 
 #include <QImage>
@@ -66,6 +67,36 @@ TEST_F(FileMenuTest, TheFileMenuComesFirstWithItsItemsInOrder)
                                   "Replay...", "-", "Exit"}));
     EXPECT_EQ(window->Commands().Action(FileMenu::FileSave)->statusTip(), "Save current battle");
     EXPECT_EQ(window->Commands().Action(FileMenu::FileSave)->toolTip(), "Save Battle");
+}
+
+struct ConstructionCase {
+    const char* startFile;
+    MultiPlayerMode mode;
+    bool campaign;
+    const char* kept;
+    bool waiting;
+    int pbemCampaignState;
+};
+
+TEST_F(FileMenuTest, TheConstructorTakesTheStartValues)
+{
+    const ConstructionCase cases[] = {
+        {"a.scn", MultiPlayerMode::Single, false, "a.scn", false, 0},
+        {"camp", MultiPlayerMode::Single, true, "camp.btc", false, 0},
+        {"", MultiPlayerMode::Single, true, "", false, 0},
+        {"camp", MultiPlayerMode::PlayByEmail, true, "camp.btc", false, 1},
+        {"a.scn", MultiPlayerMode::PlayByEmail, false, "a.scn", false, 0},
+        {"a.scn", MultiPlayerMode::DirectPlayHost, false, "a.scn", true, 0},
+    };
+    for (const ConstructionCase& c : cases) {
+        _pbemCampaignState = 0;
+        const FileMenu window(c.startFile, c.mode, false, c.campaign, 0);
+        EXPECT_EQ(window.StartFile(), c.kept) << c.startFile;
+        EXPECT_EQ(window.IsWaitingForCaller(), c.waiting) << c.startFile;
+        EXPECT_EQ(_pbemCampaignState, c.pbemCampaignState) << c.startFile;
+        EXPECT_EQ(window.Folder(), "");
+    }
+    _pbemCampaignState = 0;
 }
 
 struct ParamsCase {
