@@ -233,7 +233,7 @@ std::string FileMenu::AskForFile(FileDialogRequest::Kind kind, const XCFileDialo
     request.flags = params.Flags();
     request.filter = params.Filter();
     const std::optional<std::string> chosen = CurrentFileDialogService().Choose(request, this);
-    repaint();
+    UpdateWindow();
     if (!chosen || chosen->empty()) {
         return {};
     }
@@ -243,6 +243,15 @@ std::string FileMenu::AskForFile(FileDialogRequest::Kind kind, const XCFileDialo
         return {};
     }
     return *chosen;
+}
+
+void FileMenu::UpdateWindow()
+{
+    if (_startingUp) {
+        update();
+    } else {
+        repaint();
+    }
 }
 
 // ---- Reading and writing ----
@@ -266,7 +275,7 @@ bool FileMenu::ReadBattleFile(const std::string& path)
 
 bool FileMenu::ReadDocument(std::istream& in, const char*)
 {
-    repaint();
+    UpdateWindow();
     if (!ReadByMode(in)) {
         // Nothing is sent and no turn begins for a file that was not read.
         return false;

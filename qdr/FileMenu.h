@@ -95,9 +95,16 @@ private:
     void BeginMode(MultiPlayerMode mode);
     // In hot-seat play: the player whose side is to move is greeted and sees that side.
     void GreetHotSeatPlayer();
+    // The start-up action's steps after the lower layers' ones.
+    bool StartFromTheCommandLine();
     // The start file as the start-up and the Selection command open it.
     void OpenStartFile();
 
+    // Draws the window now; while the start-up action runs from the first paint, at the
+    // next turn of the event loop (a paint may not start another).
+    void UpdateWindow();
+
+    bool _startingUp = false;
     // The values of the command line or the file selection.
     std::string _startFile;
     MultiPlayerMode _startMode;

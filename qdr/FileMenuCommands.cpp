@@ -47,7 +47,7 @@ void FileMenu::OnSnapshot()
     if (path.empty()) {
         return;
     }
-    repaint();
+    UpdateWindow();
     try {
         View().SaveSnapshot(path.c_str());
     } catch (const std::exception& failure) {

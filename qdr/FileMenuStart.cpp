@@ -50,7 +50,15 @@ bool FileMenu::StartUpAction()
     if (!DisplayMenu::StartUpAction()) {
         return false;
     }
-    repaint();
+    _startingUp = true;
+    const bool started = StartFromTheCommandLine();
+    _startingUp = false;
+    return started;
+}
+
+bool FileMenu::StartFromTheCommandLine()
+{
+    UpdateWindow();
     if (GameOptions::Prompt.Get() && _startMode == MultiPlayerMode::Single && _startFile.empty()) {
         ChooseFile();
     }
@@ -164,7 +172,7 @@ void FileMenu::ChooseStartOptions(int modes[2], bool fog[2], int& advantage, int
     } else if (IsLocalMode()) {
         ChooseDialog dialog(this);
         dialog.exec();
-        repaint();
+        UpdateWindow();
         dialog.GetChoices(modes, fog);
         advantage = dialog.ChosenAdvantage();
         rules = dialog.Rules();
@@ -179,7 +187,7 @@ void FileMenu::ChooseStartOptions(int modes[2], bool fog[2], int& advantage, int
     } else {
         NewModemDialog dialog(this);
         dialog.exec();
-        repaint();
+        UpdateWindow();
         modes[0] = modes[1] = Manual;
         const int side = dialog.LocalSide();
         fog[side] = false;
