@@ -1,8 +1,9 @@
 // The File menu's open and save of the large generated battle through the real window,
-// against the engine's own read and write of the same battle file: the window keeps a
-// copy of the battle it holds over each read and writes through its safe writer.
+// against the engine's own read and save of the same battle file: the window keeps a
+// copy of the battle it holds over each read, and both saves go through the safe writer.
 #include "FileMenu.h"
 #include "LargeBattle.h"
+#include "MessageBox.h"
 #include "PictureHome.h"
 #include "ScriptedMessageSink.h"
 #include "Startup.h"
@@ -76,10 +77,13 @@ void BM_FileMenuOpenLarge(benchmark::State& state)
 {
     Home();
     const auto window = Window();
+    auto boxes = std::make_shared<ScriptedMessageSink>();
+    const auto saved = InstallMessageSink(boxes);
     for (auto _ : state) {
         window->OpenBattle("large.btl");
     }
-    if (window->FileName().empty()) {
+    InstallMessageSink(saved);
+    if (window->FileName().empty() || !boxes->Shown().empty()) {
         state.SkipWithError("the large battle did not open");
     }
 }
@@ -89,9 +93,11 @@ void BM_EngineWriteLarge(benchmark::State& state)
     Control engine;
     std::ifstream in(Home() / "Saves/large.btl", std::ios::binary);
     engine.ReadBattle(in, true);
+    const std::string path = (Home() / "Saves/engine.btl").string();
+    std::string error;
+    // The engine's own save, through the same safe writer as the window's.
     for (auto _ : state) {
-        std::ofstream out(Home() / "Saves/engine.btl", std::ios::binary);
-        benchmark::DoNotOptimize(engine.WriteBattle(out));
+        benchmark::DoNotOptimize(engine.SaveBattle(path, error));
     }
 }
 
@@ -110,10 +116,10 @@ void BM_FileMenuSaveLarge(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_EngineReadLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FileMenuOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EngineWriteLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FileMenuSaveLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineReadLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FileMenuOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineWriteLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FileMenuSaveLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
