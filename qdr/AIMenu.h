@@ -82,6 +82,9 @@ public:
     // The order dialog is editing an order, whose objective a right click sets.
     bool IsEditingOrder();
     void SetOrderObjective(int x, int y);
+    // The leader dialog of a side under command control, without the mode command's
+    // refusal: a new battle's start asks for the side's leaders.
+    void ChooseCommandLeaders(int side);
 
 protected:
     void RegisterCommands() override;

@@ -101,3 +101,11 @@ void AIMenu::PlaceEditedOrder()
     QMetaObject::invokeMethod(
         this, [this] { Commands().Run(ResumePlanning); }, Qt::QueuedConnection);
 }
+
+void AIMenu::ChooseCommandLeaders(int side)
+{
+    LeaderDialog dialog(Engine(), side, &View().SymbolAtlas2D(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        Engine().SetCommandControl(side, dialog.ChosenLeaders());
+    }
+}

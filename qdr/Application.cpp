@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "DocumentOpener.h"
+#include "DocumentPaths.h"
 #include "Logging.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -63,7 +63,12 @@ std::vector<std::string> Application::StartupLogLines(const std::string& moduleN
 
 std::string Application::StartBattlePath(const StartOptions& options)
 {
-    return "Scenarios/" + (options.scenario.empty() ? std::string("main.scn") : options.scenario);
+    if (options.scenario.empty()) {
+        return {};
+    }
+    // A campaign's battle file carries its own extension after the name.
+    const std::string name = options.campaign ? options.scenario + ".btc" : options.scenario;
+    return options.startIsBattle ? StartBattleFile(name) : StartScenarioFile(name);
 }
 
 bool Application::InitInstance()
@@ -91,11 +96,7 @@ bool Application::InitInstance()
         return false;
     }
     _window->resize(1280, 800);
-    std::string error;
-    if (!_window->OpenScenario(StartBattlePath(_options), error)) {
-        std::fprintf(stderr, "Vellmoor: %s\n", error.c_str());
-        _window->SetStatusText(error.c_str());
-    }
+    // The battle opens in the start-up action, once the window has painted.
     _window->showMaximized();
     return true;
 }

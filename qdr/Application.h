@@ -24,8 +24,9 @@ public:
     // The lines start-up writes to "engine.log", in order.
     static std::vector<std::string> StartupLogLines(const std::string& moduleName, const std::string& home,
                                                     const std::string& commandLine, const StartOptions& options);
-    // The battle the main window opens at start-up: the named file (a bare name
-    // from "Scenarios"), else the bundled battle.
+    // The file the main window opens at start-up: a named scenario from
+    // "Scenarios", a named saved battle (switch o) from "Saves", a campaign's
+    // with ".btc" after its name; empty when none is named.
     static std::string StartBattlePath(const StartOptions& options);
 
 private:

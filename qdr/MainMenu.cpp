@@ -24,6 +24,17 @@ constexpr const char* InitialView = "Settings/Initial View";
 constexpr const char* HexInfoArea = "Settings/Hex Info Area";
 
 constexpr MenuRow Rows[] = {
+    {"File", 101, "New..."},
+    {"File", 102, "Open..."},
+    {"File", 103, "Save"},
+    {"File", 104, "Save As..."},
+    {"File", 0, nullptr},
+    {"File", 105, "Selection..."},
+    {"File", 0, nullptr},
+    {"File", 106, "Snapshot..."},
+    {"File", 107, "Replay..."},
+    {"File", 0, nullptr},
+    {"File", 108, "Exit"},
     {"Turn", 201, "Next"},
     {"Turn", 202, "Next"},
     {"Melee", 401, "Begin Melee\tCtrl+I"},

@@ -195,12 +195,16 @@ protected:
     bool _pbemEncrypted = false;
     bool _pbemNoSave = false;
 
-private:
-    // ---- Menu handlers ----
+public:
+    // The starts of the network host's, the network caller's and the hot-seat game,
+    // which the start-up also takes.
     void OnDirectPlayHost();
     void OnDirectPlayCaller();
-    void OnPlayByEmail();
     void OnHotSeat();
+
+private:
+    // ---- Menu handlers ----
+    void OnPlayByEmail();
     void OnRecordBattle();
     void OnNewEncryptionKey();
     void OnResync();

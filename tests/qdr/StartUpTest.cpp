@@ -112,10 +112,26 @@ TEST(StartupLog, LinesInOrderWithTheOptionalOnesOnlyWhenGiven)
     _Game = game;
 }
 
-TEST(StartupBattle, TheNamedScenarioElseTheBundledOne)
+struct StartFileCase {
+    const char* commandLine;
+    const char* file;
+};
+
+// What the start-up opens, and what the program checks before any window.
+TEST(StartupBattle, NamedScenariosSavedBattlesAndCampaigns)
 {
-    EXPECT_EQ(Application::StartBattlePath(ParseCommandLine("")), "Scenarios/main.scn");
-    EXPECT_EQ(Application::StartBattlePath(ParseCommandLine("other.scn")), "Scenarios/other.scn");
+    const StartFileCase cases[] = {
+        {"", ""},
+        {"other.scn", "Scenarios/other.scn"},
+        {"-o old.btl", "Saves/old.btl"},
+        {"-o Scenarios\\old.btl", "Saves/old.btl"},
+        {"-o Saves\\old.btl", "Saves/old.btl"},
+        {"-k 1 camp", "Scenarios/camp.btc"},
+        {"-ok 0 camp", "Saves/camp.btc"},
+    };
+    for (const StartFileCase& c : cases) {
+        EXPECT_EQ(Application::StartBattlePath(ParseCommandLine(c.commandLine)), c.file) << c.commandLine;
+    }
 }
 
 } // namespace

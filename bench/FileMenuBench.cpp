@@ -1,0 +1,126 @@
+// The File menu's open and save of the large generated battle through the real window,
+// against the engine's own read and save of the same battle file: the window keeps a
+// copy of the battle it holds over each read, and both saves go through the safe writer.
+#include "FileMenu.h"
+#include "LargeBattle.h"
+#include "MessageBox.h"
+#include "PictureHome.h"
+#include "ScriptedMessageSink.h"
+#include "Startup.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "vellmoor_file_menu_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// The large battle's home with the battle started once and saved as "Saves/large.btl".
+const fs::path& Home()
+{
+    static const fs::path home = [] {
+        const fs::path folder = LargeBattlePictureHome("vellmoor-file-bench");
+        InitStartupValues(folder.string());
+        fs::current_path(folder);
+        fs::create_directories(folder / "Saves");
+        Control engine;
+        std::ifstream in(folder / "Scenarios" / LargeBattleScenario, std::ios::binary);
+        const int modes[2] = {0, 0};
+        const bool fog[2] = {false, false};
+        XCString report;
+        Scenario::TurnNumbers numbers;
+        XCList<HexPos> changed;
+        engine.StartBattle(in, modes, fog, report, numbers, changed);
+        std::ofstream out(folder / "Saves/large.btl", std::ios::binary);
+        engine.WriteBattle(out);
+        return folder;
+    }();
+    return home;
+}
+
+std::unique_ptr<FileMenu> Window()
+{
+    Application();
+    _firstPaint = false;
+    auto window = std::make_unique<FileMenu>("", MultiPlayerMode::Single, false, false, 0);
+    window->Create();
+    window->resize(1280, 800);
+    return window;
+}
+
+void BM_EngineReadLarge(benchmark::State& state)
+{
+    const fs::path file = Home() / "Saves/large.btl";
+    Control engine;
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        benchmark::DoNotOptimize(engine.ReadBattle(in, true));
+    }
+}
+
+void BM_FileMenuOpenLarge(benchmark::State& state)
+{
+    Home();
+    const auto window = Window();
+    auto boxes = std::make_shared<ScriptedMessageSink>();
+    const auto saved = InstallMessageSink(boxes);
+    for (auto _ : state) {
+        window->OpenBattle("large.btl");
+    }
+    InstallMessageSink(saved);
+    if (window->FileName().empty() || !boxes->Shown().empty()) {
+        state.SkipWithError("the large battle did not open");
+    }
+}
+
+void BM_EngineWriteLarge(benchmark::State& state)
+{
+    Control engine;
+    std::ifstream in(Home() / "Saves/large.btl", std::ios::binary);
+    engine.ReadBattle(in, true);
+    const std::string path = (Home() / "Saves/engine.btl").string();
+    std::string error;
+    // The engine's own save, through the same safe writer as the window's.
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.SaveBattle(path, error));
+    }
+}
+
+void BM_FileMenuSaveLarge(benchmark::State& state)
+{
+    Home();
+    const auto window = Window();
+    window->OpenBattle("large.btl");
+    window->SetFileName((Home() / "Saves/window.btl").c_str());
+    for (auto _ : state) {
+        window->SetModified(true);
+        window->Save();
+    }
+    if (window->IsModified()) {
+        state.SkipWithError("the large battle was not saved");
+    }
+}
+
+BENCHMARK(BM_EngineReadLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FileMenuOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EngineWriteLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FileMenuSaveLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
