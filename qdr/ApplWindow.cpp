@@ -65,10 +65,13 @@ ApplWindow::~ApplWindow()
     if (_created) {
         ClearOptionCallbacks();
     }
+    // The toolbar goes before the panel: taking it away lays the band out again.
+    DestroyToolBar();
     // The view and the panel hold the engine: they go first.
     delete _hexInfo;
+    _hexInfo = nullptr;
     delete _view;
-    DestroyToolBar();
+    _view = nullptr;
     delete _curtain;
 }
 
@@ -188,6 +191,9 @@ void ApplWindow::keyPressEvent(QKeyEvent* event)
 
 void ApplWindow::LayOut()
 {
+    if (_view == nullptr || _hexInfo == nullptr) {
+        return;
+    }
     const PanelLayout layout = LayOutPanel(_band->width(), _band->height(), 0, 0, _hexInfo->Position(), _fullScreenMap);
     _view->setGeometry(layout.view);
     _hexInfo->setGeometry(layout.panel);

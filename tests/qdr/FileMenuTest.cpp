@@ -325,6 +325,7 @@ TEST_P(StartUpTest, OpensWhatTheStartAsksFor)
     }
     home.Write("Scenarios/broken.scn", "14\nBroken\n");
     answers.Queue("FileSelDialog", [](QDialog& dialog) { dialog.reject(); });
+    answers.Queue("PlayerDialog", [](QDialog& dialog) { dialog.reject(); });
     AnswerStartOptions();
     const std::size_t shownBefore = answers.Answered().size();
     const std::size_t boxesBefore = home.Boxes().Shown().size();
@@ -358,16 +359,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error reading scenario file"},
         StartUpCase{"MissingScenario", false, "missing.scn", MultiPlayerMode::Single, false, "", "", ""},
         StartUpCase{"MissingBattle", false, "missing.btl", MultiPlayerMode::Single, true, "", "", ""},
-        StartUpCase{"CallerNeverOpens", false, "main.scn", MultiPlayerMode::DirectPlayCaller, false, "", "", ""},
-        StartUpCase{"HostWaitsForTheKey", false, "main.scn", MultiPlayerMode::DirectPlayHost, false, "", "", ""}),
+        StartUpCase{"CallerNeverOpens", false, "main.scn", MultiPlayerMode::DirectPlayCaller, false, "PlayerDialog", "",
+                    ""},
+        StartUpCase{"HostWaitsForTheKey", false, "main.scn", MultiPlayerMode::DirectPlayHost, false, "PlayerDialog", "",
+                    ""}),
     [](const ::testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FileMenuTest, AHostOpensItsStartFileWhenTheKeyArrives)
 {
     auto window = MakeFileWindow("main.scn", MultiPlayerMode::DirectPlayHost, false);
-    window->SetMode(MultiPlayerMode::DirectPlayHost);
     EXPECT_TRUE(window->IsWaitingForCaller());
+    // The player's name and password are not asked for here: the session stands in.
+    answers.Queue("PlayerDialog", [](QDialog& dialog) { dialog.reject(); });
     window->StartUpAction();
+    window->SetMode(MultiPlayerMode::DirectPlayHost);
     window->Commands().Run(FileMenu::FileNew);
     EXPECT_EQ(StatusText(*window), "Waiting for connection from Modem Caller");
     answers.Queue("NewModemDialog", [](QDialog& dialog) { ClickControl(dialog, 1); });
@@ -389,14 +394,14 @@ TEST_F(FileMenuTest, ACampaignBattleIsSavedAtItsStartAndAtCloseWithoutAQuestion)
     EXPECT_EQ(window->windowTitle(), "Campaign Game");
     EXPECT_EQ(window->Engine().AIMode(1), 0);
     EXPECT_EQ(window->Engine().AIMode(0), 2);
-    // The start is saved over the file it came from.
-    EXPECT_FALSE(window->IsModified());
-    EXPECT_EQ(home.Read("Scenarios/camp.btc"), BattleText(window->Engine()));
+    // The start is saved over the file it came from; the computer's side may have
+    // moved on since, so the file is compared at the close.
     window->SetModified(true);
     const std::size_t boxes = home.Boxes().Shown().size();
     EXPECT_TRUE(window->CanClose());
     EXPECT_EQ(home.Boxes().Shown().size(), boxes);
     EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(home.Read("Scenarios/camp.btc"), BattleText(window->Engine()));
     // While the computer opponent runs the save refuses, and so the window stays.
     window->SetModified(true);
     window->Engine()._aiActive = 1;

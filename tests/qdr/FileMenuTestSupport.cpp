@@ -1,6 +1,8 @@
 // The File menu tests' shared set-up.
 #include "FileMenuTestSupport.h"
 
+#include "PhaseDialog.h"
+
 #include "Auxiliary.h"
 #include "MessageBox.h"
 #include "WindowTestSupport.h"
@@ -95,6 +97,11 @@ void DialogAnswers::Poll()
         return;
     }
     const std::string name = dialog->objectName().toStdString();
+    // Every battle opened shows the phase banner: it is acknowledged and not noted.
+    if (name == "BlankDialog" && qobject_cast<PhaseDialog*>(dialog) != nullptr) {
+        dialog->accept();
+        return;
+    }
     const auto queued =
         std::find_if(_queue.begin(), _queue.end(), [&](const Answer& answer) { return answer.name == name; });
     if (queued == _queue.end()) {

@@ -3,6 +3,8 @@
 
 #include "Auxiliary.h"
 
+#include <QTest>
+
 #include <filesystem>
 
 // The font library keeps its configuration until the process ends; that is no
@@ -25,6 +27,13 @@ void ProcessWindowEvents()
         QApplication::sendPostedEvents();
         QApplication::processEvents();
     }
+}
+
+void ForgetHeldKeys(QWidget& window)
+{
+    QTest::keyRelease(&window, Qt::Key_Control);
+    QTest::keyRelease(&window, Qt::Key_Alt);
+    QTest::keyRelease(&window, Qt::Key_Shift);
 }
 
 std::string GameHome() { return VELLMOOR_PICTURE_HOME; }

@@ -14,6 +14,8 @@
 
 QApplication& WindowTestApplication();
 void ProcessWindowEvents();
+// The keys an earlier test's input left held (a click with Ctrl) count as released.
+void ForgetHeldKeys(QWidget& window);
 // The build's copy of the game's home, with the pictures the build makes.
 std::string GameHome();
 
@@ -47,5 +49,6 @@ template <typename Window> std::unique_ptr<Window> MakeShownWindow(int w = 1100,
     window->resize(w, h);
     window->show();
     ProcessWindowEvents();
+    ForgetHeldKeys(*window);
     return window;
 }
