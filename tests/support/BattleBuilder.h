@@ -1,17 +1,20 @@
 // The one builder of the engine tests' small battles: an engine of the test's layer over a Clear
-// map of a few hexes and an order of battle read from text, records put into hexes and read
-// back (by stack, by position, by name) and the battle as its file writes it. Each fixture adds
-// its own order of battle, map size and helpers.
+// map of a few hexes and an order of battle read from text, the map cleared and walked, records
+// put into hexes and read back (by stack, by position, by name) and the battle as its file
+// writes it. Each fixture adds its own order of battle, map size and helpers.
 #pragma once
 
 #include "Direction.h"
 #include "FileError.h"
 #include "Forces.h"
+#include "ForcesRecords.h"
+#include "HexPos.h"
 #include "Item.h"
 #include "ItemList.h"
 #include "ItemTypes.h"
 #include "OrderOfBattle.h"
 #include "SupplyType.h"
+#include "Terrain.h"
 #include "UnitState.h"
 #include "XCList.h"
 
@@ -71,6 +74,37 @@ public:
         if constexpr (requires { engine.AllocateTrail(); })
             engine.AllocateTrail();
     }
+
+    // No units on the map.
+    void ClearUnits()
+    {
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y)
+                Stack(x, y).Clear();
+    }
+    // No units on a map of level Clear hexes without bridges or hexside features.
+    void ClearGround()
+    {
+        ClearUnits();
+        for (int x = 0; x < engine.Width(); ++x)
+            for (int y = 0; y < engine.Height(); ++y) {
+                engine.SetTerrain(x, y, TerrainType::Clear);
+                engine.SetElevation(x, y, 0);
+                engine.SetBridge(x, y, Bridge());
+                for (Direction d = Direction::Up; d.IsHexside(); d = d.Next())
+                    for (int layer = 0; layer < HexsideLayerCount; ++layer)
+                        engine.ClearHexside(x, y, d, LayerOf(layer));
+            }
+    }
+
+    // The hex next to (x, y) in direction d; off the map, a test failure and (-1, -1).
+    HexPos Next(int x, int y, Direction d) const
+    {
+        HexPos next(-1, -1);
+        EXPECT_TRUE(engine.Neighbour(d, x, y, next));
+        return next;
+    }
+    HexPos Next(HexPos hex, Direction d) const { return Next(hex.x, hex.y, d); }
 
     Item* ItemNamed(const std::string& name) const { return battlebuilder::ItemNamed(engine.Oob(), name); }
 
