@@ -11,24 +11,16 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace {
 
-class BundledBattleRules : public ::testing::Test {
+class BundledBattleRules : public battlebuilder::BattleBuilder<RulesView<Move>> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)) << engine.ParameterLoadError();
         engine._side = 0;
         engine._phase = MovementPhase;
-    }
-
-    std::string Written()
-    {
-        std::ostringstream out;
-        EXPECT_TRUE(engine.Write(out));
-        return out.str();
     }
 
     // Every one-hex move of every single unit, with the answer of the move check.
@@ -47,8 +39,6 @@ protected:
                         visit(x, y, to, p, allowed ? std::string() : std::string(engine.MoveRefusal().Text()));
                     }
     }
-
-    RulesView<Move> engine;
 };
 
 TEST_F(BundledBattleRules, ItsParameterTableIsLoaded)

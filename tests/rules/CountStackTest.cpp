@@ -38,13 +38,6 @@ protected:
         p._duskHour = 20;
     }
 
-    HexPos Next(int x, int y, Direction d)
-    {
-        HexPos n(-1, -1);
-        EXPECT_TRUE(engine.Neighbour(d, x, y, n));
-        return n;
-    }
-
     void Shares(int x, int y, std::vector<int>& shares, std::vector<double>& multipliers)
     {
         shares.assign(3, 99);

@@ -12,7 +12,7 @@
 
 namespace {
 
-class FireBundledBattle : public ::testing::Test {
+class FireBundledBattle : public battlebuilder::BattleBuilder<Target> {
 protected:
     void SetUp() override
     {
@@ -39,7 +39,6 @@ protected:
         return report.Text();
     }
 
-    Target engine;
     UnitState jaeger;
     XCString ammunition;
 };

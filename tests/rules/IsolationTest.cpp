@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <functional>
-#include <sstream>
 
 namespace {
 
@@ -235,13 +234,6 @@ protected:
         engine.IsolationReport(isolation, changed);
         return std::string(supply.Text()) + command.Text() + isolation.Text();
     }
-
-    static std::string Written(const Isolation& engine)
-    {
-        std::ostringstream out;
-        EXPECT_TRUE(engine.Write(out));
-        return out.str();
-    }
 };
 
 TEST_F(TurnStartOnTheBundledBattle, ReportsArePinnedAndTheBattleComesOutTheSameEveryTime)
@@ -268,7 +260,7 @@ TEST_F(TurnStartOnTheBundledBattle, ReportsArePinnedAndTheBattleComesOutTheSameE
     TurnStart(second, 0, again);
     TurnStart(second, 1, again);
     EXPECT_EQ(rulesbattle::HexesOf(again), rulesbattle::HexesOf(changed));
-    EXPECT_EQ(Written(second), Written(first));
+    EXPECT_EQ(battlebuilder::Written(second), battlebuilder::Written(first));
 }
 
 } // namespace

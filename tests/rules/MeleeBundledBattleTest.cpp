@@ -16,7 +16,7 @@
 
 namespace {
 
-class MeleeBundledBattle : public ::testing::Test {
+class MeleeBundledBattle : public battlebuilder::BattleBuilder<Melee> {
 protected:
     void SetUp() override
     {
@@ -62,8 +62,6 @@ protected:
                     }
         return UnitState();
     }
-
-    Melee engine;
 };
 
 TEST_F(MeleeBundledBattle, AFrenchLineUnitMeleesTheFirstAlliedStack)

@@ -40,17 +40,8 @@ public:
     void Reset()
     {
         engine.ClearMelee();
-        for (int x = 0; x < engine.Width(); ++x)
-            for (int y = 0; y < engine.Height(); ++y) {
-                Stack(x, y).Clear();
-                engine.SetTerrain(x, y, TerrainType::Clear);
-                engine.SetElevation(x, y, 0);
-                engine.SetBridge(x, y, Bridge());
-                engine._hexState[x][y] = 0;
-                for (Direction d = Direction::Up; d.IsHexside(); d = d.Next())
-                    for (int layer = 0; layer < HexsideLayerCount; ++layer)
-                        engine.ClearHexside(x, y, d, static_cast<HexsideLayer>(layer));
-            }
+        ClearGround();
+        engine._hexState.Fill(0);
         engine._parameters.SetDefaults();
         rulesbattle::SetMovementBattle(engine);
         engine._parameters._maxFatigue = 1000;
@@ -68,13 +59,6 @@ public:
         XCString out;
         engine.TryAddToMelee(out, x, y, list.data(), static_cast<int>(list.size()));
         return out.Text();
-    }
-
-    HexPos Next(int x, int y, Direction d)
-    {
-        HexPos n(-1, -1);
-        EXPECT_TRUE(engine.Neighbour(d, x, y, n));
-        return n;
     }
 };
 

@@ -74,12 +74,6 @@ public:
     {
         return Put(name, tx, ty, flags, facing);
     }
-    HexPos Next(int x, int y, Direction d)
-    {
-        HexPos n(-1, -1);
-        EXPECT_TRUE(engine.Neighbour(d, x, y, n));
-        return n;
-    }
     void Select(std::vector<int> p) { positions = std::move(p); }
 
     int fx = 3, fy = 3, tx = 3, ty = 2;

@@ -19,12 +19,6 @@ public:
         RulesBattle::SetUp();
         rulesbattle::SetMovementBattle(engine);
     }
-    HexPos Next(int x, int y, Direction d)
-    {
-        HexPos n(-1, -1);
-        EXPECT_TRUE(engine.Neighbour(d, x, y, n));
-        return n;
-    }
     HexPos Hex(int x, int y, int count) { return engine.RetreatHex(x, y, all, count, true, false); }
 
     int all[8] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -1,23 +1,18 @@
 // The small battle the rule tests build in memory: an engine of the rule layers up to the
-// one under test over a Clear map of a few hexes, the two sides (the French with a corps of
-// two divisions; the British and the Prussians with a brigade each), units placed with
-// settable flags, and the engine's parameter table set field by field.
+// one under test on the tests' battle builder, with the rule tests' two sides (the French with
+// a corps of two divisions; the British and the Prussians with a brigade each) on a 7 x 7 map.
 #pragma once
 
 #include "Auxiliary.h"
+#include "BattleBuilder.h"
 #include "Forces.h"
 #include "HexPos.h"
-#include "Item.h"
-#include "OrderOfBattle.h"
 #include "SourceTree.h"
-#include "SupplyType.h"
-#include "UnitState.h"
 #include "XCList.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,92 +110,19 @@ inline ::testing::AssertionResult ReadBundledBattle(Forces& engine)
     if (!in)
         return ::testing::AssertionFailure() << "data/Scenarios/main.scn is missing";
     if (!engine.Read(in, true, "Scenarios/main.scn"))
-        return ::testing::AssertionFailure() << engine._readError.Text();
+        return ::testing::AssertionFailure() << engine.ReadError().Text();
     return ::testing::AssertionSuccess();
 }
 
 inline constexpr int FrenchSlot = 1;
 inline constexpr int BritishSlot = 0;
 
-template <typename Engine> class RulesBattle : public ::testing::Test {
+// The rule tests' battle: their order of battle on a 7 x 7 map.
+template <typename Engine> class RulesBattle : public battlebuilder::BattleBuilder<Engine> {
 public:
-    void SetUp() override { Build(7, 7); }
+    RulesBattle() : battlebuilder::BattleBuilder<Engine>(OrderOfBattleText) {}
 
-    // A width x height Clear map with the grids and the trail of its size, and the order of
-    // battle of the text.
-    void Build(int width, int height, const std::string& orderOfBattle = OrderOfBattleText)
-    {
-        std::istringstream in(orderOfBattle);
-        FileError error;
-        ASSERT_TRUE(engine._oob.Read(in, "rules.oob", error)) << error;
-        ASSERT_TRUE(engine.Resize(width, height));
-        engine.AllocateGrids();
-        engine.AllocateTrail();
-    }
-
-    // The leaf, supply or formation item of that name.
-    Item* ItemNamed(const std::string& name) const
-    {
-        ItemView items;
-        engine._oob.CollectLeaves(items);
-        ItemView formations;
-        engine._oob.CollectFormations(formations);
-        items.AppendAll(formations);
-        for (auto* node = items.First(); node; node = node->_next)
-            if (name == node->_item->Name().Text())
-                return node->_item;
-        for (int slot = 0; slot < NationSlotCount; ++slot)
-            if (engine._oob.Supply(slot) && name == engine._oob.Supply(slot)->Name().Text())
-                return engine._oob.Supply(slot);
-        ADD_FAILURE() << "no item " << name;
-        return nullptr;
-    }
-
-    // A record of the item at full strength placed at the bottom of the hex, with flags
-    // added to those of a new record.
-    UnitState& Put(const std::string& name, int x, int y, unsigned flags = 0, Direction facing = Direction::Up)
-    {
-        UnitState record(ItemNamed(name));
-        record.flags |= flags;
-        record.facing = facing;
-        engine.PlaceUnit(record, x, y, true);
-        return engine._hexUnits[x][y].Item(0)->_item;
-    }
-    // The same with exactly the given flag word.
-    UnitState& PutExactly(const std::string& name, int x, int y, unsigned flags, Direction facing = Direction::Up)
-    {
-        UnitState& record = Put(name, x, y, 0, facing);
-        record.flags = flags;
-        return record;
-    }
-
-    XCList<UnitState>& Stack(int x, int y) { return engine._hexUnits[x][y]; }
-    // Position from 1, top first.
-    UnitState& At(int x, int y, int position)
-    {
-        auto* node = Stack(x, y).First();
-        for (int i = 1; i < position && node; ++i)
-            node = node->_next;
-        return node->_item;
-    }
-
-    std::vector<std::string> Names(int x, int y)
-    {
-        std::vector<std::string> names;
-        for (auto* node = Stack(x, y).First(); node; node = node->_next)
-            names.push_back(node->_item.DisplayName().Text());
-        return names;
-    }
-
-    // The written battle, to compare states before and after.
-    std::string Written()
-    {
-        std::ostringstream out;
-        EXPECT_TRUE(engine.Write(out));
-        return out.str();
-    }
-
-    Engine engine;
+    void SetUp() override { this->Build(7, 7); }
 };
 
 } // namespace rulesbattle

@@ -17,7 +17,7 @@
 
 namespace {
 
-class AIBattleFile : public ::testing::Test {
+class AIBattleFile : public battlebuilder::BattleBuilder<ControlView> {
 public:
     void SetUp() override { ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)); }
 
@@ -74,8 +74,6 @@ public:
         std::istringstream in(text);
         return into.ReadBattle(in, false, "main.btl");
     }
-
-    ControlView engine;
 };
 
 TEST_F(AIBattleFile, AScenarioWithoutTheSectionsReadsWithoutOrders)

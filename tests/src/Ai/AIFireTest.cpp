@@ -80,13 +80,6 @@ public:
         return engine.ChooseTarget(At(from.x, from.y, position));
     }
 
-    HexPos Next(HexPos hex, Direction d)
-    {
-        HexPos n(-1, -1);
-        EXPECT_TRUE(engine.Neighbour(d, hex.x, hex.y, n));
-        return n;
-    }
-
     void ClearMap()
     {
         for (int x = 0; x < engine.Width(); ++x)

@@ -56,13 +56,6 @@ public:
         _randomSC.SetSeed(_savedSeed);
     }
 
-    HexPos Next(HexPos hex, Direction d)
-    {
-        HexPos n(-1, -1);
-        EXPECT_TRUE(engine.Neighbour(d, hex.x, hex.y, n));
-        return n;
-    }
-
     // The brigade's order of the kind over the one hex, with the step cursor on it.
     void Order(int kind, HexPos hex)
     {

@@ -81,7 +81,7 @@ TEST_F(AIMoveSelectionsTest, AMarchThatCannotTakeItsFirstStepMarksItsUnitsUnless
         {"two thirds spent, crossing", 8, true, false, false},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         engine._orders.Clear();
         path.Clear();
         UnitState& unit = Put("1er Ligne", 5, 10, UnitFlag::Travel);
@@ -119,12 +119,12 @@ TEST_F(AIMoveSelectionsTest, TwoThirdsOfTheAllowanceCountOnlyForUnitsFreeToMove)
         {"fixed", UnitFlag::Fixed, allowance, false},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         Put("1er Ligne", 3, 3, c.flags).movementUsed = c.movementUsed;
         const int positions[] = {1};
         EXPECT_EQ(engine.HasSpentTwoThirds(3, 3, positions, 1), c.spent) << c.what;
     }
-    ClearMap();
+    ClearUnits();
     Put("Col. Premier", 3, 3).movementUsed = 100;
     const int leader[] = {1};
     EXPECT_FALSE(engine.HasSpentTwoThirds(3, 3, leader, 1)) << "a leader is no unit";
@@ -197,8 +197,8 @@ TEST_F(AIMoveSelectionsTest, GunsAndCavalryAimBesideAChateauThatInfantryMayEnter
 {
     const HexPos chateau(5, 5);
     engine.SetTerrain(chateau.x, chateau.y, TerrainType::Chateau);
-    const HexPos up = Ahead(chateau, Direction::Up);
-    const HexPos upRight = Ahead(chateau, Direction::UpRight);
+    const HexPos up = Next(chateau, Direction::Up);
+    const HexPos upRight = Next(chateau, Direction::UpRight);
     const struct {
         const char* what;
         const char* unit;
@@ -212,7 +212,7 @@ TEST_F(AIMoveSelectionsTest, GunsAndCavalryAimBesideAChateauThatInfantryMayEnter
         {"cavalry, another chateau above", "1er Cuirassiers", TerrainType::Chateau, upRight},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         engine.SetTerrain(up.x, up.y, c.upTerrain);
         Put(c.unit, 2, 9);
         const int positions[] = {1};
@@ -234,7 +234,7 @@ TEST_F(AIMoveSelectionsTest, UnitsLeaveTheMapOnlyAtAnExitHexOfTheirOwnNation)
         {"plain ground", 0, -1, false},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         ObjectiveHex objective;
         objective.value = c.value;
         objective.holder = c.holder;
@@ -250,7 +250,7 @@ TEST_F(AIMoveSelectionsTest, UnitsLeaveTheMapOnlyAtAnExitHexOfTheirOwnNation)
 TEST_F(AIMoveSelectionsTest, CavalryKeepsToTheRoadAndAwayFromEnemyFootAndGuns)
 {
     const HexPos from(5, 6);
-    const HexPos to = Ahead(from, Direction::Up);
+    const HexPos to = Next(from, Direction::Up);
     engine.SetTerrain(to.x, to.y, TerrainType::Forest);
     ASSERT_TRUE(engine.IsObstructedHex(to.x, to.y, true));
     const struct {
@@ -269,7 +269,7 @@ TEST_F(AIMoveSelectionsTest, CavalryKeepsToTheRoadAndAwayFromEnemyFootAndGuns)
         {"a leader alone", "Col. Premier", true, TerrainType::Clear, true, false},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         for (Direction d = Direction::Up; d.IsHexside(); d = d.Next())
             engine.ClearHexside(from.x, from.y, d, HexsideLayer::Road);
         if (c.roadAtStart)
@@ -295,7 +295,7 @@ TEST_F(AIMoveSelectionsTest, CavalryKeepsToTheRoadAndAwayFromEnemyFootAndGuns)
         {"disordered, comes within 5", HexPos(5, 0), UnitFlag::Disordered, true},
     };
     for (const auto& c : threats) {
-        ClearMap();
+        ClearUnits();
         engine.infantry = {c.infantry};
         Put("1er Cuirassiers", from.x, from.y, UnitFlag::Travel | c.flags);
         const int positions[] = {1};
@@ -307,9 +307,9 @@ TEST_F(AIMoveSelectionsTest, AWithdrawalStepsAwayFromTheEnemyIntoEmptyHexesFirst
 {
     engine.enemy = {HexPos(5, 0)};
     const HexPos start(5, 4);
-    const HexPos down = Ahead(start, Direction::Down);
-    const HexPos downLeft = Ahead(start, Direction::DownLeft);
-    const HexPos downRight = Ahead(start, Direction::DownRight);
+    const HexPos down = Next(start, Direction::Down);
+    const HexPos downLeft = Next(start, Direction::DownLeft);
+    const HexPos downRight = Next(start, Direction::DownRight);
     const struct {
         const char* what;
         const char* mover;
@@ -321,7 +321,7 @@ TEST_F(AIMoveSelectionsTest, AWithdrawalStepsAwayFromTheEnemyIntoEmptyHexesFirst
         {"a wagon", "Parc", {down, downLeft}, {down, downLeft, downRight}},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         Put(c.mover, start.x, start.y, UnitFlag::Travel);
         for (const HexPos& hex : c.friends)
             Put("3e Ligne", hex.x, hex.y, UnitFlag::Travel);
@@ -334,7 +334,7 @@ TEST_F(AIMoveSelectionsTest, AWithdrawalStepsAwayFromTheEnemyIntoEmptyHexesFirst
         }
     }
 
-    ClearMap();
+    ClearUnits();
     Put("1er Ligne", start.x, start.y, UnitFlag::Travel);
     int positions[] = {1};
     ASSERT_TRUE(engine.Withdraw(start.x, start.y, positions, 1, 7, false, path));
@@ -354,7 +354,7 @@ TEST_F(AIMoveSelectionsTest, AWithdrawalWithNowhereToGoIsNoAction)
     const HexPos start(5, 4);
     Put("1er Ligne", start.x, start.y, UnitFlag::Travel);
     for (Direction d : {Direction::Down, Direction::DownLeft, Direction::DownRight}) {
-        const HexPos n = Ahead(start, d);
+        const HexPos n = Next(start, d);
         engine.SetTerrain(n.x, n.y, TerrainType::Blocked);
     }
     int positions[] = {1};
@@ -378,7 +378,7 @@ TEST_F(AIMoveSelectionsTest, LeadersJoinTheSelectionOfTheirFormationOrOfOneBelow
         {"moved leaders too", true, false, true, {"Col. Premier", "Maj. Second", "Gen. Premier"}},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         Put("1er Ligne", 3, 3, UnitFlag::Travel);
         Put("Col. Premier", 3, 3, UnitFlag::MarchMark);
         Put("Maj. Second", 3, 3).movementUsed = 1;
@@ -410,7 +410,7 @@ TEST_F(AIMoveSelectionsTest, ALeaderGoesToAFriendlyHexAndWithdrawsInsteadOfGoing
     EXPECT_EQ(Names(5, 8), (std::vector<std::string>{"1er Ligne", "Col. Premier"}));
 
     // No friend at the goal: the leader only draws back out of the enemy's reach.
-    ClearMap();
+    ClearUnits();
     path.Clear();
     const UnitState alone = Put("Col. Premier", 5, 4);
     const int radius = engine.LeaderRadius(alone);
@@ -438,7 +438,7 @@ TEST_F(AIMoveSelectionsTest, AFollowingGroupTakesItsFirstStepEvenTowardTheEnemy)
 TEST_F(AIMoveSelectionsTest, AHexIsNearACrossingWhenABridgeFordOrRoadOverACreekLeavesIt)
 {
     const HexPos hex(5, 5);
-    const HexPos up = Ahead(hex, Direction::Up);
+    const HexPos up = Next(hex, Direction::Up);
     const struct {
         const char* what;
         std::function<void()> build;
@@ -486,7 +486,7 @@ TEST_F(AIMoveSelectionsTest, AStepIntoWeakEnemySkirmishersPushesThemBackAndLeave
 {
     engine._rules = OptionalRule::PushSkirmishers;
     const HexPos from(5, 6);
-    const HexPos to = Ahead(from, Direction::Up);
+    const HexPos to = Next(from, Direction::Up);
     Put("1er Ligne", from.x, from.y);
     Put("Foot Regiment", to.x, to.y, UnitFlag::Skirmishers, Direction::Down).strength = 100;
     int positions[] = {1};
@@ -496,7 +496,7 @@ TEST_F(AIMoveSelectionsTest, AStepIntoWeakEnemySkirmishersPushesThemBackAndLeave
     EXPECT_EQ(At(to.x, to.y, 1).flags2 & UnitFlag2::Moving, 0u);
     bool pushed = false;
     for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
-        const HexPos n = Ahead(to, d);
+        const HexPos n = Next(to, d);
         pushed = pushed || Names(n.x, n.y) == std::vector<std::string>{"Foot Regiment"};
     }
     EXPECT_TRUE(pushed) << "the skirmishers stand next to the hex they left";

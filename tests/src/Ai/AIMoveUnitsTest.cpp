@@ -91,7 +91,7 @@ TEST_F(AIMoveUnitsTest, AUnitOnAnExitHexOfItsNationLeavesTheMap)
 TEST_F(AIMoveUnitsTest, AUnitStepsIntoAnObjectiveTheEnemyHolds)
 {
     const HexPos here(5, 5);
-    const HexPos target = Ahead(here, Direction::DownRight);
+    const HexPos target = Next(here, Direction::DownRight);
     SetObjective(target, 10, BritishSlot);
     Put("1er Ligne", here.x, here.y, UnitFlag::Travel);
     ASSERT_TRUE(Act(here, "1er Ligne"));
@@ -109,7 +109,7 @@ TEST_F(AIMoveUnitsTest, AUnitStepsIntoAnObjectiveTheEnemyHolds)
         {"own objective", 0, FrenchSlot},
     };
     for (const auto& c : stays) {
-        ClearMap();
+        ClearUnits();
         SetObjective(target, 10, c.holder);
         Put("1er Ligne", here.x, here.y, UnitFlag::Travel | c.flags);
         engine._cursorHex = here;
@@ -138,7 +138,7 @@ TEST_F(AIMoveUnitsTest, CavalryNearTheEnemyPullsBackWithItsLeadersByDayOnly)
         {"on an objective", 12, 5, 0, HexPos(5, 1), false},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         SetHour(c.hour);
         SetObjective(here, c.objective, c.objective ? FrenchSlot : -1);
         engine.enemy = {c.enemy};
@@ -166,7 +166,7 @@ TEST_F(AIMoveUnitsTest, AGunFarFromTheEnemyLimbersAndFollowsItsDivisionCommander
     EXPECT_EQ(HexesOf(path), std::vector<HexPos>{gun});
 
     // With its division's commander down the road it limbers and marches toward him.
-    ClearMap();
+    ClearUnits();
     Put("Batterie a pied", gun.x, gun.y);
     Put("Gen. Premier", 5, 10);
     ASSERT_TRUE(Act(gun, "Batterie a pied"));
@@ -177,7 +177,7 @@ TEST_F(AIMoveUnitsTest, AGunFarFromTheEnemyLimbersAndFollowsItsDivisionCommander
     EXPECT_EQ(HexesOf(path).back(), end);
 
     // A gun of a formation under a defend order stays, and so does one the enemy is near.
-    ClearMap();
+    ClearUnits();
     Put("Batterie a pied", gun.x, gun.y);
     AIOrder defend;
     defend.item = At(gun.x, gun.y, 1).Formation();
@@ -208,7 +208,7 @@ TEST_F(AIMoveUnitsTest, AnEngagedColumnDeploysWithTheUnitsFacingItsWay)
         {"a column facing the other way would be left behind", HexPos(5, 4), 0, true, false},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         engine.enemy = {c.enemy};
         engine._aiFlags = c.aiFlags;
         Put("1er Ligne", here.x, here.y, UnitFlag::Travel);
@@ -265,7 +265,7 @@ TEST_F(AIMoveUnitsTest, AWagonThatHasFoughtKeepsThreeHexesMoreFromTheEnemy)
         {"fought, enemy 6 away", UnitFlag::FoughtThisTurn, HexPos(5, 0), 11},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         engine.enemy = {c.enemy};
         Put("Parc", here.x, here.y, c.flags);
         const bool acted = Act(here, "Parc");
@@ -292,7 +292,7 @@ TEST_F(AIMoveUnitsTest, AWagonGoesToTheNearestUnitShortOfAmmunition)
     EXPECT_LT(HexDistance(end.x, end.y, 9, 9), HexDistance(here.x, here.y, 9, 9));
 
     // A unit within the stop distance needs no march.
-    ClearMap();
+    ClearUnits();
     Put("Parc", here.x, here.y);
     Put("1er Ligne", 5, 2, UnitFlag::LowAmmunition);
     EXPECT_FALSE(Act(here, "Parc"));
@@ -307,7 +307,7 @@ TEST_F(AIMoveUnitsTest, UnitsStopBuildingBreastworksWhenTheEnemyComesWithinTwoHe
         bool stops;
     } cases[] = {{HexPos(5, 3), true}, {HexPos(5, 2), false}};
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         engine.enemy = {c.enemy};
         engine._cursorHex = here;
         UnitState& unit = Put("1er Ligne", here.x, here.y, UnitFlag::MakingBreastworks);
@@ -342,7 +342,7 @@ TEST_F(AIMoveUnitsTest, RoutedUnitsWithdrawWithTheirFormationsRoutedAndTheirLead
          {"1er Ligne"}},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         for (const auto& [name, flags] : c.stack)
             Put(name, here.x, here.y, UnitFlag::Travel | flags);
         engine._cursorHex = here;
@@ -353,7 +353,7 @@ TEST_F(AIMoveUnitsTest, RoutedUnitsWithdrawWithTheirFormationsRoutedAndTheirLead
         EXPECT_EQ(Names(end.x, end.y), c.going) << c.what;
     }
 
-    ClearMap();
+    ClearUnits();
     Put("1er Ligne", here.x, here.y, UnitFlag::Travel);
     engine._cursorHex = here;
     EXPECT_FALSE(engine.WithdrawRouted(At(here.x, here.y, 1), path)) << "a unit in good order";
@@ -374,7 +374,7 @@ TEST_F(AIMoveUnitsTest, AtNightTheSequencedOrdersWagonsStillAct)
         {"at night, a sequenced order", 23, 1, true},
     };
     for (const auto& c : cases) {
-        ClearMap();
+        ClearUnits();
         SetHour(c.hour);
         order.sequence = c.sequence;
         Put("Parc", here.x, here.y);
@@ -392,7 +392,7 @@ TEST_F(AIMoveUnitsTest, ALeaderFarFromHisTroopsGoesToThem)
     EXPECT_EQ(HexesOf(path).back(), HexPos(5, 9));
 
     // With his troops beside him he stays.
-    ClearMap();
+    ClearUnits();
     Put("Col. Premier", 5, 1);
     Put("1er Ligne", 5, 1, UnitFlag::Travel);
     EXPECT_FALSE(Act(HexPos(5, 1), "Col. Premier"));

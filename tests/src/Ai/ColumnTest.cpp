@@ -16,13 +16,6 @@ public:
         rulesbattle::SetMovementBattle(engine);
     }
 
-    HexPos Ahead(HexPos hex, Direction d)
-    {
-        HexPos n;
-        EXPECT_TRUE(engine.Neighbour(d, hex.x, hex.y, n));
-        return n;
-    }
-
     std::string Begin(HexPos from, HexPos to, std::vector<int> positions, bool follow, bool withLeaders = false)
     {
         XCString refusal;
@@ -75,7 +68,7 @@ TEST_F(ColumnTest, WithNothingSelectedOnlyTheFollowModeMoves)
     Put("Col. Premier", A.x, A.y);
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
     Put("2e Ligne", A.x, A.y, UnitFlag::Travel);
-    const HexPos up = Ahead(A, Direction::Up);
+    const HexPos up = Next(A, Direction::Up);
     EXPECT_EQ(Begin(A, up, {}, false), "No leading unit selected");
     EXPECT_EQ(Names(A).size(), 3u);
     // The top stack: the leader on top and the first unit below him.
@@ -117,16 +110,16 @@ TEST_F(ColumnTest, AColumnOfMixedKindsIsAmbiguous)
                 Stack(x, y).Clear();
         for (const auto& [name, flags] : c.units)
             Put(name, A.x, A.y, flags);
-        EXPECT_EQ(Begin(A, Ahead(A, Direction::Up), c.selected, false), c.refusal) << c.what;
+        EXPECT_EQ(Begin(A, Next(A, Direction::Up), c.selected, false), c.refusal) << c.what;
     }
 }
 
 TEST_F(ColumnTest, ALeaderAloneTakesTheKindOfTheColumnAroundHim)
 {
-    const HexPos behind = Ahead(A, Direction::Down);
+    const HexPos behind = Next(A, Direction::Down);
     Put("Col. Premier", A.x, A.y);
     Put("1er Ligne", behind.x, behind.y, UnitFlag::Travel);
-    const HexPos up = Ahead(A, Direction::Up);
+    const HexPos up = Next(A, Direction::Up);
     EXPECT_EQ(Begin(A, up, {1}, false), "");
     EXPECT_EQ(Names(up), std::vector<std::string>{"Col. Premier"});
     std::string refusal;
@@ -134,7 +127,7 @@ TEST_F(ColumnTest, ALeaderAloneTakesTheKindOfTheColumnAroundHim)
     EXPECT_EQ(refusal, "");
     EXPECT_EQ(Names(A), std::vector<std::string>{"1er Ligne"});
     // Columns and lines around him leave the kind open.
-    Put("2e Ligne", Ahead(A, Direction::UpLeft).x, Ahead(A, Direction::UpLeft).y);
+    Put("2e Ligne", Next(A, Direction::UpLeft).x, Next(A, Direction::UpLeft).y);
     EXPECT_EQ(Begin(up, A, {1}, false), "Ambiguous next unit to move");
 }
 
@@ -142,12 +135,12 @@ TEST_F(ColumnTest, ALeaderAloneTakesTheKindOfTheColumnAroundHim)
 // one behind takes its place; each stack moves once.
 TEST_F(ColumnTest, InFormationEveryStackStepsTheSameWay)
 {
-    const HexPos behind = Ahead(A, Direction::Down);
-    const HexPos last = Ahead(behind, Direction::Down);
+    const HexPos behind = Next(A, Direction::Down);
+    const HexPos last = Next(behind, Direction::Down);
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
     Put("2e Ligne", behind.x, behind.y, UnitFlag::Travel);
     Put("Voltigeurs", last.x, last.y, 0); // skirmishers are of another kind
-    const HexPos up = Ahead(A, Direction::Up);
+    const HexPos up = Next(A, Direction::Up);
     ASSERT_EQ(Begin(A, up, {1}, false), "");
     const StepResult first = Step();
     EXPECT_TRUE(first.moved);
@@ -164,10 +157,10 @@ TEST_F(ColumnTest, InFormationEveryStackStepsTheSameWay)
 
 TEST_F(ColumnTest, AStackThatSpentItsMovementStaysAndIsNotRetried)
 {
-    const HexPos behind = Ahead(A, Direction::Down);
+    const HexPos behind = Next(A, Direction::Down);
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
     Put("2e Ligne", behind.x, behind.y, UnitFlag::Travel).movementUsed = 5; // 5 + 2 > 6
-    ASSERT_EQ(Begin(A, Ahead(A, Direction::Up), {1}, false), "");
+    ASSERT_EQ(Begin(A, Next(A, Direction::Up), {1}, false), "");
     std::string refusal;
     EXPECT_EQ(RunToEnd(refusal), 3); // the hex behind, the first hex, then done
     EXPECT_EQ(refusal, "");
@@ -179,11 +172,11 @@ TEST_F(ColumnTest, AStackThatSpentItsMovementStaysAndIsNotRetried)
 TEST_F(ColumnTest, AStackRefusedInFormationIsRetriedOnceAtTheEnd)
 {
     engine._parameters._maxStacking = 1000;
-    const HexPos behind = Ahead(A, Direction::Down);
+    const HexPos behind = Next(A, Direction::Down);
     Put("2e Ligne", A.x, A.y, UnitFlag::Travel);
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
     Put("1er Ligne", behind.x, behind.y, UnitFlag::Travel);
-    const HexPos up = Ahead(A, Direction::Up);
+    const HexPos up = Next(A, Direction::Up);
     ASSERT_EQ(Begin(A, up, {1}, false), "");
     const StepResult refused = Step();
     EXPECT_FALSE(refused.moved);
@@ -199,12 +192,12 @@ TEST_F(ColumnTest, AStackRefusedInFormationIsRetriedOnceAtTheEnd)
 
 TEST_F(ColumnTest, InFollowModeEachStackTakesTheHexTheOneAheadLeft)
 {
-    const HexPos behind = Ahead(A, Direction::Down);
-    const HexPos last = Ahead(behind, Direction::DownRight);
+    const HexPos behind = Next(A, Direction::Down);
+    const HexPos last = Next(behind, Direction::DownRight);
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
     Put("2e Ligne", behind.x, behind.y, UnitFlag::Travel);
     Put("Voltigeurs", last.x, last.y, UnitFlag::Travel);
-    const HexPos up = Ahead(A, Direction::Up);
+    const HexPos up = Next(A, Direction::Up);
     ASSERT_EQ(Begin(A, up, {1}, true), "");
     std::string refusal;
     RunToEnd(refusal);
@@ -217,11 +210,11 @@ TEST_F(ColumnTest, InFollowModeEachStackTakesTheHexTheOneAheadLeft)
 
 TEST_F(ColumnTest, FollowModeStopsAtAColumnOnTheRoadToItsTarget)
 {
-    const HexPos up = Ahead(A, Direction::Up);
+    const HexPos up = Next(A, Direction::Up);
     engine.SetHexside(A.x, A.y, Direction::Up, HexsideLayer::Road);
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
     Put("2e Ligne", A.x, A.y, UnitFlag::Travel);
-    const HexPos behind = Ahead(A, Direction::Down);
+    const HexPos behind = Next(A, Direction::Down);
     Put("4e Ligne", behind.x, behind.y, UnitFlag::Travel);
     // On the road only the top stack moves; the column left in the hex ends the command.
     ASSERT_EQ(Begin(A, up, {1, 2}, true), "");
@@ -236,8 +229,8 @@ TEST_F(ColumnTest, FollowModeStopsAtAColumnOnTheRoadToItsTarget)
 TEST_F(ColumnTest, AStackAtTheMapsEdgeIsNamedThoughItCannotStep)
 {
     const HexPos from{1, 5};
-    const HexPos to = Ahead(from, Direction::UpLeft);
-    const HexPos edge = Ahead(from, Direction::DownLeft);
+    const HexPos to = Next(from, Direction::UpLeft);
+    const HexPos edge = Next(from, Direction::DownLeft);
     HexPos beyond;
     ASSERT_FALSE(engine.Neighbour(Direction::UpLeft, edge.x, edge.y, beyond));
     Put("1er Ligne", from.x, from.y, UnitFlag::Travel);
@@ -255,9 +248,9 @@ TEST_F(ColumnTest, AStackAtTheMapsEdgeIsNamedThoughItCannotStep)
 TEST_F(ColumnTest, TheTrailDoesNotPassOverAnEnemyStack)
 {
     Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
-    const HexPos behind = Ahead(A, Direction::Down);
+    const HexPos behind = Next(A, Direction::Down);
     Put("Foot Regiment", behind.x, behind.y, UnitFlag::Travel);
-    const HexPos up = Ahead(A, Direction::Up);
+    const HexPos up = Next(A, Direction::Up);
     ASSERT_EQ(Begin(A, up, {}, true), "");
     ASSERT_EQ(Names(up), std::vector<std::string>{"1er Ligne"});
     const StepResult step = Step();
@@ -275,7 +268,7 @@ TEST_F(ColumnTest, AColumnTooLargeToRecordIsRefused)
     engine._parameters._maxCounters = 1000000;
     for (int n = 0; n < Column::MaxColumnUnits + 2; ++n)
         Put("1er Ligne", A.x, A.y, UnitFlag::Travel);
-    const HexPos up = Ahead(A, Direction::Up);
+    const HexPos up = Next(A, Direction::Up);
     ASSERT_EQ(Begin(A, up, {1}, false), "");
     const StepResult step = Step();
     EXPECT_EQ(step.text, "Too many units in the column");

@@ -790,7 +790,7 @@ TEST_F(ControlPlanning, AnIdleBrigadeCounterattacksAnObjectiveTheEnemyIsTaking)
 
 // ---- A whole planning pass over the battle the game ships ----
 
-class ControlBundledPlanning : public ::testing::Test {
+class ControlBundledPlanning : public battlebuilder::BattleBuilder<ControlView> {
 public:
     void SetUp() override { ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)); }
 
@@ -816,8 +816,6 @@ public:
         ADD_FAILURE() << "the planning pass does not end";
         return Orders();
     }
-
-    ControlView engine;
 };
 
 TEST_F(ControlBundledPlanning, APassGivesTheFormationsOfTheSideToMoveTheirOrders)

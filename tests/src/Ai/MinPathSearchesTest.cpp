@@ -11,7 +11,7 @@
 
 namespace {
 
-using pathbattle::Hexes;
+using rulesbattle::HexesOf;
 
 class MinPathSearchesTest : public pathbattle::PathBattle {
 public:
@@ -42,7 +42,7 @@ TEST_F(MinPathSearchesTest, AChargeRouteKeepsToTheFrontOfTheChargers)
     int count = 1;
     XCList<HexPos> route;
     ASSERT_EQ(engine.FindRoute(from.x, from.y, goal.x, goal.y, positions, count, route), 5);
-    const std::vector<HexPos> hexes = Hexes(route);
+    const std::vector<HexPos> hexes = HexesOf(route);
     EXPECT_EQ(hexes.front(), from);
     EXPECT_EQ(hexes.back(), goal);
     for (std::size_t i = 0; i + 1 < hexes.size(); ++i) {
@@ -97,7 +97,7 @@ TEST_F(MinPathSearchesTest, AChargeRouteKeepsOutOfOtherEnemiesAndTheirZones)
     const HexPos beforeLast = Walk(last, {Direction::Down});
     EXPECT_EQ(engine.StepCost(beforeLast.x, beforeLast.y, last.x, last.y), 1);
     EXPECT_EQ(engine.StepCost(last.x, last.y, goal.x, goal.y), 1);
-    for (const HexPos& hex : Hexes(route))
+    for (const HexPos& hex : HexesOf(route))
         EXPECT_FALSE(hex == zone || hex == other);
 }
 
@@ -232,7 +232,7 @@ TEST_F(MinPathSearchesTest, ShortPathsWithoutTheSolverNeverStopShortOfTheGoal)
                     ++missed;
                     continue;
                 }
-                const std::vector<HexPos> hexes = Hexes(list);
+                const std::vector<HexPos> hexes = HexesOf(list);
                 ASSERT_EQ(static_cast<int>(hexes.size()), steps + 1);
                 EXPECT_EQ(hexes.front(), from);
                 EXPECT_EQ(hexes.back(), to);

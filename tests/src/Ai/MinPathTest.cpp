@@ -16,7 +16,7 @@
 
 namespace {
 
-using pathbattle::Hexes;
+using rulesbattle::HexesOf;
 
 struct Mover {
     const char* name;
@@ -41,7 +41,7 @@ public:
     // The path's hexes are adjacent, start and end where asked, and its walked cost.
     float WalkedCost(const XCList<HexPos>& list, HexPos from, HexPos to)
     {
-        const std::vector<HexPos> hexes = Hexes(list);
+        const std::vector<HexPos> hexes = HexesOf(list);
         EXPECT_FALSE(hexes.empty());
         if (hexes.empty())
             return -1.0f;
@@ -182,11 +182,11 @@ TEST_F(MinPathTest, AQueryFromAHexToItselfListsTheGoalOnce)
     int count = 1;
     XCList<HexPos> list;
     EXPECT_EQ(engine.FastPath(3, 3, 3, 3, positions, count, list, false, 250), 0);
-    EXPECT_EQ(Hexes(list), std::vector<HexPos>{HexPos(3, 3)});
+    EXPECT_EQ(HexesOf(list), std::vector<HexPos>{HexPos(3, 3)});
     int cost = 17;
     for (bool useSolver : {true, false}) {
         EXPECT_EQ(engine.ShortPath(3, 3, 3, 3, list, cost, useSolver, MoveView<Move>::OrderColumn, PathPlain, 250), 0);
-        EXPECT_EQ(Hexes(list), std::vector<HexPos>{HexPos(3, 3)});
+        EXPECT_EQ(HexesOf(list), std::vector<HexPos>{HexPos(3, 3)});
         EXPECT_EQ(cost, 17);
     }
 }
@@ -282,7 +282,7 @@ TEST_F(MinPathTest, ASharedSolverGivesTheSamePathsAsAFreshOne)
             XCList<HexPos> list;
             int cost = 0;
             engine.ShortPath(q.from.x, q.from.y, q.to.x, q.to.y, list, cost, true, q.kind, q.mode, 0);
-            answers.emplace_back(Hexes(list), cost);
+            answers.emplace_back(HexesOf(list), cost);
         }
         return answers;
     };
@@ -315,7 +315,7 @@ TEST_F(MinPathTest, QueriesSharingTheSolversNodesSearchAsFreshOnes)
                 XCList<HexPos> list;
                 int cost = 0;
                 const int steps = engine.ShortPath(from.x, from.y, 6, 6, list, cost, true, kind, PathPlain, budgetMs);
-                answers.push_back({Hexes(list), steps, cost, engine.Solver().ExpandedNodes()});
+                answers.push_back({HexesOf(list), steps, cost, engine.Solver().ExpandedNodes()});
             }
         engine.SetShareNodes(false);
         return std::pair(answers, engine.stepCosts);
@@ -333,7 +333,7 @@ TEST_F(MinPathTest, QueriesSharingTheSolversNodesSearchAsFreshOnes)
         XCList<HexPos> list;
         int cost = 0;
         engine.ShortPath(1, 1, 10, 10, list, cost, true, MoveView<Move>::OrderCavalry, PathPlain, 0);
-        return std::pair(Hexes(list), cost);
+        return std::pair(HexesOf(list), cost);
     };
     engine.SetShareNodes(true);
     const auto before = query();

@@ -56,31 +56,6 @@ public:
             Road(hexes[i + 1].x, hexes[i + 1].y, d.Opposite());
         }
     }
-    HexPos Ahead(HexPos hex, Direction d)
-    {
-        HexPos n;
-        EXPECT_TRUE(engine.Neighbour(d, hex.x, hex.y, n));
-        return n;
-    }
-    // Clear terrain without hexside features or bridges, and no units.
-    void ClearGround()
-    {
-        ClearMap();
-        for (int x = 0; x < engine.Width(); ++x)
-            for (int y = 0; y < engine.Height(); ++y) {
-                engine.SetTerrain(x, y, TerrainType::Clear);
-                engine.SetBridge(x, y, Bridge());
-                for (Direction d = Direction::Up; d.IsHexside(); d = d.Next())
-                    for (int layer = 0; layer < HexsideLayerCount; ++layer)
-                        engine.ClearHexside(x, y, d, LayerOf(layer));
-            }
-    }
-    void ClearMap()
-    {
-        for (int x = 0; x < engine.Width(); ++x)
-            for (int y = 0; y < engine.Height(); ++y)
-                Stack(x, y).Clear();
-    }
 };
 
 } // namespace moverbattle

@@ -104,13 +104,4 @@ public:
     std::shared_ptr<HandClock> _clock = std::make_shared<HandClock>();
 };
 
-// The hexes of a list, in order.
-inline std::vector<HexPos> Hexes(const XCList<HexPos>& list)
-{
-    std::vector<HexPos> hexes;
-    for (const auto* node = list.First(); node; node = node->_next)
-        hexes.push_back(node->_item);
-    return hexes;
-}
-
 } // namespace pathbattle

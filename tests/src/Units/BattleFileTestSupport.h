@@ -3,6 +3,7 @@
 // reading and writing a battle from and to text.
 #pragma once
 
+#include "BattleBuilder.h"
 #include "Forces.h"
 #include "SourceTree.h"
 #include "TempHome.h"
@@ -40,12 +41,7 @@ inline bool ReadText(Forces& forces, const std::string& text, bool upgrade = tru
     return forces.Read(in, upgrade, "test.btl");
 }
 
-inline std::string Written(const Forces& forces)
-{
-    std::ostringstream out;
-    EXPECT_TRUE(forces.Write(out));
-    return out.str();
-}
+using battlebuilder::Written;
 
 // The text with the first occurrence of from replaced by to; fails the test when from is missing.
 inline std::string Replaced(std::string text, const std::string& from, const std::string& to)

@@ -178,7 +178,7 @@ TEST_F(ChangesQueriesTest, RecordFormationClasses)
         {"Parc", Travel, 0, 800, {}},
     };
     for (const auto& c : cases) {
-        UnitState record(Named(c.name));
+        UnitState record(ItemNamed(c.name));
         record.flags = c.flags;
         if (c.strength)
             record.strength = c.strength;
@@ -238,7 +238,7 @@ TEST_F(ChangesQueriesTest, LineInfantryNeverClashesWithLeadersAndWagons)
     Put("Parc", 3, 2);
     const unsigned formations[] = {0, Travel, Square};
     for (const unsigned flags : formations) {
-        UnitState unit(Named("1er Ligne"));
+        UnitState unit(ItemNamed("1er Ligne"));
         unit.flags = flags;
         EXPECT_FALSE(engine.SelectionClashesWithHex(unit, 3, 2, 800));
     }

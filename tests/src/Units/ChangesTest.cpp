@@ -360,7 +360,7 @@ TEST_F(ChangesTest, ArrivalGroupStartsWithTheHexValueAndRaisesItPerUnit)
     UnitGroup group;
     group.hex = HexPos(1, 1);
     for (const char* name : {"1er Ligne", "2e Ligne", "Col. Premier", "1er Cuirassiers"})
-        group.units.Append(UnitState(Named(name)));
+        group.units.Append(UnitState(ItemNamed(name)));
     engine.SetArrivalMovementUsed(1, 1, 4);
     EXPECT_TRUE(engine.PlaceArrivalGroup(group, 2));
 
@@ -380,7 +380,7 @@ TEST_F(ChangesTest, ArrivalGroupStartsWithTheHexValueAndRaisesItPerUnit)
 
 TEST_F(ChangesTest, RecordStateChanges)
 {
-    UnitState unit(Named("1er Ligne"));
+    UnitState unit(ItemNamed("1er Ligne"));
     unit.flags =
         UnitFlag::Fixed | Square | UnitFlag::MakingBreastworks | UnitFlag::RepairingBridge | UnitFlag::Disordered;
     unit.flags2 = UnitFlag2::SelfDisordered;
@@ -391,7 +391,7 @@ TEST_F(ChangesTest, RecordStateChanges)
     Changes::Rout(unit);
     EXPECT_EQ(unit.facing, Direction(Direction::Down)) << "a routed unit does not turn again";
 
-    UnitState leader(Named("Col. Premier"));
+    UnitState leader(ItemNamed("Col. Premier"));
     const unsigned leaderFlags = leader.flags;
     Changes::Rout(leader);
     Changes::Disorder(leader, true);
@@ -403,7 +403,7 @@ TEST_F(ChangesTest, RecordStateChanges)
     Changes::Rally(unit);
     EXPECT_EQ(unit.flags, Travel | UnitFlag::Disordered);
 
-    UnitState gun(Named("Batterie a pied"));
+    UnitState gun(ItemNamed("Batterie a pied"));
     gun.flags = UnitFlag::Routed;
     Changes::Rally(gun);
     EXPECT_EQ(gun.flags, 0u) << "a gun rallies in good order";
@@ -412,7 +412,7 @@ TEST_F(ChangesTest, RecordStateChanges)
     Changes::Recrew(gun);
     EXPECT_EQ(gun.flags, 0u);
 
-    UnitState working(Named("2e Ligne"));
+    UnitState working(ItemNamed("2e Ligne"));
     working.flags = UnitFlag::RepairingBridge | UnitFlag::MakingBreastworks;
     Changes::Disorder(working, true);
     EXPECT_EQ(working.flags, unsigned(UnitFlag::Disordered));

@@ -46,8 +46,8 @@ public:
 
 TEST_F(ForcesOperations, OwnerIsFirstCrewedRecordOrFirstWhenAllUncrewed)
 {
-    Item* battery = Named("Foot Battery");
-    Item* britishFoot = Named("Foot Regiment");
+    Item* battery = ItemNamed("Foot Battery");
+    Item* britishFoot = ItemNamed("Foot Regiment");
     Put(1, 1, UnitRecord(battery, Direction::Up, UnitFlag::Uncrewed));
     Put(1, 1, UnitRecord(britishFoot, Direction::Up, UnitFlag::Uncrewed));
     EXPECT_EQ(forces.OwnerUnit(1, 1)->item, battery);
@@ -84,8 +84,8 @@ TEST_F(ForcesOperations, HexesOffTheMapAnswerAsEmptyAndAreNeverChanged)
         forces.MarkKnownOccupied(hex.x, hex.y);
         forces.AddBreastworks(hex.x, hex.y, Direction::Up);
         forces.SetFortification(hex.x, hex.y, 3);
-        forces.PlaceUnit(UnitRecord(Named("Cuirassiers"), Direction::Up), hex.x, hex.y, true);
-        forces.AddLoss(Named("Cuirassiers"), hex.x, hex.y, 10, true, true);
+        forces.PlaceUnit(UnitRecord(ItemNamed("Cuirassiers"), Direction::Up), hex.x, hex.y, true);
+        forces.AddLoss(ItemNamed("Cuirassiers"), hex.x, hex.y, 10, true, true);
         int positions[] = {1};
         EXPECT_EQ(forces.TransferUnits(hex.x, hex.y, 0, 0, positions, 1), 0);
         forces.RemoveUnits(hex.x, hex.y, positions, 1);
@@ -117,14 +117,14 @@ TEST_F(ForcesOperations, CountsAndCombatUnits)
     };
     for (const Case& c : cases) {
         forces._hexUnits[0][0].Clear();
-        Put(0, 0, UnitRecord(Named(c.item), Direction::Up, c.flags));
+        Put(0, 0, UnitRecord(ItemNamed(c.item), Direction::Up, c.flags));
         EXPECT_EQ(forces.HasCombatUnit(0, 0), c.combat) << c.item << " " << c.flags;
     }
     forces._hexUnits[0][0].Clear();
-    Put(0, 0, UnitRecord(Named("Col. One"), Direction::Up));
-    Put(0, 0, UnitRecord(Named("Line Infantry"), Direction::Up));
-    Put(0, 0, UnitRecord(Named("Gen. Alpha"), Direction::Up));
-    Put(0, 0, UnitRecord(Named("Parc"), Direction::Up));
+    Put(0, 0, UnitRecord(ItemNamed("Col. One"), Direction::Up));
+    Put(0, 0, UnitRecord(ItemNamed("Line Infantry"), Direction::Up));
+    Put(0, 0, UnitRecord(ItemNamed("Gen. Alpha"), Direction::Up));
+    Put(0, 0, UnitRecord(ItemNamed("Parc"), Direction::Up));
     EXPECT_EQ(forces.CountUnits(0, 0), 2);
 }
 
@@ -133,7 +133,7 @@ TEST_F(ForcesOperations, SpottedLevelIsHowTheEnemySeesTheHex)
     forces._spotted[0][1][1] = 2;
     forces._spotted[1][1][1] = 1;
     EXPECT_EQ(forces.SpottedLevel(1, 1), 0) << "an empty hex";
-    Put(1, 1, UnitRecord(Named("Line Infantry"), Direction::Up));
+    Put(1, 1, UnitRecord(ItemNamed("Line Infantry"), Direction::Up));
     EXPECT_EQ(forces.SpottedLevel(1, 1), 1) << "a French hex, as side 1 sees it";
     EXPECT_FALSE(forces.IsFullySpotted(1, 1));
     forces._spotted[1][1][1] = 2;
@@ -164,7 +164,7 @@ TEST_F(ForcesOperations, HexRevealedUnderFogOfWar)
         fog.fog0 = c.fog0;
         fog.fog1 = c.fog1;
         if (c.occupied)
-            fog._hexUnits[2][2].Append(UnitRecord(tinybattle::Named(fog, "Line Infantry"), Direction::Up));
+            fog._hexUnits[2][2].Append(UnitRecord(battlebuilder::ItemNamed(fog.Oob(), "Line Infantry"), Direction::Up));
         fog._spotted[0][2][2] = c.level0;
         fog._spotted[1][2][2] = c.level1;
         EXPECT_EQ(fog.IsHexRevealed(2, 2), c.revealed)
@@ -255,8 +255,8 @@ TEST_F(ForcesOperations, ArrivalsOfASideOrOfTheSideToMove)
 
 TEST_F(ForcesOperations, FindItemOnMapScansColumnsThenRowsFromTheTop)
 {
-    Item* infantry = Named("Line Infantry");
-    Put(3, 0, UnitRecord(Named("Cuirassiers"), Direction::Up));
+    Item* infantry = ItemNamed("Line Infantry");
+    Put(3, 0, UnitRecord(ItemNamed("Cuirassiers"), Direction::Up));
     Put(3, 0, UnitRecord(infantry, Direction::Up));
     Put(1, 3, UnitRecord(infantry, Direction::Up));
     HexPos hex;
@@ -267,22 +267,22 @@ TEST_F(ForcesOperations, FindItemOnMapScansColumnsThenRowsFromTheTop)
     EXPECT_EQ(hex, HexPos(3, 0));
 
     HexPos untouched(9, 9);
-    EXPECT_EQ(forces.FindItemOnMap(Named("Foot Battery"), untouched, false), 0);
+    EXPECT_EQ(forces.FindItemOnMap(ItemNamed("Foot Battery"), untouched, false), 0);
     EXPECT_EQ(untouched, HexPos(9, 9));
 
-    Put(5, 2, UnitRecord(Named("Maj. Extra"), Direction::Up));
-    Put(5, 2, UnitRecord(Named("Col. One"), Direction::Up));
-    EXPECT_EQ(forces.FindItemOnMap(Named("Brigade One"), hex, true), 2) << "the commanding leader, not the major";
+    Put(5, 2, UnitRecord(ItemNamed("Maj. Extra"), Direction::Up));
+    Put(5, 2, UnitRecord(ItemNamed("Col. One"), Direction::Up));
+    EXPECT_EQ(forces.FindItemOnMap(ItemNamed("Brigade One"), hex, true), 2) << "the commanding leader, not the major";
     EXPECT_EQ(hex, HexPos(5, 2));
 }
 
 TEST_F(ForcesOperations, PlaceUnitMarksSkirmishersAndStacksOnTopOrBottom)
 {
-    forces.PlaceUnit(UnitRecord(Named("Line Infantry"), Direction::Up), 2, 2, true);
-    forces.PlaceUnit(UnitRecord(Named("Voltigeurs"), Direction::Up), 2, 2, false);
-    forces.PlaceUnit(UnitRecord(Named("Cuirassiers"), Direction::Up), 2, 2, true);
-    EXPECT_EQ(Items(2, 2),
-              (std::vector<const Item*>{Named("Voltigeurs"), Named("Line Infantry"), Named("Cuirassiers")}));
+    forces.PlaceUnit(UnitRecord(ItemNamed("Line Infantry"), Direction::Up), 2, 2, true);
+    forces.PlaceUnit(UnitRecord(ItemNamed("Voltigeurs"), Direction::Up), 2, 2, false);
+    forces.PlaceUnit(UnitRecord(ItemNamed("Cuirassiers"), Direction::Up), 2, 2, true);
+    EXPECT_EQ(Items(2, 2), (std::vector<const Item*>{ItemNamed("Voltigeurs"), ItemNamed("Line Infantry"),
+                                                     ItemNamed("Cuirassiers")}));
     const UnitState& skirmishers = forces._hexUnits[2][2].First()->_item;
     EXPECT_EQ(skirmishers.flags & 0x840000u, 0x840000u);
     EXPECT_EQ(forces._hexUnits[2][2].Item(2)->_item.flags & 0x840000u, 0u);
@@ -290,7 +290,7 @@ TEST_F(ForcesOperations, PlaceUnitMarksSkirmishersAndStacksOnTopOrBottom)
 
 TEST_F(ForcesOperations, PositionSlotsFollowTheOffsetListOfTheRecord)
 {
-    Item* infantry = Named("Line Infantry");
+    Item* infantry = ItemNamed("Line Infantry");
     for (int i = 0; i < 6; ++i)
         forces.PlaceUnit(UnitRecord(infantry, Direction::Up), 1, 1, true);
     EXPECT_EQ(Slots(1, 1), (std::vector<int>{Direction::Up, Direction::Down, Direction::UpLeft, Direction::UpRight,
@@ -298,7 +298,7 @@ TEST_F(ForcesOperations, PositionSlotsFollowTheOffsetListOfTheRecord)
     forces.PlaceUnit(UnitRecord(infantry, Direction::Up), 1, 1, true);
     EXPECT_EQ(forces._hexUnits[1][1].Item(0)->_item.position.Value(), Direction::None) << "all six taken: unchanged";
 
-    forces.PlaceUnit(UnitRecord(Named("Col. One"), Direction::Up), 1, 1, true);
+    forces.PlaceUnit(UnitRecord(ItemNamed("Col. One"), Direction::Up), 1, 1, true);
     EXPECT_EQ(forces._hexUnits[1][1].Item(0)->_item.position.Value(), Direction::Up)
         << "leaders have slots of their own";
 
@@ -311,13 +311,13 @@ TEST_F(ForcesOperations, PositionSlotsFollowTheOffsetListOfTheRecord)
 
 TEST_F(ForcesOperations, UsedPositionSlotsPerClassWithoutNone)
 {
-    UnitState leader = UnitRecord(Named("Col. One"), Direction::Up);
+    UnitState leader = UnitRecord(ItemNamed("Col. One"), Direction::Up);
     leader.position = Direction::Down;
     Put(0, 1, leader);
-    UnitState unit = UnitRecord(Named("Line Infantry"), Direction::Up);
+    UnitState unit = UnitRecord(ItemNamed("Line Infantry"), Direction::Up);
     unit.position = Direction::UpLeft;
     Put(0, 1, unit);
-    Put(0, 1, UnitRecord(Named("Cuirassiers"), Direction::Up));
+    Put(0, 1, UnitRecord(ItemNamed("Cuirassiers"), Direction::Up));
     EXPECT_EQ(forces.UsedPositionSlots(0, 1, true).Bits(), Direction::Down);
     EXPECT_EQ(forces.UsedPositionSlots(0, 1, false).Bits(), Direction::UpLeft);
 }
@@ -344,13 +344,13 @@ TEST_F(ForcesOperations, FacingTowardsTurnsTheFrontAsLittleAsPossible)
 
 TEST_F(ForcesOperations, TransferTurnsColumnsAndGivesSlotsByCount)
 {
-    Item* cuirassiers = Named("Cuirassiers");
+    Item* cuirassiers = ItemNamed("Cuirassiers");
     HexPos to;
     ASSERT_TRUE(forces.Neighbour(Direction::UpRight, 2, 2, to));
     Put(2, 2, UnitRecord(cuirassiers, Direction::Up, UnitFlag::Travel));
     Put(2, 2, UnitRecord(cuirassiers, Direction::Up, UnitFlag::Travel));
-    Put(2, 2, UnitRecord(Named("Line Infantry"), Direction::Down, UnitFlag::Travel));
-    Put(2, 2, UnitRecord(Named("Foot Regiment"), Direction::Down));
+    Put(2, 2, UnitRecord(ItemNamed("Line Infantry"), Direction::Down, UnitFlag::Travel));
+    Put(2, 2, UnitRecord(ItemNamed("Foot Regiment"), Direction::Down));
 
     int pair[] = {1, 2};
     EXPECT_EQ(forces.TransferUnits(2, 2, to.x, to.y, pair, 2), 2);
@@ -366,7 +366,7 @@ TEST_F(ForcesOperations, TransferTurnsColumnsAndGivesSlotsByCount)
     EXPECT_EQ(single[0], 3);
     const UnitState& column = forces._hexUnits[to.x][to.y].Item(3)->_item;
     EXPECT_EQ(column.facing.Value(), Direction::UpRight) << "a column facing Down turns to the move";
-    EXPECT_EQ(Items(2, 2), (std::vector<const Item*>{Named("Foot Regiment")}));
+    EXPECT_EQ(Items(2, 2), (std::vector<const Item*>{ItemNamed("Foot Regiment")}));
 
     int line[] = {1};
     forces.TransferUnits(2, 2, to.x, to.y, line, 1);
@@ -375,7 +375,7 @@ TEST_F(ForcesOperations, TransferTurnsColumnsAndGivesSlotsByCount)
 
 TEST_F(ForcesOperations, SingleRecordTakesItsFacingAsSlot)
 {
-    Put(2, 2, UnitRecord(Named("Cuirassiers"), Direction::Down, UnitFlag::Travel));
+    Put(2, 2, UnitRecord(ItemNamed("Cuirassiers"), Direction::Down, UnitFlag::Travel));
     int positions[] = {1};
     forces.TransferUnits(2, 2, 2, 3, positions, 1);
     EXPECT_EQ(Slots(2, 3), (std::vector<int>{Direction::Down}));
@@ -383,27 +383,28 @@ TEST_F(ForcesOperations, SingleRecordTakesItsFacingAsSlot)
 
 TEST_F(ForcesOperations, SelectionsIgnoreRepeatedAndOutOfRangePositions)
 {
-    Put(1, 2, UnitRecord(Named("Line Infantry"), Direction::Up));
-    Put(1, 2, UnitRecord(Named("Cuirassiers"), Direction::Up));
-    Put(1, 2, UnitRecord(Named("Foot Battery"), Direction::Up));
-    Put(2, 2, UnitRecord(Named("Voltigeurs"), Direction::Up));
+    Put(1, 2, UnitRecord(ItemNamed("Line Infantry"), Direction::Up));
+    Put(1, 2, UnitRecord(ItemNamed("Cuirassiers"), Direction::Up));
+    Put(1, 2, UnitRecord(ItemNamed("Foot Battery"), Direction::Up));
+    Put(2, 2, UnitRecord(ItemNamed("Voltigeurs"), Direction::Up));
 
     int positions[] = {3, 3, 0, -4, 99, 1};
     EXPECT_EQ(forces.TransferUnits(1, 2, 2, 2, positions, 6), 2);
     EXPECT_EQ(positions[0], 2);
     EXPECT_EQ(positions[1], 3);
-    EXPECT_EQ(Items(2, 2),
-              (std::vector<const Item*>{Named("Voltigeurs"), Named("Foot Battery"), Named("Line Infantry")}));
-    EXPECT_EQ(Items(1, 2), (std::vector<const Item*>{Named("Cuirassiers")}));
+    EXPECT_EQ(Items(2, 2), (std::vector<const Item*>{ItemNamed("Voltigeurs"), ItemNamed("Foot Battery"),
+                                                     ItemNamed("Line Infantry")}));
+    EXPECT_EQ(Items(1, 2), (std::vector<const Item*>{ItemNamed("Cuirassiers")}));
 
     int removal[] = {1, 1, 3, 7, 0};
     forces.RemoveUnits(2, 2, removal, 5);
-    EXPECT_EQ(Items(2, 2), (std::vector<const Item*>{Named("Foot Battery")})) << "positions of the hex before removal";
+    EXPECT_EQ(Items(2, 2), (std::vector<const Item*>{ItemNamed("Foot Battery")}))
+        << "positions of the hex before removal";
 }
 
 TEST_F(ForcesOperations, EliminateUnitPassesTheParentMarkToTheNearestRecord)
 {
-    Item* cuirassiers = Named("Cuirassiers");
+    Item* cuirassiers = ItemNamed("Cuirassiers");
     Put(0, 0, UnitRecord(cuirassiers, Direction::Up));   // distance 5 from (5, 0)
     Put(3, 1, UnitRecord(cuirassiers, Direction::Up));   // nearer
     Put(3, 1, UnitRecord(cuirassiers, Direction::Down)); // as near, found later
@@ -422,11 +423,11 @@ TEST_F(ForcesOperations, EliminateUnitPassesTheParentMarkToTheNearestRecord)
 
 TEST_F(ForcesOperations, PassParentMarkChangesNothingWithoutAnotherRecord)
 {
-    UnitState& parent = Put(2, 1, UnitRecord(Named("Cuirassiers"), Direction::Up, UnitFlag::DetachmentParent));
+    UnitState& parent = Put(2, 1, UnitRecord(ItemNamed("Cuirassiers"), Direction::Up, UnitFlag::DetachmentParent));
     forces.PassParentMark(2, 1, &parent);
     EXPECT_EQ(parent.flags, UnitFlag::DetachmentParent);
 
-    UnitState stranger = UnitRecord(Named("Line Infantry"), Direction::Up);
+    UnitState stranger = UnitRecord(ItemNamed("Line Infantry"), Direction::Up);
     forces.EliminateUnit(2, 1, &stranger);
     EXPECT_TRUE(forces._eliminated.First() == nullptr) << "a record that is not in the hex is not eliminated";
 }
@@ -434,7 +435,7 @@ TEST_F(ForcesOperations, PassParentMarkChangesNothingWithoutAnotherRecord)
 TEST_F(ForcesOperations, ArrivingReinforcementMovesToItsSidesArrivals)
 {
     Reinforcement british;
-    british.group.units.Append(UnitRecord(Named("Foot Regiment"), Direction::Up));
+    british.group.units.Append(UnitRecord(ItemNamed("Foot Regiment"), Direction::Up));
     british.group.hex = HexPos(5, 3);
     british.group.id = 4;
     forces._schedule.Append(Reinforcement());
@@ -457,23 +458,23 @@ TEST_F(ForcesOperations, ArrivingReinforcementMovesToItsSidesArrivals)
 
 TEST_F(ForcesOperations, EnemyAdjacentAndHexRestore)
 {
-    Put(2, 1, UnitRecord(Named("Foot Regiment"), Direction::Up));
+    Put(2, 1, UnitRecord(ItemNamed("Foot Regiment"), Direction::Up));
     EXPECT_TRUE(forces.HasEnemyAdjacent(2, 2, 0));
     EXPECT_FALSE(forces.HasEnemyAdjacent(2, 2, 1));
     EXPECT_FALSE(forces.HasEnemyAdjacent(4, 3, 0));
 
     forces._objectiveHexes[2][1].holder = 0;
     XCList<UnitState> snapshot;
-    snapshot.Append(UnitRecord(Named("Line Infantry"), Direction::Up));
+    snapshot.Append(UnitRecord(ItemNamed("Line Infantry"), Direction::Up));
     int holder = 1;
     forces.RestoreHex(2, 1, snapshot, holder);
-    EXPECT_EQ(Items(2, 1), (std::vector<const Item*>{Named("Line Infantry")}));
+    EXPECT_EQ(Items(2, 1), (std::vector<const Item*>{ItemNamed("Line Infantry")}));
     EXPECT_EQ(forces._objectiveHexes[2][1].holder, 1);
     EXPECT_EQ(holder, 0);
-    EXPECT_EQ(snapshot.First()->_item.item, Named("Foot Regiment"));
+    EXPECT_EQ(snapshot.First()->_item.item, ItemNamed("Foot Regiment"));
 
     forces.SwapHexUnits(2, 1, snapshot);
-    EXPECT_EQ(Items(2, 1), (std::vector<const Item*>{Named("Foot Regiment")}));
+    EXPECT_EQ(Items(2, 1), (std::vector<const Item*>{ItemNamed("Foot Regiment")}));
     EXPECT_EQ(forces._objectiveHexes[2][1].holder, 1);
 }
 
@@ -481,38 +482,38 @@ TEST_F(ForcesOperations, EnemyAdjacentAndHexRestore)
 
 TEST_F(ForcesOperations, AddLossCountsTotalsMarkersAndHexLosses)
 {
-    const int french = Named("Line Infantry")->NationSlot();
-    forces.AddLoss(Named("Line Infantry"), 1, 1, 0, true, true);
+    const int french = ItemNamed("Line Infantry")->NationSlot();
+    forces.AddLoss(ItemNamed("Line Infantry"), 1, 1, 0, true, true);
     EXPECT_EQ(forces._losses, (std::array<SidePair, 4>{})) << "amount 0 changes nothing";
     EXPECT_FALSE(forces.HasLosses(1, 1));
 
-    forces.AddLoss(Named("Line Infantry"), -1, -1, 30, false, false);
+    forces.AddLoss(ItemNamed("Line Infantry"), -1, -1, 30, false, false);
     EXPECT_EQ(forces._losses[LossInfantry][0], 30);
 
-    forces.AddLoss(Named("Cuirassiers"), 1, 1, 12, false, false);
+    forces.AddLoss(ItemNamed("Cuirassiers"), 1, 1, 12, false, false);
     EXPECT_EQ(forces._losses[LossCavalry][0], 12);
     EXPECT_TRUE(forces.HasDeadHorses(1, 1)) << "cavalry always leaves dead horses";
     EXPECT_EQ(forces.HexLosses(1, 1, french), 12);
 
-    forces.AddLoss(Named("Foot Battery"), 2, 1, 2, true, true);
+    forces.AddLoss(ItemNamed("Foot Battery"), 2, 1, 2, true, true);
     EXPECT_EQ(forces._losses[LossArtillery][0], 2);
     EXPECT_TRUE(forces.HasGunWreck(2, 1));
     EXPECT_TRUE(forces.HasDeadHorses(2, 1));
     EXPECT_FALSE(forces.HasWagonWreck(2, 1));
 
-    forces.AddLoss(Named("Supply Wagon"), 3, 1, 5, false, true);
+    forces.AddLoss(ItemNamed("Supply Wagon"), 3, 1, 5, false, true);
     EXPECT_EQ(forces._losses[LossWagons][1], 5);
     EXPECT_TRUE(forces.HasWagonWreck(3, 1));
     EXPECT_FALSE(forces.HasDeadHorses(3, 1));
-    EXPECT_EQ(forces.HexLosses(3, 1, Named("Supply Wagon")->NationSlot()), 5);
+    EXPECT_EQ(forces.HexLosses(3, 1, ItemNamed("Supply Wagon")->NationSlot()), 5);
 
-    forces.AddLoss(Named("Foot Battery"), -1, 3, 1, true, true);
+    forces.AddLoss(ItemNamed("Foot Battery"), -1, 3, 1, true, true);
     EXPECT_FALSE(forces.HasGunWreck(0, 3));
 }
 
 TEST_F(ForcesOperations, HexLossesStopBelowTheMarkerBit)
 {
-    Item* infantry = Named("Line Infantry");
+    Item* infantry = ItemNamed("Line Infantry");
     const int slot = infantry->NationSlot();
     forces.AddLoss(infantry, 4, 2, 16000, false, false);
     forces.AddLoss(infantry, 4, 2, 16000, false, false);
@@ -540,7 +541,7 @@ TEST_F(ForcesOperations, LossValueOfARecord)
         {"HMS Example", 10, 0},
     };
     for (const Case& c : cases) {
-        UnitState record = UnitRecord(Named(c.item), Direction::Up);
+        UnitState record = UnitRecord(ItemNamed(c.item), Direction::Up);
         record.strength = c.strength;
         EXPECT_EQ(forces.LossValue(record), c.value) << c.item;
     }
@@ -569,13 +570,13 @@ TEST_F(ForcesOperations, LeaderLossValueScalesByFormationRoleAndFate)
     };
     for (const Case& c : cases) {
         LeaderCasualty casualty;
-        casualty.unit = UnitRecord(Named(c.leader), Direction::Up, c.flags);
+        casualty.unit = UnitRecord(ItemNamed(c.leader), Direction::Up, c.flags);
         casualty.fate = c.fate;
         EXPECT_EQ(forces.LeaderLossValue(casualty), c.value) << c.leader << " fate " << c.fate;
     }
     forces.SetVictoryLevels(0, 0, 0, 3000);
     LeaderCasualty anonymous;
-    anonymous.unit = UnitRecord(Named("Col. One"), Direction::Up, UnitFlag::AnonymousLeader);
+    anonymous.unit = UnitRecord(ItemNamed("Col. One"), Direction::Up, UnitFlag::AnonymousLeader);
     anonymous.fate = 2;
     // (200 + 4 x (1 + 1)) x 0.0625 x 0.5 = 6.5.
     EXPECT_EQ(forces.LeaderLossValue(anonymous), 6);
@@ -590,7 +591,7 @@ TEST_F(ForcesOperations, CasualtySummaryWithAndWithoutLeaderPoints)
     forces._losses[LossArtillery] = {2, 3};
     forces._losses[LossWagons] = {20, 5};
     LeaderCasualty lost;
-    lost.unit = UnitRecord(Named("Gen. Alpha"), Direction::Up);
+    lost.unit = UnitRecord(ItemNamed("Gen. Alpha"), Direction::Up);
     lost.hex = HexPos(1, 1);
     forces._leaderCasualties.Append(lost);
     LeaderCasualty elsewhere = lost;
@@ -619,14 +620,14 @@ TEST_F(ForcesOperations, CasualtySummaryWithAndWithoutLeaderPoints)
 
 TEST_F(ForcesOperations, FormationStrengthsCountUnitsAndShipsOnTheMap)
 {
-    UnitState infantry = UnitRecord(Named("Line Infantry"), Direction::Up);
+    UnitState infantry = UnitRecord(ItemNamed("Line Infantry"), Direction::Up);
     infantry.strength = 600;
     Put(0, 0, infantry);
-    UnitState routed = UnitRecord(Named("Cuirassiers"), Direction::Up, UnitFlag::Routed);
+    UnitState routed = UnitRecord(ItemNamed("Cuirassiers"), Direction::Up, UnitFlag::Routed);
     routed.strength = 300;
     Put(1, 0, routed);
-    Put(1, 0, UnitRecord(Named("Col. One"), Direction::Up));
-    UnitState ship = UnitRecord(Named("HMS Example"), Direction::Up, UnitFlag::Disordered);
+    Put(1, 0, UnitRecord(ItemNamed("Col. One"), Direction::Up));
+    UnitState ship = UnitRecord(ItemNamed("HMS Example"), Direction::Up, UnitFlag::Disordered);
     ship.strength = 24;
     Put(5, 3, ship);
 
@@ -634,7 +635,7 @@ TEST_F(ForcesOperations, FormationStrengthsCountUnitsAndShipsOnTheMap)
     ASSERT_EQ(forces._formationStrengths.Count(), 3);
     auto entry = [&](const char* name) {
         for (const auto* node = forces._formationStrengths.First(); node; node = node->_next)
-            if (node->_item.formation == Named(name))
+            if (node->_item.formation == ItemNamed(name))
                 return node->_item;
         return FormationStrength();
     };
@@ -665,7 +666,7 @@ TEST_F(ForcesOperations, StatusTextJoinsDateSideAndTurn)
 
 TEST_F(ForcesOperations, ShiftMovesEveryHexValueAndEveryStoredHex)
 {
-    Put(1, 1, UnitRecord(Named("Line Infantry"), Direction::Up));
+    Put(1, 1, UnitRecord(ItemNamed("Line Infantry"), Direction::Up));
     forces._objectiveHexes[1][1] = ObjectiveHex{10, 1, true};
     forces._bridges[1][1] = Bridge{DirectionSet(Direction::Up), 200};
     forces._breastworks[1][1].Add(Direction::Down);
@@ -673,8 +674,8 @@ TEST_F(ForcesOperations, ShiftMovesEveryHexValueAndEveryStoredHex)
     forces._fortifications[1][1] = 2;
     forces._hexState[1][1] = HexStateBits::Meleed;
     forces._spotted[1][1][1] = 1;
-    forces.AddLoss(Named("Foot Battery"), 1, 1, 2, true, true);
-    Put(5, 3, UnitRecord(Named("Foot Regiment"), Direction::Up));
+    forces.AddLoss(ItemNamed("Foot Battery"), 1, 1, 2, true, true);
+    Put(5, 3, UnitRecord(ItemNamed("Foot Regiment"), Direction::Up));
 
     Reinforcement reinforcement;
     reinforcement.group.hex = HexPos(5, 0);
@@ -692,7 +693,7 @@ TEST_F(ForcesOperations, ShiftMovesEveryHexValueAndEveryStoredHex)
     forces.ShiftPositions(2, 1, -1, -1);
 
     EXPECT_FALSE(forces.UnitsShown(1, 1));
-    EXPECT_EQ(Items(3, 2), (std::vector<const Item*>{Named("Line Infantry")}));
+    EXPECT_EQ(Items(3, 2), (std::vector<const Item*>{ItemNamed("Line Infantry")}));
     EXPECT_FALSE(forces.UnitsShown(5, 3)) << "the units that left the map are gone";
     EXPECT_EQ(forces._objectiveHexes[3][2], (ObjectiveHex{10, 1, true})) << "the holder moves with the value";
     EXPECT_EQ(forces._objectiveHexes[1][1], ObjectiveHex());
@@ -718,16 +719,16 @@ TEST_F(ForcesOperations, ShiftMovesEveryHexValueAndEveryStoredHex)
 
 TEST_F(ForcesOperations, ShiftTowardsZeroAndIntoASmallerSize)
 {
-    Put(3, 2, UnitRecord(Named("Line Infantry"), Direction::Up));
-    Put(5, 3, UnitRecord(Named("Foot Regiment"), Direction::Up));
-    Put(0, 0, UnitRecord(Named("Cuirassiers"), Direction::Up));
+    Put(3, 2, UnitRecord(ItemNamed("Line Infantry"), Direction::Up));
+    Put(5, 3, UnitRecord(ItemNamed("Foot Regiment"), Direction::Up));
+    Put(0, 0, UnitRecord(ItemNamed("Cuirassiers"), Direction::Up));
     Reinforcement reinforcement;
     reinforcement.group.hex = HexPos(5, 3);
     forces._schedule.Append(reinforcement);
 
     forces.ShiftPositions(-1, -1, 4, 3);
 
-    EXPECT_EQ(Items(2, 1), (std::vector<const Item*>{Named("Line Infantry")}));
+    EXPECT_EQ(Items(2, 1), (std::vector<const Item*>{ItemNamed("Line Infantry")}));
     EXPECT_FALSE(forces.UnitsShown(4, 2)) << "beyond the new size";
     EXPECT_FALSE(forces.UnitsShown(0, 0));
     int units = 0;

@@ -85,7 +85,7 @@ TEST_F(LoadedForces, LoadSizesGridsForTheMapAndReadsTheOrderOfBattle)
 
 TEST_F(LoadedForces, ResetClearsTheBattleButKeepsPathsAndDisplaySetting)
 {
-    Item* infantry = Named("Line Infantry");
+    Item* infantry = ItemNamed("Line Infantry");
     Put(2, 1, UnitRecord(infantry, Direction::Up));
     forces._objectiveHexes[1][1] = ObjectiveHex{5, 1, true};
     forces._spotted[1][3][2] = 2;
@@ -184,8 +184,8 @@ TEST_P(ForcesFailedLoad, LeavesOneHexMapWithValidGrids)
 {
     TestHome().WriteFile("Maps/broken.map", "2\n6 4 100 10 0 987\nTerrain\nff\n");
     TestHome().WriteFile("OOBs/broken.oob", "2\nFrench X Nothing\n");
-    Put(1, 1, UnitRecord(Named("Line Infantry"), Direction::Up));
-    forces._storedUnits.Append(UnitRecord(Named("Cuirassiers"), Direction::Up));
+    Put(1, 1, UnitRecord(ItemNamed("Line Infantry"), Direction::Up));
+    forces._storedUnits.Append(UnitRecord(ItemNamed("Cuirassiers"), Direction::Up));
     const FailedLoadCase& c = GetParam();
     forces._mapFile = c.mapFile;
     forces._oobFile = c.oobFile;
@@ -235,17 +235,17 @@ TEST(ForcesData, LossGridsFollowTheSlotCountWithAtLeastThree)
 
 TEST_F(LoadedForces, LoadDropsRecordsThatPointIntoTheReplacedOrderOfBattle)
 {
-    Item* cuirassiers = Named("Cuirassiers");
+    Item* cuirassiers = ItemNamed("Cuirassiers");
     forces._storedUnits.Append(UnitRecord(cuirassiers, Direction::Up));
     forces._exited.Append(UnitRecord(cuirassiers, Direction::Up));
     Reinforcement reinforcement;
     reinforcement.group.units.Append(UnitRecord(cuirassiers, Direction::Up));
     forces._schedule.Append(reinforcement);
     Release release;
-    release.organisation = Named("Brigade One");
+    release.organisation = ItemNamed("Brigade One");
     forces._releases.Append(release);
     AIScriptEntry entry;
-    entry.organisation = Named("Brigade One");
+    entry.organisation = ItemNamed("Brigade One");
     forces._aiScripts[0].entries.Append(entry);
 
     ASSERT_TRUE(forces.Load());

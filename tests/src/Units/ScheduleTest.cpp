@@ -2,6 +2,7 @@
 // arrival hexes, releases and fixings, withdrawals with their announcements, the release
 // of units fixed until spotted, the clearing of the hex state, and the numbers listed for
 // the other player.
+#include "BattleBuilder.h"
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,27 +36,25 @@ std::string OrderOfBattleText()
 
 const Date Now(1805, 4, 10, 9, 0);
 
-class ScheduleTest : public testing::Test {
+class ScheduleTest : public battlebuilder::BattleBuilder<ScheduleEngine> {
 protected:
+    ScheduleTest() : BattleBuilder(OrderOfBattleText()) {}
+
     void SetUp() override
     {
-        std::istringstream in(OrderOfBattleText());
-        FileError error;
-        ASSERT_TRUE(forces._oob.Read(in, "schedule.oob", error)) << error;
-        ASSERT_TRUE(forces.Resize(6, 4));
-        forces.AllocateGrids();
+        Build(6, 4);
         static_cast<Date&>(forces) = Now;
         forces._side = 0;
         forces._phase = MovementPhase;
     }
 
-    Item* Path(const std::string& path) const { return forces._oob.FindByPath(path.c_str()); }
+    Item* Path(const std::string& path) const { return forces.Oob().FindByPath(path.c_str()); }
 
     UnitState& Place(const std::string& path, int x, int y, unsigned flags = 0)
     {
         UnitState unit(Path(path));
         unit.flags = flags;
-        return forces._hexUnits.At(x, y).Append(unit)->_item;
+        return Put(x, y, unit);
     }
 
     Reinforcement& Schedule(const std::string& unitPath, HexPos hex, const Date& arrival, int chance)
@@ -124,7 +122,7 @@ protected:
         return false;
     }
 
-    ScheduleEngine forces;
+    ScheduleEngine& forces = engine;
     XCList<ReinforcementNumber> reinforcementNumbers;
     XCList<int> releaseNumbers;
     XCList<int> withdrawalNumbers;

@@ -1,14 +1,14 @@
-// The small battles of the engine tests, in one fixture over the engine type: a battle
-// built in memory (an engine of the layers up to Undo over a Clear map of a few hexes and
-// a two-brigade order of battle) or loaded from the fixture files (a 6 x 4 map and a
-// two-nation order of battle installed in the test's home folder), with helpers to find
-// items by name, place records, read stacks back and check that the position
-// bookkeeping of every hex is consistent.
+// The small battles of the engine tests, on the tests' battle builder: a battle built in
+// memory (an engine of the layers up to Undo over a Clear map of a few hexes and a
+// two-brigade order of battle) or loaded from the fixture files (a 6 x 4 map and a
+// two-nation order of battle installed in the test's home folder), with helpers to read
+// strengths and the whole map back and to check that the position bookkeeping of every hex
+// is consistent.
 #pragma once
 
+#include "BattleBuilder.h"
 #include "Forces.h"
 #include "Item.h"
-#include "OrderOfBattle.h"
 #include "RecordTraits.h"
 #include "SourceTree.h"
 #include "SupplyType.h"
@@ -62,26 +62,7 @@ inline void InstallBattleFiles()
 // Names the fixture files the way a battle file's paths are held: joined to their folders.
 inline void NameBattleFiles(Forces& forces)
 {
-    forces._mapFile = "Maps\\demo.map";
-    forces._oobFile = "OOBs\\battle.oob";
-}
-
-// The unit, formation or supply of the order of battle whose name is exactly name.
-inline Item* Named(const Forces& forces, const std::string& name)
-{
-    ItemView items;
-    forces._oob.CollectLeaves(items);
-    ItemView formations;
-    forces._oob.CollectFormations(formations);
-    items.AppendAll(formations);
-    for (const ItemView::Node* node = items.First(); node; node = node->_next)
-        if (name == node->_item->Name().Text())
-            return node->_item;
-    for (int slot = 0; slot < NationSlotCount; ++slot)
-        if (forces._oob.Supply(slot) && name == forces._oob.Supply(slot)->Name().Text())
-            return forces._oob.Supply(slot);
-    ADD_FAILURE() << "no item named " << name;
-    return nullptr;
+    forces.SetFilePaths("Maps\\demo.map", "OOBs\\battle.oob", forces.ParameterPath());
 }
 
 // A record of the item off any position slot.
@@ -94,25 +75,13 @@ inline UnitState UnitRecord(Item* item, Direction facing, unsigned flags = 0)
     return record;
 }
 
-// A battle held by an engine of type Engine (Forces or a layer above it).
-template <typename Engine> class Battle : public ::testing::Test {
+// A battle of the Units tests, with their readings of strengths and of the whole map.
+template <typename Engine> class Battle : public battlebuilder::BattleBuilder<Engine> {
 protected:
-    Item* Named(const std::string& name) const { return tinybattle::Named(engine, name); }
+    using battlebuilder::BattleBuilder<Engine>::engine;
+    using battlebuilder::BattleBuilder<Engine>::Stack;
 
-    // Appends a record to the bottom of a hex as the battle file does, slot untouched.
-    UnitState& Put(int x, int y, const UnitState& record) { return engine._hexUnits[x][y].Append(record)->_item; }
-
-    XCList<UnitState>& Stack(int x, int y) { return engine._hexUnits[x][y]; }
-    UnitState& At(int x, int y, int position) { return engine._hexUnits[x][y].Item(position)->_item; }
-
-    // The names of the hex's records, top first.
-    std::vector<std::string> Names(int x, int y)
-    {
-        std::vector<std::string> names;
-        for (auto* node = Stack(x, y).First(); node; node = node->_next)
-            names.push_back(node->_item.item ? node->_item.item->Name().Text() : "?");
-        return names;
-    }
+    Battle() : battlebuilder::BattleBuilder<Engine>(OrderOfBattleText) {}
 
     std::vector<int> Strengths(int x, int y)
     {
@@ -128,9 +97,9 @@ protected:
         std::ostringstream out;
         for (int x = 0; x < engine.Width(); ++x)
             for (int y = 0; y < engine.Height(); ++y) {
-                out << x << ' ' << y << " holder " << engine._objectiveHexes[x][y].holder << '\n';
+                out << x << ' ' << y << " holder " << engine.Objective(x, y).holder << '\n';
                 for (auto* node = Stack(x, y).First(); node; node = node->_next) {
-                    node->_item.Write(out, engine._oob);
+                    node->_item.Write(out, engine.Oob());
                     out << '\n';
                 }
             }
@@ -147,8 +116,6 @@ protected:
                     totals[node->_item.item] += node->_item.strength;
         return totals;
     }
-
-    Engine engine;
 };
 
 // The fixture battle loaded from its files into a Forces engine.
@@ -167,38 +134,7 @@ protected:
 // The battle built in memory, in an engine of the layers up to Undo.
 class TinyBattle : public Battle<Undo> {
 protected:
-    using Battle::Put;
-
     void SetUp() override { Build(6, 5); }
-
-    // A width x height Clear map with the grids and the trail of its size.
-    void Build(int width, int height)
-    {
-        std::istringstream in(OrderOfBattleText);
-        FileError error;
-        ASSERT_TRUE(engine._oob.Read(in, "tiny.oob", error)) << error;
-        ASSERT_TRUE(engine.Resize(width, height));
-        engine.AllocateGrids();
-        engine.AllocateTrail();
-    }
-
-    // A record of the item at full strength, placed at the bottom of the hex as the game
-    // places units; flags are added to those of a new record.
-    UnitState& Put(const std::string& name, int x, int y, unsigned flags = 0, Direction facing = Direction::Up)
-    {
-        UnitState record(Named(name));
-        record.flags |= flags;
-        record.facing = facing;
-        engine.PlaceUnit(record, x, y, true);
-        return engine._hexUnits[x][y].Item(0)->_item;
-    }
-    // The same with exactly the given flag word.
-    UnitState& PutExactly(const std::string& name, int x, int y, unsigned flags, Direction facing = Direction::Up)
-    {
-        UnitState& record = Put(name, x, y, 0, facing);
-        record.flags = flags;
-        return record;
-    }
 
     // The bookkeeping that every change keeps: within a hex no two leaders, and no two
     // other records, share a position slot (while the six slots suffice); every extended

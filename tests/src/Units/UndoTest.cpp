@@ -6,8 +6,6 @@
 
 #include "TempHome.h"
 
-#include <sstream>
-
 namespace {
 
 using tinybattle::BritishSlot;
@@ -20,13 +18,6 @@ protected:
     {
         engine.RecordStep(fromX, fromY, toX, toY);
         engine.MoveUnits(fromX, fromY, toX, toY, positions.data(), static_cast<int>(positions.size()));
-    }
-
-    std::string WrittenBattle()
-    {
-        std::ostringstream out;
-        EXPECT_TRUE(engine.Write(out));
-        return out.str();
     }
 
     std::vector<HexPos> Changed()
@@ -196,7 +187,7 @@ TEST_F(UndoTest, UndoingATurnRestoresTheWrittenBattle)
     Put("2e Ligne", 2, 3, 0, Direction::Up);
     Put("1er Cuirassiers", 4, 3);
     Put("Foot Regiment", 4, 1, 0, Direction::Down);
-    const std::string battle = WrittenBattle();
+    const std::string battle = Written();
     const std::string state = MapState();
 
     // Out of column, then the leader and the line move together.
@@ -234,7 +225,7 @@ TEST_F(UndoTest, UndoingATurnRestoresTheWrittenBattle)
     engine.Restore();
     engine.Commit();
     EXPECT_EQ(MapState(), state);
-    EXPECT_EQ(WrittenBattle(), battle);
+    EXPECT_EQ(Written(), battle);
     EXPECT_EQ(MarkCount(), 0);
     ExpectConsistent();
 }
