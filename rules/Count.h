@@ -14,6 +14,7 @@
 #include "HexPos.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class Count : public Fatigue {
@@ -165,6 +166,19 @@ protected:
     // ---- Zones of control, threat, morale (CountThreat.cpp) ----
 
     bool InKnownEnemyZoc(int x, int y, int side) const;
+    // While one is open, each hex's zone-of-control answers are worked out once and then
+    // kept: for the searches of one path query, during which no unit moves, turns or is
+    // spotted. Memos may nest; the outermost one decides how long the answers hold.
+    class ZocMemo {
+    public:
+        explicit ZocMemo(const Count& count);
+        ~ZocMemo();
+        ZocMemo(const ZocMemo&) = delete;
+        ZocMemo& operator=(const ZocMemo&) = delete;
+
+    private:
+        const Count& _count;
+    };
     int LeaderRatingNear(const UnitState& unit, int x, int y) const;
     int AutoFireThreshold(const UnitState& unit) const;
     // Calls visit(record) for each record of the hex, top first; none off the map.
@@ -268,6 +282,13 @@ private:
     bool InWindow(int fromHour, int fromMinute, int toHour, int toMinute) const;
     void ScanLeaderRating(const UnitState& unit, int x, int y, bool higherFormationsOnly, int& best) const;
     bool ZocFrom(int x, int y, int side, bool knownOnly) const;
+    bool ZocOfEnemy(int x, int y, int enemy, bool knownOnly) const;
     bool FlankHexHolds(const UnitState& unit, int x, int y, Direction d) const;
     int SideOfUnit(const UnitState& unit) const;
+
+    // The open memo's answers by hex (y * width + x): the memo's stamp above the low 8 bits,
+    // and for each enemy side and knownOnly a bit that the answer is known and the answer.
+    mutable std::vector<std::uint32_t> _zocMemo;
+    mutable std::uint32_t _zocMemoStamp = 0;
+    mutable int _zocMemosOpen = 0;
 };

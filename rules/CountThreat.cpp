@@ -34,9 +34,24 @@ bool Count::ZocFrom(int x, int y, int side, bool knownOnly) const
     if (!IsOnMap(x, y))
         return false;
     const int enemy = EnemyOf(side, _side);
+    if (_zocMemosOpen == 0 || (enemy != 0 && enemy != 1))
+        return ZocOfEnemy(x, y, enemy, knownOnly);
+    std::uint32_t& entry =
+        _zocMemo[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(x)];
+    if (entry >> 8 != _zocMemoStamp)
+        entry = _zocMemoStamp << 8;
+    const unsigned known = 1u << (2 * (2 * enemy + (knownOnly ? 1 : 0)));
+    const unsigned inZone = known << 1;
+    if (!(entry & known))
+        entry |= known | (ZocOfEnemy(x, y, enemy, knownOnly) ? inZone : 0u);
+    return (entry & inZone) != 0;
+}
+
+bool Count::ZocOfEnemy(int x, int y, int enemy, bool knownOnly) const
+{
     for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
         HexPos n;
-        if (!Neighbour(d, x, y, n) || HasHighOrGate(x, y, d) || SideOfHex(n.x, n.y) != enemy)
+        if (!Neighbour(d, x, y, n) || SideOfHex(n.x, n.y) != enemy || HasHighOrGate(x, y, d))
             continue;
         if (knownOnly && !UnitsShown(n.x, n.y) && SpottedLevel(n.x, n.y) != 2)
             continue;
@@ -46,6 +61,23 @@ bool Count::ZocFrom(int x, int y, int side, bool knownOnly) const
     }
     return false;
 }
+
+Count::ZocMemo::ZocMemo(const Count& count) : _count(count)
+{
+    if (_count._zocMemosOpen++ > 0)
+        return;
+    // A new stamp makes every kept answer unknown; when the stamps run out, the table starts over.
+    const std::size_t hexes =
+        static_cast<std::size_t>(std::max(0, count.Width())) * static_cast<std::size_t>(std::max(0, count.Height()));
+    if (_count._zocMemo.size() < hexes)
+        _count._zocMemo.resize(hexes, 0);
+    if (++_count._zocMemoStamp >= (1u << 24)) {
+        std::fill(_count._zocMemo.begin(), _count._zocMemo.end(), 0u);
+        _count._zocMemoStamp = 1;
+    }
+}
+
+Count::ZocMemo::~ZocMemo() { --_count._zocMemosOpen; }
 
 bool Count::InEnemyZoc(int x, int y, int side) const { return ZocFrom(x, y, side, false); }
 bool Count::InKnownEnemyZoc(int x, int y, int side) const { return ZocFrom(x, y, side, true); }

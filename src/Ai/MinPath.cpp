@@ -80,6 +80,7 @@ int MinPath::SlowPath(int fromX, int fromY, int toX, int toY, const int position
 int MinPath::SelectionPath(PathMode mode, HexPos from, HexPos to, const int positions[], int& count,
                            XCList<HexPos>& hexList, bool cautious, int budgetMs)
 {
+    const ZocMemo zones(*this);
     const auto began = _clock();
     _from = from;
     _goal = to;
@@ -95,6 +96,7 @@ int MinPath::SelectionPath(PathMode mode, HexPos from, HexPos to, const int posi
 int MinPath::ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& hexList, int& cost, bool useSolver,
                        int kind, int mode, int budgetMs)
 {
+    const ZocMemo zones(*this);
     const auto began = _clock();
     _mode = static_cast<PathMode>(mode);
     _from = HexPos(fromX, fromY);

@@ -155,6 +155,7 @@ int MinPath::FindRoute(int fromX, int fromY, int toX, int toY, const int positio
     ProfileFromSelection(positions, count, true);
     _query.chargeDirections = FrontDirections(fromX, fromY, positions, count);
     ClearMarks();
+    const ZocMemo zones(*this);
     PathNodes nodes;
     if (SearchRoute(nodes) != 0)
         return -1;
@@ -175,6 +176,7 @@ void MinPath::FindReachable(int x, int y, const UnitState& record, PathNodes& no
     ProfileFromUnit(record);
     _query.chargeDirections = _profile.charging ? FacingAndNext(record.facing) : AllDirections;
     ClearMarks();
+    const ZocMemo zones(*this);
     SearchReachable(nodes);
 }
 

@@ -9,6 +9,7 @@
 #include "OptionalRule.h"
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -283,6 +284,36 @@ TEST_F(CountStackTest, ZonesOfControl)
 
     engine.SetHexside(3, 3, Direction::Down, HexsideLayer::High);
     EXPECT_FALSE(engine.InEnemyZoc(3, 3, 0));
+}
+
+// A memo keeps each hex's answers for each enemy side and for known units apart, holds them
+// while any memo is open, and the next memo sees the units as they are then.
+TEST_F(CountStackTest, AZoneMemoKeepsItsAnswersUntilTheLastMemoCloses)
+{
+    const HexPos below = Next(3, 3, Direction::Down);
+    UnitState& enemy = Put("Foot Regiment", below.x, below.y, 0, Direction::Up);
+    engine.hidden.insert({below.x, below.y});
+    const auto answers = [&] {
+        return std::vector<bool>{engine.InEnemyZoc(3, 3, 0), engine.InEnemyZoc(3, 3, 1),
+                                 engine.InKnownEnemyZoc(3, 3, 0), engine.InKnownEnemyZoc(3, 3, 1)};
+    };
+    const std::vector<bool> inZone{true, false, false, false};
+    const std::vector<bool> outside{false, false, false, false};
+    {
+        const CountEngine::ZocMemo outer(engine);
+        EXPECT_EQ(answers(), inZone);
+        {
+            const CountEngine::ZocMemo inner(engine);
+            enemy.facing = Direction::DownLeft; // no longer facing the hex
+            EXPECT_EQ(answers(), inZone);
+        }
+        EXPECT_EQ(answers(), inZone);
+    }
+    EXPECT_EQ(answers(), outside);
+    const CountEngine::ZocMemo next(engine);
+    EXPECT_EQ(answers(), outside);
+    enemy.facing = Direction::Up;
+    EXPECT_EQ(answers(), outside);
 }
 
 TEST_F(CountStackTest, WhoExertsAZone)

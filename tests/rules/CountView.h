@@ -73,4 +73,5 @@ public:
     using Count::ThreatPercent;
     using Count::UnitThreat;
     using Count::WeatherScaledCost;
+    using Count::ZocMemo;
 };
