@@ -2,6 +2,7 @@
 #include "XCVideo.h"
 
 #include "ScreenAreas.h"
+#include "VideoFramePicture.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -9,9 +10,10 @@
 #include <QMediaPlayer>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
+#include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 XCVideo::XCVideo(const char* templateName, QWidget* parent, const char* videoFile, const XCPalette*, int minimumSeconds)
     : IntroDialog(parent), _videoFile(videoFile != nullptr ? videoFile : ""), _minimumSeconds(minimumSeconds)
@@ -32,10 +34,8 @@ void XCVideo::OnInitDialog()
         PostClose();
     } else {
         _player = new QMediaPlayer(this);
-        _videoWidget = new QVideoWidget(this);
-        // Clicks on the picture are the dialog's, as a captured mouse would give them.
-        _videoWidget->setAttribute(Qt::WA_TransparentForMouseEvents);
-        _player->setVideoOutput(_videoWidget);
+        _sink = new QVideoSink(this);
+        _player->setVideoSink(_sink);
         ConnectPlayer();
         _player->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(_videoFile)).absoluteFilePath()));
         _player->play();
@@ -67,11 +67,23 @@ void XCVideo::ConnectPlayer()
         default: break;
         }
     });
-    connect(_videoWidget->videoSink(), &QVideoSink::videoSizeChanged, this, [this] {
-        if (const QSize size = _videoWidget->videoSink()->videoSize(); size.isValid()) {
-            OnVideoSize(size);
-        }
-    });
+    // Queued: the sink announces a new size while it holds its own lock, and asking it
+    // for the size from inside that call would wait on the lock for ever.
+    connect(
+        _sink, &QVideoSink::videoSizeChanged, this,
+        [this] {
+            if (const QSize size = _sink->videoSize(); size.isValid()) {
+                OnVideoSize(size);
+            }
+        },
+        Qt::QueuedConnection);
+    connect(
+        _sink, &QVideoSink::videoFrameChanged, this,
+        [this](const QVideoFrame& frame) {
+            _frame = VideoFramePicture(frame);
+            update();
+        },
+        Qt::QueuedConnection);
     connect(_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
         if (state == QMediaPlayer::PlayingState) {
             OnMciNotifyMode(ModePlaying);
@@ -90,9 +102,6 @@ void XCVideo::OnVideoSize(QSize size)
     const QRect screen = ScreenAreas::Desktop();
     const QPoint centre(_centre.x() == -1 ? screen.width() / 2 : _centre.x(),
                         _centre.y() == -1 ? screen.height() / 2 : _centre.y());
-    if (_videoWidget != nullptr) {
-        _videoWidget->setGeometry(0, 0, size.width(), size.height());
-    }
     setGeometry(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
 }
 
@@ -157,8 +166,18 @@ void XCVideo::done(int result)
     if (_player != nullptr) {
         // Stopping is no news for the ended dialog.
         _player->disconnect(this);
+        _sink->disconnect(this);
         _player->stop();
     }
     Timers().Kill(MinimumTimer);
     QDialog::done(result);
+}
+
+void XCVideo::paintEvent(QPaintEvent* event)
+{
+    if (_frame.isNull()) {
+        IntroDialog::paintEvent(event);
+        return;
+    }
+    QPainter(this).drawImage(rect(), _frame);
 }

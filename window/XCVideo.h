@@ -1,12 +1,13 @@
-// The introduction video: a dialog that plays a video file in a child video widget,
-// centred on a screen point, and closes when the video ends or cannot play. For its
-// first minimum seconds the user cannot close it.
+// The introduction video: a dialog that plays a video file and paints its frames itself
+// (so it shows on any display, with or without a graphics library), centred on a screen point, and closes when the
+// video ends or cannot play. For its first minimum seconds the user cannot close it.
 #pragma once
 
 #include "Callbackk.h"
 #include "IntroDialog.h"
 #include "XCPalette.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 
@@ -14,7 +15,7 @@
 #include <string>
 
 class QMediaPlayer;
-class QVideoWidget;
+class QVideoSink;
 
 class XCVideo : public IntroDialog {
     Q_OBJECT
@@ -40,7 +41,8 @@ public:
 
     // Seconds during which the user cannot close the video; 0 once they are over.
     int MinimumSeconds() const { return _minimumSeconds; }
-    const QVideoWidget* VideoWidget() const { return _videoWidget; }
+    // The sink the player hands its frames to; null when no video was started.
+    const QVideoSink* VideoSink() const { return _sink; }
 
     // What the player reports: the video stopped, cannot play, or plays.
     virtual void OnMciNotifyMode(int mode);
@@ -59,6 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void PostClose();
@@ -66,7 +69,8 @@ private:
 
     std::string _videoFile;
     QMediaPlayer* _player = nullptr;
-    QVideoWidget* _videoWidget = nullptr;
+    QVideoSink* _sink = nullptr;
+    QImage _frame;
     QPoint _centre{-1, -1};
     std::unique_ptr<Callbackk> _callback;
     int _minimumSeconds;

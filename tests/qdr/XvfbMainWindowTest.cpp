@@ -136,8 +136,42 @@ void CheckEveryToolBar(OptionsMenu& window, const std::string& shots)
     }
 }
 
-// The program started as the README says: the cover comes first on a black
-// curtain, then the main window.
+// The share of a rectangle's pixels that are not black.
+double LitShare(const QImage& screen, const QRect& area)
+{
+    int lit = 0;
+    int all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 4) {
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            lit += qGray(screen.pixel(x, y)) > 8 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : double(lit) / all;
+}
+
+// The introduction video, 480 x 360, plays centred on the black curtain.
+bool SeesTheVideo(const std::string& shots, const QPoint& coverAt, const QImage& cover)
+{
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    const QRect video((screenSize.width() - 480) / 2, (screenSize.height() - 360) / 2, 480, 360);
+    const QRect curtain(0, 0, screenSize.width(), video.top());
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(50);
+        const QImage screen = GrabScreen();
+        if (MatchingShare(screen, coverAt, cover) > 0.9) {
+            return false;
+        }
+        if (LitShare(screen, video) > 0.9 && LitShare(screen, curtain) < 0.01) {
+            screen.save(QString::fromStdString(shots + "introduction-video.png"));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The program started as the README says: the video where the build made one, then
+// the cover on a black curtain, then the main window.
 void CheckIntroductionOfTheProgram(const std::string& shots)
 {
     TempHome settings;
@@ -152,8 +186,11 @@ void CheckIntroductionOfTheProgram(const std::string& shots)
     const QImage cover = HomePicture("Screens/cover.bmp");
     const QSize screenSize = QGuiApplication::primaryScreen()->size();
     const QPoint coverAt((screenSize.width() - cover.width()) / 2, (screenSize.height() - cover.height()) / 2);
+    if (std::filesystem::exists(std::filesystem::path(GameHome()) / "Media" / "intro.avi")) {
+        EXPECT_TRUE(SeesTheVideo(shots, coverAt, cover)) << "the video plays centred before the cover";
+    }
     bool coverSeen = false;
-    for (int i = 0; i < 40 && !coverSeen; ++i) {
+    for (int i = 0; i < 100 && !coverSeen; ++i) {
         QTest::qWait(100);
         const QImage screen = GrabScreen();
         coverSeen = MatchingShare(screen, coverAt, cover) > 0.9;

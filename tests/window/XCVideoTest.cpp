@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QVideoWidget>
 
 #include <algorithm>
 #include <memory>
@@ -120,7 +119,7 @@ TEST_F(XCVideoTest, MissingFileClosesAtOnce)
 
     EXPECT_FALSE(video.isVisible());
     EXPECT_EQ(video.result(), QDialog::Rejected);
-    EXPECT_EQ(video.VideoWidget(), nullptr);
+    EXPECT_EQ(video.VideoSink(), nullptr);
 }
 
 TEST_F(XCVideoTest, MissingFileClosesAtOnceEvenWithAMinimumTime)
@@ -205,7 +204,6 @@ TEST_F(XCVideoTest, VideoIsCentredOnItsPointAndAnEmptyPictureCloses)
         ShowOnManualClock(video);
         video.OnVideoSize(c.size);
         EXPECT_EQ(video.geometry(), c.expected);
-        EXPECT_EQ(video.VideoWidget()->geometry(), QRect(QPoint(0, 0), c.size));
     }
 
     QuietVideo empty("VideoDialog", nullptr, file.c_str(), nullptr, 3);
@@ -224,8 +222,11 @@ TEST_F(XCVideoTest, GeneratedVideoPlaysCentredAndClosesAtItsEnd)
     video.show();
     QElapsedTimer waited;
     waited.start();
+    bool pictureShown = false;
     while (video.isVisible() && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // Frame 0 is black, the later ones grey.
+        pictureShown = pictureShown || (video.isVisible() && qGray(video.grab().toImage().pixel(8, 4)) > 30);
     }
 
     const auto reported = [&](int mode) { return std::count(video.modes.begin(), video.modes.end(), mode) > 0; };
@@ -236,6 +237,7 @@ TEST_F(XCVideoTest, GeneratedVideoPlaysCentredAndClosesAtItsEnd)
         GTEST_SKIP() << "the media backend started the video but never played it to its end on this display";
     }
     EXPECT_TRUE(reported(XCVideo::ModePlaying));
+    EXPECT_TRUE(pictureShown) << "the dialog paints the video's frames";
     EXPECT_GE(calls, 1);
     EXPECT_TRUE(reported(XCVideo::ModeStopped));
     EXPECT_EQ(video.geometry(), QRect(392, 296, 16, 8)) << "centred on the 800x600 screen";

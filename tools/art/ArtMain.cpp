@@ -5,9 +5,11 @@
 // fire strips) to HOME/Map/, the panel's to HOME/Info/, and the cover, the toolbar's button
 // pictures, the phase banner's sheet and the end-of-battle splashes to HOME/Screens/. The same
 // source always gives the same bytes. With --diagnostic every cell is one colour that names its
-// sheet and cell (see ArtSheets.h).
+// sheet and cell (see ArtSheets.h). With --video ENCODER it makes only the introduction video,
+// HOME/Media/intro.avi, through the encoder program.
 #include "ArtCanvas.h"
 #include "ExtraArt.h"
+#include "IntroArt.h"
 #include "PhaseArt.h"
 #include "TerrainArt.h"
 #include "ToolBarLayout.h"
@@ -26,8 +28,10 @@ namespace {
 
 const ToolDescription Tool{"vellmoor-art",
                            "usage: vellmoor-art [--diagnostic] HOME\n"
+                           "       vellmoor-art --video ENCODER HOME\n"
                            "  makes every picture the map view draws from in the game home folder HOME\n"
                            "  --diagnostic  paints every cell in one colour that names it\n"
+                           "  --video       makes only the introduction video with ENCODER (ffmpeg)\n"
                            "  --help        shows this text; --version shows the version\n"
                            "\nexit codes: 0 done, 1 a picture could not be written, 2 a wrong command line\n"};
 
@@ -90,9 +94,14 @@ int main(int argc, char** argv)
         return *answered;
     art::ArtOptions options;
     const char* home = nullptr;
+    const char* encoder = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--diagnostic") == 0) {
             options.diagnostic = true;
+        } else if (std::strcmp(argv[i], "--video") == 0) {
+            if (++i == argc)
+                return WrongCommandLine(Tool, "--video needs the encoder program", std::cerr);
+            encoder = argv[i];
         } else if (argv[i][0] == '-') {
             return WrongCommandLine(Tool, std::string("unknown option ") + argv[i], std::cerr);
         } else if (!home) {
@@ -106,5 +115,13 @@ int main(int argc, char** argv)
         return WrongCommandLine(Tool, "name one home folder", std::cerr);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (encoder) {
+        std::string error;
+        if (!art::WriteIntroVideo(encoder, home, error)) {
+            std::cerr << "vellmoor-art: " << error << "\n";
+            return ToolRefusedFile;
+        }
+        return ToolSuccess;
+    }
     return MakeAll(home, options) ? ToolSuccess : ToolRefusedFile;
 }
