@@ -135,6 +135,8 @@ protected:
         caller->Commands().Run(1002);
         ASSERT_EQ(caller->Mode(), Mode::DirectPlayCaller);
         ASSERT_TRUE(WaitFor([&] { return host->SessionKeyText() == "masking key"; }));
+        // The chooser keeps the key for its own battle files.
+        ASSERT_EQ(caller->SessionKeyText(), "masking key");
         ASSERT_TRUE(WaitFor([&] { return caller->BattleText() == host->BattleText(); }));
     }
 
