@@ -111,3 +111,5 @@ std::string MessageBuilder::Commander(int position, int side)
 }
 
 std::string MessageBuilder::TurnExpired() { return "z"; }
+
+std::string MessageBuilder::ResyncRequest() { return "R"; }

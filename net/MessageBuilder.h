@@ -43,4 +43,6 @@ public:
                             const std::string& toState);  // x
     static std::string Commander(int position, int side); // y
     static std::string TurnExpired();                     // z
+    // A computer that could not apply a message asks the host for the whole battle again.
+    static std::string ResyncRequest(); // R
 };

@@ -146,6 +146,7 @@ public:
         case 'k':
         case 'm': return Text();
         case 'n': return First({Side(), TextToEnd()});
+        case 'R':
         case 'p':
         case 'q':
         case 'z': return _in.AtEnd() ? "" : "unexpected fields";
@@ -263,7 +264,7 @@ private:
 
 bool IsLetter(char letter)
 {
-    static const std::string letters = "ABCDabcdefghijklmnopqrstuvwxyz";
+    static const std::string letters = "ABCDRabcdefghijklmnopqrstuvwxyz";
     return letter != 0 && letters.find(letter) != std::string::npos;
 }
 

@@ -27,19 +27,6 @@ constexpr ModeCommandRow ModeCommands[] = {
     {AIMenu::AlliedAutomaticFog, "Toggle Non-French Automatic with FOW AI\nNon-French Auto FOW AI"},
 };
 
-struct SpeedCommandRow {
-    unsigned id;
-    const char* prompt;
-    Qt::Key key;
-};
-
-constexpr SpeedCommandRow SpeedCommands[] = {
-    {AIMenu::TopSpeed, "Top AI / Replay speed (F8)\nTop Speed (F8)", Qt::Key_F8},
-    {AIMenu::FastSpeed, "Fast AI / Replay speed (F7)\nFast Speed (F7)", Qt::Key_F7},
-    {AIMenu::MediumSpeed, "Medium AI / Replay speed (F6)\nMedium Speed (F6)", Qt::Key_F6},
-    {AIMenu::SlowSpeed, "Slow AI / Replay speed (F5)\nSlow Speed (F5)", Qt::Key_F5},
-};
-
 } // namespace
 
 AIMenu::AIMenu(bool campaign, int campaignSide, QWidget* parent) : ModemMenu(campaign, campaignSide, parent)
@@ -71,12 +58,6 @@ void AIMenu::RegisterCommands()
     c.SetKeys(AutoDefensiveFire, {QKeySequence("Alt+F")});
     c.Add(ActivateAI, "Activate AI processing\nActivate AI", [this] { OnActivateAI(); });
     c.Add(ResumePlanning, nullptr, [this] { OnResumePlanning(); });
-    for (const SpeedCommandRow& row : SpeedCommands) {
-        c.Add(row.id, row.prompt, [this, id = row.id] { OnSpeed(id); });
-        c.SetKeys(row.id, {QKeySequence(row.key)});
-    }
-    c.Add(PauseResume, "Pause or Unpause AI / Replay (F9)\nPause/Unpause (F9)", [this] { OnPauseResume(); });
-    c.SetKeys(PauseResume, {QKeySequence(Qt::Key_F9)});
 }
 
 void AIMenu::AddModeCommand(unsigned id, const char* prompt)
@@ -163,17 +144,19 @@ void AIMenu::OnResumePlanning()
     UpdateStatusText();
 }
 
-void AIMenu::OnSpeed(unsigned id)
+void AIMenu::OnSpeedCommand(unsigned id)
 {
     if (Engine()._replaying) {
-        switch (id) {
-        case TopSpeed: SetReplayTop(); break;
-        case FastSpeed: SetReplayFast(); break;
-        case MediumSpeed: SetReplayMedium(); break;
-        default: SetReplaySlow(); break;
-        }
-        return;
+        ModemMenu::OnSpeedCommand(id);
+    } else if (id == PauseResume) {
+        OnPauseResume();
+    } else {
+        OnSpeed(id);
     }
+}
+
+void AIMenu::OnSpeed(unsigned id)
+{
     if (!SpeedCommandsApply()) {
         return;
     }
@@ -183,10 +166,6 @@ void AIMenu::OnSpeed(unsigned id)
 
 void AIMenu::OnPauseResume()
 {
-    if (Engine()._replaying) {
-        ToggleReplayPause();
-        return;
-    }
     if (!SpeedCommandsApply()) {
         return;
     }
@@ -259,15 +238,12 @@ void AIMenu::CreateToolWindows()
     // The main window is held off while the dialog waits: the speed and pause keys
     // reach the run through the dialog.
     _aiAction->SetKeyCallback([this](int key) {
-        for (const SpeedCommandRow& row : SpeedCommands) {
-            if (row.key == key) {
-                Commands().Run(row.id);
+        for (unsigned id = TopSpeed; id <= PauseResume; ++id) {
+            const QAction* action = Commands().Action(id);
+            if (action && action->shortcut() == QKeySequence(key)) {
+                Commands().Run(id);
                 return true;
             }
-        }
-        if (key == Qt::Key_F9) {
-            Commands().Run(PauseResume);
-            return true;
         }
         return false;
     });

@@ -96,6 +96,7 @@ private:
     void OnModeCommand(unsigned id);
     void OnActivateAI();
     void OnResumePlanning();
+    void OnSpeedCommand(unsigned id) override;
     void OnSpeed(unsigned id);
     void OnPauseResume();
     bool SideToMoveManual();

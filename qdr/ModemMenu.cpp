@@ -394,22 +394,34 @@ void ModemMenu::RegisterCommands()
     c.Add(
         ScrollToEnemyAction, "Scroll the map to the enemy's actions\nScroll to Enemy Action",
         [this] { _scrollToEnemyAction = !_scrollToEnemyAction; }, {}, [this] { return _scrollToEnemyAction; });
+    // One registration serves a replay's pace and, in the layers above, the computer
+    // opponent's speed.
     const struct {
         unsigned id;
         int key;
-        void (ModemMenu::*set)();
-    } speeds[] = {{ReplayTop, Qt::Key_F8, &ModemMenu::SetReplayTop},
-                  {ReplayFast, Qt::Key_F7, &ModemMenu::SetReplayFast},
-                  {ReplayMedium, Qt::Key_F6, &ModemMenu::SetReplayMedium},
-                  {ReplaySlow, Qt::Key_F5, &ModemMenu::SetReplaySlow},
-                  {ReplayPause, Qt::Key_F9, &ModemMenu::ToggleReplayPause}};
+        const char* prompt;
+    } speeds[] = {{ReplayTop, Qt::Key_F8, "Top AI / Replay speed (F8)\nTop Speed (F8)"},
+                  {ReplayFast, Qt::Key_F7, "Fast AI / Replay speed (F7)\nFast Speed (F7)"},
+                  {ReplayMedium, Qt::Key_F6, "Medium AI / Replay speed (F6)\nMedium Speed (F6)"},
+                  {ReplaySlow, Qt::Key_F5, "Slow AI / Replay speed (F5)\nSlow Speed (F5)"},
+                  {ReplayPause, Qt::Key_F9, "Pause or Unpause AI / Replay (F9)\nPause/Unpause (F9)"}};
     for (const auto& speed : speeds) {
-        const auto set = speed.set;
-        c.Add(speed.id, nullptr, [this, set] {
-            if (IsReplaying())
-                (this->*set)();
-        });
+        c.Add(speed.id, speed.prompt, [this, id = speed.id] { OnSpeedCommand(id); });
         c.SetKeys(speed.id, {QKeySequence(speed.key)});
+    }
+}
+
+void ModemMenu::OnSpeedCommand(unsigned id)
+{
+    if (!IsReplaying())
+        return;
+    switch (id) {
+    case ReplayTop: SetReplayTop(); break;
+    case ReplayFast: SetReplayFast(); break;
+    case ReplayMedium: SetReplayMedium(); break;
+    case ReplaySlow: SetReplaySlow(); break;
+    case ReplayPause: ToggleReplayPause(); break;
+    default: break;
     }
 }
 

@@ -185,6 +185,9 @@ protected:
     bool OnCreate() override;
     void RegisterCommands() override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The speed and pause commands 1609 to 1613: here the pace of a running replay;
+    // a layer above gives them a use outside replays.
+    virtual void OnSpeedCommand(unsigned id);
 
     MultiPlayerMode _mode = MultiPlayerMode::Single;
     int _localSide = 0;
@@ -241,6 +244,9 @@ private:
     bool ReceiveReport(const ProtocolMessage& message);
     // Both hexes of a fire must lie on the map and both units read.
     bool ReceiveFire(const ProtocolMessage& message);
+    // The melee's hex is seen by the side not moving; its sounds and pictures unless the
+    // hex is known to hold unseen enemies.
+    void ReceiveMelee(const HexField& hex);
     void ShowReceivedReport(const std::string& text);
     void ReceiveChat(const ProtocolMessage& message);
     void ReceiveSideChange(const ProtocolMessage& message);
@@ -287,6 +293,8 @@ private:
     void MakeCommander();
     void SwitchPlayerSide();
     void RefreshPlayers();
+    // Shows the commanded units again when the view highlights them; false when it does not.
+    bool RefreshAssignmentHighlight();
     void SendAssignments(int side, const PlayerEntry& player);
     std::string AssignmentsText(int side, const PlayerEntry& player) const;
     // The 1-based number of the player of the item's side holding that very

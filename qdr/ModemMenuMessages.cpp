@@ -7,6 +7,7 @@
 #include "CommDialog.h"
 #include "Direction.h"
 #include "HexGeometry.h"
+#include "Logging.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
 #include "MessageBuilder.h"
@@ -268,17 +269,28 @@ void ModemMenu::OnPeerMessage(std::uint32_t sender, const QByteArray& bytes)
         ShowMessage(outcome.statusText.c_str());
         if (outcome.resyncTo != 0)
             SendFullStateTo(outcome.resyncTo);
+        if (outcome.resyncFrom != 0)
+            TransmitToPeer(MessageBuilder::ResyncRequest(), outcome.resyncFrom);
         return;
     }
     if (outcome.verdict != MessageGate::Verdict::Apply)
         return;
+    if (outcome.message.letter == 'R') {
+        if (_peer->IsHost())
+            SendFullStateTo(sender);
+        return;
+    }
     int delay = 0;
     if (!Apply(outcome.message, delay)) {
         const std::string text = std::string("Message '") + outcome.message.letter + "' from player " +
                                  std::to_string(sender) + " could not be applied";
         ShowMessage(text.c_str());
+        logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__, "Network: " + text);
+        // Whatever part of the battle went astray, the host's whole battle puts it right.
         if (_peer->IsHost())
             SendFullStateTo(sender);
+        else
+            TransmitToPeer(MessageBuilder::ResyncRequest(), _peer->HostPlayerId());
     }
 }
 
@@ -347,10 +359,7 @@ bool ModemMenu::Apply(const ProtocolMessage& m, int& delay)
     case 'u': ReceiveSideChange(m); break;
     case 'y': ChangeCommander(static_cast<int>(m.numbers[0]), static_cast<int>(m.numbers[1])); break;
     case 'z': StatusBar().SetIndicator(IsLocalControl() ? MapStatus::LocalExpired : MapStatus::RemoteExpired); break;
-    case 'a':
-        if (ShouldScrollTo(m.hexes.front().column, m.hexes.front().row))
-            GoToHex(m.hexes.front().column, m.hexes.front().row, false);
-        break;
+    case 'a': ReceiveMelee(m.hexes.front()); break;
     case 'f': done = ReceiveFire(m); break;
     default: done = ApplyBattleChange(m); break;
     }
@@ -367,8 +376,26 @@ bool ModemMenu::ApplyBattleChange(const ProtocolMessage& m)
     std::optional<HexField> destination;
     if (BattleMessages::Apply(Engine(), m, Limits(), !IsReplaying(), &destination) == BattleMessages::Applied::Failed)
         return false;
+    // The receiver keeps its own spotted levels; the changed unit and a move's end are seen.
+    if (m.letter == 'o')
+        Engine().SpotHex(m.hexes.front().column, m.hexes.front().row);
+    if (m.letter == 'x' && destination)
+        Engine().SpotHex(destination->column, destination->row);
     ShowChangedHexes(m, destination);
     return true;
+}
+
+void ModemMenu::ReceiveMelee(const HexField& hex)
+{
+    Control& engine = Engine();
+    const int waiting = OtherSide(engine.Side());
+    if ((waiting == 0 || waiting == 1) &&
+        engine._spotted[static_cast<std::size_t>(waiting)].Contains(hex.column, hex.row))
+        engine._spotted[static_cast<std::size_t>(waiting)][hex.column][hex.row] = Spotted::Seen;
+    if (ShouldScrollTo(hex.column, hex.row))
+        GoToHex(hex.column, hex.row, false);
+    if (!engine.IsKnownOccupied(hex.column, hex.row))
+        ShowMelee(hex.column, hex.row);
 }
 
 void ModemMenu::ShowChangedHexes(const ProtocolMessage& m, const std::optional<HexField>& destination)
@@ -423,6 +450,7 @@ bool ModemMenu::ReceiveFire(const ProtocolMessage& m)
     if (!firer.Read(in, engine.Oob(), secondFlags) || !MessageParser::ReadHex(in, limits, from) ||
         !target.Read(in, engine.Oob(), secondFlags) || !MessageParser::ReadHex(in, limits, to))
         return false;
+    engine.SpotHex(from.column, from.row);
     if (ShouldScrollTo(to.column, to.row))
         GoToHex(to.column, to.row, false);
     View().RedrawBetween(from.column, from.row, to.column, to.row);

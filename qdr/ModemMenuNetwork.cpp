@@ -6,6 +6,7 @@
 #include "BidDialog.h"
 #include "CommDialog.h"
 #include "EntryDialog.h"
+#include "ForcesDraw.h"
 #include "KeyDialog.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
@@ -183,7 +184,9 @@ void ModemMenu::AddPlayer(const std::string& name, int side, std::uint32_t id)
     else if (!_onHostSide && id == LocalId() && list.size() == 1) {
         MessageBoxX("You are the Commander for your side", MultiPlayerCaption, BoxOk);
         KeyDialog key(-1, this);
-        Transmit(MessageBuilder::Key(key.exec() == QDialog::Accepted ? key.Answer() : std::string()));
+        // The chooser seals its own battle files with the key too: it may host the game later.
+        _sessionKey = key.exec() == QDialog::Accepted ? key.Answer() : std::string();
+        Transmit(MessageBuilder::Key(_sessionKey));
     }
     if (side != _localSide && list.size() > 1)
         _scrollToEnemyAction = false;
@@ -196,6 +199,7 @@ void ModemMenu::RemovePlayerById(std::uint32_t id)
     for (auto& list : _players)
         list.erase(std::remove_if(list.begin(), list.end(), [id](const PlayerEntry& e) { return e.id == id; }),
                    list.end());
+    RefreshAssignmentHighlight();
 }
 
 void ModemMenu::ResetAssignments(int side)
@@ -233,6 +237,8 @@ void ModemMenu::SetAssignments(std::uint32_t id, int side, const std::vector<std
         if (const int item = ItemId(Engine().Oob().FindByPath(path.c_str())); item >= 0)
             entry->organisations.push_back(item);
     RefreshPlayers();
+    if (side == _localSide)
+        RefreshAssignmentHighlight();
     if (id == LocalId()) {
         OnMultiPlayerDialog();
         MessageBoxX("Your org assignments have been changed", MultiPlayerCaption, BoxOk);
@@ -277,11 +283,13 @@ void ModemMenu::ReceiveSideChange(const ProtocolMessage& m)
         const bool fog = engine.HasFogOfWar(_localSide);
         engine.SetFogOfWar(_localSide, false);
         engine.SetFogOfWar(OtherSide(_localSide), fog);
-        View().RedrawAll();
+        if (!RefreshAssignmentHighlight())
+            View().RedrawAll();
         RefreshHotSpot();
         CommitMoves();
         MessageBoxX("You have been switched to the other side", MultiPlayerCaption, BoxOk);
     } else {
+        RefreshAssignmentHighlight();
         MessageBoxX(("Player '" + m.text + "' has changed sides").c_str(), MultiPlayerCaption, BoxOk);
     }
     UpdateControlState();
@@ -295,6 +303,14 @@ void ModemMenu::ShowAssignmentHighlight()
             (entry.id == LocalId() ? own : other)
                 .Append(const_cast<Item*>(_organisations[static_cast<std::size_t>(id)]));
     View().HighlightCommanded(own, other);
+}
+
+bool ModemMenu::RefreshAssignmentHighlight()
+{
+    if (View().GetHighlightMode() != ForcesDraw::HighlightCommandedMode)
+        return false;
+    ShowAssignmentHighlight();
+    return true;
 }
 
 int ModemMenu::HolderNumber(const Item& item) const
@@ -357,6 +373,7 @@ void ModemMenu::AssignOrganisation()
     player.organisations.push_back(ItemId(organisation));
     SendAssignments(side, player);
     RefreshPlayers();
+    RefreshAssignmentHighlight();
 }
 
 void ModemMenu::UnassignOrganisation()
@@ -374,6 +391,7 @@ void ModemMenu::UnassignOrganisation()
         break;
     }
     RefreshPlayers();
+    RefreshAssignmentHighlight();
 }
 
 std::string ModemMenu::AssignmentsText(int side, const PlayerEntry& player) const
@@ -407,6 +425,7 @@ void ModemMenu::SwitchPlayerSide()
     if (player.id == LocalId())
         return;
     AddPlayer(player.name, OtherSide(side), player.id);
+    RefreshAssignmentHighlight();
     Transmit(MessageBuilder::SideChange(OtherSide(side), player.id, player.name));
 }
 
@@ -431,8 +450,10 @@ void ModemMenu::OnNewEncryptionKey()
         return;
     }
     KeyDialog key(-1, this);
-    if (key.exec() == QDialog::Accepted)
-        Transmit(MessageBuilder::Key(key.Answer()));
+    if (key.exec() != QDialog::Accepted)
+        return;
+    _sessionKey = key.Answer();
+    Transmit(MessageBuilder::Key(_sessionKey));
 }
 
 // ---- Turn timer ----

@@ -8,16 +8,30 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 const ToolDescription Game{"vellmoor",
-                           "usage: vellmoor [-o FILE] [-k SIDE] [-f] [-l] [-s] [FILE]\n"
+                           "usage: vellmoor [-h | -c | -e | -t] [-o FILE] [-k SIDE] [-f] [-l] [-s] [FILE]\n"
                            "  plays the battle FILE (a scenario of \"Scenarios\", default \"main.scn\");\n"
                            "  run it in the game's home folder\n"
+                           "  -h hosts a network game, -c joins one, -e plays by e-mail, -t hot seat\n"
                            "  --help  shows this text; --version shows the version\n"
                            "\nexit codes: 0 done, 1 the battle was refused, 2 a wrong command line\n"};
+
+// The long options alone: a short switch group such as "-h" (host a network game) belongs to
+// the game's own grammar, never to the help.
+std::vector<std::string> LongOptions(int argc, char** argv)
+{
+    std::vector<std::string> options;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--"))
+            options.emplace_back(argv[i]);
+    return options;
+}
 
 bool HasLongOption(int argc, char** argv)
 {
@@ -47,7 +61,7 @@ std::optional<std::string> RefusedStartFile(int argc, char** argv)
 int main(int argc, char** argv)
 {
     // Answered before the window system is asked for, so that they work without a display.
-    if (const std::optional<int> answered = AnswerHelpOrVersion(argc, argv, Game, std::cout))
+    if (const std::optional<int> answered = AnswerHelpOrVersion(LongOptions(argc, argv), Game, std::cout))
         return *answered;
     if (HasLongOption(argc, argv))
         return WrongCommandLine(Game, "the command line is not understood", std::cerr);

@@ -66,6 +66,7 @@ TEST(MessageProtocol, EveryLetterIsBuiltAndReadBack)
          Expect('B', {}, {{3, 4}}, 0, "Volley at 200 yards")},
         {MessageBuilder::Weather(2), "C2", Expect('C', {2})},
         {MessageBuilder::Withdrawal(1), "D1", Expect('D', {1})},
+        {MessageBuilder::ResyncRequest(), "R", Expect('R')},
         {MessageBuilder::Melee({0, 29}), "a0 29", Expect('a', {}, {{0, 29}})},
         {MessageBuilder::ObjectiveValue({5, 6}, -3), "b5 6 -3", Expect('b', {-3}, {{5, 6}})},
         {MessageBuilder::Chat(true, false, "Bob: hold"), "c1 0 Bob: hold", Expect('c', {1, 0}, {}, 0, "Bob: hold")},
@@ -96,7 +97,7 @@ TEST(MessageProtocol, EveryLetterIsBuiltAndReadBack)
         {MessageBuilder::Commander(3, 1), "y3 1", Expect('y', {3, 1})},
         {MessageBuilder::TurnExpired(), "z", Expect('z')},
     };
-    EXPECT_EQ(std::size(rows), 30u);
+    EXPECT_EQ(std::size(rows), 31u);
     for (const Row& row : rows) {
         EXPECT_EQ(row.built, row.text);
         const MessageParser::Result result = MessageParser::Parse(row.text, Battle());

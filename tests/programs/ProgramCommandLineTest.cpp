@@ -112,6 +112,18 @@ TEST_P(ProgramCommandLine, ARefusedFileExitsWithOneAndLeavesNoLogsFolder)
     EXPECT_FALSE(HasLogsFolder(folder.Path()));
 }
 
+// The game's switch groups are its own: "-h" hosts a network game and is no request for help,
+// so only the long options answer.
+TEST(ProgramCommandLineGame, TheHostSwitchIsNoHelpRequest)
+{
+    TempHome folder;
+    const Outcome run = RunIn(folder.Path(), VELLMOOR_GAME, "-h --version");
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, "vellmoor 0.1\n");
+    const Outcome help = RunIn(folder.Path(), VELLMOOR_GAME, "--help");
+    EXPECT_NE(help.out.find("-h hosts a network game, -c joins one"), std::string::npos) << help.out;
+}
+
 // A FIFO named as the scenario is refused at once: the program neither hangs nor aborts.
 TEST(ProgramCommandLineSnapshot, AFifoAsTheScenarioIsRefused)
 {

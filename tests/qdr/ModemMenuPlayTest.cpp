@@ -135,6 +135,8 @@ protected:
         caller->Commands().Run(1002);
         ASSERT_EQ(caller->Mode(), Mode::DirectPlayCaller);
         ASSERT_TRUE(WaitFor([&] { return host->SessionKeyText() == "masking key"; }));
+        // The chooser keeps the key for its own battle files.
+        ASSERT_EQ(caller->SessionKeyText(), "masking key");
         ASSERT_TRUE(WaitFor([&] { return caller->BattleText() == host->BattleText(); }));
     }
 
@@ -286,6 +288,32 @@ TEST_P(TwoWindows, ACallerWithoutTheSessionPasswordGetsNothing)
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(caller->BattleText(), before);
     EXPECT_EQ(host->Players()[1].size(), 0u);
+}
+
+// A caller that cannot apply a message, or refuses an unreadable one, asks the host for its
+// whole battle, and its battle that went astray is the host's again.
+TEST_P(TwoWindows, ACallersReceiveFailureIsAnsweredByTheHostsWholeBattle)
+{
+    Join();
+    Control& engine = caller->Engine();
+    const HexPos occupied = HexOfSide(engine, 1);
+    HexPos empty(-1, -1);
+    for (int x = 0; x < engine.Width() && empty.x < 0; ++x)
+        for (int y = 0; y < engine.Height() && empty.x < 0; ++y)
+            if (engine.HexUnits(x, y).Count() == 0)
+                empty = HexPos(x, y);
+    ASSERT_TRUE(occupied.x >= 0 && empty.x >= 0);
+    const std::string hex = std::to_string(occupied.x) + " " + std::to_string(occupied.y);
+    const std::uint32_t callerId = caller->Transport()->LocalPlayerId();
+    // A hex state that does not read, and a hex off the map.
+    const std::string texts[] = {"g" + hex + " not a hex state", "g" + std::to_string(engine.Width()) + " 0 off"};
+    for (const std::string& text : texts) {
+        std::istringstream nothing(caller->HexText(empty.x, empty.y));
+        ASSERT_TRUE(engine.ReadHexState(nothing, occupied, true));
+        ASSERT_NE(caller->BattleText(), host->BattleText());
+        host->Transport()->Send(callerId, QByteArray::fromStdString(text));
+        EXPECT_TRUE(WaitFor([&] { return caller->BattleText() == host->BattleText(); })) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TwoWindows, ::testing::Values(Link::InProcess, Link::Loopback),

@@ -1,9 +1,11 @@
 // The multi-player layer on the bundled battle: its mode and control tests in
 // every mode, the refusals of the "Modes" menu, the mode transitions through
 // the commands, the status text of a replay and the dialogs' texts.
+#include "Direction.h"
 #include "KeyDialog.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
+#include "MessageBuilder.h"
 #include "ModemMenuTestSupport.h"
 #include "ScriptedFileDialogService.h"
 #include "Sides.h"
@@ -294,6 +296,72 @@ TEST_F(ModemMenuTest, AReportOnTheMapAfterAFireReportedOnTheMapWaitsTheFireDelay
     ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay", "Replay Message"); }));
     EXPECT_TRUE(BoxShown("Error reading from replay file", "Replay Error"));
     std::filesystem::remove(path);
+}
+
+// A hex of the allied side with a French stack moved next to it, so that a French spotter can
+// see it.
+HexPos AlliedHexNextToTheFrench(ModemWindow& window)
+{
+    Control& engine = window.Engine();
+    HexPos french(-1, -1);
+    for (int x = 0; x < engine.Width() && french.x < 0; ++x)
+        for (int y = 0; y < engine.Height() && french.x < 0; ++y)
+            if (engine.SideOfHex(x, y) == 0 && engine.HexHasSpotter(x, y, false))
+                french = HexPos(x, y);
+    for (int x = 0; x < engine.Width() && french.x >= 0; ++x)
+        for (int y = 0; y < engine.Height(); ++y) {
+            if (engine.HexUnits(x, y).Count() == 0 || engine.SideOfHex(x, y) != 1)
+                continue;
+            for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+                HexPos next;
+                if (!engine.Neighbour(d, x, y, next) || engine.HexUnits(next.x, next.y).Count() != 0)
+                    continue;
+                std::istringstream stack(window.HexText(french.x, french.y));
+                std::istringstream nothing(window.HexText(next.x, next.y));
+                if (engine.ReadHexState(stack, next, false) && engine.ReadHexState(nothing, french, false) &&
+                    engine.CanSideSee(x, y, 0))
+                    return HexPos(x, y);
+                return HexPos(-1, -1);
+            }
+        }
+    return HexPos(-1, -1);
+}
+
+// A unit change, a move's end, a firer's hex and a melee's hex become seen by the side that
+// watches, whatever the sender's spotted levels said.
+TEST_F(ModemMenuTest, ReceivedChangesSpotTheirHexesForTheWatchingSide)
+{
+    Control& engine = window->Engine();
+    ASSERT_EQ(engine.Side(), 0);
+    const HexPos allied = AlliedHexNextToTheFrench(*window);
+    const HexPos french = HexOfSide(engine, 0);
+    ASSERT_TRUE(allied.x >= 0 && french.x >= 0);
+    const auto unitLine = [&](HexPos hex) {
+        std::ostringstream out;
+        engine.HexUnits(hex.x, hex.y).Item(1)->_item.Write(out, engine.Oob());
+        return out.str();
+    };
+    const HexField alliedField{allied.x, allied.y};
+    const HexField frenchField{french.x, french.y};
+    const struct {
+        std::string message;
+        HexPos spotted;
+        int watching;
+    } rows[] = {
+        {MessageBuilder::UnitChange(alliedField, window->HexText(allied.x, allied.y)), allied, 0},
+        {MessageBuilder::Move(frenchField, window->HexText(french.x, french.y), alliedField,
+                              window->HexText(allied.x, allied.y)),
+         allied, 0},
+        {MessageBuilder::Fire(unitLine(allied), alliedField, unitLine(french), frenchField), allied, 0},
+        // The side not moving sees the melee.
+        {MessageBuilder::Melee(frenchField), french, 1},
+    };
+    for (const auto& row : rows) {
+        auto& level = engine._spotted[static_cast<std::size_t>(row.watching)][row.spotted.x][row.spotted.y];
+        level = Spotted::NotSeen;
+        ASSERT_TRUE(window->HandleMessage(row.message)) << row.message.substr(0, 1);
+        EXPECT_EQ(level, Spotted::Seen) << row.message.substr(0, 1);
+    }
 }
 
 TEST_F(ModemMenuTest, ABattleFileOfANetworkGameReadsBackOnlyWithItsSessionKey)
