@@ -8,6 +8,7 @@
 #include "GameEvents.h"
 #include "MessageBox.h"
 #include "PhaseDialog.h"
+#include "RecordTraits.h"
 #include "StartValues.h"
 #include "VictoryTally.h"
 #include "WaitCursor.h"
@@ -28,6 +29,27 @@ bool IsScenarioFile(const std::string& path)
 }
 
 void Post(GameEvents::Event event, Control& engine) { GameEvents::GameEventsBase::Instance().Post(event, &engine); }
+
+// The hexes of the moving side that hold a leader. The turn start clears their disorder and
+// sets their command values without naming their hexes as changed, and the other copies of
+// the battle must see the same leaders.
+void AppendLeaderHexes(const Control& engine, std::vector<std::pair<int, int>>& hexes)
+{
+    for (int x = 0; x < engine.Width(); ++x) {
+        for (int y = 0; y < engine.Height(); ++y) {
+            if (engine.SideOfHex(x, y) != engine.Side()) {
+                continue;
+            }
+            const XCList<UnitState>& units = engine.HexUnits(x, y);
+            for (const auto* node = units.First(); node; node = node->_next) {
+                if (Record::IsLeader(node->_item)) {
+                    hexes.emplace_back(x, y);
+                    break;
+                }
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -173,6 +195,9 @@ void PhaseMenu::SendPhaseEntry(const XCList<HexPos>& changed, const Scenario::Tu
     HexList hexes;
     for (const auto* node = changed.First(); node; node = node->_next) {
         hexes.emplace_back(node->_item.x, node->_item.y);
+    }
+    if (Engine().CurrentPhase() == MovementPhase) {
+        AppendLeaderHexes(Engine(), hexes);
     }
     SendHexes(hexes);
     std::vector<ArrivalEntry> arrivals;
