@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -106,7 +107,7 @@ TurnSeen Play(GameOnScreen& game, const std::string& key, const std::string& sho
                 game.Press(window, "Return");
             } else if (title == "Replay Message") {
                 ++seen.replayMessages;
-                replaying = !replaying; // the question, then the end of the replay
+                replaying = !replaying;       // the question, then the end of the replay
                 game.Press(window, "Return"); // Yes: the sender's turn is shown first
             } else if (title == "PBEM Message") {
                 GameOnScreen::Shoot(Shots / (shot + ".png"));
@@ -284,10 +285,18 @@ void CheckHotSeatOnTheServer()
     EXPECT_EQ(file->info, PbemInfo::AfterHandOver(1, -1));
 }
 
+// The player's hands and eyes on the server.
+bool HasScreenTools()
+{
+    return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0;
+}
+
 const XvfbRun Server{"PbemPrograms", ChildMarker, "1280x800x24", "pbem-program-leaks.supp"};
 
 TEST(PbemPrograms, FiveTurnsEachWayBetweenTwoHomes)
 {
+    if (!HasScreenTools())
+        GTEST_SKIP() << "xdotool or import is missing (Debian packages xdotool, imagemagick)";
     OnTheServer(Server, "FiveTurnsEachWayBetweenTwoHomes", CheckPlayByEmailOnTheServer);
 }
 
