@@ -1,5 +1,6 @@
 // The large generated battle's turn file, sealed to the receiving side, written and read, beside
-// the engine alone writing and reading the same battle text in the same run.
+// the engine alone writing and reading the same battle text in the same run; and the side key's
+// derivations alone (a new record, a typed key checked), which every sealed file pays for.
 #include "Forces.h"
 #include "GeneratedBattle.h"
 #include "PbemSideKey.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -116,5 +118,32 @@ void SealedTurnFileOfLargeBattleRead(benchmark::State& state)
     }
 }
 BENCHMARK(SealedTurnFileOfLargeBattleRead)->Unit(benchmark::kMillisecond);
+
+// A side's key made into its record: the salted verifier and both key pairs derived from it.
+void SideKeyRecordMade(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::optional<std::string> record = PbemSideKey::MakeRecord(ReceiverKey);
+        if (!record) {
+            state.SkipWithError("the record could not be made");
+            return;
+        }
+        benchmark::DoNotOptimize(record);
+    }
+}
+BENCHMARK(SideKeyRecordMade)->Unit(benchmark::kMillisecond);
+
+// The receiving player's typed key checked against the record the file carries.
+void SideKeyChecked(benchmark::State& state)
+{
+    const std::string record = PbemSideKey::MakeRecord(ReceiverKey).value_or("");
+    for (auto _ : state) {
+        if (!PbemSideKey::Matches(record, ReceiverKey)) {
+            state.SkipWithError("the key does not match its record");
+            return;
+        }
+    }
+}
+BENCHMARK(SideKeyChecked)->Unit(benchmark::kMillisecond);
 
 } // namespace

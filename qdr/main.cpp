@@ -15,10 +15,12 @@
 namespace {
 
 const ToolDescription Game{"vellmoor",
-                           "usage: vellmoor [-h | -c | -e | -t] [-o FILE] [-k SIDE] [-f] [-l] [-s] [FILE]\n"
-                           "  plays the battle FILE (a scenario of \"Scenarios\", default \"main.scn\");\n"
-                           "  run it in the game's home folder\n"
-                           "  -h hosts a network game, -c joins one, -e plays by e-mail, -t hot seat\n"
+                           "usage: vellmoor [-e|-t|-h|-c] [-o FILE] [-k SIDE] [-f] [-l] [-s] [FILE]\n"
+                           "  plays the battle FILE (a scenario of \"Scenarios\", or with -o a saved battle\n"
+                           "  of \"Saves\"); without FILE it asks which scenario or saved battle to play\n"
+                           "  (\"Prompt for Scenario\" off: it opens on an empty map); run it in the\n"
+                           "  game's home folder\n"
+                           "  -e plays by e-mail, -t hot seat, -h hosts and -c joins a network game\n"
                            "  --help  shows this text; --version shows the version\n"
                            "\nexit codes: 0 done, 1 the battle was refused, 2 a wrong command line\n"};
 

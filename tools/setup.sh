@@ -12,8 +12,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # libclang-rt-dev is the sanitizer and fuzzer run-time of Debian's default clang, whatever its version.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev sox libcli11-dev
-          clang-format-14 fonts-liberation xvfb xauth groff poppler-utils ffmpeg gstreamer1.0-plugins-good
-          xdotool imagemagick)
+          clang-format-14 fonts-liberation xvfb xauth xdotool imagemagick groff poppler-utils ffmpeg
+          gstreamer1.0-plugins-good)
 
 install_missing() {
   local missing=()

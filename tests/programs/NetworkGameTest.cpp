@@ -74,10 +74,10 @@ constexpr int Exit = 7;
 
 void PlayAndCompare()
 {
-    const fs::path shots = fs::path(VELLMOOR_SCREENSHOTS);
+    const fs::path shots = fs::path(VELLMOOR_SCREENSHOTS) / "network";
     fs::create_directories(shots);
-    GameProcess host("host", VELLMOOR_GAME, VELLMOOR_GAME_HOME);
-    GameProcess caller("caller", VELLMOOR_GAME, VELLMOOR_GAME_HOME);
+    GameProcess host("host", VELLMOOR_GAME, VELLMOOR_HOME);
+    GameProcess caller("caller", VELLMOOR_GAME, VELLMOOR_HOME);
     const int port = GameProcess::FreePort();
     host.WriteSettings(port);
     caller.WriteSettings(port);

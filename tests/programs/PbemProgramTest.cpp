@@ -1,0 +1,308 @@
+// Play by e-mail between two game programs, each in a home folder of its own, on a real X
+// server: the French player starts the bundled battle by e-mail, plays a turn with the Turn
+// menu and writes the sealed turn file under a key of his own; the Allied player opens it,
+// watches the replay, plays and sends his file back; five turns each way. Files changed on
+// the way (a byte, a dropped line) and a guessed key are refused with a message, the game goes
+// on and the player's files stay as they were. Screenshots are kept.
+#include "GameOnScreen.h"
+#include "PbemTurnFile.h"
+#include "TempHome.h"
+#include "XvfbRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const ChildMarker = "VELLMOOR_PBEM_PROGRAM_CHILD";
+const fs::path Shots = fs::path(VELLMOOR_SCREENSHOTS) / "pbem";
+const char* const TurnFile = "battle.bte";
+
+struct Side {
+    const char* name;
+    const char* key;
+};
+const Side French{"french", "Eagle 1813"};
+const Side Allies{"allies", "Lion of Nassau"};
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::string Contents(const fs::path& file) { return TempHome::ReadFile(file.string()); }
+
+void WriteContents(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// Every window seen and every answer given, kept beside the screenshots.
+void Note(const std::string& shot, const std::string& text)
+{
+    fs::create_directories(Shots);
+    std::ofstream(Shots / "steps.txt", std::ios::app) << shot << ": " << text << '\n';
+}
+
+// Turn > Next, with the mouse, as a player ends the phase. The item is clicked only once its
+// menu shows: a click that reached the toolbar below would choose another command.
+void ChooseNext(const GameOnScreen& game)
+{
+    GameOnScreen::Click(57, 8);
+    for (int waited = 0; waited < 3000 && !game.MenuShows(); waited += 200)
+        Pause(200);
+    if (game.MenuShows())
+        GameOnScreen::Click(85, 29);
+}
+
+// What one run of the program showed while it opened or played a turn.
+struct TurnSeen {
+    bool written = false;   // the turn file was saved and announced
+    int replayMessages = 0; // the replay question and the replay's end
+    int refusals = 0;       // "PBEM Message" boxes before any save
+    int keyQuestions = 0;
+    int greetings = 0; // "Hot-Seat Play": a player is asked to the screen
+};
+
+// Answers each window of the game as a player does and ends phases while only the battle's
+// window shows; stops once the turn file is written (or, when stopAtRefusal, at the first
+// "PBEM Message" before any save, shot to a picture, or at the given greeting at one screen).
+TurnSeen Play(GameOnScreen& game, const std::string& key, const std::string& shot, bool stopAtRefusal = false,
+              int stopAtGreeting = 0)
+{
+    TurnSeen seen;
+    bool saving = false;
+    bool replaying = false; // from the replay question to the replay's end
+    for (int step = 0; step < (stopAtGreeting == 0 ? 90 : 900) && game.Running(); ++step) {
+        Pause(1200);
+        bool answered = false;
+        bool battleShows = false;
+        for (const auto& [window, title] : game.Windows()) {
+            const auto [width, height] = game.Size(window);
+            if (title == "vellmoor" && (width > 1000 || game.IsMenu(window))) {
+                continue; // the main window before a battle is loaded, or the Turn menu
+            }
+            answered = true;
+            if (width <= 1000)
+                Note(shot, std::to_string(step) + " " + title);
+            if (title == "Hot-Seat Play") {
+                // The next player sits down: his turn begins after the replay of the last.
+                saving = false;
+                if (++seen.greetings == stopAtGreeting) {
+                    GameOnScreen::Shoot(Shots / (shot + ".png"));
+                    return seen;
+                }
+                game.Press(window, "Return");
+            } else if (title == "New Scenario Dialog" || title == "Optional Rules Dialog" ||
+                       title.ends_with("Command Report")) {
+                game.Press(window, "Return");
+            } else if (title == "Play by E-Mail" || title == "Save As") {
+                // The end of the player's control: the turn file is written next.
+                saving = true;
+                game.Press(window, "Return");
+            } else if (title == "Key Dialog") {
+                ++seen.keyQuestions;
+                game.Type(window, key);
+                game.Press(window, "Return");
+            } else if (title == "Replay Message") {
+                ++seen.replayMessages;
+                replaying = !replaying;       // the question, then the end of the replay
+                game.Press(window, "Return"); // Yes: the sender's turn is shown first
+            } else if (title == "PBEM Message") {
+                GameOnScreen::Shoot(Shots / (shot + ".png"));
+                game.Press(window, "Return");
+                if (saving && stopAtGreeting == 0) {
+                    seen.written = true;
+                    return seen;
+                }
+                ++seen.refusals;
+                if (stopAtRefusal)
+                    return seen;
+            } else if (title == "vellmoor") {
+                game.ClickCentre(window); // the phase banner
+            } else if (width > 1000) {
+                answered = false;
+                battleShows = true;
+                continue; // the battle's window: a dialog above it is answered first
+            } else {
+                ADD_FAILURE() << "an unexpected window: " << title;
+                GameOnScreen::Shoot(Shots / (shot + "-unexpected.png"));
+                game.Press(window, "Escape");
+            }
+            break;
+        }
+        if (!answered && battleShows && !saving && !replaying) {
+            Note(shot, std::to_string(step) + " next");
+            ChooseNext(game);
+        } else if (!answered) {
+            Note(shot, std::to_string(step) + " no window");
+        }
+    }
+    return seen;
+}
+
+class Player {
+public:
+    Player(const Side& side, const fs::path& folder) : _side(side), _home(VELLMOOR_HOME, folder)
+    {
+        _home.SetOptions({{"intro", 0}, {"encrypt", 1}, {"save", 0}, {"sound", 0}, {"music", 0}, {"back", 0}});
+    }
+    fs::path File() const { return _home.Saves() / TurnFile; }
+    // What a refused file must leave as it was: the player's own turn file and the state of
+    // the turn he received last. (The action log starts afresh with every start of the mode.)
+    std::string KeptFiles() const { return Contents(File()) + "|" + Contents(_home.Saves() / "pbemail.xxx"); }
+
+    // Starts the battle (no file) or opens the received one, plays the turn and writes the file.
+    TurnSeen PlayTurn(const std::string& received, int turn)
+    {
+        const std::string shot = std::string(_side.name) + "-turn-" + std::to_string(turn);
+        std::vector<std::string> arguments = {"-e", "main.scn"};
+        if (!received.empty()) {
+            WriteContents(File(), received);
+            arguments = {"-e", "-o", TurnFile};
+        }
+        GameOnScreen game(VELLMOOR_GAME, _home, arguments);
+        const TurnSeen seen = Play(game, _side.key, shot);
+        // The announcement shows while the file is written; it is in place once the
+        // writer's temporary file has been renamed.
+        for (int waited = 0; waited < 30000 && seen.written && !Settled(received); waited += 200)
+            Pause(200);
+        return seen;
+    }
+
+    // Opens a file that must be refused, typing key when the key is asked.
+    TurnSeen OpenRefused(const std::string& file, const std::string& key, const std::string& shot)
+    {
+        WriteContents(_home.Saves() / "received.bte", file);
+        GameOnScreen game(VELLMOOR_GAME, _home, {"-e", "-o", "received.bte"});
+        TurnSeen seen = Play(game, key, shot, true);
+        Pause(1000);
+        EXPECT_TRUE(game.Running()) << shot << ": the game goes on after the refusal";
+        return seen;
+    }
+
+private:
+    bool Settled(const std::string& received) const
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(_home.Saves()))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                return false;
+        return Contents(File()) != received;
+    }
+
+    Side _side;
+    PlayerHome _home;
+};
+
+// One changed character in the middle of the file.
+std::string ByteChanged(std::string file)
+{
+    const std::size_t at = file.size() / 2;
+    file[at] = file[at] == 'A' ? 'B' : 'A';
+    return file;
+}
+
+// The file without one line of its middle.
+std::string LineDropped(const std::string& file)
+{
+    std::vector<std::string> lines = PbemTurnFile::SplitLines(file);
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2));
+    return PbemTurnFile::JoinLines(lines);
+}
+
+struct Tampering {
+    const char* name;
+    std::function<std::string(const std::string&)> change;
+    const char* key; // typed when the key is asked
+};
+
+void CheckPlayByEmailOnTheServer()
+{
+    TempHome folders;
+    Player french(French, folders.Path() / "french");
+    Player allies(Allies, folders.Path() / "allies");
+    std::string file;
+    for (int turn = 1; turn <= 5; ++turn) {
+        const TurnSeen frenchTurn = french.PlayTurn(file, turn);
+        ASSERT_TRUE(frenchTurn.written) << "French turn " << turn;
+        EXPECT_EQ(frenchTurn.refusals, 0);
+        EXPECT_EQ(frenchTurn.replayMessages, turn == 1 ? 0 : 2) << "the Allied turn is replayed first";
+        file = Contents(french.File());
+        std::string error;
+        const auto sent = PbemTurnFile::Read(file, error);
+        ASSERT_TRUE(sent) << error;
+        EXPECT_EQ(sent->header, PbemHeader::Sealed);
+        EXPECT_EQ(sent->info, PbemInfo::AfterHandOver(0, -1));
+
+        const TurnSeen alliedTurn = allies.PlayTurn(file, turn);
+        ASSERT_TRUE(alliedTurn.written) << "Allied turn " << turn;
+        EXPECT_EQ(alliedTurn.refusals, 0);
+        EXPECT_EQ(alliedTurn.replayMessages, 2) << "the French turn is replayed first";
+        // The Allied key is asked once, when his first file is written; later his own
+        // key opens the French files sealed to him.
+        EXPECT_EQ(alliedTurn.keyQuestions, 1);
+        file = Contents(allies.File());
+        const auto back = PbemTurnFile::Read(file, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->info, PbemInfo::AfterHandOver(1, -1));
+
+        if (turn == 1) {
+            const std::vector<Tampering> cases = {
+                {"byte-changed", ByteChanged, French.key},
+                {"line-dropped", LineDropped, French.key},
+                {"key-guessed", [](const std::string& text) { return text; }, "Eagle 1814"},
+            };
+            for (const Tampering& tampering : cases) {
+                const std::string before = french.KeptFiles();
+                const TurnSeen refused =
+                    french.OpenRefused(tampering.change(file), tampering.key, std::string("refused-") + tampering.name);
+                EXPECT_EQ(refused.refusals, 1) << tampering.name;
+                EXPECT_EQ(refused.replayMessages, 0) << tampering.name << ": nothing of the file is shown";
+                EXPECT_TRUE(french.KeptFiles() == before) << tampering.name << ": the player's files are kept";
+            }
+        }
+    }
+}
+
+// The same five turns each way at one screen: every hand-over writes the hot-seat file and
+// reads it back for the other player, who sees the last turn replayed first.
+void CheckHotSeatOnTheServer()
+{
+    TempHome folders;
+    PlayerHome home(VELLMOOR_HOME, folders.Path() / "hotseat");
+    home.SetOptions({{"intro", 0}, {"save", 0}, {"sound", 0}, {"music", 0}, {"back", 0}});
+    GameOnScreen game(VELLMOOR_GAME, home, {"-t", "main.scn"});
+    // The French player at the start, then ten hand-overs: the French player's sixth turn.
+    const TurnSeen seen = Play(game, "", "hotseat-french-turn-6", false, 11);
+    ASSERT_EQ(seen.greetings, 11);
+    EXPECT_EQ(seen.replayMessages, 18) << "each turn is replayed to the other player";
+    std::string error;
+    fs::copy_file(home.Saves() / "battle.btt", Shots / "hotseat-final.btt", fs::copy_options::overwrite_existing);
+    const auto file = PbemTurnFile::Read(Contents(home.Saves() / "battle.btt"), error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->header, PbemHeader::Plain);
+    EXPECT_EQ(file->info, PbemInfo::AfterHandOver(1, -1));
+}
+
+// The player's hands and eyes on the server.
+bool HasScreenTools()
+{
+    return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0;
+}
+
+const XvfbRun Server{"PbemPrograms", ChildMarker, "1280x800x24", "pbem-program-leaks.supp"};
+
+TEST(PbemPrograms, FiveTurnsEachWayBetweenTwoHomes)
+{
+    if (!HasScreenTools())
+        GTEST_SKIP() << "xdotool or import is missing (Debian packages xdotool, imagemagick)";
+    OnTheServer(Server, "FiveTurnsEachWayBetweenTwoHomes", CheckPlayByEmailOnTheServer);
+}
+
+TEST(PbemPrograms, FiveTurnsEachWayAtOneScreen)
+{
+    OnTheServer(Server, "FiveTurnsEachWayAtOneScreen", CheckHotSeatOnTheServer);
+}
+
+} // namespace
