@@ -121,7 +121,7 @@ TEST(ProgramCommandLineGame, TheHostSwitchIsNoHelpRequest)
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.out, "vellmoor 0.1\n");
     const Outcome help = RunIn(folder.Path(), VELLMOOR_GAME, "--help");
-    EXPECT_NE(help.out.find("-h hosts a network game, -c joins one"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("-h hosts and -c joins a network game"), std::string::npos) << help.out;
 }
 
 // A FIFO named as the scenario is refused at once: the program neither hangs nor aborts.
