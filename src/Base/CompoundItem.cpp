@@ -36,13 +36,16 @@ void CompoundItem::Append(std::unique_ptr<Item> child)
 bool CompoundItem::Read(ItemReader& in)
 {
     ReadName(in);
-    const std::string formation =
-        std::string(KindName(Kind())) + " \"" + _name.Text() + "\" of line " + std::to_string(in.Line());
+    // Named in a refusal only, so made only for one.
+    const int line = in.Line();
+    const auto formation = [this, line] {
+        return std::string(KindName(Kind())) + " \"" + _name.Text() + "\" of line " + std::to_string(line);
+    };
     XCString word;
     if (!in.Word(word))
-        return in.Refuse("the file ends before the \"Begin\" of the " + formation);
+        return in.Refuse("the file ends before the \"Begin\" of the " + formation());
     if (word != "Begin")
-        return in.Refuse("\"Begin\" must follow the " + formation + ", not \"" + word.Text() + "\"");
+        return in.Refuse("\"Begin\" must follow the " + formation() + ", not \"" + word.Text() + "\"");
     // A file that ends inside the block has lost its end: the formation is refused
     // rather than taken as complete.
     while (in.Word(word)) {
@@ -51,7 +54,7 @@ bool CompoundItem::Read(ItemReader& in)
         if (!ReadChild(in, word))
             return false;
     }
-    return in.Refuse("the file ends before the \"End\" of the " + formation);
+    return in.Refuse("the file ends before the \"End\" of the " + formation());
 }
 
 bool CompoundItem::ReadChild(ItemReader& in, const XCString& code)

@@ -46,12 +46,12 @@ void ItemReader::SkipBlanks()
         ++_position;
 }
 
-std::string ItemReader::NextToken()
+std::string_view ItemReader::NextToken()
 {
     const std::size_t start = _position;
     while (!AtLineEnd() && !IsBlankOrTab(_line[_position]))
         ++_position;
-    return _line.substr(start, _position - start);
+    return std::string_view(_line).substr(start, _position - start);
 }
 
 bool ItemReader::Word(XCString& word)
@@ -64,24 +64,32 @@ bool ItemReader::Word(XCString& word)
             return false;
         SkipBlanks();
     }
-    const std::string token = NextToken();
+    const std::string_view token = NextToken();
     if (token.size() > static_cast<std::size_t>(MaxWordLength))
         return Refuse("a word is longer than " + std::to_string(MaxWordLength) + " characters");
-    word = token.c_str();
+    word = std::string(token).c_str();
     return true;
 }
 
-bool ItemReader::Field(XCString& word, const char* what)
+bool ItemReader::FieldToken(std::string_view& token, const char* what)
 {
     if (HasProblem())
         return false;
     SkipBlanks();
     if (AtLineEnd())
         return Refuse(std::string("the line ends before the ") + what);
-    const std::string token = NextToken();
+    token = NextToken();
     if (token.size() > static_cast<std::size_t>(MaxWordLength))
         return Refuse(std::string("the ") + what + " is longer than " + std::to_string(MaxWordLength) + " characters");
-    word = token.c_str();
+    return true;
+}
+
+bool ItemReader::Field(XCString& word, const char* what)
+{
+    std::string_view token;
+    if (!FieldToken(token, what))
+        return false;
+    word = std::string(token).c_str();
     return true;
 }
 
@@ -93,32 +101,32 @@ bool ItemReader::NextIsNegative()
 
 bool ItemReader::Number(int& value, const char* what, int min, int max)
 {
-    XCString token;
-    if (!Field(token, what))
+    std::string_view token;
+    if (!FieldToken(token, what))
         return false;
-    const char* first = token.Text();
-    const char* last = first + token.Length();
+    const char* first = token.data();
+    const char* last = first + token.size();
     long long number = 0;
     const auto [end, error] = std::from_chars(first, last, number);
     if (error == std::errc::result_out_of_range ||
         (error == std::errc() && end == last && (number < min || number > max)))
         return Refuse(std::string("the ") + what + " must be " + std::to_string(min) + " to " + std::to_string(max) +
-                      ", not " + token.Text());
+                      ", not " + std::string(token));
     if (error != std::errc() || end != last)
-        return Refuse(std::string("the ") + what + " must be a whole number, not " + Quoted(token.Text()));
+        return Refuse(std::string("the ") + what + " must be a whole number, not " + Quoted(token));
     value = static_cast<int>(number);
     return true;
 }
 
 bool ItemReader::Character(char& c, const char* what)
 {
-    XCString token;
-    if (!Field(token, what))
+    std::string_view token;
+    if (!FieldToken(token, what))
         return false;
-    const auto byte = static_cast<unsigned char>(token.Text()[0]);
-    if (token.Length() != 1 || byte < 0x21 || byte > 0x7E)
-        return Refuse(std::string("the ") + what + " must be one printable character, not " + Quoted(token.Text()));
-    c = token.Text()[0];
+    const auto byte = token.empty() ? 0 : static_cast<unsigned char>(token.front());
+    if (token.size() != 1 || byte < 0x21 || byte > 0x7E)
+        return Refuse(std::string("the ") + what + " must be one printable character, not " + Quoted(token));
+    c = token.front();
     return true;
 }
 
@@ -126,7 +134,8 @@ XCString ItemReader::RestOfLine()
 {
     if (!AtLineEnd())
         ++_position;
-    XCString rest(_line.substr(std::min(_position, _line.size())).c_str());
+    // A checked line holds no NUL, so its rest is the text from the position on.
+    XCString rest(_line.c_str() + std::min(_position, _line.size()));
     _position = _line.size();
     return rest;
 }

@@ -9,6 +9,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 class ItemReader {
 public:
@@ -48,7 +49,10 @@ private:
     bool CheckLine();
     void SkipBlanks();
     bool AtLineEnd() const { return _position >= _line.size(); }
-    std::string NextToken();
+    // The token at the current position, in the current line's own text.
+    std::string_view NextToken();
+    // The token standing next on the current line, refused as Field refuses it.
+    bool FieldToken(std::string_view& token, const char* what);
 
     LineReader _lines;
     std::string _line;

@@ -2,6 +2,7 @@
 #include "LineReader.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -24,23 +25,30 @@ int LineReader::Next()
 
 bool LineReader::ReadLine(std::string& line)
 {
-    line.clear();
     ++_lineNumber;
     _lineEnded = false;
-    int c = Next();
-    if (c == kEnd) {
-        if (_in.bad())
-            return Fail("the file cannot be read");
-        return false;
+    if (!_in) {
+        line.clear();
+        return _in.bad() ? Fail("the file cannot be read") : false;
     }
-    for (; c != kEnd && c != '\n'; c = Next()) {
-        if (static_cast<int>(line.size()) == MaxLineLength)
-            return Fail("the line is longer than " + std::to_string(MaxLineLength) + " characters");
-        line += static_cast<char>(c);
-    }
-    _lineEnded = c == '\n';
+    // Room for one character past the longest line and the terminator, so that a longer
+    // line is told apart; the stream's own line read scans its buffer for the line end.
+    constexpr std::streamsize Room = MaxLineLength + 2;
+    thread_local const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(Room);
+    _in.getline(buffer.get(), Room, '\n');
+    const std::ios::iostate state = _in.rdstate();
+    const std::streamsize got = _in.gcount();
+    _lineEnded = (state & (std::ios::eofbit | std::ios::failbit)) == 0;
+    line.assign(buffer.get(), static_cast<std::size_t>(got - (_lineEnded ? 1 : 0)));
+    // A line cut at the buffer's end or an end of the text without a character is not a
+    // failed stream: the stream is left as a read of single characters would leave it.
+    _in.clear(state & ~std::ios::failbit);
     if (_in.bad())
         return Fail("the file cannot be read");
+    if (got == 0)
+        return false;
+    if (line.size() > static_cast<std::size_t>(MaxLineLength))
+        return Fail("the line is longer than " + std::to_string(MaxLineLength) + " characters");
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;

@@ -139,15 +139,10 @@ public:
     // height, so then nothing changes and the answer is false.
     bool DoubleElevations(bool apply);
 
-    // Map file grids and keying. The readers store each value straight into the hex (the terrain
-    // reader, which comes first, makes each hex new with its terrain); they neither mirror
-    // hexsides nor enforce the layer groups. They answer false, with the reader's
-    // error naming the file and line, at the first bad or missing character.
-    bool ReadTerrain(LineReader& in);
+    // Map file grids and keying. The file's reader stores each value as it stands: it
+    // neither mirrors hexsides nor enforces the layer groups.
     bool WriteTerrain(std::ostream& out) const;
-    bool ReadElevations(LineReader& in);
     bool WriteElevations(std::ostream& out) const;
-    bool ReadHexsideLayer(LineReader& in, HexsideLayer layer);
     bool WriteHexsideLayer(std::ostream& out, HexsideLayer layer) const;
     bool IsLayerEmpty(HexsideLayer layer) const;
     // The sub-map include, read after its "Include" line: the next line names a map file in
@@ -197,19 +192,27 @@ private:
     // Inserts a label before the first one whose text sorts after it.
     void InsertLabelSorted(const MapLabel& label);
 
-    // One grid of height lines, each character through the map scrambler from version 3 on;
-    // store(MapHex&, value) takes the value of each character, and encode(const MapHex&,
-    // char&) answers whether a hex has a character.
-    template <typename Store>
-    bool ReadGrid(LineReader& in, const std::string& what, const GridCharValues& values, Store store);
+    // The values of one grid's characters, one byte per hex in the grid's own order.
+    using GridPlane = std::vector<std::uint8_t>;
+    // Every grid of a map file decoded, before any is stored in the hexes.
+    struct GridPlanes;
+    // One grid of height lines, each character through the map scrambler from version 3 on,
+    // decoded into plane; the rows of the file become the grid's columns. False, with the
+    // reader's error naming the file and line, at the first bad or missing character.
+    bool DecodeGrid(LineReader& in, const std::string& what, const GridCharValues& values, GridPlane& plane);
+    // One grid written: encode(const MapHex&, char&) answers whether a hex has a character.
     template <typename Encode> bool WriteGrid(std::ostream& out, Encode encode) const;
     // ReadMapFile into this map as it stands (a fresh one).
     bool ReadMapFileHere(std::istream& in, const std::string& fileName, FileError& error);
     // The whole file into this (fresh) map; a sub-map may not include another map.
     bool ReadWholeMap(LineReader& in, bool allowInclude);
     bool ReadFullForm(LineReader& in, const std::string& sizeLine);
-    // The "Layer <name>" blocks; leaves the first line after them in line.
-    bool ReadLayers(LineReader& in, std::string& line);
+    // The "Layer <name>" blocks, decoded into planes; leaves the first line after them in line.
+    bool ReadLayers(LineReader& in, std::string& line, GridPlanes& planes);
+    // The checksum (Checksum) of the map that the planes make.
+    int ChecksumOf(const GridPlanes& planes) const;
+    // Every hex made anew from the planes, in one pass over the grid.
+    void StoreGrids(const GridPlanes& planes);
     // Label lines up to the "End" line, appended, or inserted in text order when sorted.
     bool ReadLabelLines(LineReader& in, bool sorted);
     // Refuses a map the reader could not read back, naming the first bad value.

@@ -242,17 +242,24 @@ const Map::GridCharValues& HexsideValues()
     return values;
 }
 
-// The grid is kept column by column: the file's rows are decoded into a row-ordered
-// buffer first and stored column by column afterwards, so that the stores walk the grid
-// in its own order instead of a column's length apart.
-template <typename Store>
-bool Map::ReadGrid(LineReader& in, const std::string& what, const GridCharValues& values, Store store)
+// The decoded grids of a map file: the terrain, the elevations and each layer that the
+// file gives, in the order of the map's grid.
+struct Map::GridPlanes {
+    GridPlane terrain;
+    GridPlane elevation;
+    std::array<GridPlane, HexsideLayerCount> layers;
+    std::array<bool, HexsideLayerCount> given{};
+};
+
+// The grid is kept column by column: each row of the file is spread over the columns, one
+// byte apart from the row before, so that every grid is stored in a single sequential pass
+// over the hexes afterwards rather than one pass of its own over them all.
+bool Map::DecodeGrid(LineReader& in, const std::string& what, const GridCharValues& values, GridPlane& plane)
 {
     const bool scrambled = _version > PlainVersion;
     thread_local std::string line;
-    thread_local std::vector<std::uint8_t> decoded;
-    const auto width = static_cast<std::size_t>(_width);
-    decoded.resize(width * static_cast<std::size_t>(_height));
+    const auto height = static_cast<std::size_t>(_height);
+    plane.resize(static_cast<std::size_t>(_width) * height);
     for (int y = 0; y < _height; ++y) {
         if (!in.ReadGridLine(_width, what, line))
             return false;
@@ -263,20 +270,15 @@ bool Map::ReadGrid(LineReader& in, const std::string& what, const GridCharValues
             good = static_cast<int>(std::find_if_not(line.begin(), line.end(), IsPrintable) - line.begin());
             _mapScrambler.ScrambleInPlace(line.data(), static_cast<std::size_t>(good));
         }
-        std::uint8_t* row = decoded.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < good; ++x) {
+        std::uint8_t* cell = plane.data() + static_cast<std::size_t>(y);
+        for (int x = 0; x < good; ++x, cell += height) {
             const int value = values[static_cast<unsigned char>(line[x])];
             if (value < 0)
                 return in.Fail("unknown " + what + " character " + CharText(line[x]) + " at " + HexText(x, y));
-            row[x] = static_cast<std::uint8_t>(value);
+            *cell = static_cast<std::uint8_t>(value);
         }
         if (good < _width)
             return in.Fail("a damaged " + what + " character " + CharText(line[good]) + " at " + HexText(good, y));
-    }
-    for (int x = 0; x < _width; ++x) {
-        const std::uint8_t* column = decoded.data() + static_cast<std::size_t>(x);
-        for (int y = 0; y < _height; ++y)
-            store(HexAt(x, y), column[static_cast<std::size_t>(y) * width]);
     }
     return true;
 }
@@ -302,29 +304,9 @@ template <typename Encode> bool Map::WriteGrid(std::ostream& out, Encode encode)
     return true;
 }
 
-bool Map::ReadTerrain(LineReader& in)
-{
-    return ReadGrid(in, "terrain", TerrainValues(), [](MapHex& hex, int value) {
-        hex = MapHex();
-        hex.terrain = static_cast<TerrainType>(value);
-    });
-}
-
 bool Map::WriteTerrain(std::ostream& out) const { return WriteGrid(out, WriteTerrainChar); }
 
-bool Map::ReadElevations(LineReader& in)
-{
-    return ReadGrid(in, "elevation", ElevationValues(), [](MapHex& hex, int value) { hex.level = value; });
-}
-
 bool Map::WriteElevations(std::ostream& out) const { return WriteGrid(out, WriteElevationChar); }
-
-bool Map::ReadHexsideLayer(LineReader& in, HexsideLayer layer)
-{
-    const auto index = static_cast<std::size_t>(LayerIndex(layer));
-    return ReadGrid(in, LayerWhat(layer), HexsideValues(),
-                    [index](MapHex& hex, int value) { hex.hexsides[index] = DirectionSet(value); });
-}
 
 bool Map::WriteHexsideLayer(std::ostream& out, HexsideLayer layer) const
 {
@@ -417,7 +399,7 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
     const int sizeLineNumber = in.LineNumber();
     _width = width;
     _height = height;
-    // Sized only: the terrain grid, read first, writes every hex whole.
+    // Sized only: StoreGrids writes every hex whole.
     _grid.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     _baseElevation = base;
     _contourInterval = interval;
@@ -425,14 +407,20 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
 
     if (_version > PlainVersion)
         KeyScrambler(MapKeyText);
-    if (!ExpectKeyword(in, "Terrain") || !ReadTerrain(in) || !ExpectKeyword(in, "Elevation") || !ReadElevations(in))
+    // Kept from one read to the next, so that a load of a map of the same size touches no
+    // memory for the first time.
+    thread_local GridPlanes planes;
+    planes.given.fill(false);
+    if (!ExpectKeyword(in, "Terrain") || !DecodeGrid(in, "terrain", TerrainValues(), planes.terrain) ||
+        !ExpectKeyword(in, "Elevation") || !DecodeGrid(in, "elevation", ElevationValues(), planes.elevation))
         return false;
     std::string line;
-    if (!ReadLayers(in, line))
+    if (!ReadLayers(in, line, planes))
         return false;
-    if (_version > PlainVersion && Checksum() != checksum)
+    if (_version > PlainVersion && ChecksumOf(planes) != checksum)
         return in.FailAt(sizeLineNumber, "the checksum " + std::to_string(checksum) + " does not match the map (" +
-                                             std::to_string(Checksum()) + "): the file is damaged");
+                                             std::to_string(ChecksumOf(planes)) + "): the file is damaged");
+    StoreGrids(planes);
     if (line == "Labels")
         return ReadLabelLines(in, false);
     if (line == "End")
@@ -440,7 +428,46 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
     return in.Fail("expected \"Layer <name>\", \"Labels\" or \"End\"; found " + QuotedExcerpt(line));
 }
 
-bool Map::ReadLayers(LineReader& in, std::string& line)
+int Map::ChecksumOf(const GridPlanes& planes) const
+{
+    const auto sum = [](const GridPlane& plane) {
+        std::uint32_t total = 0;
+        for (const std::uint8_t value : plane)
+            total += value;
+        return total;
+    };
+    std::uint32_t total = static_cast<std::uint32_t>(SignedByteSum(MapKeyText)) + static_cast<std::uint32_t>(_width) +
+                          static_cast<std::uint32_t>(_height) + sum(planes.terrain);
+    for (int k = 0; k < HexsideLayerCount; ++k)
+        if (planes.given[static_cast<std::size_t>(k)])
+            total += sum(planes.layers[static_cast<std::size_t>(k)]);
+    return static_cast<int>(total);
+}
+
+void Map::StoreGrids(const GridPlanes& planes)
+{
+    // A block of hexes at a time, small enough to stay in the nearest cache while each
+    // plane's values go into it.
+    constexpr std::size_t Block = 256;
+    for (std::size_t first = 0; first < _grid.size(); first += Block) {
+        const std::size_t last = std::min(first + Block, _grid.size());
+        for (std::size_t at = first; at < last; ++at) {
+            MapHex& hex = _grid[at];
+            hex = MapHex();
+            hex.terrain = static_cast<TerrainType>(planes.terrain[at]);
+            hex.level = planes.elevation[at];
+        }
+        for (std::size_t k = 0; k < planes.layers.size(); ++k) {
+            if (!planes.given[k])
+                continue;
+            const std::uint8_t* const values = planes.layers[k].data();
+            for (std::size_t at = first; at < last; ++at)
+                _grid[at].hexsides[k] = DirectionSet(values[at]);
+        }
+    }
+}
+
+bool Map::ReadLayers(LineReader& in, std::string& line, GridPlanes& planes)
 {
     static const std::string kKeyword = "Layer";
     int previous = -1;
@@ -459,8 +486,10 @@ bool Map::ReadLayers(LineReader& in, std::string& line)
         if (k < previous)
             return in.Fail("the " + name + " layer comes after the " + HexsideLayerName(LayerOf(previous)) +
                            " layer; layers go in the order " + LayerNamesText());
-        if (!ReadHexsideLayer(in, LayerOf(k)))
+        const auto index = static_cast<std::size_t>(k);
+        if (!DecodeGrid(in, LayerWhat(LayerOf(k)), HexsideValues(), planes.layers[index]))
             return false;
+        planes.given[index] = true;
         previous = k;
     }
 }

@@ -12,8 +12,11 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 int _nationVariant = 0;
@@ -32,6 +35,50 @@ constexpr NationWord NationWords[] = {
     {"Spanish", NationSpanish, 0},     {"Swedish", NationSpanish, 1}, {"Royalist", NationSpanish, 3},
     {"Ottoman", NationSpanish, 4},
 };
+
+// The position that starts text, as a stream's integer read takes it: blanks first, a
+// sign, digits; false with nothing read or a number out of an int's range.
+bool ReadPosition(std::string_view& text, int& position)
+{
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long magnitude = 0;
+    const std::size_t digits = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        if (magnitude <= limit)
+            magnitude = magnitude * 10 + (text[at] - '0');
+    if (at == digits || magnitude > limit)
+        return false;
+    position = static_cast<int>(negative ? -magnitude : magnitude);
+    text.remove_prefix(at);
+    return true;
+}
+
+// The item that the dotted path names among items: each position picks one of a list, a
+// "." goes on into a formation's own list, anything else ends the path; a leaf ends it too.
+Item* ResolvePathText(const OwnedItems& items, std::string_view path)
+{
+    const OwnedItems* list = &items;
+    for (;;) {
+        int position = 0;
+        // A position below 1 names nothing: "0" is the path of no item.
+        if (!ReadPosition(path, position) || position < 1)
+            return nullptr;
+        Item* item = ListItemAt(*list, position);
+        if (!item || path.empty() || path.front() != '.')
+            return item;
+        path.remove_prefix(1);
+        const auto* formation = dynamic_cast<const CompoundItem*>(item);
+        if (!formation)
+            return item;
+        list = &formation->Children();
+    }
+}
 
 // The slot that the French always take.
 constexpr int FrenchSlot = 1;
@@ -149,9 +196,7 @@ void OrderOfBattle::FindByWord(const char* word, ItemView& list) const
 
 Item* OrderOfBattle::FindByPath(const char* path) const
 {
-    std::istringstream in(path ? path : "");
-    in.imbue(std::locale::classic());
-    return ListResolvePath(_items, in);
+    return ResolvePathText(_items, path ? std::string_view(path) : std::string_view());
 }
 
 XCString OrderOfBattle::PathOf(const Item* item) const

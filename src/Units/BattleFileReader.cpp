@@ -7,6 +7,7 @@
 #include "Forces.h"
 #include "GameMath.h"
 #include "Item.h"
+#include "ItemPaths.h"
 #include "Logging.h"
 #include "OrderOfBattleFile.h"
 #include "RecordTexts.h"
@@ -239,6 +240,8 @@ BattleFileReader::BattleFileReader(Forces& forces, std::istream& in, std::string
 {
 }
 
+BattleFileReader::~BattleFileReader() = default;
+
 int BattleFileReader::Version() const { return _forces._version; }
 
 bool BattleFileReader::Read()
@@ -398,6 +401,8 @@ bool BattleFileReader::ReadAutoFire()
 
 bool BattleFileReader::ReadRecords()
 {
+    // The order of battle stays as it is from here on.
+    _paths = std::make_unique<ItemPaths>(_forces._oob);
     for (;;) {
         int kind = 0;
         ReadIntRef(_in, kind);
@@ -436,6 +441,9 @@ void BattleFileReader::NoteDropped(int line, const std::string& what)
 
 void BattleFileReader::NoteUnitPath(const UnitState& unit, const XCString& path)
 {
+    // Most paths are the ones the writer would write.
+    if (unit.item && _paths && _paths->Of(unit.item) == path.Text())
+        return;
     const std::string change = PathChange(_forces._oob, path, unit.item);
     if (!change.empty())
         NoteDropped(_recordLine, change);

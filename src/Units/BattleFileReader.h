@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Forces;
+class ItemPaths;
 
 // Reads one battle file into the engine; the stream is left where the reading stopped.
 class BattleFileReader {
@@ -30,6 +32,9 @@ public:
                                               const DropNote& dropped = {});
 
     BattleFileReader(Forces& forces, std::istream& in, std::string source);
+    ~BattleFileReader();
+    BattleFileReader(const BattleFileReader&) = delete;
+    BattleFileReader& operator=(const BattleFileReader&) = delete;
     [[nodiscard]] bool Read();
     const FileError& Error() const { return _error; }
     // The records that the read left out or took for another item, with file and line.
@@ -96,4 +101,6 @@ private:
     std::vector<FileError> _dropped;
     int _recordLine = 1;
     int _recordKind = 0;
+    // The paths of the loaded order of battle, against which the records' paths are checked.
+    std::unique_ptr<ItemPaths> _paths;
 };

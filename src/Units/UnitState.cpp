@@ -8,6 +8,7 @@
 #include "OrderOfBattle.h"
 #include "TextHelpers.h"
 
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -23,16 +24,24 @@ std::istream& ReadUnsigned(std::istream& in, unsigned& target)
     const std::istream::sentry sentry(in);
     if (!sentry)
         return in;
-    std::string digits;
-    for (auto c = in.peek(); !Traits::eq_int_type(c, Traits::eof()) && c >= '0' && c <= '9'; c = in.peek()) {
-        // Eleven digits are enough to tell that a number is too large.
-        if (digits.size() <= 10)
-            digits += Traits::to_char_type(c);
-        in.get();
+    // Eleven digits are enough to tell that a number is too large.
+    std::array<char, 11> digits{};
+    std::size_t count = 0;
+    std::streambuf* const buffer = in.rdbuf();
+    for (auto c = buffer->sgetc();; c = buffer->sgetc()) {
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(std::ios::eofbit);
+            break;
+        }
+        if (c < '0' || c > '9')
+            break;
+        if (count < digits.size())
+            digits[count++] = Traits::to_char_type(c);
+        buffer->sbumpc();
     }
     std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + count, value);
+    if (count == 0 || error != std::errc() || end != digits.data() + count) {
         in.setstate(std::ios::failbit);
         return in;
     }
@@ -194,14 +203,13 @@ std::array<long long, 7> UnitState::LineValues() const
 
 bool UnitState::Read(std::istream& in, const OrderOfBattle& oob, bool readSecondWord, XCString* pathRead)
 {
-    XCString path;
+    XCString ownPath;
+    XCString& path = pathRead ? *pathRead : ownPath;
     path.Read(in);
     if (in.fail() || path.Length() > MaxPathLength) {
         in.setstate(std::ios::failbit);
         return false;
     }
-    if (pathRead)
-        *pathRead = path;
     Item* found = oob.FindByPath(path.Text());
     if (found && found->Kind() <= LastFormationKind)
         return false;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +103,27 @@ TEST_F(OrderOfBattleTree, PathsNameItemsByPosition)
     for (const char* path : {"0", "", "5", "1.3.4", "1.0", "-1", "-1.2", "1.-1", "x", "99999999999"})
         EXPECT_EQ(oob.FindByPath(path), nullptr) << path;
     EXPECT_EQ(oob.FindByPath(nullptr), nullptr);
+}
+
+// A path is read as the numbers of a line are: blanks before a position and a sign are
+// taken, text after the path ends it; a path read from a stream gives the same item.
+TEST_F(OrderOfBattleTree, PathsAreReadAsNumbersAre)
+{
+    const Item* grenadiers = oob.FindByPath("1.2.2.3.2");
+    ASSERT_NE(grenadiers, nullptr);
+    const std::vector<std::pair<const char*, const Item*>> cases = {
+        {" 1.2.2.3.2", grenadiers},   {"+1.2.2.3.2", grenadiers},
+        {"1. 2.\t2.3.2", grenadiers}, {"1.2.2.3.2 3", grenadiers},
+        {"1.2.2.3.2x", grenadiers},   {"1.2.2.3.2.", grenadiers},
+        {"1.2.2.3.02", grenadiers},   {"1..2", nullptr},
+        {"1.2.2.3.", nullptr},        {"1.+", nullptr},
+        {"1.2147483648", nullptr},    {"\n", nullptr},
+    };
+    for (const auto& [path, item] : cases) {
+        EXPECT_EQ(oob.FindByPath(path), item) << path;
+        std::istringstream stream(path);
+        EXPECT_EQ(ListResolvePath(oob.Items(), stream), item) << path;
+    }
 }
 
 TEST_F(OrderOfBattleTree, PathOfEveryItemLeadsBackToIt)
