@@ -325,6 +325,7 @@ void AIMenu::HoldDrawingIfQuiet()
     _drawingHeld = true;
     setUpdatesEnabled(false);
     View().HoldDrawing(true);
+    HexInfo().HoldDrawing(true);
 }
 
 void AIMenu::ReleaseDrawing()
@@ -334,6 +335,7 @@ void AIMenu::ReleaseDrawing()
     }
     _drawingHeld = false;
     View().HoldDrawing(false);
+    HexInfo().HoldDrawing(false);
     setUpdatesEnabled(true);
 }
 
