@@ -435,7 +435,10 @@ struct ReproducibleRun {
 // nothing.
 struct RunOutcome {
     std::string battle;
+    // The map as the run left it, and drawn again from nothing (the highlight blinks by a
+    // timer, so only pictures of one moment compare).
     QImage map;
+    QImage redrawnMap;
     QImage panel;
     HexPos hex;
     QPoint scroll;
@@ -462,13 +465,15 @@ RunOutcome RunComputerSideAt(int speed)
     run.engine.WriteBattle(out);
     outcome.battle = out.str();
     outcome.map = view.grab().toImage();
+    view.RedrawAll();
+    outcome.redrawnMap = view.grab().toImage();
     outcome.panel = run.window->HexInfo().grab().toImage();
     outcome.hex = view.CurrentHex();
     outcome.scroll = QPoint(view.PosX(), view.PosY());
     return outcome;
 }
 
-TEST(AIMenuRun, AtTopSpeedTheMapIsDrawnOnceAtTheEndAsIfAtEveryMove)
+TEST(AIMenuRun, AtTopSpeedTheWindowIsDrawnOnceAtTheEndAsIfAtEveryMove)
 {
     const RunOutcome shown = RunComputerSideAt(1);
     const RunOutcome top = RunComputerSideAt(0);
@@ -478,7 +483,8 @@ TEST(AIMenuRun, AtTopSpeedTheMapIsDrawnOnceAtTheEndAsIfAtEveryMove)
     EXPECT_TRUE(top.battle == shown.battle) << FirstDifference(shown.battle, top.battle);
     EXPECT_EQ(top.hex, shown.hex);
     EXPECT_EQ(top.scroll, shown.scroll);
-    EXPECT_TRUE(top.map == shown.map);
+    EXPECT_TRUE(top.map == top.redrawnMap);
+    EXPECT_TRUE(shown.map == shown.redrawnMap);
     EXPECT_TRUE(top.panel == shown.panel);
 }
 
