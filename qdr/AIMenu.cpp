@@ -161,6 +161,7 @@ void AIMenu::OnSpeed(unsigned id)
         return;
     }
     _aiAction->SetSpeed(*SpeedOfCommand(id), !Engine()._numbersOnly);
+    ReleaseDrawingUnlessQuiet();
     UpdateStatusText();
 }
 
@@ -179,6 +180,7 @@ void AIMenu::OnPauseResume()
         _aiAction->ToggleRun();
     }
     Engine()._aiActive = _aiAction->Paused() ? 0 : 1;
+    ReleaseDrawingUnlessQuiet();
     UpdateStatusText();
 }
 

@@ -120,6 +120,12 @@ private:
     void ArmStepTimer();
     void OnStepTimer();
     void PushRunReportSettings();
+    // At Top speed with the reports in the hidden action dialog nothing is shown between
+    // moves: the window then draws nothing until the run pauses, ends or shows more.
+    bool QuietRun();
+    void HoldDrawingIfQuiet();
+    void ReleaseDrawing();
+    void ReleaseDrawingUnlessQuiet();
     void SetWaitCursor();
     void RestoreCursor();
 
@@ -143,6 +149,7 @@ private:
     HexPos _actionHex;
     // The hourglass stands in place of the cursor.
     bool _cursorSaved = false;
+    bool _drawingHeld = false;
     std::unique_ptr<OrderDialog> _orderDialog;
     // The main window's timer 1: the next step with results on the map.
     QTimer _stepTimer;

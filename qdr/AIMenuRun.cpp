@@ -62,6 +62,9 @@ void AIMenu::NextAction()
         XCString report;
         HexPos hex;
         int unitNumber = 0;
+        if (_kind != AIActionKind::Move) {
+            ReleaseDrawing();
+        }
         switch (_kind) {
         case AIActionKind::Move: NextMoveAction(report); break;
         case AIActionKind::Melee:
@@ -97,6 +100,7 @@ void AIMenu::NextAction()
     }
     _oneShot = false;
     _step = RunFinished;
+    ReleaseDrawing();
     ShowRunReport(XCString("A/I processing completed"));
 }
 
@@ -108,6 +112,7 @@ void AIMenu::NextMoveAction(XCString& report)
     // Fire the move draws is shown while the move is made: its reports follow the
     // run's settings as every other report of the run does.
     PushRunReportSettings();
+    HoldDrawingIfQuiet();
     report = Engine().NextMove(path);
     SendPath(path);
     HideUnseenPath(path);
@@ -116,6 +121,7 @@ void AIMenu::NextMoveAction(XCString& report)
         SetModified(true);
     }
     if (Engine().HasTripFire()) {
+        ReleaseDrawing();
         PlayOpportunityFire(true, false);
     }
     PopReportSettings();
@@ -179,6 +185,7 @@ void AIMenu::ShowRunReport(const XCString& report)
     }
     RestoreCursor();
     _aiAction->ShowReport(report.Text());
+    ReleaseDrawingUnlessQuiet();
 }
 
 void AIMenu::ShowResolvedReport(const XCString& report, const HexPos& at)
@@ -190,6 +197,7 @@ void AIMenu::ShowResolvedReport(const XCString& report, const HexPos& at)
     }
     RestoreCursor();
     _aiAction->ShowReport(report.Text());
+    ReleaseDrawingUnlessQuiet();
 }
 
 void AIMenu::ArmStepTimer()
@@ -287,6 +295,7 @@ void AIMenu::ResolveAction()
 
 void AIMenu::StopAI()
 {
+    ReleaseDrawing();
     _oneShot = false;
     Engine()._aiActive = 0;
     update();
@@ -300,6 +309,41 @@ void AIMenu::StopAI()
     }
     ClearMelee();
     UpdateStatusText();
+}
+
+bool AIMenu::QuietRun()
+{
+    return !Engine()._numbersOnly && _aiAction->Running() && _aiAction->Speed() == 0 && !_aiAction->Paused() &&
+           !_aiAction->isVisible();
+}
+
+void AIMenu::HoldDrawingIfQuiet()
+{
+    if (_drawingHeld || !QuietRun()) {
+        return;
+    }
+    _drawingHeld = true;
+    setUpdatesEnabled(false);
+    View().HoldDrawing(true);
+    HexInfo().HoldDrawing(true);
+}
+
+void AIMenu::ReleaseDrawing()
+{
+    if (!_drawingHeld) {
+        return;
+    }
+    _drawingHeld = false;
+    View().HoldDrawing(false);
+    HexInfo().HoldDrawing(false);
+    setUpdatesEnabled(true);
+}
+
+void AIMenu::ReleaseDrawingUnlessQuiet()
+{
+    if (!QuietRun()) {
+        ReleaseDrawing();
+    }
 }
 
 void AIMenu::SetWaitCursor()

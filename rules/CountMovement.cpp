@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,24 @@ constexpr HexsideLayer RoadLayers[] = {HexsideLayer::Road, HexsideLayer::Path, H
 
 int Layer(HexsideLayer layer) { return LayerIndex(layer); }
 int TerrainIndex(TerrainType terrain) { return static_cast<int>(terrain); }
+
+// The layers a step pays for crossing (all but the roads) in layer order, each with whether
+// its feature lies on its own hex only; worked out once, as every weighed step asks.
+struct CrossedLayer {
+    int index;
+    bool oneSided;
+};
+const std::vector<CrossedLayer>& CrossedLayers()
+{
+    static const std::vector<CrossedLayer> layers = [] {
+        std::vector<CrossedLayer> crossed;
+        for (int k = 0; k < HexsideLayerCount; ++k)
+            if (!IsRoadLayer(LayerOf(k)))
+                crossed.push_back({k, IsOneSidedLayer(LayerOf(k))});
+        return crossed;
+    }();
+    return layers;
+}
 
 bool TakesPartAsUnit(const UnitState& r) { return Record::IsUnit(r); }
 bool TakesPartInAboutFace(const UnitState& r) { return Record::IsUnit(r) && !Record::IsSkirmisher(r); }
@@ -150,9 +169,10 @@ bool Count::RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed)
 
 bool Count::CanUseRoad(int fromX, int fromY, int toX, int toY, int moverCount, int weight, bool enemyAllowed) const
 {
-    return RoadRateAllowed(moverCount, toX, toY, enemyAllowed) &&
-           (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight) ||
-            FordCrossing(fromX, fromY, toX, toY));
+    // The map's part first: most steps have no road, and the other asks the hex's units.
+    return (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight) ||
+            FordCrossing(fromX, fromY, toX, toY)) &&
+           RoadRateAllowed(moverCount, toX, toY, enemyAllowed);
 }
 
 bool Count::HasRoad(int x, int y) const
@@ -171,17 +191,15 @@ int Count::HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
     const MapHex& to = Hex(toX, toY);
     const Direction back = d.Opposite();
     int cost = 0;
-    for (int k = 0; k < HexsideLayerCount; ++k) {
-        const HexsideLayer layer = LayerOf(k);
-        if (IsRoadLayer(layer))
-            continue;
-        const bool fromHolds = from.Sides(layer).Contains(d);
-        const bool toHolds = to.Sides(layer).Contains(back);
+    for (const CrossedLayer& layer : CrossedLayers()) {
+        const int k = layer.index;
+        const bool fromHolds = from.hexsides[k].Contains(d);
+        const bool toHolds = to.hexsides[k].Contains(back);
         if (!fromHolds && !toHolds)
             continue;
         if (costs[k] == 0)
             return -1;
-        if (!IsOneSidedLayer(layer))
+        if (!layer.oneSided)
             cost += fromHolds ? costs[k] : 0;
         else
             cost += fromHolds ? costs[k] : costs[k] / 2;

@@ -66,9 +66,10 @@ bool Sight::HexBlocksSight(int x1, int y1, int x, int y, int distance, int heigh
         terrain >= 0 && terrain < TerrainTypeCount ? _parameters._terrainHeight[static_cast<std::size_t>(terrain)] : 0;
     if ((terrainHeight * FeetPerMetre + rise) * distance > line)
         return Blocks(x, y, "Line-Of-Sight is blocked by terrain");
-    if (!(_spottingPass || UnitsShown(x, y)) || HexCounterPoints(x, y) == 0)
-        return true;
+    // The height test first: it is cheaper than adding up the hex's units.
     if (!((_parameters._manHeight * FeetPerMetre + rise) * distance > line))
+        return true;
+    if (!(_spottingPass || UnitsShown(x, y)) || HexCounterPoints(x, y) == 0)
         return true;
     if (!OnlySkirmishers(x, y))
         return Blocks(x, y, "Line-Of-Sight is blocked by units");
@@ -87,21 +88,10 @@ Sight::Segment Sight::SegmentBetween(int x1, int y1, int x2, int y2) const
     return line;
 }
 
-bool Sight::BlockedWithin(const Segment& line, HexPos z) const
+Sight::Blocker Sight::BlockerAt(HexPos z) { return Blocker{z, HexCentreX(z.x, z.y), HexCentreY(z.x, z.y)}; }
+
+bool Sight::BlocksPassingLine(const Segment& line, HexPos z) const
 {
-    // The circle of radius 1/2 lies within the hex's sides; a line that passes 0.49 or less
-    // from the centre crosses the hex far beyond any rounding of the walkers' crossing tests.
-    constexpr double WellInside = 0.49;
-    const double px = HexCentreX(z.x, z.y) - line.ax;
-    const double py = HexCentreY(z.x, z.y) - line.ay;
-    const double along = px * line.dx + py * line.dy;
-    if (!(along > 0.0 && along < line.lengthSquared))
-        return false;
-    const double t = along / line.lengthSquared;
-    const double ox = t * line.dx - px;
-    const double oy = t * line.dy - py;
-    if (ox * ox + oy * oy > WellInside * WellInside)
-        return false;
     if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2) || !IsOnMap(z.x, z.y) ||
         !IsOnMap(line.x1, line.y1) || !IsOnMap(line.x2, line.y2) || line.distance > CurrentVisibility())
         return false;

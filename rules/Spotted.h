@@ -86,7 +86,10 @@ private:
         bool weakSpotter;
     };
     // Spotting both ways between (x, y) of side a and the watched hexes within the radius.
-    void RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius);
+    // The blockers are hexes that blocked earlier lines, the latest first, from this hex
+    // or the ones before (a line well inside a blocking hex is blocked, wherever it starts).
+    void RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius,
+                      std::vector<Blocker>& blockers);
     // Marks every fixed unit of the hex as fixed until spotted.
     void MarkFixedUntilSpotted(int x, int y);
     bool HasUnmarkedFixedUnit(int x, int y) const;

@@ -14,7 +14,7 @@
 namespace {
 
 // How many blocking hexes of earlier lines a hex keeps while it is recomputed.
-constexpr std::size_t KeptBlockers = 48;
+constexpr std::size_t KeptBlockers = 128;
 
 } // namespace
 
@@ -42,12 +42,16 @@ void Spotted::RecomputeAll()
                 own.emplace_back(x, y);
         }
     const int radius = std::max(RecomputeRadius, CurrentVisibility());
+    // Own hexes come column by column, each near the one before, whose blockers mostly
+    // serve it too.
+    std::vector<Blocker> blockers;
     for (const HexPos& hex : own)
-        RecomputeHex(hex.x, hex.y, side, watched, radius);
+        RecomputeHex(hex.x, hex.y, side, watched, radius, blockers);
     _spottingPass = spotting;
 }
 
-void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius)
+void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius,
+                           std::vector<Blocker>& blockers)
 {
     const int enemy = OtherSide(side);
     const bool spot = HexHasSpotter(x, y, false);
@@ -56,9 +60,7 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& w
         _spotted[side][x][y] = Seen;
     std::int32_t& seenByEnemy = _spotted[enemy][x][y];
     bool unmarkedFixed = HasUnmarkedFixedUnit(x, y);
-    // Hexes that blocked earlier lines from (x, y), the latest first: most lines that end
-    // unseen pass one of them, which answers without a walk.
-    std::vector<HexPos> blockers;
+    // Most lines that end unseen pass one of the blockers, which answers without a walk.
     const int visibility = CurrentVisibility();
     const auto inSight = [&](HexPos h) {
         const Segment line = SegmentBetween(x, y, h.x, h.y);
@@ -72,10 +74,11 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& w
         if (LineOfSight(x, y, h.x, h.y, false))
             return true;
         const HexPos z = _blockingHex;
-        if (!(z == HexPos(-1, -1)) && std::find(blockers.begin(), blockers.end(), z) == blockers.end()) {
+        const auto known = [z](const Blocker& b) { return b.hex == z; };
+        if (!(z == HexPos(-1, -1)) && std::none_of(blockers.begin(), blockers.end(), known)) {
             if (blockers.size() == KeptBlockers)
                 blockers.pop_back();
-            blockers.insert(blockers.begin(), z);
+            blockers.insert(blockers.begin(), BlockerAt(z));
         }
         return false;
     };

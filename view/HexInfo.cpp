@@ -125,8 +125,18 @@ void HexInfo::EnsureBackBuffer()
         _backBuffer = QImage(size.expandedTo(_backBuffer.size()), QImage::Format_RGB32);
 }
 
+void HexInfo::HoldDrawing(bool held)
+{
+    const bool released = _drawingHeld && !held;
+    _drawingHeld = held;
+    if (released)
+        Repaint();
+}
+
 void HexInfo::Repaint()
 {
+    if (_drawingHeld)
+        return;
     EnsureBackBuffer();
     _drawnBoxes.clear();
     _arrowsShown = false;

@@ -57,6 +57,8 @@ public:
     void SetHexAndSelection(int x, int y, const int indices[], int count);
     // Draws the whole panel and shows it.
     void Repaint();
+    // While held, Repaint draws nothing; released, the panel is drawn once.
+    void HoldDrawing(bool held);
     // Selects every record, or none when all are selected already.
     void ToggleSelectAll();
     void ClearSelection();
@@ -146,5 +148,6 @@ private:
     bool _forwardPressed = false;
     QPoint _cursor{0, 0};
     bool _arrowsShown = false;
+    bool _drawingHeld = false;
     std::vector<DrawnBox> _drawnBoxes;
 };

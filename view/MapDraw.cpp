@@ -122,6 +122,9 @@ const QImage& MapDraw::Atlas(AtlasKind kind, AtlasScale scale) const
 
 int MapDraw::RedrawRect(const QRect& mapRect)
 {
+    if (_drawingHeld) {
+        return 0;
+    }
     QImage& buffer = BackBuffer();
     const QPoint origin(ScrollOriginX(), ScrollOriginY());
     const QRect window = mapRect.translated(-origin) & buffer.rect();
@@ -153,6 +156,15 @@ void MapDraw::RedrawAll()
 {
     if (_drawingEnabled) {
         RedrawRect(MapViewRect());
+    }
+}
+
+void MapDraw::HoldDrawing(bool held)
+{
+    const bool released = _drawingHeld && !held;
+    _drawingHeld = held;
+    if (released) {
+        RedrawAll();
     }
 }
 

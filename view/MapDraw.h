@@ -56,6 +56,10 @@ public:
     void RedrawHexBlock(int x, int y, int columns, int rows);
     // The part of the map picture in view.
     QRect MapViewRect() const;
+    // While held, redraws draw nothing; released, the whole view is drawn once. For a run of
+    // steps that shows nothing between them.
+    void HoldDrawing(bool held);
+    bool DrawingHeld() const { return _drawingHeld; }
 
     void OnTimer(int id) override;
     HexPos CurrentHex() const { return _currentHex; }
@@ -199,6 +203,7 @@ protected:
     bool _showCombatModifiers = false;
     bool _showUnitStrength = false;
     bool _drawingEnabled = true;
+    bool _drawingHeld = false;
     bool _snapshotMode = false;
     bool _altLabels = false;
     int _loadedSeason = 0;

@@ -11,25 +11,6 @@ namespace {
 
 using Wide = std::int64_t;
 
-constexpr double kHalfRootThree = 0.8660254037844386;
-constexpr double kSide = 0.5773502691896257;
-constexpr double kHalfSide = 0.28867513459481287;
-
-// One corner of a hex, relative to its centre.
-struct Corner {
-    double dx;
-    double dy;
-};
-// The two ends of each hexside, by direction index.
-constexpr Corner kHexsides[][2] = {
-    {{-kHalfSide, -0.5}, {kHalfSide, -0.5}}, // Up
-    {{kHalfSide, -0.5}, {kSide, 0.0}},       // Up-Right
-    {{kSide, 0.0}, {kHalfSide, 0.5}},        // Down-Right
-    {{kHalfSide, 0.5}, {-kHalfSide, 0.5}},   // Down
-    {{-kHalfSide, 0.5}, {-kSide, 0.0}},      // Down-Left
-    {{-kSide, 0.0}, {-kHalfSide, -0.5}},     // Up-Left
-};
-
 int Saturated(Wide value)
 {
     return value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
@@ -154,10 +135,6 @@ bool IsInArc(int x1, int y1, Direction d, int x2, int y2)
     }
 }
 
-double HexCentreX(int x, int /*y*/) { return x * kHalfRootThree; }
-
-double HexCentreY(int x, int y) { return Parity(x) == 0 ? y + 0.5 : static_cast<double>(y); }
-
 void SightLine(int x1, int y1, int x2, int y2, double& slope, double& intercept)
 {
     if (x1 == x2) {
@@ -169,38 +146,4 @@ void SightLine(int x1, int y1, int x2, int y2, double& slope, double& intercept)
     const double cy1 = HexCentreY(x1, y1);
     slope = (HexCentreY(x2, y2) - cy1) / (HexCentreX(x2, y2) - cx1);
     intercept = cy1 - slope * cx1;
-}
-
-bool CrossesHexside(Direction d, int x, int y, double slope, double intercept)
-{
-    if (!d.IsHexside()) {
-        return false;
-    }
-    const double cx = HexCentreX(x, y);
-    const double cy = HexCentreY(x, y);
-    const Corner& from = kHexsides[d.Index()][0];
-    const Corner& to = kHexsides[d.Index()][1];
-    return SegmentCrossesLine(cx + from.dx, cy + from.dy, cx + to.dx, cy + to.dy, slope, intercept);
-}
-
-bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept)
-{
-    if (x1 == x2) {
-        // A vertical segment has no slope: the line crosses it where it passes at x1.
-        return IsBetween(y1, slope * x1 + intercept, y2);
-    }
-    const double t = (y2 - y1) / (x2 - x1);
-    if (t == slope) {
-        return false;
-    }
-    const double x = (intercept - (y1 - t * x1)) / (t - slope);
-    return IsBetween(x1, x, x2);
-}
-
-bool IsBetween(double a, double b, double c)
-{
-    const float fa = static_cast<float>(a);
-    const float fb = static_cast<float>(b);
-    const float fc = static_cast<float>(c);
-    return (fa <= fb && fb <= fc) || (fc <= fb && fb <= fa);
 }

@@ -69,19 +69,63 @@ void DirectionsTowards(int x1, int y1, int x2, int y2, Direction& first, Directi
 // of the six directions.
 bool IsInArc(int x1, int y1, Direction d, int x2, int y2);
 
-double HexCentreX(int x, int y);
-double HexCentreY(int x, int y);
+// Inline: the line-of-sight walkers ask them for every hexside they test.
+inline double HexCentreX(int x, int /*y*/) { return x * 0.8660254037844386; }
+inline double HexCentreY(int x, int y) { return (x & 1) == 0 ? y + 0.5 : static_cast<double>(y); }
 
 // The line y = slope * x + intercept through both hexes' centres. Hexes in one column have no
 // such line: both values are then NaN, which no hexside crossing test accepts.
 void SightLine(int x1, int y1, int x2, int y2, double& slope, double& intercept);
 
-// True when the line crosses side d of hex (x, y); false when d is not one of the six directions.
-bool CrossesHexside(Direction d, int x, int y, double slope, double intercept);
-
-// True when the line meets the segment between its two ends; a parallel line never does.
-bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept);
-
 // True when b lies between a and c (either order, ends included), all three first rounded to
 // single precision; false when any is not a number.
-bool IsBetween(double a, double b, double c);
+inline bool IsBetween(double a, double b, double c)
+{
+    const float fa = static_cast<float>(a);
+    const float fb = static_cast<float>(b);
+    const float fc = static_cast<float>(c);
+    return (fa <= fb && fb <= fc) || (fc <= fb && fb <= fa);
+}
+
+// True when the line meets the segment between its two ends; a parallel line never does.
+inline bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept)
+{
+    if (x1 == x2) {
+        // A vertical segment has no slope: the line crosses it where it passes at x1.
+        return IsBetween(y1, slope * x1 + intercept, y2);
+    }
+    const double t = (y2 - y1) / (x2 - x1);
+    if (t == slope) {
+        return false;
+    }
+    const double x = (intercept - (y1 - t * x1)) / (t - slope);
+    return IsBetween(x1, x, x2);
+}
+
+// True when the line crosses side d of hex (x, y); false when d is not one of the six directions.
+inline bool CrossesHexside(Direction d, int x, int y, double slope, double intercept)
+{
+    constexpr double Side = 0.5773502691896257;
+    constexpr double HalfSide = 0.28867513459481287;
+    // The two ends of each hexside relative to the centre, by direction index.
+    struct Corner {
+        double dx;
+        double dy;
+    };
+    static constexpr Corner Hexsides[][2] = {
+        {{-HalfSide, -0.5}, {HalfSide, -0.5}}, // Up
+        {{HalfSide, -0.5}, {Side, 0.0}},       // Up-Right
+        {{Side, 0.0}, {HalfSide, 0.5}},        // Down-Right
+        {{HalfSide, 0.5}, {-HalfSide, 0.5}},   // Down
+        {{-HalfSide, 0.5}, {-Side, 0.0}},      // Down-Left
+        {{-Side, 0.0}, {-HalfSide, -0.5}},     // Up-Left
+    };
+    if (!d.IsHexside()) {
+        return false;
+    }
+    const double cx = HexCentreX(x, y);
+    const double cy = HexCentreY(x, y);
+    const Corner& from = Hexsides[d.Index()][0];
+    const Corner& to = Hexsides[d.Index()][1];
+    return SegmentCrossesLine(cx + from.dx, cy + from.dy, cx + to.dx, cy + to.dy, slope, intercept);
+}

@@ -6,12 +6,14 @@
 #include "Item.h"
 #include "LeaderList.h"
 #include "MapStatus.h"
+#include "MapView.h"
 #include "OptionalRule.h"
 #include "RandomGlobals.h"
 #include "Sides.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -310,13 +312,11 @@ TEST_F(AIMenuTest, CommandControlTakesTheChosenLeadersAndEscKeepsTheMode)
 // Hands the side to move of the bundled battle to the computer, takes its first
 // report at Medium speed, runs the rest at Top speed and gives the battle file.
 // The reports are shown on the map or in the action dialog.
-std::string RunComputerSideAtTopSpeed(bool phaseBased, bool onMap, std::string& before)
+// The bundled battle for reproducible play: fixed seeds before the battle opens (it
+// draws the computer's script), a path clock that moves by a fixed tick at each read,
+// the opportunity-fire candidates in the order the engine lists them.
+std::unique_ptr<AIMenuWindow> ReproducibleWindow()
 {
-    GameHomeGuard home;
-    ScriptedBoxes boxes;
-    // Reproducible play: fixed seeds before the battle opens (it draws the
-    // computer's script), a path clock that moves by a fixed tick at each read, the
-    // opportunity-fire candidates in the order the engine lists them.
     _randomSC.SetSeed(1813);
     _randomMTW.SetSeed(1813);
     auto window = MakeShownWindow<AIMenuWindow>();
@@ -324,6 +324,15 @@ std::string RunComputerSideAtTopSpeed(bool phaseBased, bool onMap, std::string& 
     auto clock = std::make_shared<std::int64_t>(0);
     engine.SetPathClock([clock] { return std::chrono::nanoseconds(*clock += 5000); });
     engine._orderCandidates = [](std::vector<HexPos>&) {};
+    return window;
+}
+
+std::string RunComputerSideAtTopSpeed(bool phaseBased, bool onMap, std::string& before)
+{
+    GameHomeGuard home;
+    ScriptedBoxes boxes;
+    auto window = ReproducibleWindow();
+    Control& engine = window->Engine();
     if (phaseBased) {
         engine._rules |= OptionalRule::ManualDefensiveFire;
     } else {
@@ -394,6 +403,114 @@ TEST(AIMenuRun, TheComputersSideRunsAtTopSpeedToTheSameBattleTwice)
         EXPECT_TRUE(secondBefore == before) << FirstDifference(before, secondBefore);
         EXPECT_TRUE(second == first) << "phase-based " << phaseBased << ": " << FirstDifference(first, second);
     }
+}
+
+// A run of the computer's side of the bundled battle with the reports in the action
+// dialog, begun at its first report.
+struct ReproducibleRun {
+    ReproducibleRun()
+    {
+        engine._numbersOnly = false;
+        window->Commands().Run(engine._side == 0 ? AIMenu::FrenchAutomatic : AIMenu::AlliedAutomatic);
+    }
+    ~ReproducibleRun() { engine.SetPathClock(nullptr); }
+    bool Finishes()
+    {
+        return QTest::qWaitFor([&] { return window->Step() == AIMenu::RunFinished && engine._aiActive == 0; }, 900000);
+    }
+    // Reports come with the dialog's text.
+    template <typename Report> void OnReport(Report report)
+    {
+        QObject::connect(dialog.Edit(), &QPlainTextEdit::textChanged, report);
+    }
+
+    GameHomeGuard home;
+    ScriptedBoxes boxes;
+    std::unique_ptr<AIMenuWindow> window = ReproducibleWindow();
+    Control& engine = window->Engine();
+    AIAction& dialog = *window->ActionDialog();
+};
+
+// What a run leaves on the screen, and how many of its reports came while the map drew
+// nothing.
+struct RunOutcome {
+    std::string battle;
+    // The map as the run left it, and drawn again from nothing (the highlight blinks by a
+    // timer, so only pictures of one moment compare).
+    QImage map;
+    QImage redrawnMap;
+    QImage panel;
+    HexPos hex;
+    QPoint scroll;
+    int reports = 0;
+    int heldReports = 0;
+};
+
+// The run from its second report on at the speed.
+RunOutcome RunComputerSideAt(int speed)
+{
+    RunOutcome outcome;
+    ReproducibleRun run;
+    MapView& view = run.window->View();
+    run.OnReport([&] {
+        ++outcome.reports;
+        outcome.heldReports += view.DrawingHeld() ? 1 : 0;
+    });
+    run.dialog.SetSpeed(speed, true);
+    EXPECT_TRUE(run.Finishes());
+    ProcessWindowEvents();
+    EXPECT_FALSE(view.DrawingHeld());
+    EXPECT_TRUE(run.window->updatesEnabled());
+    std::ostringstream out;
+    run.engine.WriteBattle(out);
+    outcome.battle = out.str();
+    outcome.map = view.grab().toImage();
+    view.RedrawAll();
+    outcome.redrawnMap = view.grab().toImage();
+    outcome.panel = run.window->HexInfo().grab().toImage();
+    outcome.hex = view.CurrentHex();
+    outcome.scroll = QPoint(view.PosX(), view.PosY());
+    return outcome;
+}
+
+TEST(AIMenuRun, AtTopSpeedTheWindowIsDrawnOnceAtTheEndAsIfAtEveryMove)
+{
+    const RunOutcome shown = RunComputerSideAt(1);
+    const RunOutcome top = RunComputerSideAt(0);
+    EXPECT_EQ(shown.heldReports, 0);
+    EXPECT_GT(top.heldReports, 0);
+    EXPECT_EQ(top.reports, shown.reports);
+    EXPECT_TRUE(top.battle == shown.battle) << FirstDifference(shown.battle, top.battle);
+    EXPECT_EQ(top.hex, shown.hex);
+    EXPECT_EQ(top.scroll, shown.scroll);
+    EXPECT_TRUE(top.map == top.redrawnMap);
+    EXPECT_TRUE(shown.map == shown.redrawnMap);
+    EXPECT_TRUE(top.panel == shown.panel);
+}
+
+TEST(AIMenuRun, PausingATopSpeedRunDrawsTheMap)
+{
+    ReproducibleRun run;
+    MapView& view = run.window->View();
+    bool paused = false;
+    run.OnReport([&] {
+        if (!paused && view.DrawingHeld()) {
+            paused = true;
+            run.window->Commands().Run(AIMenu::PauseResume);
+        }
+    });
+    run.dialog.SetSpeed(0, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paused; }, 900000));
+    ProcessWindowEvents();
+    EXPECT_FALSE(view.DrawingHeld());
+    EXPECT_TRUE(run.window->updatesEnabled());
+    EXPECT_TRUE(run.dialog.isVisible());
+    // The view as drawn from nothing.
+    const QImage shown = view.grab().toImage();
+    view.RedrawAll();
+    EXPECT_TRUE(view.grab().toImage() == shown);
+    run.window->Commands().Run(AIMenu::PauseResume);
+    EXPECT_TRUE(run.Finishes());
 }
 
 } // namespace

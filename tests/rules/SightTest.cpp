@@ -316,7 +316,7 @@ TEST_F(SightTest, AHexWellInsideALineThatBlocksItMeansTheLineIsBlocked)
                     bool within = false;
                     for (int x = 0; x < 12 && !within; ++x)
                         for (int y = 0; y < 12 && !within; ++y)
-                            within = engine.BlockedWithin(line, HexPos(x, y));
+                            within = engine.BlockedWithin(line, Sight::BlockerAt(HexPos(x, y)));
                     blockedWithin += within;
                     if (within) {
                         ASSERT_FALSE(engine.LineOfSight(x1, y1, x2, y2, false))
