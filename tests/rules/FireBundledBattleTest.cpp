@@ -3,6 +3,7 @@
 // made again with other unseeded draws, and the refusals of fire outside the fire phases.
 #include "Auxiliary.h"
 #include "FireBattle.h"
+#include "ForcesView.h"
 #include "SourceTree.h"
 #include "Target.h"
 
@@ -39,7 +40,7 @@ protected:
         return report.Text();
     }
 
-    Target engine;
+    ForcesView<Target> engine;
     UnitState jaeger;
     XCString ammunition;
 };

@@ -2,6 +2,7 @@
 // and parameter table: a French unit brought next to the first allied stack melees it, and
 // marked units take their rout checks; with the clock pinned the whole reports repeat.
 #include "Auxiliary.h"
+#include "ForcesView.h"
 #include "GameClock.h"
 #include "Melee.h"
 #include "RecordTraits.h"
@@ -63,7 +64,7 @@ protected:
         return UnitState();
     }
 
-    Melee engine;
+    ForcesView<Melee> engine;
 };
 
 TEST_F(MeleeBundledBattle, AFrenchLineUnitMeleesTheFirstAlliedStack)

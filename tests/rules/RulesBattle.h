@@ -115,7 +115,7 @@ inline ::testing::AssertionResult ReadBundledBattle(Forces& engine)
     if (!in)
         return ::testing::AssertionFailure() << "data/Scenarios/main.scn is missing";
     if (!engine.Read(in, true, "Scenarios/main.scn"))
-        return ::testing::AssertionFailure() << engine._readError.Text();
+        return ::testing::AssertionFailure() << engine.ReadError().Text();
     return ::testing::AssertionSuccess();
 }
 

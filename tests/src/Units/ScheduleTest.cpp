@@ -3,6 +3,7 @@
 // of units fixed until spotted, the clearing of the hex state, and the numbers listed for
 // the other player.
 #include "Forces.h"
+#include "ForcesView.h"
 #include "GameMath.h"
 #include "Item.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 // An engine whose side computerSide is played by the computer.
-class ScheduleEngine : public Forces {
+class ScheduleEngine : public ForcesView<Forces> {
 public:
     bool IsComputerSide(int side) const override { return side == computerSide; }
     int computerSide = -1;

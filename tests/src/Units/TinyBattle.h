@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Forces.h"
+#include "ForcesView.h"
 #include "Item.h"
 #include "OrderOfBattle.h"
 #include "RecordTraits.h"
@@ -62,8 +63,7 @@ inline void InstallBattleFiles()
 // Names the fixture files the way a battle file's paths are held: joined to their folders.
 inline void NameBattleFiles(Forces& forces)
 {
-    forces._mapFile = "Maps\\demo.map";
-    forces._oobFile = "OOBs\\battle.oob";
+    forces.SetFilePaths("Maps\\demo.map", "OOBs\\battle.oob", XCString(forces.ParameterPath()));
 }
 
 // The unit, formation or supply of the order of battle whose name is exactly name.
@@ -152,7 +152,7 @@ protected:
 };
 
 // The fixture battle loaded from its files into a Forces engine.
-class LoadedForces : public Battle<Forces> {
+class LoadedForces : public Battle<ForcesView<Forces>> {
 protected:
     void SetUp() override
     {
@@ -161,11 +161,11 @@ protected:
         ASSERT_TRUE(forces.Load()) << forces.LoadError();
     }
 
-    Forces& forces = engine;
+    ForcesView<Forces>& forces = engine;
 };
 
 // The battle built in memory, in an engine of the layers up to Undo.
-class TinyBattle : public Battle<Undo> {
+class TinyBattle : public Battle<ForcesView<Undo>> {
 protected:
     using Battle::Put;
 
