@@ -329,7 +329,7 @@ TEST_F(SpottedTest, SpottersAndNeighbours)
 
 // The recompute as it reads, pair by pair with a line of sight each, for comparison with the
 // engine's, which leaves out the lines whose answer could change nothing.
-void PlainRecompute(Spotted& e)
+void PlainRecompute(ForcesView<Spotted>& e)
 {
     const int a = e._side;
     const int b = 1 - a;
