@@ -197,6 +197,8 @@ public:
     int SpottedLevel(int x, int y) const;
     bool IsFullySpotted(int x, int y) const;
     bool IsKnownOccupied(int x, int y) const;
+    // A record that is neither leader nor supply wagon, neither routed nor uncrewed.
+    bool HasCombatUnit(int x, int y) const;
     DirectionSet Breastworks(int x, int y) const;
     bool HasFortification(int x, int y, std::uint32_t bits) const;
     // The loss grid of the nation slot at the hex, without the marker bit.
@@ -221,6 +223,9 @@ public:
     int FindItemOnMap(const Item* item, HexPos& hex, bool byCommander) const;
     // Puts a copy of the record into the hex with a position slot, on top or at the bottom.
     void PlaceUnit(const UnitState& record, int x, int y, bool atBottom);
+    // Removes the records at the given 1-based positions (of the hex before any removal);
+    // positions outside the stack and repeated positions are ignored.
+    void RemoveUnits(int x, int y, const int positions[], int count);
     // Moves a scheduled reinforcement (one of _schedule) to its side's arrival list, at
     // (x, y) unless that is (-1, -1).
     void ArriveReinforcement(const Reinforcement* reinforcement, int x, int y);
@@ -341,8 +346,6 @@ protected:
 
     // Records whose item is not a leader.
     int CountUnits(int x, int y) const;
-    // A record that is neither leader nor supply wagon, neither routed nor uncrewed.
-    bool HasCombatUnit(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool WasMeleed(int x, int y) const;
     // The movement already used by arrivals entering the hex this turn.
@@ -359,9 +362,6 @@ protected:
 
     // ---- Units on the map and losses, for the rules ----
 
-    // Removes the records at the given 1-based positions (of the hex before any removal);
-    // positions outside the stack and repeated positions are ignored.
-    void RemoveUnits(int x, int y, const int positions[], int count);
     // Moves the record (one of the hex's) to the eliminated units.
     void EliminateUnit(int x, int y, const UnitState* record);
     // Hands the detachment-parent mark of the record (one of the hex's) to the nearest

@@ -29,7 +29,6 @@ public:
     using Forces::EliminateUnit;
     using Forces::FacingTowards;
     using Forces::GetLossValues;
-    using Forces::HasCombatUnit;
     using Forces::HasEnemyAdjacent;
     using Forces::IsHexRevealed;
     using Forces::LeaderCasualtyPoints;
@@ -43,7 +42,6 @@ public:
     using Forces::ReleaseOrganisation;
     using Forces::ReleaseSpottedFixedUnits;
     using Forces::ReleaseUnits;
-    using Forces::RemoveUnits;
     using Forces::ResizeAIScripts;
     using Forces::RestoreHex;
     using Forces::SelectedAIScript;
