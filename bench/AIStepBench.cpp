@@ -55,7 +55,7 @@ void BringLinesAndGunsIntoContact(ControlView& engine)
         const bool far =
             gunsNext && engine.Neighbour(d, n.x, n.y, beyond) && !engine._hexUnits[beyond.x][beyond.y].First();
         UnitState& copy = far ? battery : line;
-        copy.facing = Forces::FacingTowards(copy.facing, d.Opposite());
+        copy.facing = ControlView::FacingTowards(copy.facing, d.Opposite());
         engine.PlaceUnit(copy, far ? beyond.x : n.x, far ? beyond.y : n.y, false);
     });
 }

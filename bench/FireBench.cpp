@@ -2,6 +2,7 @@
 // away with its target modifiers (what the computer opponent weighs for every target), and a
 // whole fire resolved with its report, the battle put back after each fire.
 #include "Auxiliary.h"
+#include "ForcesView.h"
 #include "HexGeometry.h"
 #include "Target.h"
 
@@ -16,7 +17,7 @@ constexpr int FirerX = 21, FirerY = 23, TargetX = 23, TargetY = 23;
 
 Target* LoadedEngine()
 {
-    static Target engine;
+    static ForcesView<Target> engine;
     static const bool loaded = [] {
         _GameHomeDirectory = VELLMOOR_DATA_HOME;
         std::ifstream in(std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn", std::ios::binary);

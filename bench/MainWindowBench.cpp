@@ -1,13 +1,16 @@
 // The game's start-up: from making the main window to its first paint, on the bundled battle
 // and on the large generated one, against opening the same battle in the engine alone; the
-// resident memory after start-up is reported beside each.
+// resident memory after start-up is reported beside each. The phase banner that opening a
+// battle shows is answered at once, as a player would.
 #include "LargeBattle.h"
-#include "OptionsMenu.h"
+#include "MainWindow.h"
 #include "PictureHome.h"
 #include "Startup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -30,10 +33,10 @@ QApplication& Application()
     return *application;
 }
 
-// The top window layer, telling when it painted first.
-class TimedWindow : public OptionsMenu {
+// The top window, telling when it painted first.
+class TimedWindow : public MainWindow {
 public:
-    using OptionsMenu::OptionsMenu;
+    TimedWindow() : MainWindow(nullptr, MultiPlayerMode::Single, false, false, 0) {}
     bool painted = false;
     bool StartUpAction() override
     {
@@ -61,13 +64,20 @@ void StartUp(benchmark::State& state, const std::filesystem::path& home, const s
     Application();
     InitStartupValues(home.string());
     std::filesystem::current_path(home);
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->accept();
+        }
+    });
+    answerer.start(1);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         _firstPaint = true;
-        TimedWindow window(false, 0);
+        TimedWindow window;
         window.Create();
         std::string error;
-        if (!window.OpenScenario("Scenarios/" + scenario, error)) {
+        if (!window.ApplWindow::OpenScenario("Scenarios/" + scenario, error)) {
             state.SkipWithError(error.c_str());
             return;
         }

@@ -35,7 +35,7 @@ bool OpenGround(const MinPath& engine, int x, int y)
 
 // Starts on side 0's stacks; long goals at least 150 hexes away on open, empty ground, short
 // ones 5 to 10 hexes away.
-std::vector<Query> MakeQueries(const MinPath& engine, bool longQueries, std::uint32_t seed)
+std::vector<Query> MakeQueries(const PathEngine& engine, bool longQueries, std::uint32_t seed)
 {
     std::mt19937 random(seed);
     std::vector<HexPos> stacks;

@@ -31,16 +31,16 @@ bool Fatigue::LoadParameters()
 {
     _parameterLoadError = {};
     _parameters.Reset(_oob.SlotCount());
-    if (_parameterFile.Length() == 0)
+    if (ParameterPath().Length() == 0)
         return true;
     std::string path;
     std::string problem;
     // The name comes from the battle file, which may come from the other player: it must
     // name a file below the game's folder.
-    if (!ResolveGameFile(XCString(DataFolder), _parameterFile.Text(), path, problem)) {
+    if (!ResolveGameFile(XCString(DataFolder), ParameterPath().Text(), path, problem)) {
         // No file is named yet: the record's field names the refused reference.
         _parameterLoadError =
-            FileError{{}, 0, std::string("parameter data \"") + _parameterFile.Text() + "\"", problem};
+            FileError{{}, 0, std::string("parameter data \"") + ParameterPath().Text() + "\"", problem};
         return false;
     }
     const std::unique_ptr<std::istream> in = OpenDataFile(path, "parameter data file", problem);

@@ -61,7 +61,7 @@ HexPos Scenario::OrganisationCentre(const Item* organisation) const
 
 void Scenario::AddArrivalBoxes(int script, XCList<OrgBox>& boxes) const
 {
-    const AIScript* entries = ScriptAt(_aiScripts, script);
+    const AIScript* entries = ScriptAt(AIScripts(), script);
     if (!entries)
         return;
     for (auto* node = entries->entries.First(); node; node = node->_next)
@@ -113,7 +113,7 @@ HexPos Scenario::OrgBoxAnchor(const Item* organisation, const XCList<OrgBox>& bo
 
 HexPos Scenario::LatestArrivalHex(int script, const AIScriptEntry& entry) const
 {
-    const AIScript* entries = ScriptAt(_aiScripts, script);
+    const AIScript* entries = ScriptAt(AIScripts(), script);
     HexPos hex(-1, -1);
     Date latest;
     bool found = false;
@@ -132,7 +132,7 @@ HexPos Scenario::LatestArrivalHex(int script, const AIScriptEntry& entry) const
 
 Date Scenario::LatestArrivalDate(int script, const AIScriptEntry& entry) const
 {
-    const AIScript* entries = ScriptAt(_aiScripts, script);
+    const AIScript* entries = ScriptAt(AIScripts(), script);
     Date earliest(1850, 1, 1, 12, 0);
     for (auto* node = entries ? entries->entries.First() : nullptr; node; node = node->_next) {
         const AIScriptEntry& e = node->_item;

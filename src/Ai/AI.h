@@ -74,7 +74,7 @@ public:
     // scripted orders keep their precedence over a save and load). A file that ends after
     // the lower part (a scenario as shipped)
     // reads with no orders, and HasAISections() is then false: the layers above read
-    // nothing either. Every value is checked; a refused section sets _readError
+    // nothing either. Every value is checked; a refused section sets the read error
     // (its Text() "source, line n: why"), leaves no battle in use (DiscardBattle) and answers false.
     // After a read the distance maps are rebuilt and, in the movement phase, the cursor
     // order's enemy band measured.

@@ -69,7 +69,7 @@ bool AI::ReadBattle(std::istream& battle, bool upgrade, const std::string& sourc
             in.setstate(std::ios::failbit);
             stream.HandBack(false);
             logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AI::ReadBattle",
-                       "the battle file cannot be read: " + _readError.Text());
+                       "the battle file cannot be read: " + ReadError().Text());
             ClearOrders();
             DiscardBattle();
             return false;
@@ -89,7 +89,7 @@ bool AI::ReadSection(std::istream& in, const std::string&)
     for (int side = 0; side < 2; ++side) {
         std::string why;
         if (!_orders.ReadSide(in, side, Oob(), secondFlags, *this, why)) {
-            _readError = BattleFileError(buffer, buffer.Line(), why);
+            SetReadError(BattleFileError(buffer, buffer.Line(), why));
             return false;
         }
         _orders.SortSide(side);
@@ -100,9 +100,9 @@ bool AI::ReadSection(std::istream& in, const std::string&)
     ReadIntRef(in, hex.x);
     ReadIntRef(in, hex.y);
     if (in.fail()) {
-        _readError = BattleFileError(buffer, buffer.Line(),
+        SetReadError(BattleFileError(buffer, buffer.Line(),
                                      in.eof() ? "the file ends before the computer opponent's cursor line"
-                                              : "the computer opponent's cursor line is damaged");
+                                              : "the computer opponent's cursor line is damaged"));
         return false;
     }
     const int cursorLine = buffer.Line();
@@ -110,7 +110,7 @@ bool AI::ReadSection(std::istream& in, const std::string&)
     std::getline(in, sequences);
     std::string problem;
     if (!ReadSequences(sequences, problem)) {
-        _readError = BattleFileError(buffer, cursorLine, problem);
+        SetReadError(BattleFileError(buffer, cursorLine, problem));
         in.setstate(std::ios::failbit);
         return false;
     }
@@ -122,7 +122,7 @@ bool AI::ReadSection(std::istream& in, const std::string&)
         why = "the cursor hex (" + std::to_string(hex.x) + ", " + std::to_string(hex.y) +
               ") is neither on the map nor (-1, -1)";
     if (!why.empty()) {
-        _readError = BattleFileError(buffer, cursorLine, why);
+        SetReadError(BattleFileError(buffer, cursorLine, why));
         in.setstate(std::ios::failbit);
         return false;
     }
@@ -144,7 +144,7 @@ bool AI::ReadSequences(const std::string& text, std::string& why)
         for (auto* node = _orders.Orders(side).First(); node; node = node->_next)
             orders.push_back(&node->_item);
     std::vector<AIScriptEntry*> entries;
-    for (AIScript& script : _aiScripts)
+    for (AIScript& script : AIScripts())
         for (auto* node = script.entries.First(); node; node = node->_next)
             entries.push_back(&node->_item);
     std::vector<int> numbers;
@@ -219,7 +219,7 @@ void AI::WriteSequences(std::ostream& out) const
     // the others keep their numbers only when the line carries them.
     std::vector<int> entryNumbers;
     bool renumbered = false;
-    for (const AIScript& script : _aiScripts) {
+    for (const AIScript& script : AIScripts()) {
         int place = 0;
         for (const auto* node = script.entries.First(); node; node = node->_next) {
             entryNumbers.push_back(node->_item.number);

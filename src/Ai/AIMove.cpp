@@ -87,9 +87,9 @@ bool AIMove::IsHexOrNone(HexPos hex) const { return hex == HexPos(-1, -1) || IsO
 
 bool AIMove::RefuseMoveLine(std::istream& battle, const std::string& why, int line)
 {
-    _readError = BattleFileError(*LineStreamBuffer::Of(battle), line > 0 ? line : SectionLine(), why);
+    SetReadError(BattleFileError(*LineStreamBuffer::Of(battle), line > 0 ? line : SectionLine(), why));
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "AIMove::ReadBattle",
-               "the battle file cannot be read: " + _readError.Text());
+               "the battle file cannot be read: " + ReadError().Text());
     battle.setstate(std::ios::failbit);
     // No half-read battle stays behind.
     ResetStepState();

@@ -390,7 +390,7 @@ bool AIMove::DeployThreatened(int x, int y, XCList<HexPos>& pathHexes, bool& all
 {
     allLost = false;
     const unsigned keepColumns = _side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1;
-    if ((_aiFlags & keepColumns) != 0 || SideOfHex(x, y) != _side || HasMountedCavalry(x, y) || NeedsSquare(x, y))
+    if ((AIFlags() & keepColumns) != 0 || SideOfHex(x, y) != _side || HasMountedCavalry(x, y) || NeedsSquare(x, y))
         return false;
     const bool engaged = HasEngagedUnit(x, y, nullptr);
     if (!engaged && IsDisorderTerrain(x, y, true))
@@ -455,7 +455,7 @@ bool AIMove::AdvanceUnit(UnitState& unit, AIOrder& order, XCList<HexPos>& pathHe
         DistanceBand(hex.x, hex.y, lo, hi);
     const int* positions = selection.data();
     const bool keepColumns =
-        (_aiFlags & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
+        (AIFlags() & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
     if (SelectionAllInSquare(hex.x, hex.y, positions, count)) {
         lo = 1;
         hi = INT_MAX;
@@ -618,7 +618,7 @@ bool AIMove::AdvanceGroup(int x, int y, int positions[], int& count, int minDist
     const bool mounted = SelectionHasMountedCavalry(x, y, group.data(), count);
     const bool guns = SelectionHasGuns(x, y, group.data(), count);
     const bool keepColumns =
-        (_aiFlags & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
+        (AIFlags() & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
     const bool orderCrosses = (order.flags & AIOrderFlag::Crossing) != 0;
     const int close = Tuning()[AITuning::CloseDistance];
     HexPos cur(x, y);

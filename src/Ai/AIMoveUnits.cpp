@@ -25,7 +25,7 @@ bool HasMoved(const UnitState& unit) { return unit.movementUsed != 0; }
 
 bool AIMove::SideKeepsColumns() const
 {
-    return (_aiFlags & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
+    return (AIFlags() & (_side == 0 ? AIFlagBits::KeepColumnsSide0 : AIFlagBits::KeepColumnsSide1)) != 0;
 }
 
 XCString AIMove::UnitLine(const UnitState& unit) const

@@ -281,7 +281,7 @@ bool Control::ReadQueue(std::istream& in, std::string& why)
 
 void Control::RefuseBattle(const FileError& error)
 {
-    _readError = error;
+    SetReadError(error);
     logit_text(LogEngine, false, SeverityWarning, 0, __FILE__, __LINE__, "Control::ReadBattle",
                "the battle file cannot be read: " + error.Text());
     ClearOrders();

@@ -357,8 +357,7 @@ bool Control::NeedsNewOrder(const AIOrder* stored, const Item* item) const
         return true;
     return AIOrderKind::IsAttack(stored->kind) && IsSet(stored->objective) &&
            SideOfSlot(Objective(stored->objective.x, stored->objective.y).holder) == Side() &&
-           _aiPosture[static_cast<std::size_t>(item->NationSlot())] != AIOrderKind::NoOrder &&
-           HasEnemyObjective(Side());
+           AIPosture(item->NationSlot()) != AIOrderKind::NoOrder && HasEnemyObjective(Side());
 }
 
 AIOrder Control::OrderFor(Item* item)
@@ -368,7 +367,7 @@ AIOrder Control::OrderFor(Item* item)
         return *stored;
     if (!HasStrength(item))
         return NoOrderFor(item);
-    const int posture = _aiPosture[static_cast<std::size_t>(item->NationSlot())];
+    const int posture = AIPosture(item->NationSlot());
     if (AIOrderKind::IsAttack(posture))
         return AttackOrder(item, posture);
     if (AIOrderKind::IsDefend(posture))
@@ -511,7 +510,7 @@ void Control::AdjustSubOrders(AIOrder& order, XCList<AIOrder>& subOrders, bool c
         return;
     }
     const int kind = order.item->Kind();
-    if ((kind == KindArmy || kind == KindWing) && (_aiFlags & AIFlagBits::DistributeOrders) != 0)
+    if ((kind == KindArmy || kind == KindWing) && (AIFlags() & AIFlagBits::DistributeOrders) != 0)
         DistributeArmy(order, subOrders, changed);
     else
         DistributeFormation(order, subOrders, changed);
@@ -658,7 +657,7 @@ bool Control::IsEligibleReserve(const AIGroup& group, int kind) const
         return true;
     if (group.allFixed || TotalStrength(group) <= 0)
         return false;
-    if ((_aiFlags & AIFlagBits::DistributeOrders) == 0)
+    if ((AIFlags() & AIFlagBits::DistributeOrders) == 0)
         return true;
     return !(group.item && group.item->Kind() == KindDivision &&
              EffectivePercent(group) < Tuning()[AITuning::DivisionKeepPercent] && kind == AIOrderKind::Attack);
@@ -744,7 +743,7 @@ int Control::Frontage(const AIOrder& order) const
     if (kind > KindCorps)
         return 3 * _parameters._commandDistance[CommandBrigade][slot] / 2;
     const int division = _parameters._commandDistance[CommandDivision][slot];
-    if (kind <= KindWing && (_aiFlags & AIFlagBits::DistributeOrders) != 0)
+    if (kind <= KindWing && (AIFlags() & AIFlagBits::DistributeOrders) != 0)
         return 3 * division;
     return 3 * division / 2;
 }

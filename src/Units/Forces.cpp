@@ -20,21 +20,21 @@ const char* const MapFolder = "Maps";
 
 Forces::Forces()
     : _version(CurrentVersion),
-      _loadedVersion(CurrentVersion),
-      _newFormat(true),
       _rules(0),
       _artilleryAmmo{},
-      _losses{},
-      _lossValues{},
       _victoryLevels{},
-      _aiPosture{},
-      _aiFlags(0),
       _advantage(0),
       _autoFireRange{{{1, 1}, {1, 1}}},
-      _selectedAIScript(0),
       _season(SeasonNone),
       _numbersOnly(false),
-      _weather(0)
+      _weather(0),
+      _loadedVersion(CurrentVersion),
+      _newFormat(true),
+      _losses{},
+      _lossValues{},
+      _aiPosture{},
+      _aiFlags(0),
+      _selectedAIScript(0)
 {
     ResetAIScripts();
     AllocateGrids();

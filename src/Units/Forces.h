@@ -27,6 +27,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A value for each of the two sides, index = side.
@@ -104,28 +105,18 @@ public:
     Forces& operator=(const Forces&) = delete;
     ~Forces() override;
 
-    // ---- The engine's virtual operations introduced here ----
+    // ---- The engine's virtual operations that the windows and the tools call ----
 
-    // The whole side is played by the computer.
-    virtual bool IsComputerSide(int side) const;
     // The status line: date, side to move, phase and turn.
     virtual const XCString& StatusText(XCString& out) const;
     // The units of the hex are shown: its unit list is not empty.
     virtual bool UnitsShown(int x, int y) const;
     // The control mode of the side (AIMode); 0 manual.
     virtual int AIMode(int side) const;
-    virtual int AIStackPercent() const;
-    virtual int AIChateauStackPercent() const;
-    virtual int AINearDistance(int side) const;
-    virtual int Reserved() const;
     virtual bool HasFogOfWar(int side) const;
-    virtual void SpotFrom(int x, int y, int side, int range);
-    virtual int NearestVisibleDistance(int x, int y, int side, int range);
     // Loads the battle's map and order of battle and sizes the grids for the map; false,
     // with a 1 x 1 map, an empty order of battle and valid grids, when either fails.
     virtual bool Load();
-    virtual int AICloseDistance() const;
-    virtual int AIMaxDistance() const;
     // The battle-file chain of the whole engine object: the most-derived layer's answer
     // reads (writes) the battle file with every layer's section, each layer first calling
     // its base's. Here: the Forces part alone (Read, Write). SaveBattle writes through it,
@@ -133,29 +124,25 @@ public:
     virtual bool ReadBattle(std::istream& in, bool upgrade, const std::string& source = "battle file");
     virtual bool WriteBattle(std::ostream& out) const;
 
-    // ---- Data, allocation, reset ----
+    // ---- Grids, reset and the scripts ----
 
-    // Sizes every grid for the map's width and height with its initial cells.
+    // Sizes every grid for the map's width and height with its initial cells: a battle built
+    // in memory calls it once its map has its size.
     void AllocateGrids();
-    // Frees every grid; none may be used until AllocateGrids runs again.
-    void FreeGrids();
     // Clears the battle state; the grids keep their size, the three file paths and
     // _numbersOnly stay, and so does the order of battle.
     void Reset();
     // "A/I Script #%d" with n + 1.
     static XCString DefaultScriptName(int n);
-    // Keeps the first min(count, n) scripts and adds empty, unnamed ones up to n (at least 1).
-    void ResizeAIScripts(int n);
     // Removes every entry of the selected script.
     void ClearSelectedAIScript();
-    // The selected script; null when the selected number names none.
-    AIScript* SelectedAIScript();
-    const AIScript* SelectedAIScript() const;
     int AIScriptCount() const { return static_cast<int>(_aiScripts.size()); }
+    // The script of the 0-based number (below AIScriptCount).
+    AIScript& AIScriptAt(int index) { return _aiScripts.at(static_cast<std::size_t>(index)); }
     // Why the last Load failed (file and line where the reader gives them), unset after success.
     const FileError& LoadError() const { return _loadError; }
 
-    // ---- The battle's data, for the game program, the tools and the tests of the file ----
+    // ---- The battle's data, for the game program and the tools ----
 
     const XCString& Title() const { return _title; }
     void SetTitle(const XCString& title) { _title = title; }
@@ -187,8 +174,6 @@ public:
     const XCList<Release>& ScheduledReleases() const { return _releases; }
     XCList<Withdrawal>& ScheduledWithdrawals() { return _withdrawals; }
     const XCList<Withdrawal>& ScheduledWithdrawals() const { return _withdrawals; }
-    // The script of the 0-based number (below AIScriptCount).
-    AIScript& AIScriptAt(int index) { return _aiScripts.at(static_cast<std::size_t>(index)); }
     // The objective value and holder of the hex; off the map, no objective.
     ObjectiveHex Objective(int x, int y) const;
     void SetObjective(int x, int y, const ObjectiveHex& objective);
@@ -196,25 +181,24 @@ public:
     int SupplySource(int x, int y) const;
     void SetSupplySource(int x, int y, int side);
     void SetBridge(int x, int y, const Bridge& bridge);
+    void SetBreastworks(int x, int y, DirectionSet set);
+    void SetFortification(int x, int y, std::uint32_t bits);
+    // Stores the OptionalRule bits; without ManualDefensiveFire the phase becomes Movement.
+    void SetRules(std::uint32_t bits);
+    void SetLossValues(const SidePair& infantry, const SidePair& cavalry, const SidePair& artillery,
+                       const SidePair& wagons);
+    void SetVictoryLevels(int first, int second, int third, int fourth);
 
     // ---- Hex queries (a hex off the map answers as an empty hex that is not revealed) ----
 
-    // The first record (top first) that is not uncrewed; when all are, the first; null
-    // for an empty hex.
-    const UnitState* OwnerUnit(int x, int y) const;
-    UnitState* OwnerUnit(int x, int y);
     int NationOfHex(int x, int y) const;
     int SideOfHex(int x, int y) const;
-    // Records whose item is not a leader.
-    int CountUnits(int x, int y) const;
-    // A record that is neither leader nor supply wagon, neither routed nor uncrewed.
-    bool HasCombatUnit(int x, int y) const;
     // The level at which the enemy of the hex's units sees it; 0 for an empty hex.
     int SpottedLevel(int x, int y) const;
     bool IsFullySpotted(int x, int y) const;
-    bool IsHexRevealed(int x, int y) const;
     bool IsKnownOccupied(int x, int y) const;
-    bool WasMeleed(int x, int y) const;
+    // A record that is neither leader nor supply wagon, neither routed nor uncrewed.
+    bool HasCombatUnit(int x, int y) const;
     DirectionSet Breastworks(int x, int y) const;
     bool HasFortification(int x, int y, std::uint32_t bits) const;
     // The loss grid of the nation slot at the hex, without the marker bit.
@@ -230,31 +214,8 @@ public:
     const XCList<UnitGroup>& Arrivals(int side) const;
     // The Movement phase, and the side to move has arrivals waiting.
     bool HasArrivalsToPlace() const;
-    // The movement already used by arrivals entering the hex this turn.
-    int ArrivalMovementUsed(int x, int y) const;
 
-    // ---- Hex changes (a hex off the map is left alone) ----
-
-    void MarkKnownOccupied(int x, int y);
-    void ClearKnownOccupied(int x, int y);
-    void MarkMeleed(int x, int y);
-    // Sets the movement used by arrivals in the hex (0 to 0xFF), keeping its flag bits.
-    void SetArrivalMovementUsed(int x, int y, int movement);
-    void ClearSpotted();
-    void AddBreastworks(int x, int y, Direction d);
-    void SetBreastworks(int x, int y, DirectionSet set);
-    void SetFortification(int x, int y, std::uint32_t bits);
-    void ClearFortification(int x, int y, std::uint32_t bits);
-    // Lowers the nation's artillery ammunition by amount, not below 0.
-    void UseAmmunition(int slot, int amount);
-    // Stores the OptionalRule bits; without ManualDefensiveFire the phase becomes Movement.
-    void SetRules(std::uint32_t bits);
-    void SetLossValues(const SidePair& infantry, const SidePair& cavalry, const SidePair& artillery,
-                       const SidePair& wagons);
-    void GetLossValues(SidePair& infantry, SidePair& cavalry, SidePair& artillery, SidePair& wagons) const;
-    void SetVictoryLevels(int first, int second, int third, int fourth);
-
-    // ---- Units on the map ----
+    // ---- Units on the map, losses and formations ----
 
     // Scans the hexes column by column, each from the top; the 1-based position of the
     // first match with hex set, 0 (hex unchanged) when none. byCommander matches the
@@ -265,43 +226,12 @@ public:
     // Removes the records at the given 1-based positions (of the hex before any removal);
     // positions outside the stack and repeated positions are ignored.
     void RemoveUnits(int x, int y, const int positions[], int count);
-    // Moves the record (one of the hex's) to the eliminated units.
-    void EliminateUnit(int x, int y, const UnitState* record);
-    // Hands the detachment-parent mark of the record (one of the hex's) to the nearest
-    // record of the same item without it.
-    void PassParentMark(int x, int y, UnitState* record);
-    // Moves the selected records one step to the bottom of the destination and answers how
-    // many moved; the first that many positions then hold their new positions there.
-    // Positions outside the stack and repeated ones are dropped from the selection.
-    int TransferUnits(int fromX, int fromY, int toX, int toY, int positions[], int count);
-    void AssignPositionSlot(UnitState& record, int x, int y) const;
-    void AssignPositionSlots(UnitState* const records[], int count, int x, int y, bool fromOpposite) const;
-    // The position slots, other than None, of the hex's leaders (or of its other records).
-    DirectionSet UsedPositionSlots(int x, int y, bool leaders) const;
-    // The facing turned as little as possible so that d is one of its two front hexsides.
-    static Direction FacingTowards(Direction facing, Direction d);
     // Moves a scheduled reinforcement (one of _schedule) to its side's arrival list, at
     // (x, y) unless that is (-1, -1).
     void ArriveReinforcement(const Reinforcement* reinforcement, int x, int y);
-    bool HasEnemyAdjacent(int x, int y, int side) const;
-    // Exchanges the hex's unit list and objective holder with the given ones.
-    void RestoreHex(int x, int y, XCList<UnitState>& list, int& holder);
-    void SwapHexUnits(int x, int y, XCList<UnitState>& list);
-
-    // ---- Losses, victory points, formations ----
-
-    void AddLoss(const Item* item, int x, int y, int amount, bool horses, bool wreck);
-    int LossValue(const UnitState& record) const;
     int LeaderLossValue(const LeaderCasualty& casualty) const;
-    // Adds the count and the points of every leader casualty with a hex, by side.
-    void LeaderCasualtyPoints(SidePair& counts, SidePair& points) const;
     void CasualtySummary(Casualties& out) const;
     void RefreshFormationStrengths();
-    // Moves the battle state with a map shifted by (dx, dy) and sized width x height
-    // (-1 keeps the current size): every per-hex value moves, what lands beyond the size
-    // is cleared, and every hex the lists keep moves with it, kept inside the size (script
-    // objectives that leave it are removed). The grids keep the size of the map in force.
-    void ShiftPositions(int dx, int dy, int width, int height);
 
     // ---- Battle file (ForcesBattleFile.cpp, BattleFileReader) ----
 
@@ -309,14 +239,6 @@ public:
     [[nodiscard]] bool Read(std::istream& in, bool upgrade, const std::string& source = "battle file");
     [[nodiscard]] bool ReadScenario(std::istream& in, const std::string& source = "battle file");
     bool Write(std::ostream& out) const;
-    void WriteHeader(std::ostream& out) const;
-    bool ReadLosses(std::istream& in);
-    void WriteLosses(std::ostream& out) const;
-    bool ReadAIScripts(std::istream& in);
-    void WriteAIScripts(std::ostream& out) const;
-    bool ReadSpotted(std::istream& in);
-    void ConvertOldFile();
-
     // Leaves no battle in use after a refused read: the battle state reset, a 1 x 1 map, an
     // empty order of battle and the grids allocated. The layers above call it when their
     // own section of a battle file is refused.
@@ -335,38 +257,12 @@ public:
     bool ReadAmmoAndLosses(std::istream& in);
     void WriteAmmoAndLosses(std::ostream& out) const;
 
-    // ---- Schedules (ForcesSchedule.cpp) ----
-
-    const XCString& TurnStartReport(XCString& out, XCList<ReinforcementNumber>& reinforcementNumbers,
-                                    XCList<int>& releaseNumbers, XCList<int>& withdrawalNumbers,
-                                    XCList<HexPos>& changedHexes);
-    const XCString& ReinforcementArrivals(XCString& out, XCList<ReinforcementNumber>& reinforcementNumbers);
-    const XCString& ReleaseUnits(XCString& out, XCList<int>& releaseNumbers, XCList<HexPos>& changedHexes);
-    const XCString& Withdrawals(XCString& out, XCList<int>& withdrawalNumbers, XCList<HexPos>& changedHexes);
-    bool WithdrawOrganisation(const Item* organisation, XCList<HexPos>& changedHexes);
-    const XCString& ReleaseSpottedFixedUnits(XCString& out, XCList<HexPos>& changedHexes);
-    void ClearHexStates(XCList<HexPos>& changedHexes);
-    bool ReleaseDue(const Release& release);
-    // The roll of a release or withdrawal: at most its chance.
-    bool ChanceRoll(int chance);
-    bool ScriptHasDueEntry(const Item* organisation) const;
-    HexPos ChooseArrivalHex(const Reinforcement& reinforcement);
-    void SetFixedFlag(const ItemView& organisations, XCList<HexPos>& changedHexes, bool release);
-    const XCString& ReleaseOrganisation(XCString& out, const Item* item, XCList<int>& releaseNumbers,
-                                        XCList<HexPos>& changedHexes);
-
-    // ---- Members ----
+    // ---- Members that the windows and the tools read ----
 
     // Battle-file version in force: 14 for writing; while a file is read, that file's.
     std::int32_t _version;
-    // Version of the last file read.
-    std::int32_t _loadedVersion;
-    // The file read has version 3 or more.
-    bool _newFormat;
-    // The battle's files, held joined to their folders "Maps", "OOBs" and "Data".
+    // The battle's map file, held joined to its folder "Maps".
     XCString _mapFile;
-    XCString _oobFile;
-    XCString _parameterFile;
     XCString _title;
     // OptionalRule bits of the battle.
     std::uint32_t _rules;
@@ -376,68 +272,129 @@ public:
     // The units and leaders in each hex, the head of the list the top of the stack.
     HexGrid<XCList<UnitState>> _hexUnits;
     HexGrid<ObjectiveHex> _objectiveHexes;
-    // Per side: the level at which that side sees each hex (0 not seen, 1 seen, 2 contact).
-    std::array<HexGrid<std::int32_t>, 2> _spotted;
     // The side whose supply source the hex is, -1 none.
     HexGrid<std::int32_t> _supplySources;
-    HexGrid<DirectionSet> _breastworks;
     HexGrid<Bridge> _bridges;
     XCList<Reinforcement> _schedule;
     XCList<LeaderCasualty> _leaderCasualties;
     XCList<Release> _releases;
     XCList<Withdrawal> _withdrawals;
-    // Per side: reinforcement groups that arrived and wait to be placed.
-    std::array<XCList<UnitGroup>, 2> _arrivals;
     // Per nation slot: artillery ammunition supply.
     std::array<std::int32_t, NationSlotCount> _artilleryAmmo;
-    // [LossArm][side]: casualty totals.
-    std::array<SidePair, 4> _losses;
-    // Per nation slot: losses in each hex; LossGridCount of them are allocated.
-    std::array<HexGrid<std::int32_t>, MaxLossGrids> _lossGrids;
-    // [LossArm][side that suffered them]: victory points per 25 infantry, per 25 cavalry,
-    // per gun, per 10 wagons.
-    std::array<SidePair, 4> _lossValues;
     // Victory-point thresholds of the battle's result, rising.
     std::array<std::int32_t, 4> _victoryLevels;
-    // Per nation slot: the AIOrderKind the computer gives the nation's formations.
-    std::array<std::int32_t, NationSlotCount> _aiPosture;
-    // AIFlagBits.
-    std::uint32_t _aiFlags;
     // Advantage percentage of the battle.
     std::int32_t _advantage;
     // [AutoFireKind][side]: 0 adjacent only (artillery 4 hexes), 1 half range + 1, 2 full range.
     std::array<SidePair, 2> _autoFireRange;
-    // The computer-opponent scripts (at least one) and the 0-based number of the selected one.
-    std::vector<AIScript> _aiScripts;
-    std::int32_t _selectedAIScript;
     // A Season.
     std::int32_t _season;
     // Fire, melee and bridge loss reports give bare numbers (option "onmap").
     bool _numbersOnly;
     // Number of the current weather entry of the parameter table, 0 none.
     std::int32_t _weather;
+    // Units that left the map by exit hexes.
+    XCList<UnitState> _exited;
+
+    // ---- Members that the battle file's writer reads ----
+
+    // Per side: the level at which that side sees each hex (0 not seen, 1 seen, 2 contact).
+    std::array<HexGrid<std::int32_t>, 2> _spotted;
+    HexGrid<DirectionSet> _breastworks;
+    // Per side: reinforcement groups that arrived and wait to be placed.
+    std::array<XCList<UnitGroup>, 2> _arrivals;
+    // Per nation slot: losses in each hex; LossGridCount of them are allocated.
+    std::array<HexGrid<std::int32_t>, MaxLossGrids> _lossGrids;
     // FortificationBits of each hex.
     HexGrid<std::uint32_t> _fortifications;
     // HexStateBits of each hex, cleared at the beginning of each turn.
     HexGrid<std::int32_t> _hexState;
-    // Units that left the map by exit hexes.
-    XCList<UnitState> _exited;
     XCList<UnitState> _eliminated;
     // Unit records carried in the battle file, at most one per item; written back only.
     XCList<UnitState> _storedUnits;
-    std::vector<FileError> _droppedRecords;
-    // Why the last Read failed (the file, the line, the record and what was wrong); not set
-    // after a success. A failed Read leaves nothing of the file in use: the battle state is
-    // reset, the map is 1 x 1, the order of battle empty and the three paths are those
-    // before the read.
-    FileError _readError;
 
 protected:
+    // ---- The engine's virtual operations that the layers above answer or call ----
+
+    // The whole side is played by the computer.
+    virtual bool IsComputerSide(int side) const;
+    virtual int AIStackPercent() const;
+    virtual int AIChateauStackPercent() const;
+    virtual int AINearDistance(int side) const;
+    virtual int Reserved() const;
+    virtual void SpotFrom(int x, int y, int side, int range);
+    virtual int NearestVisibleDistance(int x, int y, int side, int range);
+    virtual int AICloseDistance() const;
+    virtual int AIMaxDistance() const;
+
     // Keeps error as LoadError and logs it; false. A layer whose Load reads a file of its
     // own after the map and the order of battle reports its failure through it.
     bool RefuseLoad(FileError error);
+    // A layer above that refuses its own section of a battle file keeps why here.
+    void SetReadError(FileError error) { _readError = std::move(error); }
+    // The selected script; null when the selected number names none.
+    AIScript* SelectedAIScript();
+    const AIScript* SelectedAIScript() const;
+    std::vector<AIScript>& AIScripts() { return _aiScripts; }
+    const std::vector<AIScript>& AIScripts() const { return _aiScripts; }
+    // The AIOrderKind the computer gives the formations of the nation slot.
+    int AIPosture(int slot) const { return _aiPosture.at(static_cast<std::size_t>(slot)); }
+    // AIFlagBits.
+    std::uint32_t AIFlags() const { return _aiFlags; }
+
+    // ---- Hex queries and changes for the rules ----
+
+    // Records whose item is not a leader.
+    int CountUnits(int x, int y) const;
+    bool IsHexRevealed(int x, int y) const;
+    bool WasMeleed(int x, int y) const;
+    // The movement already used by arrivals entering the hex this turn.
+    int ArrivalMovementUsed(int x, int y) const;
+    void MarkKnownOccupied(int x, int y);
+    void ClearKnownOccupied(int x, int y);
+    void MarkMeleed(int x, int y);
+    // Sets the movement used by arrivals in the hex (0 to 0xFF), keeping its flag bits.
+    void SetArrivalMovementUsed(int x, int y, int movement);
+    void ClearSpotted();
+    void AddBreastworks(int x, int y, Direction d);
+    // Lowers the nation's artillery ammunition by amount, not below 0.
+    void UseAmmunition(int slot, int amount);
+
+    // ---- Units on the map and losses, for the rules ----
+
+    // Moves the record (one of the hex's) to the eliminated units.
+    void EliminateUnit(int x, int y, const UnitState* record);
+    // Hands the detachment-parent mark of the record (one of the hex's) to the nearest
+    // record of the same item without it.
+    void PassParentMark(int x, int y, UnitState* record);
+    // Moves the selected records one step to the bottom of the destination and answers how
+    // many moved; the first that many positions then hold their new positions there.
+    // Positions outside the stack and repeated ones are dropped from the selection.
+    int TransferUnits(int fromX, int fromY, int toX, int toY, int positions[], int count);
+    void AssignPositionSlot(UnitState& record, int x, int y) const;
+    void AssignPositionSlots(UnitState* const records[], int count, int x, int y, bool fromOpposite) const;
+    // Exchanges the hex's unit list and objective holder with the given ones.
+    void RestoreHex(int x, int y, XCList<UnitState>& list, int& holder);
+    void AddLoss(const Item* item, int x, int y, int amount, bool horses, bool wreck);
+    int LossValue(const UnitState& record) const;
+
+    // ---- Battle-file sections and turn-start schedules the layers above run ----
+
+    bool ReadLosses(std::istream& in);
+    bool ReadSpotted(std::istream& in);
+    const XCString& TurnStartReport(XCString& out, XCList<ReinforcementNumber>& reinforcementNumbers,
+                                    XCList<int>& releaseNumbers, XCList<int>& withdrawalNumbers,
+                                    XCList<HexPos>& changedHexes);
+    const XCString& ReinforcementArrivals(XCString& out, XCList<ReinforcementNumber>& reinforcementNumbers);
+    const XCString& ReleaseUnits(XCString& out, XCList<int>& releaseNumbers, XCList<HexPos>& changedHexes);
+    const XCString& Withdrawals(XCString& out, XCList<int>& withdrawalNumbers, XCList<HexPos>& changedHexes);
+    const XCString& ReleaseSpottedFixedUnits(XCString& out, XCList<HexPos>& changedHexes);
 
 private:
+    // Frees every grid; none may be used until AllocateGrids runs again.
+    void FreeGrids();
+    // Keeps the first min(count, n) scripts and adds empty, unnamed ones up to n (at least 1).
+    void ResizeAIScripts(int n);
     // Every list that points into the order of battle is emptied (before it is replaced).
     void DropItemReferences();
     // The Load failure: 1 x 1 map, empty order of battle, grids allocated, then RefuseLoad.
@@ -448,12 +405,78 @@ private:
     // Reset without the grids, for a read that sizes them once the map is known.
     void ResetState();
 
+    // The first record (top first) that is not uncrewed; when all are, the first; null
+    // for an empty hex.
+    const UnitState* OwnerUnit(int x, int y) const;
+    UnitState* OwnerUnit(int x, int y);
     const XCList<UnitState>* UnitsAt(int x, int y) const;
     XCList<UnitState>::Node* NodeOf(int x, int y, const UnitState* record);
     // The nodes of the given positions, in selection order, without invalid or repeated ones.
     int SelectedNodes(int x, int y, const int positions[], int count, std::vector<XCList<UnitState>::Node*>& nodes);
+    void ClearFortification(int x, int y, std::uint32_t bits);
+    void GetLossValues(SidePair& infantry, SidePair& cavalry, SidePair& artillery, SidePair& wagons) const;
+    // The position slots, other than None, of the hex's leaders (or of its other records).
+    DirectionSet UsedPositionSlots(int x, int y, bool leaders) const;
+    // The facing turned as little as possible so that d is one of its two front hexsides.
+    static Direction FacingTowards(Direction facing, Direction d);
+    bool HasEnemyAdjacent(int x, int y, int side) const;
+    void SwapHexUnits(int x, int y, XCList<UnitState>& list);
+    // Adds the count and the points of every leader casualty with a hex, by side.
+    void LeaderCasualtyPoints(SidePair& counts, SidePair& points) const;
+    // Moves the battle state with a map shifted by (dx, dy) and sized width x height
+    // (-1 keeps the current size): every per-hex value moves, what lands beyond the size
+    // is cleared, and every hex the lists keep moves with it, kept inside the size (script
+    // objectives that leave it are removed). The grids keep the size of the map in force.
+    void ShiftPositions(int dx, int dy, int width, int height);
     void ShiftHexes(int dx, int dy, int width, int height);
     void ShiftStoredHexes(int dx, int dy, int width, int height);
 
+    void WriteHeader(std::ostream& out) const;
+    void WriteLosses(std::ostream& out) const;
+    bool ReadAIScripts(std::istream& in);
+    void WriteAIScripts(std::ostream& out) const;
+    void ConvertOldFile();
+
+    bool WithdrawOrganisation(const Item* organisation, XCList<HexPos>& changedHexes);
+    void ClearHexStates(XCList<HexPos>& changedHexes);
+    bool ReleaseDue(const Release& release);
+    // The roll of a release or withdrawal: at most its chance.
+    bool ChanceRoll(int chance);
+    bool ScriptHasDueEntry(const Item* organisation) const;
+    HexPos ChooseArrivalHex(const Reinforcement& reinforcement);
+    void SetFixedFlag(const ItemView& organisations, XCList<HexPos>& changedHexes, bool release);
+    const XCString& ReleaseOrganisation(XCString& out, const Item* item, XCList<int>& releaseNumbers,
+                                        XCList<HexPos>& changedHexes);
+
+    // Version of the last file read.
+    std::int32_t _loadedVersion;
+    // The file read has version 3 or more.
+    bool _newFormat;
+    // The battle's order-of-battle and parameter files, held joined to their folders "OOBs" and "Data".
+    XCString _oobFile;
+    XCString _parameterFile;
+    // [LossArm][side]: casualty totals.
+    std::array<SidePair, 4> _losses;
+    // [LossArm][side that suffered them]: victory points per 25 infantry, per 25 cavalry,
+    // per gun, per 10 wagons.
+    std::array<SidePair, 4> _lossValues;
+    // Per nation slot: the AIOrderKind the computer gives the nation's formations.
+    std::array<std::int32_t, NationSlotCount> _aiPosture;
+    // AIFlagBits.
+    std::uint32_t _aiFlags;
+    // The computer-opponent scripts (at least one) and the 0-based number of the selected one.
+    std::vector<AIScript> _aiScripts;
+    std::int32_t _selectedAIScript;
+    std::vector<FileError> _droppedRecords;
+    // Why the last Read failed (the file, the line, the record and what was wrong); not set
+    // after a success. A failed Read leaves nothing of the file in use: the battle state is
+    // reset, the map is 1 x 1, the order of battle empty and the three paths are those
+    // before the read.
+    FileError _readError;
     FileError _loadError;
+
+    // The battle file's reader fills the state it reads in place.
+    friend class BattleFileReader;
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class ForcesView;
 };

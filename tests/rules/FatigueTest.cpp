@@ -1,5 +1,6 @@
 // Tests of the Fatigue layer: fatigue gains and their limits, night activity, the random
 // fatigue, and the load of the battle's parameter table.
+#include "ForcesView.h"
 #include "RulesBattle.h"
 
 #include "Fatigue.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-class FatigueTest : public rulesbattle::RulesBattle<Fatigue> {
+class FatigueTest : public rulesbattle::RulesBattle<ForcesView<Fatigue>> {
 protected:
     void SetUp() override
     {
@@ -157,7 +158,7 @@ protected:
         engine._oobFile = "OOBs\\battle.oob";
     }
 
-    Fatigue engine;
+    ForcesView<Fatigue> engine;
 };
 
 TEST_F(FatigueLoadTest, WithoutAParameterFileTheDefaultsStand)
@@ -237,7 +238,7 @@ TEST_F(FatigueLoadTest, ABattleWhoseParameterFileIsDamagedSaysWhereWhenRead)
     const std::string path = TestHome().WriteFile(
         "Data/full.par", "Vellmoor Parameter Data 1\nStacking Parameters\n    Max Stacking: lots\n");
 
-    Fatigue reader;
+    ForcesView<Fatigue> reader;
     std::istringstream in(battle.str());
     EXPECT_FALSE(reader.ReadBattle(in, false, "Scenarios/damaged.scn"));
     std::ostringstream error;

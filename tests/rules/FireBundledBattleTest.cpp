@@ -3,6 +3,7 @@
 // made again with other unseeded draws, and the refusals of fire outside the fire phases.
 #include "Auxiliary.h"
 #include "FireBattle.h"
+#include "ForcesView.h"
 #include "SourceTree.h"
 #include "Target.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-class FireBundledBattle : public battlebuilder::BattleBuilder<Target> {
+class FireBundledBattle : public battlebuilder::BattleBuilder<ForcesView<Target>> {
 protected:
     void SetUp() override
     {

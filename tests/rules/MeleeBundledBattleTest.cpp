@@ -2,6 +2,7 @@
 // and parameter table: a French unit brought next to the first allied stack melees it, and
 // marked units take their rout checks; with the clock pinned the whole reports repeat.
 #include "Auxiliary.h"
+#include "ForcesView.h"
 #include "GameClock.h"
 #include "Melee.h"
 #include "RecordTraits.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-class MeleeBundledBattle : public battlebuilder::BattleBuilder<Melee> {
+class MeleeBundledBattle : public battlebuilder::BattleBuilder<ForcesView<Melee>> {
 protected:
     void SetUp() override
     {

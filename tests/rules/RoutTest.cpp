@@ -1,6 +1,7 @@
 // Tests of the Rout layer: disorder checks, charge disorder, rally, fatigue recovery, rout
 // checks spreading from hex to hex with their stragglers, and the flight of routed units.
 // The clock is pinned, so every seeded roll and every whole report is the same each run.
+#include "ForcesView.h"
 #include "RulesBattle.h"
 
 #include "GameClock.h"
@@ -25,7 +26,7 @@ GameClock::TimePoint PinnedMoment() { return GameClock::TimePoint(std::chrono::s
 constexpr unsigned Shaken = UnitFlag::Enfiladed | UnitFlag::Disordered;
 constexpr int Exhausted = 600;
 
-class RoutTest : public RulesBattle<Rout> {
+class RoutTest : public RulesBattle<ForcesView<Rout>> {
 public:
     void SetUp() override
     {

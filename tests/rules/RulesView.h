@@ -1,8 +1,9 @@
-// The tests' view of the rule layers: the views of the counting and the movement layers
-// stacked on an engine of the movement layer or above.
+// The tests' view of the rule layers: the views of the battle-state, the counting and the
+// movement layers stacked on an engine of the movement layer or above.
 #pragma once
 
 #include "CountView.h"
+#include "ForcesView.h"
 #include "MoveView.h"
 
-template <typename Engine> using RulesView = MoveView<CountView<Engine>>;
+template <typename Engine> using RulesView = MoveView<CountView<ForcesView<Engine>>>;

@@ -1,6 +1,7 @@
 // Tests of the phase processing: the order of the steps' reports on the small battle, and the
 // bundled battle opened from its scenario and played phase after phase, with the reports of
 // its first turns pinned and the whole run repeated exactly.
+#include "ForcesView.h"
 #include "RulesBattle.h"
 
 #include "Auxiliary.h"
@@ -45,7 +46,7 @@ private:
     std::string savedHome;
 };
 
-class PhaseProcessing : public rulesbattle::RulesBattle<Scenario> {
+class PhaseProcessing : public rulesbattle::RulesBattle<ForcesView<Scenario>> {
 protected:
     // The report of entering the current phase.
     std::string Entered()
@@ -129,7 +130,7 @@ protected:
         XCString report;
         XCList<HexPos> changed;
         Scenario::TurnNumbers numbers;
-        EXPECT_TRUE(engine.StartBattle(in, report, numbers, changed)) << engine._readError.Text();
+        EXPECT_TRUE(engine.StartBattle(in, report, numbers, changed)) << engine.ReadError().Text();
         startReport = report.Text();
         MarkSomeUnits(engine);
         std::vector<std::string> reports;
@@ -173,7 +174,7 @@ protected:
 TEST_F(BundledBattlePlay, OpensWithItsWeatherSpottingAndOwnUnitsSeen)
 {
     FixedWorld world;
-    Scenario engine;
+    ForcesView<Scenario> engine;
     std::string start;
     Play(engine, 0, start);
     EXPECT_EQ(engine._weather, 1);
@@ -197,13 +198,13 @@ TEST_F(BundledBattlePlay, ThePhaseReportsOfTheFirstTurnsArePinnedAndRepeat)
     std::string secondBattle;
     {
         FixedWorld world;
-        Scenario engine;
+        ForcesView<Scenario> engine;
         first = Play(engine, 12, firstStart);
         firstBattle = Written(engine);
     }
     {
         FixedWorld world;
-        Scenario engine;
+        ForcesView<Scenario> engine;
         second = Play(engine, 12, secondStart);
         secondBattle = Written(engine);
     }
@@ -395,7 +396,7 @@ TEST_F(BundledBattlePlay, AWholeBattleOfScriptedCommandsEndsInTheSameBattleFile)
     std::string runs[2];
     for (std::string& run : runs) {
         FixedWorld world;
-        Scenario engine;
+        ForcesView<Scenario> engine;
         std::string start;
         Play(engine, 0, start);
         run = start;
@@ -427,7 +428,7 @@ TEST_F(BundledBattlePlay, AWholeBattleOfScriptedCommandsEndsInTheSameBattleFile)
 TEST_F(BundledBattlePlay, ANewOrReloadedBattleKeepsNoOpportunityFireOfTheOneBefore)
 {
     FixedWorld world;
-    Scenario engine;
+    ForcesView<Scenario> engine;
     std::string start;
     Play(engine, 0, start);
     const std::string saved = Written(engine);
@@ -440,7 +441,7 @@ TEST_F(BundledBattlePlay, ANewOrReloadedBattleKeepsNoOpportunityFireOfTheOneBefo
             Play(engine, 0, start);
         } else if (reload == 1) {
             std::istringstream in(saved);
-            ASSERT_TRUE(engine.ReadBattle(in, false)) << engine._readError.Text();
+            ASSERT_TRUE(engine.ReadBattle(in, false)) << engine.ReadError().Text();
         } else {
             engine.ResetTurnState();
         }
@@ -452,13 +453,13 @@ TEST_F(BundledBattlePlay, ANewOrReloadedBattleKeepsNoOpportunityFireOfTheOneBefo
 TEST_F(BundledBattlePlay, AScenarioThatCannotBeReadIsRefusedUnderItsOwnName)
 {
     FixedWorld world;
-    Scenario engine;
+    ForcesView<Scenario> engine;
     std::istringstream in("not a battle\n");
     XCString report;
     XCList<HexPos> changed;
     Scenario::TurnNumbers numbers;
     EXPECT_FALSE(engine.StartBattle(in, report, numbers, changed, "Scenarios/broken.scn"));
-    EXPECT_EQ(engine._readError.Text().rfind("Scenarios/broken.scn", 0), 0u) << engine._readError.Text();
+    EXPECT_EQ(engine.ReadError().Text().rfind("Scenarios/broken.scn", 0), 0u) << engine.ReadError().Text();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the side to move (weak spotters, abandoned guns, night, fixed units marked for release), the
 // hexes listed as changed after moves, the nearest visible enemy and the questions of who sees
 // what, on the small battle and on the bundled one.
+#include "ForcesView.h"
 #include "RulesBattle.h"
 
 #include "Auxiliary.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-class SpottedTest : public rulesbattle::RulesBattle<Spotted> {
+class SpottedTest : public rulesbattle::RulesBattle<ForcesView<Spotted>> {
 protected:
     void SetUp() override
     {
@@ -328,7 +329,7 @@ TEST_F(SpottedTest, SpottersAndNeighbours)
 
 // The recompute as it reads, pair by pair with a line of sight each, for comparison with the
 // engine's, which leaves out the lines whose answer could change nothing.
-void PlainRecompute(Spotted& e)
+void PlainRecompute(ForcesView<Spotted>& e)
 {
     const int a = e._side;
     const int b = 1 - a;
@@ -442,7 +443,7 @@ TEST_F(SpottedTest, RecomputeLeavesOutOnlyLinesThatChangeNothing)
 
 TEST(SpottedBundledBattle, LoadSizesTheMapsAndTheFirstRecomputeSeesOwnUnits)
 {
-    Spotted engine;
+    ForcesView<Spotted> engine;
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine));
     EXPECT_EQ(engine._changed.Width(), engine.Width());
     EXPECT_EQ(engine._changed.Height(), engine.Height());

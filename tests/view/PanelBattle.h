@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Control.h"
+#include "ForcesView.h"
 #include "HexInfo.h"
 #include "HexInfoMapView.h"
 #include "PanelPictureSet.h"
@@ -33,7 +34,7 @@ public:
 // The diagnostic pictures, written once for the test program.
 const TempHome& PanelHome();
 
-class PanelBattle : public rulesbattle::RulesBattle<Control> {
+class PanelBattle : public rulesbattle::RulesBattle<ForcesView<Control>> {
 public:
     PanelBattle() : home(PanelHome().Path().string()) { ViewTestApplication(); }
 

@@ -82,14 +82,14 @@ TEST_F(AIBattleFile, AScenarioWithoutTheSectionsReadsWithoutOrders)
     ControlView read;
     read._orders.Append(AIOrder(), 0);
     read._nearestEnemy = 3;
-    ASSERT_TRUE(Read(read, scenario)) << read._readError.Text();
+    ASSERT_TRUE(Read(read, scenario)) << read.ReadError().Text();
     EXPECT_FALSE(read.HasAISections());
     EXPECT_EQ(read._orders.Orders(0).Count(), 0);
     EXPECT_EQ(read._cursorOrder, nullptr);
     EXPECT_EQ(read._cursorHex, HexPos(-1, -1));
     EXPECT_EQ(read._nearestEnemy, INT_MAX);
     // Trailing blank lines change nothing.
-    ASSERT_TRUE(Read(read, scenario + "\n  \n")) << read._readError.Text();
+    ASSERT_TRUE(Read(read, scenario + "\n  \n")) << read.ReadError().Text();
     EXPECT_FALSE(read.HasAISections());
 }
 
@@ -98,7 +98,7 @@ TEST_F(AIBattleFile, ThisLayerReadsAScenarioWithoutItsSection)
     ControlView read;
     read._orders.Append(AIOrder(), 1);
     std::istringstream in(LowerPart());
-    ASSERT_TRUE(read.AI::ReadBattle(in, false, "main.scn")) << read._readError.Text();
+    ASSERT_TRUE(read.AI::ReadBattle(in, false, "main.scn")) << read.ReadError().Text();
     EXPECT_FALSE(read.HasAISections());
     EXPECT_EQ(read._orders.Orders(1).Count(), 0);
     EXPECT_GT(read.Width(), 1);
@@ -123,7 +123,7 @@ TEST_F(AIBattleFile, ASavedBattleReadsBackToTheSameBytesWithItsCursor)
     EXPECT_EQ(line.substr(0, line.find(' ')), engine._oob.PathOf(Formations(0)[2]).Text());
 
     ControlView read;
-    ASSERT_TRUE(Read(read, written)) << read._readError.Text();
+    ASSERT_TRUE(Read(read, written)) << read.ReadError().Text();
     EXPECT_TRUE(read.HasAISections());
     ASSERT_NE(read._cursorOrder, nullptr);
     EXPECT_EQ(read._orders.Orders(0).IndexOf(read._cursorOrder), 1);
@@ -154,7 +154,7 @@ TEST_F(AIBattleFile, ScriptEntriesKeepTheirNumbersOnceEarlierEntriesAreApplied)
     const std::string written = Written(engine);
 
     ControlView read;
-    ASSERT_TRUE(Read(read, written)) << read._readError.Text();
+    ASSERT_TRUE(Read(read, written)) << read.ReadError().Text();
     std::vector<int> readNumbers;
     for (auto* node = read.AIScriptAt(0).entries.First(); node; node = node->_next)
         readNumbers.push_back(node->_item.number);
@@ -162,7 +162,7 @@ TEST_F(AIBattleFile, ScriptEntriesKeepTheirNumbersOnceEarlierEntriesAreApplied)
     EXPECT_EQ(Written(read), written);
     // Without the numbers the entries would count again from 1.
     ControlView fresh;
-    ASSERT_TRUE(Read(fresh, LowerPart())) << fresh._readError.Text();
+    ASSERT_TRUE(Read(fresh, LowerPart())) << fresh.ReadError().Text();
     EXPECT_EQ(fresh.AIScriptAt(0).entries.First()->_item.number, 1);
 }
 
@@ -178,7 +178,7 @@ TEST_F(AIBattleFile, ACursorPastTheListNamesNoOrder)
     text.replace(cursorLine, text.size() - cursorLine, "3 -1 -1\n");
     text += above;
     ControlView read;
-    ASSERT_TRUE(Read(read, text)) << read._readError.Text();
+    ASSERT_TRUE(Read(read, text)) << read.ReadError().Text();
     EXPECT_EQ(read._cursorOrder, nullptr);
     EXPECT_EQ(read._orders.Orders(0).Count(), 2);
 }
@@ -221,8 +221,8 @@ TEST_F(AIBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
         ControlView read;
         EXPECT_FALSE(Read(read, lower + "\n" + c.section));
         const std::string where = "main.btl, line " + std::to_string(firstLine + 1 + c.line) + ": ";
-        EXPECT_EQ(read._readError.Text().substr(0, where.size()), where) << read._readError.Text();
-        EXPECT_NE(read._readError.Text().find(c.why), std::string::npos) << read._readError.Text();
+        EXPECT_EQ(read.ReadError().Text().substr(0, where.size()), where) << read.ReadError().Text();
+        EXPECT_NE(read.ReadError().Text().find(c.why), std::string::npos) << read.ReadError().Text();
         EXPECT_EQ(read.Width(), 1);
         EXPECT_EQ(read._orders.Orders(0).Count(), 0);
         EXPECT_EQ(read._cursorOrder, nullptr);
@@ -237,7 +237,7 @@ TEST_F(AIBattleFile, TheEnemyBandIsMeasuredAgainAfterLoading)
     ControlView read;
     read._nearestEnemy = -5;
     read._farthestEnemy = 99;
-    ASSERT_TRUE(Read(read, Written(engine))) << read._readError.Text();
+    ASSERT_TRUE(Read(read, Written(engine))) << read.ReadError().Text();
     EXPECT_EQ(read._nearestEnemy, engine._nearestEnemy);
     EXPECT_EQ(read._farthestEnemy, engine._farthestEnemy);
     for (int x = 0; x < engine.Width(); x += 7)

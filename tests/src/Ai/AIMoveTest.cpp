@@ -220,7 +220,7 @@ TEST_F(AIMoveFireInPlace, WithoutAWindowTheEngineCarriesTheFireOut)
 // The movement line on the battle the game ships.
 class AIMoveBattleLine : public ::testing::Test {
 public:
-    void SetUp() override { ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)) << engine._readError.Text(); }
+    void SetUp() override { ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine)) << engine.ReadError().Text(); }
 
     std::string Written()
     {
@@ -276,7 +276,7 @@ TEST_F(AIMoveBattleLine, ASavedStepStateComesBackExactlyAndTheNextPhaseResetsIt)
 
     engine._marchHex = engine._screenHex = engine._lineHex = HexPos(0, 0);
     engine._lineSide = 1;
-    ASSERT_TRUE(Read(written)) << engine._readError.Text();
+    ASSERT_TRUE(Read(written)) << engine.ReadError().Text();
     EXPECT_EQ(engine._marchHex, HexPos(3, 4));
     EXPECT_EQ(engine._screenHex, HexPos(5, 6));
     EXPECT_EQ(engine._lineHex, HexPos(1, 2));
@@ -329,10 +329,10 @@ TEST_F(AIMoveBattleLine, ADamagedOrOutOfRangeLineIsRefusedAndNothingOfTheBattleS
         const std::string why = i < std::size(cases) ? cases[i].why
                                                      : "the computer opponent's march hex (" + offMap +
                                                            ", 4) is neither on the map nor (-1, -1)";
-        ASSERT_TRUE(Read(written)) << engine._readError.Text();
+        ASSERT_TRUE(Read(written)) << engine.ReadError().Text();
         MidStep();
         EXPECT_FALSE(Read(WithLine(written, lines[i]))) << lines[i];
-        const std::string error = engine._readError.Text();
+        const std::string error = engine.ReadError().Text();
         EXPECT_EQ(error.rfind("battle file, line ", 0), 0u) << error;
         EXPECT_NE(error.find(": " + why), std::string::npos) << error;
         ExpectReset();

@@ -283,7 +283,7 @@ TEST_F(ControlBattleFile, AWrittenBattleReadsBackWithModesFogLeadersAndTheQueue)
                                                          PathOf(LeaderOf(1, 3)) + "\n2\n" + queueText.str());
 
     ControlView read;
-    ASSERT_TRUE(Read(read, text)) << read._readError.Text();
+    ASSERT_TRUE(Read(read, text)) << read.ReadError().Text();
     EXPECT_EQ(Written(read), text);
     EXPECT_EQ(read.AIMode(0), AI::Automatic);
     EXPECT_TRUE(read.HasFogOfWar(0));
@@ -303,7 +303,7 @@ TEST_F(ControlBattleFile, ReadingABattleSetsEverythingOfTheSectionAfresh)
     read._leaders[1].Append(nullptr);
     AIOrder stale;
     read._need.Append(stale);
-    ASSERT_TRUE(Read(read, Written(engine))) << read._readError.Text();
+    ASSERT_TRUE(Read(read, Written(engine))) << read.ReadError().Text();
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(read.AIMode(side), AI::Manual);
         EXPECT_FALSE(read.HasFogOfWar(side));
@@ -316,7 +316,7 @@ TEST_F(ControlBattleFile, AComputerSideToMoveIsReadyToPlanAfterLoading)
 {
     engine._modes[engine.Side()] = AI::Automatic;
     ControlView read;
-    ASSERT_TRUE(Read(read, Written(engine))) << read._readError.Text();
+    ASSERT_TRUE(Read(read, Written(engine))) << read.ReadError().Text();
     EXPECT_GT(read._orders.Groups().Count(), 0);
     EXPECT_GT(read._objectives.Count(), 0);
 }
@@ -360,8 +360,8 @@ TEST_F(ControlBattleFile, ADamagedSectionIsRefusedWithItsLineAndLeavesNoBattle)
         read.SetAutomatic(1, true);
         EXPECT_FALSE(Read(read, lower + c.section));
         const std::string where = "Saves/test.btl, line " + std::to_string(firstLine + c.line) + ": ";
-        EXPECT_EQ(read._readError.Text().rfind(where, 0), 0u) << read._readError.Text();
-        EXPECT_NE(read._readError.Text().find(c.why), std::string::npos) << read._readError.Text();
+        EXPECT_EQ(read.ReadError().Text().rfind(where, 0), 0u) << read.ReadError().Text();
+        EXPECT_NE(read.ReadError().Text().find(c.why), std::string::npos) << read.ReadError().Text();
         EXPECT_EQ(read.Width(), 1);
         EXPECT_EQ(read._oob.Items().size(), 0u);
         EXPECT_EQ(read.AIMode(1), AI::Manual);
@@ -381,7 +381,7 @@ TEST_F(ControlBattleFile, OpeningAScenarioGivesTheSidesTheirModesAndPlansForACom
     XCString report;
     Scenario::TurnNumbers numbers;
     XCList<HexPos> changed;
-    ASSERT_TRUE(opened.StartBattle(in, modes, fog, report, numbers, changed)) << opened._readError.Text();
+    ASSERT_TRUE(opened.StartBattle(in, modes, fog, report, numbers, changed)) << opened.ReadError().Text();
     ASSERT_EQ(opened.Side(), 0);
     EXPECT_EQ(opened.AIMode(0), AI::Automatic);
     EXPECT_TRUE(opened.HasFogOfWar(0));
@@ -406,7 +406,7 @@ TEST_F(ControlBattleFile, AStartAndAPhaseThroughTheRuleLayersReferenceRunTheEngi
     XCString report;
     Scenario::TurnNumbers numbers;
     XCList<HexPos> changed;
-    ASSERT_TRUE(rules.StartBattle(in, report, numbers, changed)) << opened._readError.Text();
+    ASSERT_TRUE(rules.StartBattle(in, report, numbers, changed)) << opened.ReadError().Text();
     ASSERT_EQ(opened.Side(), 0);
     EXPECT_EQ(opened.AIMode(0), AI::Automatic);
     // The engine object's step plans for the computer side to move; the layers below it

@@ -4,6 +4,7 @@
 // without losing the earlier file.
 #include "BattleFileTestSupport.h"
 #include "Forces.h"
+#include "ForcesView.h"
 #include "GameMath.h"
 #include "Item.h"
 #include "LineReader.h"
@@ -57,7 +58,7 @@ protected:
         EXPECT_EQ(forces._parameterFile, "") << where;
     }
 
-    Forces forces;
+    ForcesView<Forces> forces;
 };
 
 // What each version boundary brings; every fixture holds the same battle in its version's form.
@@ -95,7 +96,7 @@ TEST_F(BattleFileTest, EveryVersionBoundaryReadsTheSameBattle)
         SCOPED_TRACE(row.file);
         NameFieldFiles(forces);
         const std::string text = FixtureText(row.file);
-        ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
+        ASSERT_TRUE(ReadText(forces, text)) << forces.ReadError().Text();
 
         // Header.
         EXPECT_EQ(forces._loadedVersion, row.version);
@@ -180,8 +181,8 @@ TEST_F(BattleFileTest, EveryVersionBoundaryReadsTheSameBattle)
 
         // Written in the current version, the battle reads back to the same text.
         const std::string written = Written(forces);
-        Forces again;
-        ASSERT_TRUE(ReadText(again, written)) << again._readError.Text();
+        ForcesView<Forces> again;
+        ASSERT_TRUE(ReadText(again, written)) << again.ReadError().Text();
         EXPECT_EQ(Written(again), written);
         if (row.version == Forces::CurrentVersion) {
             EXPECT_EQ(written, text);
@@ -198,7 +199,7 @@ TEST_F(BattleFileTest, OldFileStrengthsAreScaledAndCutToTheItemsFullStrength)
         NameFieldFiles(forces);
         const std::string text = Replaced(FixtureText("v03.btl"), "1 3.2 16 16 22 0 0 0 4 1",
                                           std::string("1 3.2 16 16 ") + strength + " 0 0 0 4 1");
-        ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
+        ASSERT_TRUE(ReadText(forces, text)) << forces.ReadError().Text();
         ASSERT_NE(At(forces, 4, 1, 1), nullptr);
         EXPECT_EQ(At(forces, 4, 1, 1)->strength, expected);
     }
@@ -206,12 +207,12 @@ TEST_F(BattleFileTest, OldFileStrengthsAreScaledAndCutToTheItemsFullStrength)
 
 TEST_F(BattleFileTest, WithoutUpgradeTheFileVersionStaysInForceButTheWriterWritesTheCurrentOne)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v12.btl"), false)) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, FixtureText("v12.btl"), false)) << forces.ReadError().Text();
     EXPECT_EQ(forces._version, 12);
     const std::string written = Written(forces);
     EXPECT_EQ(written.substr(0, 3), "14\n");
-    Forces again;
-    ASSERT_TRUE(ReadText(again, written)) << again._readError.Text();
+    ForcesView<Forces> again;
+    ASSERT_TRUE(ReadText(again, written)) << again.ReadError().Text();
     EXPECT_EQ(Written(again), written);
 }
 
@@ -238,14 +239,14 @@ TEST_F(BattleFileTest, PathLinesAreHeldInTheirFoldersAndConfinedToTheGameFolder)
         NameFieldFiles(forces);
         const bool read = ReadText(forces, Replaced(fixture, "\nfield.map\n", std::string("\n") + c.line + "\n"));
         if (*c.held) {
-            ASSERT_TRUE(read) << forces._readError.Text();
+            ASSERT_TRUE(read) << forces.ReadError().Text();
             EXPECT_EQ(forces._mapFile, c.held);
             EXPECT_EQ(Written(forces), fixture);
         } else {
             EXPECT_FALSE(read);
-            EXPECT_NE(forces._readError.Text().find("test.btl, line 7: "), std::string::npos)
-                << forces._readError.Text();
-            EXPECT_NE(forces._readError.Text().find(c.refusal), std::string::npos) << forces._readError.Text();
+            EXPECT_NE(forces.ReadError().Text().find("test.btl, line 7: "), std::string::npos)
+                << forces.ReadError().Text();
+            EXPECT_NE(forces.ReadError().Text().find(c.refusal), std::string::npos) << forces.ReadError().Text();
             ExpectNothingLoaded(c.line);
         }
     }
@@ -256,25 +257,25 @@ TEST_F(BattleFileTest, PathLinesAreHeldInTheirFoldersAndConfinedToTheGameFolder)
 TEST_F(BattleFileTest, AMapRefusedPartWayLeavesNothingAndTheNextBattleReadsWhole)
 {
     const std::string fixture = FixtureText("v14.btl");
-    ASSERT_TRUE(ReadText(forces, fixture)) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, fixture)) << forces.ReadError().Text();
     ASSERT_EQ(forces.Labels().Count(), 2);
     TestHome().WriteFile("Maps/damaged.map",
                          Replaced(FixtureText("Maps/field.map"), "0 3 1 0 2 Orchard Hill", "0 3 1 99 2 Orchard Hill"));
     NameFieldFiles(forces);
     EXPECT_FALSE(ReadText(forces, Replaced(fixture, "\nfield.map\n", "\ndamaged.map\n")));
-    EXPECT_NE(forces._readError.Text().find("the label alignment 99"), std::string::npos) << forces._readError.Text();
+    EXPECT_NE(forces.ReadError().Text().find("the label alignment 99"), std::string::npos) << forces.ReadError().Text();
     ExpectNothingLoaded("damaged map");
     EXPECT_EQ(forces.Labels().Count(), 0);
 
     NameFieldFiles(forces);
-    ASSERT_TRUE(ReadText(forces, fixture)) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, fixture)) << forces.ReadError().Text();
     EXPECT_EQ(forces.Labels().Count(), 2);
     EXPECT_EQ(Written(forces), fixture);
 }
 
 TEST_F(BattleFileTest, WrittenPathsAreRelativeToTheirFolders)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces.ReadError().Text();
     forces._mapFile = (TestHome().Path() / "Maps" / "field.map").string().c_str();
     forces._oobFile = "OOBs\\field.oob";
     forces._parameterFile = "Data/sub/field.par";
@@ -348,16 +349,16 @@ TEST_F(BattleFileTest, DamagedAndHostileFilesAreRefusedWithTheirLineAndLeaveNoth
         NameFieldFiles(forces);
         const std::string text = Replaced(fixture, c.from, c.to);
         EXPECT_FALSE(ReadText(forces, text));
-        EXPECT_NE(forces._readError.Text().find(c.refusal), std::string::npos) << forces._readError.Text();
+        EXPECT_NE(forces.ReadError().Text().find(c.refusal), std::string::npos) << forces.ReadError().Text();
         const std::string where =
             c.namesLine ? "test.btl, line " + std::to_string(LineOf(text, c.to) + (c.to.front() == '\n' ? 1 : 0))
                         : "test.btl";
-        EXPECT_EQ(forces._readError.Text().rfind(where, 0), 0u) << forces._readError.Text();
+        EXPECT_EQ(forces.ReadError().Text().rfind(where, 0), 0u) << forces.ReadError().Text();
         ExpectNothingLoaded(c.name);
     }
     // The next read starts afresh.
     NameFieldFiles(forces);
-    ASSERT_TRUE(ReadText(forces, fixture)) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, fixture)) << forces.ReadError().Text();
     EXPECT_EQ(Written(forces), fixture);
 }
 
@@ -366,9 +367,9 @@ TEST_F(BattleFileTest, AnEntryHexOffTheMapIsRefused)
     const std::string text = Replaced(FixtureText("v14.btl"), "    5 2 30\n", "    5 4 30\n");
     EXPECT_FALSE(ReadText(forces, text));
     EXPECT_NE(
-        forces._readError.Text().find("test.btl, line 18: record of kind 2 (reinforcement): the entry hex (5, 4)"),
+        forces.ReadError().Text().find("test.btl, line 18: record of kind 2 (reinforcement): the entry hex (5, 4)"),
         std::string::npos)
-        << forces._readError.Text();
+        << forces.ReadError().Text();
 }
 
 TEST_F(BattleFileTest, AFileCutShortAnywhereIsRefused)
@@ -379,19 +380,19 @@ TEST_F(BattleFileTest, AFileCutShortAnywhereIsRefused)
         for (const std::size_t cut : {end, end + 1}) {
             NameFieldFiles(forces);
             EXPECT_FALSE(ReadText(forces, fixture.substr(0, cut)));
-            EXPECT_EQ(forces._readError.Text().rfind("test.btl", 0), 0u) << forces._readError.Text();
+            EXPECT_EQ(forces.ReadError().Text().rfind("test.btl", 0), 0u) << forces.ReadError().Text();
             EXPECT_EQ(forces.Width(), 1);
         }
     }
     NameFieldFiles(forces);
     EXPECT_FALSE(ReadText(forces, fixture.substr(0, fixture.find("\n0\n2 1") + 2)));
-    EXPECT_NE(forces._readError.Text().find("the file ends before the computer-opponent scripts"), std::string::npos)
-        << forces._readError.Text();
+    EXPECT_NE(forces.ReadError().Text().find("the file ends before the computer-opponent scripts"), std::string::npos)
+        << forces.ReadError().Text();
     NameFieldFiles(forces);
     EXPECT_FALSE(ReadText(forces, fixture.substr(0, fixture.find("\n6 2 2 257"))));
-    EXPECT_NE(forces._readError.Text().find("the file ends before the line \"0\" that closes the records"),
+    EXPECT_NE(forces.ReadError().Text().find("the file ends before the line \"0\" that closes the records"),
               std::string::npos)
-        << forces._readError.Text();
+        << forces.ReadError().Text();
 }
 
 TEST_F(BattleFileTest, RecordsThatNameNoItemAreDroppedAndStoredUnitLinesAreSkipped)
@@ -402,7 +403,7 @@ TEST_F(BattleFileTest, RecordsThatNameNoItemAreDroppedAndStoredUnitLinesAreSkipp
     text = Replaced(text, "15 0 0 0\n",
                     "16 9.9 2 2 8 0 0 0 0\n16 this is no unit line\n16 1.4 2 2 7 0 0 0 0\n16 1.4 2 2 x\n"
                     "16 3 2 2 1 0 0 0 0\n15 0 0 0\n");
-    ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, text)) << forces.ReadError().Text();
     EXPECT_EQ(forces._hexUnits.At(4, 1).Count(), 0);
     EXPECT_EQ(forces._exited.Count(), 0);
     ASSERT_EQ(forces._storedUnits.Count(), 1);
@@ -432,15 +433,15 @@ TEST_F(BattleFileTest, AnOverLongLineAnywhereIsRefusedAtItsLine)
         longer.insert(longer.size() - 1, padding);
         const std::string text = Replaced(fixture, c.line, longer);
         EXPECT_FALSE(ReadText(forces, text));
-        EXPECT_EQ(forces._readError.Text(), "test.btl, line " + std::to_string(LineOf(text, longer)) +
-                                                ": the line is longer than 10239 characters");
+        EXPECT_EQ(forces.ReadError().Text(), "test.btl, line " + std::to_string(LineOf(text, longer)) +
+                                                 ": the line is longer than 10239 characters");
         ExpectNothingLoaded(c.name);
     }
     // A line of the longest length is read as it was.
     NameFieldFiles(forces);
     const std::string record = "1 1.2 2 4 500 300 0 134217728 1 1 1";
     const std::string longest = record + std::string(LineReader::MaxLineLength - record.size(), ' ');
-    ASSERT_TRUE(ReadText(forces, Replaced(fixture, record + "\n", longest + "\n"))) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, Replaced(fixture, record + "\n", longest + "\n"))) << forces.ReadError().Text();
     EXPECT_EQ(Written(forces), fixture);
 }
 
@@ -454,7 +455,7 @@ TEST_F(BattleFileTest, LineBreaksBetweenNumbersAndCarriageReturnsChangeNothing)
         Replaced(fixture, "1 1.2 2 4 500 300 0 134217728 1 1 1\n", "1 1.2 2\n4 500\n\n   300 0 134217728 1\n1 1\n");
     for (const std::string& text : {crlf, split}) {
         NameFieldFiles(forces);
-        ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
+        ASSERT_TRUE(ReadText(forces, text)) << forces.ReadError().Text();
         EXPECT_EQ(forces._title, "Battle of the Ford");
         EXPECT_EQ(Written(forces), fixture);
     }
@@ -464,7 +465,7 @@ TEST_F(BattleFileTest, LineBreaksBetweenNumbersAndCarriageReturnsChangeNothing)
 TEST_F(BattleFileTest, AStoredUnitLineEndsAtItsLineEnd)
 {
     const std::string text = Replaced(FixtureText("v14.btl"), "16 1.4 2 2 8 0 0 0 0\n", "16 1.4 2 2\n8 0 0 0 0\n");
-    ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, text)) << forces.ReadError().Text();
     EXPECT_EQ(forces._storedUnits.Count(), 0);
     ASSERT_EQ(forces.DroppedRecords().size(), 1u);
     EXPECT_EQ(forces.DroppedRecords()[0].Text(),
@@ -535,7 +536,7 @@ TEST_F(BattleFileTest, DroppedRecordsNameTheirLineAndRecord)
 TEST_F(BattleFileTest, TheStreamIsLeftAtTheLineAfterTheBattle)
 {
     std::istringstream in(FixtureText("v14.btl") + "7 8 9\nlast\n");
-    ASSERT_TRUE(forces.Read(in, true, "test.btl")) << forces._readError.Text();
+    ASSERT_TRUE(forces.Read(in, true, "test.btl")) << forces.ReadError().Text();
     std::string next;
     std::getline(in, next);
     EXPECT_EQ(next, "7 8 9");
@@ -548,7 +549,7 @@ TEST_F(BattleFileTest, ScriptEntriesAreNumberedAsKeptAndTheirObjectivesClampedTo
         Replaced(FixtureText("v14.btl"), "1 Plan B\n3.2 1805 4 10 9 0 3 2 1\n",
                  "5 \n9.9 1805 4 10 9 0 3 2 1\n0 1805 4 10 9 30 1 1 3\n3.2 1805 4 10 9 0 30 20 1 trailing words\n"
                  "0 1805 4 10 10 0 5 3 4\n3.2 1805 4 10 10 0 5 3 2\n");
-    ASSERT_TRUE(ReadText(forces, text)) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, text)) << forces.ReadError().Text();
     const AIScript& script = forces._aiScripts[1];
     EXPECT_EQ(script.name, "A/I Script #2");
     ASSERT_EQ(script.entries.Count(), 2);
@@ -572,7 +573,7 @@ TEST_F(BattleFileTest, ASpottedRecordWithoutASideSetsBothSides)
         SCOPED_TRACE(record);
         NameFieldFiles(forces);
         ASSERT_TRUE(ReadText(forces, Replaced(FixtureText("v13.btl"), "8 4 1 0 1", record)))
-            << forces._readError.Text();
+            << forces.ReadError().Text();
         EXPECT_EQ(forces._spotted[0].At(4, 1), 1);
         EXPECT_EQ(forces._spotted[1].At(4, 1), 1);
     }
@@ -602,7 +603,7 @@ TEST_F(BattleFileTest, AScenarioKeepsOneScriptAndNoExitedOrEliminatedUnits)
         SeedRandom(seed, false);
         std::istringstream in(FixtureText("v14.btl"));
         NameFieldFiles(forces);
-        ASSERT_TRUE(forces.ReadScenario(in)) << forces._readError.Text();
+        ASSERT_TRUE(forces.ReadScenario(in)) << forces.ReadError().Text();
         EXPECT_EQ(forces._exited.Count() + forces._eliminated.Count(), 0);
         const int selected = forces._selectedAIScript;
         ASSERT_TRUE(selected == 0 || selected == 1);
@@ -613,7 +614,7 @@ TEST_F(BattleFileTest, AScenarioKeepsOneScriptAndNoExitedOrEliminatedUnits)
 
 TEST_F(BattleFileTest, HexStateTextCarriesTheWholeHexAndADamagedOneChangesNothing)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces.ReadError().Text();
     forces._bridges.At(1, 1) = Bridge{DirectionSet(3), 250};
     forces._lossGrids[2].At(1, 1) = 7;
     std::ostringstream out;
@@ -621,9 +622,9 @@ TEST_F(BattleFileTest, HexStateTextCarriesTheWholeHexAndADamagedOneChangesNothin
     const std::string text = out.str();
     EXPECT_EQ(text.find('\n'), std::string::npos);
 
-    Forces peer;
+    ForcesView<Forces> peer;
     NameFieldFiles(peer);
-    ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer._readError.Text();
+    ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer.ReadError().Text();
     auto written = [&peer](int x, int y) {
         std::ostringstream hex;
         peer.WriteHexState(hex, HexPos(x, y));
@@ -657,7 +658,7 @@ TEST_F(BattleFileTest, HexStateTextCarriesTheWholeHexAndADamagedOneChangesNothin
 
 TEST_F(BattleFileTest, LeaderCasualtyAndAmmunitionTextsRoundTrip)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces.ReadError().Text();
     forces._leaderCasualties.Append(LeaderCasualty{UnitState(forces._oob.FindByPath("1.1")), HexPos(), 2, true});
     std::ostringstream casualties;
     forces.WriteLeaderCasualties(casualties);
@@ -666,9 +667,9 @@ TEST_F(BattleFileTest, LeaderCasualtyAndAmmunitionTextsRoundTrip)
     forces.WriteAmmoAndLosses(ammunition);
     EXPECT_EQ(ammunition.str(), "60 40 100 200 30 40 2 3 1 0");
 
-    Forces peer;
+    ForcesView<Forces> peer;
     NameFieldFiles(peer);
-    ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer._readError.Text();
+    ASSERT_TRUE(ReadText(peer, FixtureText("v14.btl"))) << peer.ReadError().Text();
     for (const std::string damaged :
          {"2000000000", "1\n3.1 1 1 2 0 0 262144 0 4 9 1 0", "1\n9.9 1 1 2 0 0 0 0 1 1 1 0"}) {
         std::istringstream in(damaged);
@@ -692,7 +693,7 @@ TEST_F(BattleFileTest, LeaderCasualtyAndAmmunitionTextsRoundTrip)
 
 TEST_F(BattleFileTest, SavingWritesThroughATemporaryFileAndKeepsTheOldFileOnFailure)
 {
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces.ReadError().Text();
     const std::string saved = TestHome().WriteFile("Saves/battle.btl", "old battle\n");
     std::string error;
     ASSERT_TRUE(forces.SaveBattle(saved, error)) << error;
@@ -725,7 +726,7 @@ TEST_F(BattleFileTest, SavingWritesThroughATemporaryFileAndKeepsTheOldFileOnFail
 // hex, on both sides of a column's end, next to each other and far apart.
 TEST(BattleFileWriter, EveryMarkedHexOfEachGridIsWrittenInColumnOrder)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     ASSERT_TRUE(forces.SetSize(37, 23));
     forces.AllocateGrids();
     const HexPos hexes[] = {{0, 0}, {0, 15}, {0, 16}, {0, 22}, {1, 0}, {17, 5}, {36, 22}};
@@ -775,13 +776,13 @@ TEST_F(BattleFileTest, ABattleReadOverAnotherKeepsNothingOfItsGrids)
     forces._hexState.At(2, 1) = 5;
     forces._hexState.At(36, 22) = 5;
     forces._fortifications.At(3, 3) = 1;
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces.ReadError().Text();
     EXPECT_EQ(forces._hexState.Width(), 6);
     EXPECT_EQ(forces._hexState.Height(), 4);
     EXPECT_EQ(forces._hexUnits.Width(), 6);
     EXPECT_EQ(forces._hexUnits.Height(), 4);
     EXPECT_EQ(Written(forces), FixtureText("v14.btl"));
     // Read again into the same engine: the same battle, the same bytes.
-    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces._readError.Text();
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces.ReadError().Text();
     EXPECT_EQ(Written(forces), FixtureText("v14.btl"));
 }

@@ -28,12 +28,7 @@ inline void InstallFieldFiles()
 }
 
 // The paths a battle of a version before 4 relies on, as the engine holds them.
-inline void NameFieldFiles(Forces& forces)
-{
-    forces._mapFile = "Maps/field.map";
-    forces._oobFile = "OOBs/field.oob";
-    forces._parameterFile = "";
-}
+inline void NameFieldFiles(Forces& forces) { forces.SetFilePaths("Maps/field.map", "OOBs/field.oob", ""); }
 
 inline bool ReadText(Forces& forces, const std::string& text, bool upgrade = true)
 {

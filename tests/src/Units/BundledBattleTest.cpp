@@ -5,6 +5,7 @@
 #include "Auxiliary.h"
 #include "BattleFileTestSupport.h"
 #include "Forces.h"
+#include "ForcesView.h"
 #include "Item.h"
 #include "Map.h"
 #include "OrderOfBattle.h"
@@ -44,7 +45,7 @@ protected:
     void LoadScenario(Forces& forces) const
     {
         std::istringstream in(shipped);
-        ASSERT_TRUE(forces.Read(in, true, "Scenarios/main.scn")) << forces._readError.Text();
+        ASSERT_TRUE(forces.Read(in, true, "Scenarios/main.scn")) << forces.ReadError().Text();
     }
 
     // Every record on the map with its hex.
@@ -64,7 +65,7 @@ private:
 
 TEST_F(BundledBattle, ScenarioLoadsWithItsMapAndOrderOfBattle)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     LoadScenario(forces);
 
     EXPECT_EQ(forces._loadedVersion, 14);
@@ -115,14 +116,14 @@ TEST_F(BundledBattle, ScenarioLoadsWithItsMapAndOrderOfBattle)
 
 TEST_F(BundledBattle, SavedFormLoadsAgainToTheSameState)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     LoadScenario(forces);
     const std::string saved = battletest::Written(forces);
     // The shipped file is exactly what the game writes for it.
     EXPECT_EQ(saved, shipped);
 
-    Forces again;
-    ASSERT_TRUE(battletest::ReadText(again, saved)) << again._readError.Text();
+    ForcesView<Forces> again;
+    ASSERT_TRUE(battletest::ReadText(again, saved)) << again.ReadError().Text();
     EXPECT_EQ(battletest::Written(again), saved);
 }
 
@@ -153,7 +154,7 @@ TEST_F(BundledBattle, DataFilesAreInTheFormsTheGameWrites)
 
 TEST_F(BundledBattle, MapHoldsEveryTerrainType)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     LoadScenario(forces);
     std::set<TerrainType> terrains;
     for (int x = 0; x < forces.Width(); ++x)
@@ -164,7 +165,7 @@ TEST_F(BundledBattle, MapHoldsEveryTerrainType)
 
 TEST_F(BundledBattle, EveryWeaponIsNamedAndEveryFirearmHasARange)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     LoadScenario(forces);
     ParameterData table;
     table.Reset(forces._oob.SlotCount());
@@ -190,7 +191,7 @@ TEST_F(BundledBattle, EveryWeaponIsNamedAndEveryFirearmHasARange)
 
 TEST_F(BundledBattle, EveryUnitIsOnTheMapOrScheduledOnce)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     LoadScenario(forces);
     std::map<const Item*, int> seen;
     ForEachRecord(forces, [&](const UnitState& record, int x, int y) {

@@ -35,7 +35,7 @@ protected:
 };
 
 // A side played with fog of war where the test says so.
-class FogForces : public Forces {
+class FogForces : public ForcesView<Forces> {
 public:
     bool HasFogOfWar(int side) const override { return side == 0 ? fog0 : side == 1 && fog1; }
     bool fog0 = false;
@@ -338,7 +338,7 @@ TEST_F(ForcesOperations, FacingTowardsTurnsTheFrontAsLittleAsPossible)
         {Direction::Up, Direction::None, Direction::Up},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Forces::FacingTowards(Direction(c.facing), Direction(c.d)).Value(), c.expected)
+        EXPECT_EQ(ForcesView<Forces>::FacingTowards(Direction(c.facing), Direction(c.d)).Value(), c.expected)
             << c.facing << " towards " << c.d;
 }
 

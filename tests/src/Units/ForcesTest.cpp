@@ -1,6 +1,7 @@
 // Tests of the Forces layer's data: a fresh engine object, the reset of the battle state,
 // loading the battle's map and order of battle, and the script array.
 #include "Forces.h"
+#include "ForcesView.h"
 
 #include "TempHome.h"
 #include "TinyBattle.h"
@@ -46,7 +47,7 @@ void ExpectInitialGrids(const Forces& forces, int width, int height)
     }
 }
 
-void ExpectDefaultScripts(const Forces& forces)
+void ExpectDefaultScripts(const ForcesView<Forces>& forces)
 {
     ASSERT_EQ(forces.AIScriptCount(), 1);
     EXPECT_STREQ(forces._aiScripts[0].name.Text(), "A/I Script #1");
@@ -56,7 +57,7 @@ void ExpectDefaultScripts(const Forces& forces)
 
 TEST(ForcesData, FreshEngineHasOneHexBattleWithDefaults)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     ExpectInitialGrids(forces, 1, 1);
     EXPECT_EQ(forces._version, 14);
     EXPECT_EQ(forces._loadedVersion, 14);
@@ -224,7 +225,7 @@ TEST(ForcesData, LossGridsFollowTheSlotCountWithAtLeastThree)
     TestHome().WriteFile("OOBs/five.oob",
                          "2\nFrench S 500 0 Parc\nBritish S 500 0 Wagons\nPrussian S 500 0 Train\n"
                          "Russian S 500 0 Oboz\nAustrian S 500 0 Fuhrwesen\n");
-    Forces forces;
+    ForcesView<Forces> forces;
     forces._mapFile = "Maps\\demo.map";
     forces._oobFile = "OOBs\\five.oob";
     ASSERT_TRUE(forces.Load()) << forces.LoadError();
@@ -260,7 +261,7 @@ TEST_F(LoadedForces, LoadDropsRecordsThatPointIntoTheReplacedOrderOfBattle)
 
 TEST(ForcesData, ResizeScriptsKeepsTheFirstOnesAndAddsEmptyUnnamedOnes)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     forces._aiScripts[0].entries.Append(AIScriptEntry{nullptr, Date(), HexPos(0, 0), 2, 1});
     forces.ResizeAIScripts(3);
     ASSERT_EQ(forces.AIScriptCount(), 3);
@@ -283,7 +284,7 @@ TEST(ForcesData, ResizeScriptsKeepsTheFirstOnesAndAddsEmptyUnnamedOnes)
 
 TEST(ForcesData, ClearSelectedScriptEmptiesOnlyThatScript)
 {
-    Forces forces;
+    ForcesView<Forces> forces;
     forces.ResizeAIScripts(2);
     for (AIScript& script : forces._aiScripts)
         script.entries.Append(AIScriptEntry());

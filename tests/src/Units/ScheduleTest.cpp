@@ -4,6 +4,7 @@
 // the other player.
 #include "BattleBuilder.h"
 #include "Forces.h"
+#include "ForcesView.h"
 #include "GameMath.h"
 #include "Item.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 // An engine whose side computerSide is played by the computer.
-class ScheduleEngine : public Forces {
+class ScheduleEngine : public ForcesView<Forces> {
 public:
     bool IsComputerSide(int side) const override { return side == computerSide; }
     int computerSide = -1;

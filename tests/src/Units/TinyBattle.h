@@ -8,6 +8,7 @@
 
 #include "BattleBuilder.h"
 #include "Forces.h"
+#include "ForcesView.h"
 #include "Item.h"
 #include "RecordTraits.h"
 #include "SourceTree.h"
@@ -62,7 +63,7 @@ inline void InstallBattleFiles()
 // Names the fixture files the way a battle file's paths are held: joined to their folders.
 inline void NameBattleFiles(Forces& forces)
 {
-    forces.SetFilePaths("Maps\\demo.map", "OOBs\\battle.oob", forces.ParameterPath());
+    forces.SetFilePaths("Maps\\demo.map", "OOBs\\battle.oob", XCString(forces.ParameterPath()));
 }
 
 // A record of the item off any position slot.
@@ -119,7 +120,7 @@ protected:
 };
 
 // The fixture battle loaded from its files into a Forces engine.
-class LoadedForces : public Battle<Forces> {
+class LoadedForces : public Battle<ForcesView<Forces>> {
 protected:
     void SetUp() override
     {
@@ -128,11 +129,11 @@ protected:
         ASSERT_TRUE(forces.Load()) << forces.LoadError();
     }
 
-    Forces& forces = engine;
+    ForcesView<Forces>& forces = engine;
 };
 
 // The battle built in memory, in an engine of the layers up to Undo.
-class TinyBattle : public Battle<Undo> {
+class TinyBattle : public Battle<ForcesView<Undo>> {
 protected:
     void SetUp() override { Build(6, 5); }
 
