@@ -2,6 +2,7 @@
 #include "BattlePlayer.h"
 
 #include "HexGeometry.h"
+#include "OptionalRule.h"
 #include "RecordTraits.h"
 #include "Sides.h"
 #include "WindowTestSupport.h"
@@ -9,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +25,7 @@ constexpr int MostMovesAPhase = 3;
 constexpr int MostFiresAPhase = 4;
 constexpr int MostMeleesAPhase = 2;
 // How near an enemy must be for the cavalry to charge it.
-constexpr int ChargeReach = 5;
+constexpr int ChargeReach = 10;
 constexpr int FireReach = 6;
 
 } // namespace
@@ -146,10 +149,31 @@ void BattlePlayer::PlayPhase()
     case MovementPhase:
         Charge();
         Move();
+        // Turn-based play fires in the movement phase, in fire mode.
+        if ((Engine()._rules & OptionalRule::ManualDefensiveFire) == 0) {
+            ToggleFireMode();
+            Fire();
+            ToggleFireMode();
+        }
         break;
     case MeleePhase: Melee(); break;
     default: Fire(); break;
     }
+}
+
+void BattlePlayer::ToggleFireMode()
+{
+    for (QToolBar* bar : _window.ToolBarRows()) {
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            if (button && button->toolTip() == "Move/Fire Mode") {
+                QTest::mouseClick(button, Qt::LeftButton);
+                ProcessWindowEvents();
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "no Move/Fire button";
 }
 
 void BattlePlayer::Charge()
@@ -176,10 +200,11 @@ void BattlePlayer::Charge()
 void BattlePlayer::Move()
 {
     std::vector<HexPos> stacks = StacksOf(_side);
-    // The stacks nearest the enemy go first.
+    // The cavalry goes first, to come within reach of a charge; then the stacks nearest the enemy.
     const auto nearest = [this](const HexPos& hex) {
         const std::vector<HexPos> enemies = ShownEnemiesByDistance(hex);
-        return enemies.empty() ? 1000 : HexDistance(hex.x, hex.y, enemies[0].x, enemies[0].y);
+        const int distance = enemies.empty() ? 1000 : HexDistance(hex.x, hex.y, enemies[0].x, enemies[0].y);
+        return IsCavalryStack(hex) ? distance - 1000 : distance;
     };
     std::stable_sort(stacks.begin(), stacks.end(),
                      [&](const HexPos& a, const HexPos& b) { return nearest(a) < nearest(b); });
@@ -200,6 +225,23 @@ void BattlePlayer::Move()
     }
 }
 
+bool BattlePlayer::SelectionCanFireAt(const HexPos& hex, const HexPos& enemy)
+{
+    std::vector<int> selection = _window.HexInfo().SelectedIndices();
+    const int count = ToListPositions(selection.data(), static_cast<int>(selection.size()));
+    return count > 0 && Engine().CheckFireSelection(hex.x, hex.y, enemy.x, enemy.y, selection.data(), count, false);
+}
+
+bool BattlePlayer::HasFired(const HexPos& hex) const
+{
+    for (const auto* node = Engine().HexUnits(hex.x, hex.y).First(); node; node = node->_next) {
+        if (Record::HasFlags(node->_item, UnitFlag::Fired)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void BattlePlayer::Fire()
 {
     int fires = 0;
@@ -207,18 +249,17 @@ void BattlePlayer::Fire()
         if (fires == MostFiresAPhase) {
             return;
         }
-        std::vector<int> stack = WholeStack(hex);
         for (const HexPos& enemy : ShownEnemiesByDistance(hex)) {
             if (HexDistance(hex.x, hex.y, enemy.x, enemy.y) > FireReach) {
                 break;
             }
-            if (!Engine().CheckFireSelection(hex.x, hex.y, enemy.x, enemy.y, stack.data(),
-                                             static_cast<int>(stack.size()), false) ||
-                !SelectStack(hex)) {
+            // The units a click selects fire; else the whole stack.
+            ClickHex(_window, hex);
+            if (!SelectionCanFireAt(hex, enemy) && !(SelectStack(hex) && SelectionCanFireAt(hex, enemy))) {
                 continue;
             }
             ClickHex(_window, enemy, Qt::RightButton);
-            ++_log.fires;
+            _log.fires += HasFired(hex) ? 1 : 0;
             ++fires;
             break;
         }

@@ -46,6 +46,11 @@ private:
     bool SelectStack(const HexPos& hex) { return SelectEveryUnit(_window, hex); }
     std::vector<int> WholeStack(const HexPos& hex) const;
 
+    // The units selected in the hex may fire at the enemy's hex.
+    bool SelectionCanFireAt(const HexPos& hex, const HexPos& enemy);
+    bool HasFired(const HexPos& hex) const;
+    // A click on the toolbar's Move/Fire button.
+    void ToggleFireMode();
     void Move();
     void Charge();
     void Fire();

@@ -3,8 +3,8 @@
 // and plays the French side with real clicks and keys from the first phase to the end of the
 // scenario: it moves stacks, charges with cavalry, fires, melees, places an arrival and
 // advances every phase, and the battle ends with its victory dialog. Screenshots of the
-// moments a person wants to look at are kept; the same battle played again with the same
-// dice ends in the same battle file.
+// moments a person wants to look at are kept; the same battle played again by another run of
+// the program with the same dice ends in the same battle file.
 #include "AIAction.h"
 #include "BattlePlayer.h"
 #include "FixedWeek.h"
@@ -28,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -45,7 +47,7 @@ struct BattleEnd {
     std::string victory;
     PlayerLog log;
     bool placed = false;
-    int computerPhases = 0;
+    int computerRuns = 0;
 };
 
 class ScreenShots {
@@ -119,17 +121,21 @@ bool ComputerRuns(PlayWindow& window)
     return window.Engine()._aiActive != 0 || window.ActionDialog()->isVisible() || !window.isEnabled();
 }
 
-// Lets the computer's run go on at Top speed (F8 in its action dialog) until it is over.
-void LetTheComputerRun(PlayWindow& window, ScreenShots& shots)
+// Lets the computer's run go on at Top speed (F8 in its action dialog) until it is over;
+// true when it ran.
+bool LetTheComputerRun(PlayWindow& window, ScreenShots& shots)
 {
     AIAction& dialog = *window.ActionDialog();
+    bool ran = false;
     while (ComputerRuns(window)) {
-        if (dialog.isVisible() && dialog.Speed() != 0) {
+        ran = true;
+        if (dialog.isVisible() && !(dialog.Running() && dialog.Speed() == 0)) {
             shots.Take("computer-report");
             QTest::keyClick(&dialog, Qt::Key_F8);
         }
         QTest::qWait(20);
     }
+    return ran;
 }
 
 BattleEnd PlayWholeBattle(bool keepShots)
@@ -167,7 +173,7 @@ BattleEnd PlayWholeBattle(bool keepShots)
     elapsed.start();
     const auto ended = [&] { return !sink->Shown().empty() && sink->Shown().back().caption == "Command Report"; };
     while (!ended() && elapsed.elapsed() < 45 * 60 * 1000) {
-        LetTheComputerRun(*window, shots);
+        end.computerRuns += LetTheComputerRun(*window, shots) ? 1 : 0;
         if (ended()) {
             break;
         }
@@ -181,8 +187,6 @@ BattleEnd PlayWholeBattle(bool keepShots)
             if (player.Log().resolved > 0) {
                 shots.Take("melee");
             }
-        } else if (engine._side != French) {
-            ++end.computerPhases;
         }
         // Without a window manager the closed dialogs leave no window active.
         if (!window->isActiveWindow()) {
@@ -210,28 +214,49 @@ BattleEnd PlayWholeBattle(bool keepShots)
     return end;
 }
 
+const std::string BattleFile = VELLMOOR_SCREENSHOTS "/battle-end.btl";
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 void CheckWholeBattleOnTheServer()
 {
-    const BattleEnd first = PlayWholeBattle(true);
-    EXPECT_EQ(first.ending, "Time limit of scenario reached");
-    EXPECT_TRUE(first.placed);
-    EXPECT_GT(first.log.moves, 0);
-    EXPECT_GT(first.log.charges, 0);
-    EXPECT_GT(first.log.fires, 0);
-    EXPECT_GT(first.log.melees, 0);
-    EXPECT_GT(first.log.resolved, 0);
-    EXPECT_GT(first.computerPhases, 0);
-    const BattleEnd second = PlayWholeBattle(false);
-    EXPECT_EQ(second.ending, first.ending);
-    EXPECT_EQ(second.victory, first.victory);
-    EXPECT_TRUE(second.battle == first.battle) << "the second run ends in another battle file";
+    const BattleEnd end = PlayWholeBattle(true);
+    EXPECT_EQ(end.ending, "Time limit of scenario reached");
+    EXPECT_TRUE(end.placed);
+    EXPECT_GT(end.log.moves, 0);
+    EXPECT_GT(end.log.charges, 0);
+    EXPECT_GT(end.log.fires, 0);
+    EXPECT_GT(end.log.melees, 0);
+    EXPECT_GT(end.log.resolved, 0);
+    EXPECT_GT(end.computerRuns, 0);
+    std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);
+    std::ofstream(BattleFile) << end.battle;
 }
 
 const XvfbRun Server{"XvfbBattle", ChildMarker, "1280x800x24", "qdr-x11-leaks.supp"};
 
+// The battle is played twice, each time by a program of its own on a server of its own.
 TEST(XvfbBattle, FrenchAgainstTheComputerToTheEnd)
 {
-    OnTheServer(Server, "FrenchAgainstTheComputerToTheEnd", CheckWholeBattleOnTheServer);
+    const char* const name = "FrenchAgainstTheComputerToTheEnd";
+    if (std::getenv(ChildMarker)) {
+        OnTheServer(Server, name, CheckWholeBattleOnTheServer);
+        return;
+    }
+    std::filesystem::remove(BattleFile);
+    OnTheServer(Server, name, CheckWholeBattleOnTheServer);
+    const std::string first = ReadWhole(BattleFile);
+    std::filesystem::remove(BattleFile);
+    OnTheServer(Server, name, CheckWholeBattleOnTheServer);
+    const std::string second = ReadWhole(BattleFile);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "the second run ends in another battle file";
 }
 
 } // namespace
