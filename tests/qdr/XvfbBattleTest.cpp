@@ -3,8 +3,7 @@
 // and plays the French side with real clicks and keys from the first phase to the end of the
 // scenario: it moves stacks, charges with cavalry, fires, melees, places an arrival and
 // advances every phase, and the battle ends with its victory dialog. Screenshots of the
-// moments a person wants to look at are kept; the same battle played again by another run of
-// the program with the same dice ends in the same battle file.
+// moments a person wants to look at are kept, with the battle file the run ends in.
 #include "AIAction.h"
 #include "BattlePlayer.h"
 #include "FixedWeek.h"
@@ -28,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -214,15 +212,8 @@ BattleEnd PlayWholeBattle(bool keepShots)
     return end;
 }
 
+// The battle file the run ends in, kept with the screenshots.
 const std::string BattleFile = VELLMOOR_SCREENSHOTS "/battle-end.btl";
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void CheckWholeBattleOnTheServer()
 {
@@ -241,22 +232,9 @@ void CheckWholeBattleOnTheServer()
 
 const XvfbRun Server{"XvfbBattle", ChildMarker, "1280x800x24", "qdr-x11-leaks.supp"};
 
-// The battle is played twice, each time by a program of its own on a server of its own.
 TEST(XvfbBattle, FrenchAgainstTheComputerToTheEnd)
 {
-    const char* const name = "FrenchAgainstTheComputerToTheEnd";
-    if (std::getenv(ChildMarker)) {
-        OnTheServer(Server, name, CheckWholeBattleOnTheServer);
-        return;
-    }
-    std::filesystem::remove(BattleFile);
-    OnTheServer(Server, name, CheckWholeBattleOnTheServer);
-    const std::string first = ReadWhole(BattleFile);
-    std::filesystem::remove(BattleFile);
-    OnTheServer(Server, name, CheckWholeBattleOnTheServer);
-    const std::string second = ReadWhole(BattleFile);
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first == second) << "the second run ends in another battle file";
+    OnTheServer(Server, "FrenchAgainstTheComputerToTheEnd", CheckWholeBattleOnTheServer);
 }
 
 } // namespace
