@@ -6,6 +6,7 @@
 // toolbar's buttons on the screen are compared with the pictures the build made
 // for them, and the program itself shows its introduction before its window.
 #include "Auxiliary.h"
+#include "BattlePlayer.h"
 #include "DibImage.h"
 #include "MapStatus.h"
 #include "OptionsMenu.h"
@@ -218,41 +219,6 @@ void CheckIntroductionOfTheProgram(const std::string& shots)
 }
 
 // Opens a menu of the menu bar with the mouse, then the items along the path.
-void ClickMenu(QMainWindow& window, const QStringList& path)
-{
-    QMenuBar* bar = window.menuBar();
-    QAction* top = nullptr;
-    for (QAction* action : bar->actions()) {
-        if (action->text() == path.front()) {
-            top = action;
-        }
-    }
-    ASSERT_NE(top, nullptr) << path.front().toStdString();
-    QMenu* menu = top->menu();
-    // A loaded server may take a while to open the popup; a click while the last one still
-    // closes is lost, so it is given again.
-    for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-        (void)QTest::qWaitFor([menu] { return menu->isVisible(); }, 1500);
-    }
-    for (int i = 1; i < path.size(); ++i) {
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << path[i - 1].toStdString();
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text().section('\t', 0, 0) == path[i]) {
-                item = action;
-            }
-        }
-        ASSERT_NE(item, nullptr) << path[i].toStdString();
-        const QPoint at = menu->actionGeometry(item).center();
-        QTest::mouseMove(menu, at);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-        menu = item->menu();
-    }
-    (void)QTest::qWaitFor([top] { return !top->menu()->isVisible(); }, 1500);
-    ProcessWindowEvents();
-}
-
 void CheckPlayerSessionOnTheServer()
 {
     GameHomeGuard home;
