@@ -18,8 +18,10 @@ void OnTheServer(const XvfbRun& run, const char* name, void (*check)())
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run or xauth is missing (Debian packages xvfb, xauth)";
     }
-    // Qt's X11 platform loads the D-Bus library, which keeps a buffer until exit.
-    const std::string suppressions = TestHome().WriteFile(run.leaksFile, "leak:libdbus-1.so\nleak:libfontconfig\n");
+    // Qt's X11 platform loads the D-Bus library, which keeps a buffer until exit; the sound
+    // server's client keeps the context of a failed connection.
+    const std::string suppressions =
+        TestHome().WriteFile(run.leaksFile, "leak:libdbus-1.so\nleak:libfontconfig\nleak:libpulse.so\n");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb " + std::string(run.marker) +
                                 "=1 LSAN_OPTIONS=suppressions=" + suppressions + " xvfb-run -a -s '-screen 0 " +
