@@ -8,7 +8,6 @@
 #include "GameEvents.h"
 #include "MessageBox.h"
 #include "PhaseDialog.h"
-#include "RecordTraits.h"
 #include "StartValues.h"
 #include "VictoryTally.h"
 #include "WaitCursor.h"
@@ -30,22 +29,15 @@ bool IsScenarioFile(const std::string& path)
 
 void Post(GameEvents::Event event, Control& engine) { GameEvents::GameEventsBase::Instance().Post(event, &engine); }
 
-// The hexes of the moving side that hold a leader. The turn start clears their disorder and
-// sets their command values without naming their hexes as changed, and the other copies of
-// the battle must see the same leaders.
-void AppendLeaderHexes(const Control& engine, std::vector<std::pair<int, int>>& hexes)
+// Every hex of the moving side. The turn start clears its leaders' disorder, sets their
+// command values and marks units in or out of command without naming those hexes as
+// changed, and the other copies of the battle must see the same units.
+void AppendSideHexes(const Control& engine, std::vector<std::pair<int, int>>& hexes)
 {
     for (int x = 0; x < engine.Width(); ++x) {
         for (int y = 0; y < engine.Height(); ++y) {
-            if (engine.SideOfHex(x, y) != engine.Side()) {
-                continue;
-            }
-            const XCList<UnitState>& units = engine.HexUnits(x, y);
-            for (const auto* node = units.First(); node; node = node->_next) {
-                if (Record::IsLeader(node->_item)) {
-                    hexes.emplace_back(x, y);
-                    break;
-                }
+            if (engine.SideOfHex(x, y) == engine.Side() && engine.HexUnits(x, y).First() != nullptr) {
+                hexes.emplace_back(x, y);
             }
         }
     }
@@ -197,7 +189,7 @@ void PhaseMenu::SendPhaseEntry(const XCList<HexPos>& changed, const Scenario::Tu
         hexes.emplace_back(node->_item.x, node->_item.y);
     }
     if (Engine().CurrentPhase() == MovementPhase) {
-        AppendLeaderHexes(Engine(), hexes);
+        AppendSideHexes(Engine(), hexes);
     }
     SendHexes(hexes);
     std::vector<ArrivalEntry> arrivals;

@@ -1,8 +1,8 @@
 // Two copies of the game, each a process with a home and settings of its own, play the bundled
 // battle over loopback on one X server, driven by the keys and clicks a player gives
 // (xdotool): one hosts with its session password, the other joins on 127.0.0.1 and chooses
-// the session key; both play turns, the host resynchronises, saves and leaves, the caller
-// takes over as host and saves too, and both battle files hold the same battle. Screenshots of both windows are
+// the session key; both play turns, the host saves and leaves, the caller takes over as host
+// and saves too, and both battle files hold the same battle. Screenshots of both windows are
 // kept for a person to look at.
 #include "BtxFile.h"
 #include "GameProcess.h"
@@ -71,9 +71,6 @@ void PlayPhases(GameProcess& host, GameProcess& caller, int phases, std::vector<
 constexpr int FileMenu = 0;
 constexpr int SaveAs = 3;
 constexpr int Exit = 7;
-// The Modes menu (the bar's eleventh) and its Resync item.
-constexpr int ModesMenu = 10;
-constexpr int Resync = 6;
 
 void PlayAndCompare()
 {
@@ -104,10 +101,6 @@ void PlayAndCompare()
     for (const std::string& box : boxes)
         std::cout << "answered: " << box << "\n";
     host.Screenshot(shots / "played.png");
-    // The side to move is the host's again; its player sends the whole battle to the other
-    // computer, as a player does when the copies may have drifted apart (a unit's detached
-    // mark still differs between them after a few turns).
-    ASSERT_TRUE(host.RunMenu(ModesMenu, Resync));
     std::this_thread::sleep_for(std::chrono::seconds(3));
 
     ASSERT_TRUE(host.RunMenu(FileMenu, SaveAs));
