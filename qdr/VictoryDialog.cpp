@@ -37,10 +37,11 @@ VictoryDialog::VictoryDialog(const Control& engine, bool leaders, QWidget* paren
     setObjectName(leaders ? "VictoryLeader" : "VictoryDialog");
     setWindowTitle("Victory Dialog");
     auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(12);
     grid->addWidget(new QLabel("Side:", this), 0, 0);
-    AddValue(101, 0, 1);
+    AddValue(101, 0, 1, WholeRow);
     grid->addWidget(new QLabel("Objective points:", this), 1, 0);
-    AddValue(102, 1, 1);
+    AddValue(102, 1, 1, WholeRow);
     auto* first = new QGroupBox(QString::fromLatin1(SideName(0)) + " Losses", this);
     first->setObjectName("103");
     auto* second = new QGroupBox(QString::fromLatin1(SideName(1)) + " Losses", this);
@@ -64,12 +65,12 @@ VictoryDialog::VictoryDialog(const Control& engine, bool leaders, QWidget* paren
         "Major Defeat <=", "Minor Defeat <=", "Minor Victory >=", "Major Victory >="};
     for (int level = 0; level < 4; ++level, ++row) {
         grid->addWidget(new QLabel(LevelTitles[level], this), row, 0);
-        AddValue(122 + level, row, 1);
+        AddValue(122 + level, row, 1, WholeRow);
     }
     grid->addWidget(new QLabel("Total:", this), row, 0);
-    AddValue(126, row++, 1);
+    AddValue(126, row++, 1, WholeRow);
     grid->addWidget(new QLabel("Result:", this), row, 0);
-    AddValue(127, row++, 1);
+    AddValue(127, row++, 1, WholeRow);
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("1");
     ok->setDefault(true);
@@ -78,16 +79,25 @@ VictoryDialog::VictoryDialog(const Control& engine, bool leaders, QWidget* paren
     help->setObjectName("9");
     connect(help, &QPushButton::clicked, this, [] { OpenManual("user.pdf", "9.14"); });
     grid->addWidget(ok, row, 0);
-    grid->addWidget(help, row, 5);
+    grid->addWidget(help, row, 4, 1, 2, Qt::AlignRight);
+    // The four figure columns share the width alike.
+    for (const int column : {1, 2, 4, 5}) {
+        grid->setColumnStretch(column, 1);
+    }
 }
 
 VictoryDialog::~VictoryDialog() = default;
 
-QLabel* VictoryDialog::AddValue(int id, int row, int column)
+QLabel* VictoryDialog::AddValue(int id, int row, int column, int columns)
 {
     auto* label = new QLabel(this);
     label->setObjectName(QString::number(id));
-    static_cast<QGridLayout*>(layout())->addWidget(label, row, column);
+    // A loss figure stands right-aligned in its column; a value of its own row spans the
+    // rest of it, so that a long result does not widen the losses' columns.
+    if (columns == 1) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    static_cast<QGridLayout*>(layout())->addWidget(label, row, column, 1, columns);
     return label;
 }
 

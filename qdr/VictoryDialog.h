@@ -20,7 +20,9 @@ public:
     bool OnInitDialog() override;
 
 private:
-    QLabel* AddValue(int id, int row, int column);
+    // The value columns span: one for a loss figure, WholeRow for a value of its own row.
+    static constexpr int WholeRow = 5;
+    QLabel* AddValue(int id, int row, int column, int columns = 1);
 
     const Control& _engine;
     bool _leaders;
