@@ -13,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev sox libcli11-dev
           clang-format-14 fonts-liberation xvfb xauth xdotool imagemagick groff poppler-utils ffmpeg
-          gstreamer1.0-plugins-good)
+          gstreamer1.0-plugins-good lld)
 
 install_missing() {
   local missing=()
@@ -159,8 +159,10 @@ case "$mode" in
     ;;
   test)
     install_missing
-    configure_and_build "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DVELLMOOR_SANITIZE=ON -DVELLMOOR_BENCH=ON \
-      -DVELLMOOR_WERROR="$werror"
+    # Line tables are all the sanitizers' stack traces need; fuller debug information only
+    # slows the build of every test program.
+    configure_and_build "$here/build/test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DVELLMOOR_SANITIZE=ON -DVELLMOOR_BENCH=ON -DVELLMOOR_WERROR="$werror"
     build_fuzzers
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
