@@ -22,13 +22,40 @@ unsigned BucketBitsFor(std::size_t blockSize)
 
 NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
     : _blockSize(std::max<std::size_t>(blockSize, 1)),
-      _direct(_blockSize, nullptr),
-      _buckets(std::size_t{1} << BucketBitsFor(_blockSize), nullptr),
-      _bucketBits(BucketBitsFor(_blockSize)),
-      _bucketMask((std::uint64_t{1} << _bucketBits) - 1),
+      _direct(new SolverNode[_blockSize]),
+      _directGenerations(new int[_blockSize]()),
+      _hashed(std::size_t{1} << BucketBitsFor(_blockSize), nullptr),
+      _hashMask(_hashed.size() - 1),
+      _hashShift(64 - BucketBitsFor(_blockSize)),
       _neighbourCapacity(_blockSize * static_cast<std::size_t>(std::max(typicalAdjacent, 0))),
       _neighbours(new NodeCost[_neighbourCapacity])
 {
+}
+
+SolverNode* NodeStore::AddHashed(State state)
+{
+    if ((_hashedSlots.size() + 1) * 2 > _hashed.size())
+        GrowHashTable();
+    const std::size_t slot = HashSlotOf(state);
+    _hashedSlots.push_back(slot);
+    return _hashed[slot] = TakeNode(state);
+}
+
+void NodeStore::GrowHashTable()
+{
+    std::vector<SolverNode*> nodes;
+    nodes.reserve(_hashedSlots.size());
+    for (std::size_t slot : _hashedSlots)
+        nodes.push_back(_hashed[slot]);
+    _hashed.assign(_hashed.size() * 2, nullptr);
+    _hashMask = _hashed.size() - 1;
+    --_hashShift;
+    _hashedSlots.clear();
+    for (SolverNode* node : nodes) {
+        const std::size_t slot = HashSlotOf(node->state);
+        _hashed[slot] = node;
+        _hashedSlots.push_back(slot);
+    }
 }
 
 SolverNode* NodeStore::TakeNode(State state)
@@ -60,26 +87,15 @@ std::span<NodeCost> NodeStore::CachedNeighbours(const SolverNode& node)
     return {_neighbours.get() + node.neighbourIndex, static_cast<std::size_t>(node.neighbourCount)};
 }
 
-template <typename Visit> void NodeStore::ForEachNodeInUse(Visit visit)
-{
-    std::size_t left = _nodesInUse;
-    for (std::size_t block = 0; left > 0; ++block) {
-        const std::size_t count = std::min(left, _blockSize);
-        for (std::size_t i = 0; i < count; ++i)
-            visit(_blocks[block][i]);
-        left -= count;
-    }
-}
-
 void NodeStore::Reset()
 {
-    // Emptying only the buckets that hold nodes keeps a reset as cheap as the search before it.
-    ForEachNodeInUse([this](const SolverNode& node) {
-        if (node.state < _direct.size())
-            _direct[node.state] = nullptr;
-        else
-            _buckets[BucketOf(node.state)] = nullptr;
-    });
+    // Emptying only what holds nodes keeps a reset as cheap as the search before it.
+    for (State state : _directInUse)
+        _directGenerations[state] = kFree;
+    _directInUse.clear();
+    for (std::size_t slot : _hashedSlots)
+        _hashed[slot] = nullptr;
+    _hashedSlots.clear();
     _nodesInUse = 0;
     _blocksInUse = 0;
     _nextFree = _blockEnd = nullptr;

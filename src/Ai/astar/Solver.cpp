@@ -138,16 +138,17 @@ std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
 {
     if (node.neighbourCount >= 0 && node.neighbourIndex >= 0) {
         std::span<NodeCost> cached = _store->CachedNeighbours(node);
-        for (const NodeCost& neighbour : cached) {
-            if (neighbour.node->generation != _generation)
-                neighbour.node->Begin(_generation, kImpassable, kImpassable, nullptr);
-        }
+        for (const NodeCost& neighbour : cached)
+            _store->Join(_generation, *neighbour.node);
         return cached;
     }
     _adjacent.clear();
     _graph.AdjacentStates(node.state, _adjacent);
-    node.neighbourCount = static_cast<int>(_adjacent.size());
-    std::span<NodeCost> neighbours = _store->ReserveNeighbours(node, _adjacent.size());
+    std::span<NodeCost> neighbours;
+    if (_adjacent.size() <= SolverNode::kMaxNeighbourCount) {
+        node.neighbourCount = static_cast<std::int16_t>(_adjacent.size());
+        neighbours = _store->ReserveNeighbours(node, _adjacent.size());
+    }
     if (neighbours.size() != _adjacent.size()) {
         _neighbours.resize(_adjacent.size());
         neighbours = _neighbours;

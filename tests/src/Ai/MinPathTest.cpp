@@ -354,7 +354,7 @@ TEST_F(MinPathTest, TheSolverIsSizedForTheMapItSearches)
     int cost = 0;
     EXPECT_GT(engine.ShortPath(0, 0, 89, 79, list, cost, true, MoveView<Move>::OrderColumn, PathPlain, 0), 0);
     EXPECT_GE(engine.Solver().Store().BlockSize(), 90u * 80u);
-    EXPECT_EQ(engine.Solver().Store().BlockCount(), 1u);
+    EXPECT_EQ(engine.Solver().Store().BlockCount(), 0u); // every hex has its node in place
 }
 
 // Guns and wagons weigh 150 on a bridge, cavalry 100, foot 50: a bridge for 100 carries

@@ -77,11 +77,11 @@ TEST(NodeStore, FindsEveryStateOfACrowdedBucket)
 
 TEST(NodeStore, TakesNewBlocksAsNeededAndAResetKeepsOnlyTheFirst)
 {
-    NodeStore store(4, 2);
-    for (astar::State state = 0; state < 9; ++state)
+    NodeStore store(4, 2); // states 0 to 3 have their nodes in place, the others come in blocks
+    for (astar::State state = 0; state < 13; ++state)
         store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr);
     EXPECT_EQ(store.BlockCount(), 3u);
-    EXPECT_EQ(store.NodesInUse(), 9u);
+    EXPECT_EQ(store.NodesInUse(), 13u);
 
     store.Reset();
     EXPECT_EQ(store.BlockCount(), 1u);
@@ -121,4 +121,23 @@ TEST(NodeStore, KeepsNeighboursWhileTheyFitAndForgetsThemOnReset)
     SolverNode* fresh = store.GetOrCreate(1, 2, 0.0f, 0.0f, nullptr);
     EXPECT_EQ(fresh->neighbourIndex, -1);
     EXPECT_EQ(store.ReserveNeighbours(*fresh, 4).size(), 4u);
+}
+
+TEST(NodeStore, FindsEveryLargerStateAfterItsHashTableGrewAndNoneAfterAReset)
+{
+    NodeStore store(16, 6); // a 16-slot table for the states from 16 up
+    std::vector<SolverNode*> nodes;
+    for (astar::State state = 16; state < 16 + 100 * 16; state += 16)
+        nodes.push_back(store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr));
+    EXPECT_GE(store.BucketCount(), 2 * nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const auto state = static_cast<astar::State>(16 + 16 * i);
+        EXPECT_EQ(store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr), nodes[i]) << state;
+    }
+    EXPECT_EQ(store.NodesInUse(), nodes.size());
+
+    store.Reset();
+    SolverNode* again = store.GetOrCreate(2, 16 + 16 * 50, 0.0f, 0.0f, nullptr);
+    EXPECT_EQ(again->generation, 2);
+    EXPECT_EQ(store.NodesInUse(), 1u);
 }

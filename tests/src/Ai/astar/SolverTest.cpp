@@ -352,5 +352,25 @@ TEST(Solver, ResizingKeepsNothingOfTheEarlierSizeOrSearches)
     EXPECT_EQ(resized.result, small.result);
     EXPECT_EQ(resized.path, small.path);
     EXPECT_EQ(resized.cost, small.cost);
-    EXPECT_EQ(solver.Store().BlockCount(), 1u);
+    EXPECT_EQ(solver.Store().BlockCount(), 0u); // every state has its node in place
+}
+
+TEST(Solver, AStateWithMoreNeighboursThanANodeCountsIsAskedAgainAndAnsweredTheSame)
+{
+    // 0 steps to 1 .. 65537 (the last the cheapest), each of them to the end.
+    constexpr State kLast = 65537;
+    constexpr State kEnd = kLast + 1;
+    TableGraph graph;
+    for (State next = 1; next <= kLast; ++next) {
+        graph.AddStep(0, next, next == kLast ? 1.0f : 2.0f);
+        graph.AddStep(next, kEnd, 1.0f);
+    }
+    Solver solver(graph, kEnd + 1, 6, true);
+    for (int search = 0; search < 2; ++search) {
+        const Answer answer = SolveOn(solver, 0, kEnd);
+        EXPECT_EQ(answer.result, PathResult::Solved) << search;
+        EXPECT_EQ(answer.path, (std::vector<State>{0, kLast, kEnd})) << search;
+        EXPECT_EQ(answer.cost, 2.0f) << search;
+        solver.ForgetPaths();
+    }
 }

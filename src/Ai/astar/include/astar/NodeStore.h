@@ -1,6 +1,6 @@
-// The pool of search nodes: blocks of nodes, a table of the states below the block size and
-// a hash table of bucket trees for larger ones to find a state's node, and the cache of each
-// node's neighbours.
+// The pool of search nodes: a node in place for each state below the block size (a grid's
+// neighbours lie near each other in memory), blocks of nodes with an open-addressing hash
+// table for larger states, and the cache of each node's neighbours.
 #pragma once
 
 #include "astar/SolverNode.h"
@@ -15,32 +15,58 @@ namespace astar {
 
 class NodeStore {
 public:
-    // blockSize nodes come in one allocation; typicalAdjacent x blockSize neighbour pairs fit
-    // in the neighbour cache. A block size below 1 counts as 1, a negative count as 0.
+    // blockSize nodes are there for the states below it and come in one allocation for larger
+    // ones; typicalAdjacent x blockSize neighbour pairs fit in the neighbour cache. A block
+    // size below 1 counts as 1, a negative count as 0.
     NodeStore(std::size_t blockSize, int typicalAdjacent);
 
     NodeStore(const NodeStore&) = delete;
     NodeStore& operator=(const NodeStore&) = delete;
 
-    // The node of state, made part of search `generation` with the given values when it is
-    // new or belongs to an older search; a node of this search is answered as it is.
+    // The node of state, made part of search `generation` (from 1 up) with the given values
+    // when it is new or belongs to an older search; a node of this search is answered as it is.
     SolverNode* GetOrCreate(int generation, State state, float cost, float estimate, SolverNode* parent)
     {
-        SolverNode** link = LinkOf(state);
-        SolverNode* node = *link;
-        if (!node)
-            node = *link = TakeNode(state);
-        else if (node->generation == generation)
-            return node;
+        SolverNode* node;
+        if (state < _blockSize) {
+            node = &_direct[state];
+            int& known = _directGenerations[state];
+            if (known == generation)
+                return node;
+            if (known == kFree)
+                TakeDirect(*node, state);
+            known = generation;
+        } else {
+            node = _hashed[HashSlotOf(state)];
+            if (!node)
+                node = AddHashed(state);
+            else if (node->generation == generation)
+                return node;
+        }
         node->Begin(generation, cost, estimate, parent);
         return node;
+    }
+
+    // Makes a node taken earlier part of search `generation` when it is not yet, with no costs.
+    void Join(int generation, SolverNode& node)
+    {
+        if (node.generation == generation)
+            return;
+        node.Begin(generation, kImpassable, kImpassable, nullptr);
+        if (node.state < _blockSize)
+            _directGenerations[node.state] = generation;
     }
 
     // Starts loading what GetOrCreate will read for state, so that the lookups of a node's
     // neighbours wait on memory together rather than one after another.
     void Prefetch(State state) const
     {
-        __builtin_prefetch(state < _direct.size() ? &_direct[state] : &_buckets[BucketOf(state)]);
+        if (state < _blockSize) {
+            __builtin_prefetch(&_directGenerations[state]);
+            __builtin_prefetch(&_direct[state], 1);
+        } else {
+            __builtin_prefetch(&_hashed[HomeSlotOf(state)]);
+        }
     }
 
     // Room for count neighbours of a node in the neighbour cache, to be filled by the caller;
@@ -49,50 +75,62 @@ public:
     // The cached neighbours of a node whose cache index is set.
     std::span<NodeCost> CachedNeighbours(const SolverNode& node);
 
-    // Forgets every node and every cached neighbour; only the first block stays allocated.
+    // Forgets every node and every cached neighbour; only the first block of the larger
+    // states' nodes stays allocated.
     void Reset();
 
     std::size_t BlockSize() const { return _blockSize; }
-    std::size_t BucketCount() const { return _buckets.size(); }
+    // The slots of the hash table of the states from the block size up (it doubles when half full).
+    std::size_t BucketCount() const { return _hashed.size(); }
+    // The blocks of the nodes of states from the block size up.
     std::size_t BlockCount() const { return _blocks.size(); }
     std::size_t NodesInUse() const { return _nodesInUse; }
     std::size_t NeighbourCacheCapacity() const { return _neighbourCapacity; }
     std::size_t NeighbourCacheUsed() const { return _neighbourUsed; }
 
 private:
-    // state mod (2^k - 1), by folding k-bit pieces (a division would cost more than the rest).
-    std::size_t BucketOf(State state) const
+    // Fibonacci hashing (the top bits of the product): neighbouring states spread over the table.
+    std::size_t HomeSlotOf(State state) const
     {
-        std::uint64_t folded = state;
-        while (folded > _bucketMask)
-            folded = (folded & _bucketMask) + (folded >> _bucketBits);
-        return folded == _bucketMask ? 0 : static_cast<std::size_t>(folded);
+        return static_cast<std::size_t>((std::uint64_t{state} * 0x9E3779B97F4A7C15ull) >> _hashShift);
     }
-    // The slot that holds the node of state, or where it goes: states below the block size
-    // have a slot of their own, larger ones the tree of their hash bucket.
-    SolverNode** LinkOf(State state)
+    // The slot of the hash table that holds the node of state, or the empty slot where it goes.
+    std::size_t HashSlotOf(State state) const
     {
-        if (state < _direct.size())
-            return &_direct[state];
-        SolverNode** link = &_buckets[BucketOf(state)];
-        while (*link && (*link)->state != state)
-            link = &(*link)->child[state < (*link)->state ? 0 : 1];
-        return link;
+        std::size_t slot = HomeSlotOf(state);
+        while (_hashed[slot] && _hashed[slot]->state != state)
+            slot = (slot + 1) & _hashMask;
+        return slot;
     }
+    SolverNode* AddHashed(State state);
+    void GrowHashTable();
     SolverNode* TakeNode(State state);
-    template <typename Visit> void ForEachNodeInUse(Visit visit);
+    void TakeDirect(SolverNode& node, State state)
+    {
+        node = SolverNode{};
+        node.state = state;
+        _directInUse.push_back(state);
+        ++_nodesInUse;
+    }
+
+    // The generation of a node in place that no search has taken since the last reset.
+    static constexpr int kFree = 0;
 
     std::size_t _blockSize;
     std::vector<std::unique_ptr<SolverNode[]>> _blocks;
-    // Nodes are handed out from the blocks in order.
     std::size_t _nodesInUse = 0;
-    std::size_t _blocksInUse = 0;
+    std::size_t _blocksInUse = 0; // the blocks' nodes are handed out in order
     SolverNode* _nextFree = nullptr;
     SolverNode* _blockEnd = nullptr;
-    std::vector<SolverNode*> _direct; // the node of each state below the block size
-    std::vector<SolverNode*> _buckets;
-    unsigned _bucketBits;
-    std::uint64_t _bucketMask; // 2^k - 1
+    std::unique_ptr<SolverNode[]> _direct; // the node of each state below the block size
+    std::vector<State> _directInUse;       // the states whose node there a search has taken
+    // The generation of each node in place, kFree when not taken: a search asks this small
+    // table rather than wait for a node it is about to write over.
+    std::unique_ptr<int[]> _directGenerations;
+    std::vector<SolverNode*> _hashed; // the nodes of larger states; a power of two in size
+    std::size_t _hashMask;
+    unsigned _hashShift;                   // 64 - log2 of the table's size
+    std::vector<std::size_t> _hashedSlots; // the slots in use, to empty them on a reset
     std::size_t _neighbourCapacity;
     std::unique_ptr<NodeCost[]> _neighbours;
     std::size_t _neighbourUsed = 0;

@@ -3,22 +3,27 @@
 
 #include "astar/Graph.h"
 
+#include <cstdint>
+
 namespace astar {
 
-// One cache line each.
-struct alignas(64) SolverNode {
+// Kept small (40 bytes): a long search touches tens of thousands of nodes in no order, and
+// the fewer cache lines they take the fewer of them wait on memory.
+struct SolverNode {
+    SolverNode* parent = nullptr;
     State state = 0;
     float costFromStart = kImpassable;
     float estimate = kImpassable; // to the end of the current search
     float totalCost = kImpassable;
-    SolverNode* parent = nullptr;
-    int generation = 0;                        // the search this node's costs belong to
-    int neighbourCount = -1;                   // -1: the graph has not been asked yet
-    int neighbourIndex = -1;                   // into the neighbour cache; -1: not cached
-    int heapIndex = -1;                        // -1: not in the open heap
-    SolverNode* child[2] = {nullptr, nullptr}; // the tree of the node's hash bucket
+    int generation = 0;               // the search this node's costs belong to (0: none yet)
+    int neighbourIndex = -1;          // into the neighbour cache; -1: not cached
+    int heapIndex = -1;               // -1: not in the open heap
+    std::int16_t neighbourCount = -1; // -1: the graph has not been asked yet
     bool inOpen = false;
     bool inClosed = false;
+
+    // The most neighbours a node keeps count of; a state with more is asked again each time.
+    static constexpr int kMaxNeighbourCount = 32767;
 
     // Makes the node part of search `gen` with the given costs, neither open nor closed.
     void Begin(int gen, float cost, float estimateToEnd, SolverNode* from)
@@ -38,6 +43,8 @@ struct alignas(64) SolverNode {
         return cost == kImpassable || estimateToEnd == kImpassable ? kImpassable : cost + estimateToEnd;
     }
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(SolverNode) == 40);
 
 // A neighbour of a node and the cost of the step to it.
 struct NodeCost {
