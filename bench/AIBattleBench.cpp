@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,16 @@ namespace {
 using aiharness::AIHarness;
 
 constexpr int SideTurnPhases = 4;
+
+// A 32-bit FNV-1a hash of the battle as written: equal between two builds when both played
+// the same (the JSON output shows it in full).
+double WrittenHash(const AIHarness& harness)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : harness.Written())
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
 
 struct Opened {
     std::string home;
@@ -61,6 +72,7 @@ void SideTurn(benchmark::State& state, const Opened& opened)
         return;
     }
     int actions = 0;
+    double written = 0;
     for (auto _ : state) {
         state.PauseTiming();
         _GameHomeDirectory = opened.home;
@@ -75,8 +87,12 @@ void SideTurn(benchmark::State& state, const Opened& opened)
         state.ResumeTiming();
         harness.Play(SideTurnPhases);
         actions = harness.Actions();
+        state.PauseTiming();
+        written = WrittenHash(harness);
+        state.ResumeTiming();
     }
     state.counters["actions"] = actions;
+    state.counters["written hash"] = written;
 }
 
 void BundledSideTurn(benchmark::State& state) { SideTurn(state, Bundled()); }
@@ -90,6 +106,7 @@ void WholeBundledBattle(benchmark::State& state)
     const Opened& opened = Bundled();
     int phases = 0;
     int actions = 0;
+    double written = 0;
     for (auto _ : state) {
         state.PauseTiming();
         _GameHomeDirectory = opened.home;
@@ -106,9 +123,13 @@ void WholeBundledBattle(benchmark::State& state)
         harness.Play(100000);
         phases = harness.Phases();
         actions = harness.Actions();
+        state.PauseTiming();
+        written = WrittenHash(harness);
+        state.ResumeTiming();
     }
     state.counters["phases"] = phases;
     state.counters["actions"] = actions;
+    state.counters["written hash"] = written;
 }
 BENCHMARK(WholeBundledBattle)->Unit(benchmark::kMillisecond)->Iterations(2);
 

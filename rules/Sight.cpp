@@ -88,12 +88,10 @@ Sight::Segment Sight::SegmentBetween(int x1, int y1, int x2, int y2) const
     return line;
 }
 
-Sight::Blocker Sight::BlockerAt(HexPos z) { return Blocker{z, HexCentreX(z.x, z.y), HexCentreY(z.x, z.y)}; }
-
 bool Sight::BlocksPassingLine(const Segment& line, HexPos z) const
 {
     if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2) || !IsOnMap(z.x, z.y) ||
-        !IsOnMap(line.x1, line.y1) || !IsOnMap(line.x2, line.y2) || line.distance > CurrentVisibility())
+        !IsOnMap(line.x1, line.y1) || !IsOnMap(line.x2, line.y2))
         return false;
     return !HexBlocksSight(line.x1, line.y1, z.x, z.y, line.distance, line.heightDelta);
 }

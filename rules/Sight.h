@@ -31,7 +31,7 @@ public:
     // distance hexes away and heightDelta feet higher pass (the answer is "clear", despite
     // the name); false when it blocks, with the hex kept as the blocking one.
     bool HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const;
-    // A line between two hex centres, as BlockedWithin tests it against many hexes.
+    // A line between two hex centres, as SightBlockers tests it against many hexes.
     struct Segment {
         int x1, y1, x2, y2;
         double ax, ay; // the first centre
@@ -41,20 +41,9 @@ public:
         int heightDelta;
     };
     Segment SegmentBetween(int x1, int y1, int x2, int y2) const;
-    // A hex that blocked a line, with its centre, as BlockedWithin tests it against many lines.
-    struct Blocker {
-        HexPos hex;
-        double cx, cy;
-    };
-    static Blocker BlockerAt(HexPos z);
-    // True when the line passes well inside hex z (through the circle within its sides) and
-    // z blocks it. Every walker visits such a hex or fails before, so LineOfSight would
-    // answer false; this costs one hex test instead of a walk, for a caller that keeps the
-    // hexes that blocked earlier lines from the same hex.
-    bool BlockedWithin(const Segment& line, const Blocker& z) const
-    {
-        return PassesWellInside(line, z) && BlocksPassingLine(line, z.hex);
-    }
+    // For a line within the visibility that passes well inside hex z (SightBlockers): true
+    // when z blocks it.
+    bool BlocksPassingLine(const Segment& line, HexPos z) const;
     // The line-of-sight command: its refusal, "" when the side to move's units in (x, y)
     // see (toX, toY).
     XCString LookFrom(int x, int y, int toX, int toY) const;
@@ -71,24 +60,6 @@ public:
     mutable HexPos _blockingHex;
 
 private:
-    // The geometry of BlockedWithin, inline: most lines pass far from most kept blockers.
-    static bool PassesWellInside(const Segment& line, const Blocker& z)
-    {
-        // The circle of radius 1/2 lies within the hex's sides; a line that passes 0.49 or
-        // less from the centre crosses the hex far beyond any rounding of the walkers'
-        // crossing tests.
-        constexpr double WellInside = 0.49;
-        const double px = z.cx - line.ax;
-        const double py = z.cy - line.ay;
-        const double along = px * line.dx + py * line.dy;
-        if (!(along > 0.0 && along < line.lengthSquared))
-            return false;
-        // The distance from the line is |across| / length.
-        const double across = px * line.dy - py * line.dx;
-        return across * across <= WellInside * WellInside * line.lengthSquared;
-    }
-    // The rest of BlockedWithin for a line that passes well inside z.
-    bool BlocksPassingLine(const Segment& line, HexPos z) const;
     // The feet by which (x2, y2) lies higher than (x1, y1).
     int HeightDifference(int x1, int y1, int x2, int y2) const;
     // Keeps the hex that blocks and, when reporting, the reason with the hex.

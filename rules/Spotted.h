@@ -7,6 +7,7 @@
 #include "HexGrid.h"
 #include "HexPos.h"
 #include "Sight.h"
+#include "SightBlockers.h"
 #include "XCList.h"
 
 #include <array>
@@ -86,10 +87,9 @@ private:
         bool weakSpotter;
     };
     // Spotting both ways between (x, y) of side a and the watched hexes within the radius.
-    // The blockers are hexes that blocked earlier lines, the latest first, from this hex
-    // or the ones before (a line well inside a blocking hex is blocked, wherever it starts).
-    void RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius,
-                      std::vector<Blocker>& blockers);
+    // The blockers are hexes that blocked earlier lines from this hex or the ones before (a
+    // line well inside a blocking hex is blocked, wherever it starts).
+    void RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius, SightBlockers& blockers);
     // Marks every fixed unit of the hex as fixed until spotted.
     void MarkFixedUntilSpotted(int x, int y);
     bool HasUnmarkedFixedUnit(int x, int y) const;

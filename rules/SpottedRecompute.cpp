@@ -11,13 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// How many blocking hexes of earlier lines a hex keeps while it is recomputed.
-constexpr std::size_t KeptBlockers = 128;
-
-} // namespace
-
 void Spotted::RecomputeAll()
 {
     const int side = _side;
@@ -44,14 +37,14 @@ void Spotted::RecomputeAll()
     const int radius = std::max(RecomputeRadius, CurrentVisibility());
     // Own hexes come column by column, each near the one before, whose blockers mostly
     // serve it too.
-    std::vector<Blocker> blockers;
+    SightBlockers blockers;
     for (const HexPos& hex : own)
         RecomputeHex(hex.x, hex.y, side, watched, radius, blockers);
     _spottingPass = spotting;
 }
 
 void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius,
-                           std::vector<Blocker>& blockers)
+                           SightBlockers& blockers)
 {
     const int enemy = OtherSide(side);
     const bool spot = HexHasSpotter(x, y, false);
@@ -61,25 +54,20 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& w
     std::int32_t& seenByEnemy = _spotted[enemy][x][y];
     bool unmarkedFixed = HasUnmarkedFixedUnit(x, y);
     // Most lines that end unseen pass one of the blockers, which answers without a walk.
+    // Both ends are on the map and the lines within the visibility, as BlocksPassingLine
+    // asks.
     const int visibility = CurrentVisibility();
     const auto inSight = [&](HexPos h) {
         const Segment line = SegmentBetween(x, y, h.x, h.y);
         if (line.distance > visibility)
             return false;
-        for (auto z = blockers.begin(); z != blockers.end(); ++z)
-            if (BlockedWithin(line, *z)) {
-                std::rotate(blockers.begin(), z, z + 1);
-                return false;
-            }
+        if (blockers.AnyBlocks(line, [&](HexPos z) { return BlocksPassingLine(line, z); }))
+            return false;
         if (LineOfSight(x, y, h.x, h.y, false))
             return true;
         const HexPos z = _blockingHex;
-        const auto known = [z](const Blocker& b) { return b.hex == z; };
-        if (!(z == HexPos(-1, -1)) && std::none_of(blockers.begin(), blockers.end(), known)) {
-            if (blockers.size() == KeptBlockers)
-                blockers.pop_back();
-            blockers.insert(blockers.begin(), BlockerAt(z));
-        }
+        if (!(z == HexPos(-1, -1)) && !blockers.Contains(z))
+            blockers.Add(z);
         return false;
     };
     const auto markFixed = [&] {
@@ -88,14 +76,19 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& w
     };
     for (const Watched& w : watched) {
         const HexPos h = w.hex;
-        const int distance = HexDistance(x, y, h.x, h.y);
-        if (distance > radius)
-            continue;
         const bool enemyHex = w.enemy;
         const bool fixedToMark = enemyHex && unmarkedFixed;
         const bool hSpots = w.spotter;
         const bool hWeak = w.weakSpotter;
         std::int32_t& seenBySide = _spotted[side][h.x][h.y];
+        // Most pairs have had all their effects: they need not even the distance.
+        const bool mayLearn = fixedToMark || (hSpots ? seenByEnemy != Seen : hWeak && seenByEnemy == NotSeen) ||
+                              (spot ? seenBySide != Seen : weak && seenBySide == NotSeen);
+        if (!mayLearn)
+            continue;
+        const int distance = HexDistance(x, y, h.x, h.y);
+        if (distance > radius)
+            continue;
         const bool enemyLearns = hSpots ? seenByEnemy != Seen || (fixedToMark && distance <= FixedSeenRange)
                                         : hWeak && distance <= CloseSpotRange && seenByEnemy == NotSeen;
         const bool sideLearns = spot ? seenBySide != Seen : weak && distance <= CloseSpotRange && seenBySide == NotSeen;

@@ -237,6 +237,9 @@ private:
     bool LeaderOrder(AIOrder& order, XCList<HexPos>& pathHexes);
     // The unit of the order's formation nearest the hex by path cost; hex gets where it stands.
     UnitState* FindLeadUnit(const AIOrder& order, int toX, int toY, HexPos& hex, bool byArm);
+    // The path cost FindLeadUnit ranks a candidate by, 100 a hex of distance when no path
+    // leads; INT_MAX when it is found to exceed the bound (INT_MAX: none).
+    int LeadCost(HexPos from, HexPos to, int kind, int bound);
     int MarchReach(const UnitState& unit) const;
     bool MarchesInColumn(const AIOrder& order) const;
     bool IsEngaged(const AIOrder& order) const;

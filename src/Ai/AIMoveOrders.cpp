@@ -235,13 +235,12 @@ UnitState* AIMove::FindLeadUnit(const AIOrder& order, int toX, int toY, HexPos& 
     if (!IsOnMap(toX, toY))
         return nullptr;
     const Arms arms = byArm ? ArmsInArea(order) : Arms{};
-    UnitState* best = nullptr;
-    int bestCost = INT_MAX;
-    int kind = -1;
-    // No unit moves while the candidates are priced: their queries share the solver's nodes.
-    const SharedNodes shared(*this);
+    struct Candidate {
+        UnitState* unit;
+        HexPos hex;
+    };
+    std::vector<Candidate> candidates;
     AnyOwnAreaHex(order, [&](int x, int y) {
-        UnitState* candidate = nullptr;
         for (UnitState* unit : HexRecords(x, y)) {
             if (!Record::IsUnit(*unit) || unit->Formation() != order.item || HasSpentMovement(*unit) ||
                 !MayLead(*unit, x, y, order))
@@ -250,25 +249,55 @@ UnitState* AIMove::FindLeadUnit(const AIOrder& order, int toX, int toY, HexPos& 
                 (Record::IsSkirmisher(*unit) || (arms.infantry && (Record::IsGun(*unit) || Record::IsCavalry(*unit))) ||
                  (arms.cavalry && Record::IsGun(*unit))))
                 continue;
-            candidate = unit;
+            candidates.push_back({unit, HexPos(x, y)});
             break;
-        }
-        if (!candidate)
-            return false;
-        if (kind == -1)
-            kind = Record::IsMountedCavalry(*candidate) ? OrderCavalry : OrderColumn;
-        XCList<HexPos> path;
-        int cost = 0;
-        if (ShortPath(x, y, toX, toY, path, cost, true, kind, PathPlain, 200) < 0)
-            cost = 100 * HexDistance(x, y, toX, toY);
-        if (cost < bestCost || (cost == bestCost && HasRoad(x, y))) {
-            best = candidate;
-            bestCost = cost;
-            hex = HexPos(x, y);
         }
         return false;
     });
+    if (candidates.empty())
+        return nullptr;
+    const int kind = Record::IsMountedCavalry(*candidates.front().unit) ? OrderCavalry : OrderColumn;
+    // No unit moves while the candidates are priced: their queries share the solver's nodes.
+    const SharedNodes shared(*this);
+    // The nearest candidate first: its cost bounds the least one, and every later query
+    // needs to find only paths within that bound. The choice stays that of pricing every
+    // candidate in order: the first of the least cost, or a later one of it on a road.
+    const auto distance = [&](const Candidate& c) { return HexDistance(c.hex.x, c.hex.y, toX, toY); };
+    const auto nearest =
+        std::min_element(candidates.begin(), candidates.end(),
+                         [&](const Candidate& a, const Candidate& b) { return distance(a) < distance(b); });
+    const int nearestCost = LeadCost(nearest->hex, HexPos(toX, toY), kind, INT_MAX);
+    UnitState* best = nullptr;
+    int bestCost = INT_MAX;
+    for (auto c = candidates.begin(); c != candidates.end(); ++c) {
+        const int bound = std::min(bestCost, nearestCost);
+        const int cost = c == nearest ? nearestCost : LeadCost(c->hex, HexPos(toX, toY), kind, bound);
+        if (cost == INT_MAX)
+            continue;
+        if (cost < bestCost || (cost == bestCost && HasRoad(c->hex.x, c->hex.y))) {
+            best = c->unit;
+            bestCost = cost;
+            hex = c->hex;
+        }
+    }
     return best;
+}
+
+int AIMove::LeadCost(HexPos from, HexPos to, int kind, int bound)
+{
+    const int unreached = 100 * HexDistance(from.x, from.y, to.x, to.y);
+    // Paths dearer than the bound cannot lead; a cap one above it keeps a path of the bound
+    // clear of any rounding of the solver's sums.
+    int cost = bound < INT_MAX ? bound + 1 : 0;
+    XCList<HexPos> path;
+    if (ShortPath(from.x, from.y, to.x, to.y, path, cost, true, kind, PathPlain, 200) >= 0)
+        return path.Count() > 1 ? cost : 0;
+    // No path within the cap: either none at all, priced by the distance, or one above the
+    // bound. Past the bound either way, the candidate cannot lead; else only a query without
+    // the cap tells.
+    if (bound == INT_MAX)
+        return unreached;
+    return unreached > bound ? INT_MAX : LeadCost(from, to, kind, INT_MAX);
 }
 
 int AIMove::MarchReach(const UnitState& unit) const

@@ -6,7 +6,9 @@
 
 #include "Date.h"
 #include "Sight.h"
+#include "SightBlockers.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -307,16 +309,20 @@ TEST_F(SightTest, AHexWellInsideALineThatBlocksItMeansTheLineIsBlocked)
             if (draw() % 9 == 0)
                 Put("1er Ligne", x, y);
         }
+    // One kept blocker per hex of the map.
+    std::vector<SightBlockers> single(12 * 12);
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y)
+            single[static_cast<std::size_t>(x * 12 + y)].Add(HexPos(x, y));
     int blockedWithin = 0;
     for (int x1 = 0; x1 < 12; ++x1)
         for (int y1 = 0; y1 < 12; ++y1)
             for (int x2 = 0; x2 < 12; ++x2)
                 for (int y2 = 0; y2 < 12; ++y2) {
                     const Sight::Segment line = engine.SegmentBetween(x1, y1, x2, y2);
-                    bool within = false;
-                    for (int x = 0; x < 12 && !within; ++x)
-                        for (int y = 0; y < 12 && !within; ++y)
-                            within = engine.BlockedWithin(line, Sight::BlockerAt(HexPos(x, y)));
+                    const auto blocks = [&](HexPos z) { return engine.BlocksPassingLine(line, z); };
+                    const bool within = std::any_of(single.begin(), single.end(),
+                                                    [&](SightBlockers& kept) { return kept.AnyBlocks(line, blocks); });
                     blockedWithin += within;
                     if (within) {
                         ASSERT_FALSE(engine.LineOfSight(x1, y1, x2, y2, false))

@@ -1,0 +1,59 @@
+// The hexes that blocked earlier sight lines, kept while spotting is recomputed: a line that
+// passes well inside one of them (through the circle within its sides) is blocked when that
+// hex blocks it, which costs one hex test instead of a walk.
+#pragma once
+
+#include "HexPos.h"
+#include "Sight.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+class SightBlockers {
+public:
+    static constexpr std::size_t Capacity = 128;
+
+    bool Contains(HexPos z) const;
+    // Keeps z first, dropping the one unused the longest when all places are taken.
+    void Add(HexPos z);
+    // Tests the kept hexes the line passes well inside with blocks(hex), the latest used
+    // first, until one answers true (it becomes the first), and answers whether one did.
+    // Every line walker visits such a hex or fails before, so the answer is the walk's.
+    template <class Blocks> bool AnyBlocks(const Sight::Segment& line, Blocks blocks)
+    {
+        for (auto z = _kept.begin(); z != _kept.end(); ++z)
+            if (PassesWellInside(line, *z) && blocks(z->hex)) {
+                std::rotate(_kept.begin(), z, z + 1);
+                return true;
+            }
+        return false;
+    }
+
+    // A kept hex with its centre.
+    struct Kept {
+        HexPos hex{-1, -1};
+        double cx = 0.0, cy = 0.0;
+    };
+    static Kept At(HexPos z);
+    // True when the line passes 0.49 or less from the hex's centre, between the two ends.
+    // Most lines pass far from most kept hexes: inline.
+    static bool PassesWellInside(const Sight::Segment& line, const Kept& z)
+    {
+        // The circle of radius 1/2 lies within the hex's sides; a line that passes 0.49 or
+        // less from the centre crosses the hex far beyond any rounding of the walkers'
+        // crossing tests.
+        constexpr double WellInside = 0.49;
+        const double px = z.cx - line.ax;
+        const double py = z.cy - line.ay;
+        const double along = px * line.dx + py * line.dy;
+        if (!(along > 0.0 && along < line.lengthSquared))
+            return false;
+        // The distance from the line is |across| / length.
+        const double across = px * line.dy - py * line.dx;
+        return across * across <= WellInside * WellInside * line.lengthSquared;
+    }
+
+private:
+    std::vector<Kept> _kept;
+};
