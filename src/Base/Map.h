@@ -41,35 +41,23 @@ public:
     Map& operator=(Map&&) = default;
     virtual ~Map();
 
-    // A 1 x 1 Clear map, base elevation 0, contour interval 10, spare 0, not doubled;
-    // labels below (1, 1) are kept, the version too.
-    void Reset();
-
     // Header values.
     int Version() const { return _version; }
     // Takes 2 (plain) or 3 (scrambled); false and unchanged for anything else.
     bool SetVersion(int version);
     int Width() const { return _width; }
     int Height() const { return _height; }
-    int BaseElevation() const { return _baseElevation; }
     void SetBaseElevation(int feet) { _baseElevation = feet; }
-    int ContourInterval() const { return _contourInterval; }
     void SetContourInterval(int feet) { _contourInterval = feet; }
     bool ElevationsDoubled() const { return _elevationsDoubled != 0; }
     // The map's last header value; the map file keeps the compass orientation (0 to 4,
     // the row of compass words of the map view) in it.
     int Spare() const { return _spare; }
-    void SetSpare(int value) { _spare = value; }
 
     XCList<MapLabel>& Labels() { return _labels; }
     const XCList<MapLabel>& Labels() const { return _labels; }
 
     // Queries; x and y must lie on the map unless said otherwise.
-    const MapHex& Hex(int x, int y) const
-    {
-        assert(IsOnMap(x, y));
-        return _grid[GridIndex(x, y)];
-    }
     TerrainType Terrain(int x, int y) const { return Hex(x, y).terrain; }
     int Elevation(int x, int y) const { return Hex(x, y).level; }
     // Height in feet: level * contour interval + base elevation.
@@ -82,21 +70,11 @@ public:
     // The square of hexes within r columns and rows of (x, y), clipped to the map.
     void ClampRange(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const;
     const char* TerrainName(int x, int y) const { return Hex(x, y).TerrainName(); }
-    bool IsFord(int x, int y) const { return Hex(x, y).IsFord(); }
-    bool IsVillageOrForest(int x, int y) const;
     // Village, Chateau, Forest or Orchard.
     bool IsConcealingTerrain(int x, int y) const;
-    bool IsBuildingOrRough(int x, int y) const;
-    // The hex and every neighbour on the map are Village or Forest.
-    bool IsInsideVillageOrForest(int x, int y) const;
     bool IsDisorderTerrain(int x, int y, bool lineOrCavalry) const;
-    // Side d carries High or Gate: no contact across it.
-    bool HasHighOrGate(int x, int y, Direction d) const;
-    // Side d carries Hedge, Wall, Embank, Stream (not when season is 2, frozen), Gate or
-    // Fort, or the neighbour's opposite side carries Embank or Fort.
-    bool IsObstructedHexside(int x, int y, Direction d, int season) const;
-    // The hex's InfoText followed by AtHexText.
-    XCString HexInfoText(int x, int y) const;
+    // No hex carries the layer.
+    bool IsLayerEmpty(HexsideLayer layer) const;
 
     // Edits of one hex.
     void SetTerrain(int x, int y, TerrainType terrain) { HexAt(x, y).terrain = terrain; }
@@ -104,6 +82,67 @@ public:
     // Adds (removes) the feature on side d; a two-sided layer also on the neighbour's
     // opposite side when there is a neighbour.
     void SetHexside(int x, int y, Direction d, HexsideLayer layer);
+
+    // Edits of the whole map. The sizing edits answer false, and change nothing, for a size
+    // outside 1..MaxSide.
+    bool Resize(int newWidth, int newHeight);
+
+    // The whole map file (see docs/formats.md). The readers read into a fresh map and
+    // take it over only on success: on failure this map is unchanged and error names the
+    // file and line (0 for the file as a whole). fileName names the stream in messages and
+    // is the including file when a sub-map include is checked against itself. An error
+    // inside a sub-map is the including file's, at the line that names the sub-map, with
+    // the sub-map's own message in its what.
+    [[nodiscard]] bool ReadMapFile(std::istream& in, const std::string& fileName, FileError& error);
+    [[nodiscard]] bool LoadMapFile(const std::string& path, FileError& error);
+    // The writers refuse, writing nothing, a map that the reader could not read back (a
+    // level above 39, say), and answer false when the stream or the file fails. The file
+    // is written beside its final name and renamed into place only when complete.
+    bool WriteMapFile(std::ostream& out, std::string& error) const;
+    bool SaveMapFile(const std::string& path, std::string& error) const;
+
+protected:
+    // A 1 x 1 Clear map, base elevation 0, contour interval 10, spare 0, not doubled;
+    // labels below (1, 1) are kept, the version too.
+    void Reset();
+
+    int ContourInterval() const { return _contourInterval; }
+    const MapHex& Hex(int x, int y) const
+    {
+        assert(IsOnMap(x, y));
+        return _grid[GridIndex(x, y)];
+    }
+    bool IsFord(int x, int y) const { return Hex(x, y).IsFord(); }
+    bool IsVillageOrForest(int x, int y) const;
+    bool IsBuildingOrRough(int x, int y) const;
+    // The hex and every neighbour on the map are Village or Forest.
+    bool IsInsideVillageOrForest(int x, int y) const;
+    // Side d carries High or Gate: no contact across it.
+    bool HasHighOrGate(int x, int y, Direction d) const;
+    // Side d carries Hedge, Wall, Embank, Stream (not when season is 2, frozen), Gate or
+    // Fort, or the neighbour's opposite side carries Embank or Fort.
+    bool IsObstructedHexside(int x, int y, Direction d, int season) const;
+    MapHex& HexAt(int x, int y)
+    {
+        assert(IsOnMap(x, y));
+        return _grid[GridIndex(x, y)];
+    }
+    // LoadMapFile into this map's own grid memory, for a load that discards everything when a
+    // part fails: on failure the map is Reset, its labels gone too, and error says why.
+    [[nodiscard]] bool LoadMapFileInPlace(const std::string& path, FileError& error);
+
+private:
+    // width columns of height new hexes, in the grid's memory when it has room.
+    void AllocateGrid();
+    void FreeGrid();
+    // Copies every hex of a map of the same size.
+    void CopyGrid(const Map& other);
+    int BaseElevation() const { return _baseElevation; }
+    void SetSpare(int value) { _spare = value; }
+    // The hex's InfoText followed by AtHexText.
+    XCString HexInfoText(int x, int y) const;
+
+    // Edits of one hex's hexsides, and of the whole map.
     void ClearHexside(int x, int y, Direction d, HexsideLayer layer);
     // Copies each two-sided feature on side d onto the neighbour's opposite side where it
     // is missing.
@@ -115,10 +154,6 @@ public:
     // (x 0) or right edge column, and from the first columns of a top (y 0) or bottom row.
     void ClearEdgeColumn(int x, int rows);
     void ClearEdgeRow(int y, int columns);
-
-    // Edits of the whole map. The sizing edits answer false, and change nothing, for a size
-    // outside 1..MaxSide.
-    bool Resize(int newWidth, int newHeight);
     // Resize, then PruneLabels and MirrorAllHexsides.
     bool SetSize(int newWidth, int newHeight);
     // Moves every hex by (dx, dy) within the same size; hexes that leave are dropped,
@@ -144,7 +179,6 @@ public:
     bool WriteTerrain(std::ostream& out) const;
     bool WriteElevations(std::ostream& out) const;
     bool WriteHexsideLayer(std::ostream& out, HexsideLayer layer) const;
-    bool IsLayerEmpty(HexsideLayer layer) const;
     // The sub-map include, read after its "Include" line: the next line names a map file in
     // "Maps", the line after it holds x y w h, the rectangle of that map to take, and label
     // lines follow up to the "End" line. The named map is read whole, shifted so that the
@@ -158,36 +192,6 @@ public:
     // hex's terrain code and twelve layer values; elevations and labels do not enter it.
     int Checksum() const;
 
-    // The whole map file (see docs/formats.md). The readers read into a fresh map and
-    // take it over only on success: on failure this map is unchanged and error names the
-    // file and line (0 for the file as a whole). fileName names the stream in messages and
-    // is the including file when a sub-map include is checked against itself. An error
-    // inside a sub-map is the including file's, at the line that names the sub-map, with
-    // the sub-map's own message in its what.
-    [[nodiscard]] bool ReadMapFile(std::istream& in, const std::string& fileName, FileError& error);
-    [[nodiscard]] bool LoadMapFile(const std::string& path, FileError& error);
-    // The writers refuse, writing nothing, a map that the reader could not read back (a
-    // level above 39, say), and answer false when the stream or the file fails. The file
-    // is written beside its final name and renamed into place only when complete.
-    bool WriteMapFile(std::ostream& out, std::string& error) const;
-    bool SaveMapFile(const std::string& path, std::string& error) const;
-
-protected:
-    MapHex& HexAt(int x, int y)
-    {
-        assert(IsOnMap(x, y));
-        return _grid[GridIndex(x, y)];
-    }
-    // width columns of height new hexes, in the grid's memory when it has room.
-    void AllocateGrid();
-    // LoadMapFile into this map's own grid memory, for a load that discards everything when a
-    // part fails: on failure the map is Reset, its labels gone too, and error says why.
-    [[nodiscard]] bool LoadMapFileInPlace(const std::string& path, FileError& error);
-    void FreeGrid();
-    // Copies every hex of a map of the same size.
-    void CopyGrid(const Map& other);
-
-private:
     int GridIndex(int x, int y) const { return x * _height + y; }
     // Inserts a label before the first one whose text sorts after it.
     void InsertLabelSorted(const MapLabel& label);
@@ -228,6 +232,8 @@ private:
     unsigned char _elevationsDoubled = 0;
     XCList<MapLabel> _labels;
     int _spare = 0;
+
+    template <typename Engine> friend class MapLayerView;
 };
 
 // " at (x, y)", appended to report lines throughout the engine.

@@ -74,6 +74,21 @@ protected:
         return true;
     }
 
+    // No hexside feature but a road or path lies between the neighbours, on either side.
+    bool Unfenced(const HexPos& from, Direction d, const HexPos& to)
+    {
+        for (int k = 0; k < HexsideLayerCount; ++k) {
+            const HexsideLayer layer = LayerOf(k);
+            if (IsRoadLayer(layer))
+                continue;
+            if (Engine().Hexsides(from.x, from.y, layer).Contains(d) ||
+                Engine().Hexsides(to.x, to.y, layer).Contains(d.Opposite())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     Ground FindGround()
     {
         for (int x = 2; x < Engine().Width() - 2; ++x) {
@@ -82,7 +97,7 @@ protected:
                     Ground g{{x, y}, {}, {}, d};
                     if (Quiet(g.from) && Engine().Neighbour(d, x, y, g.to) && Quiet(g.to) &&
                         Engine().Neighbour(d, g.to.x, g.to.y, g.beyond) && Quiet(g.beyond) &&
-                        !Engine().IsObstructedHexside(x, y, d, Engine()._season)) {
+                        Unfenced(g.from, d, g.to)) {
                         return g;
                     }
                 }

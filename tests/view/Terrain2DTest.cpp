@@ -3,6 +3,7 @@
 #include "ViewTestSupport.h"
 
 #include "Map.h"
+#include "MapLayerView.h"
 #include "RandomSC.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     }
 
     HomeFolder home;
-    Map map{9, 7};
+    TestMap map{9, 7};
 };
 
 TEST(TileVariant, SameHexSameChoice)
@@ -78,7 +79,7 @@ TEST_F(Terrain2D, DoubledAndOutOfRangeElevations)
     TestView view(map);
     view.ToggleSlopes();
     EXPECT_EQ(At(view, 3, 3), Code(AtlasKind::Ground2D, AtlasScale::Full, 6 * 13 + MapDraw::TileVariant(3, 3, 6)));
-    Map doubled = map;
+    TestMap doubled = map;
     doubled.DoubleElevations(false);
     TestView doubledView(doubled);
     doubledView.ToggleSlopes();

@@ -25,21 +25,21 @@ std::string FixturePath(const std::string& name) { return SourcePath("tests/data
 
 std::string Fixture(const std::string& name) { return TempHome::ReadFile(FixturePath(name)); }
 
-bool ReadText(Map& map, const std::string& text, FileError& error, const std::string& name = "Maps/test.map")
+bool ReadText(TestMap& map, const std::string& text, FileError& error, const std::string& name = "Maps/test.map")
 {
     std::istringstream in(text);
     return map.ReadMapFile(in, name, error);
 }
 
-Map ReadGood(const std::string& text)
+TestMap ReadGood(const std::string& text)
 {
-    Map map;
+    TestMap map;
     FileError error;
     EXPECT_TRUE(ReadText(map, text, error)) << error;
     return map;
 }
 
-std::string Written(const Map& map)
+std::string Written(const TestMap& map)
 {
     std::ostringstream out;
     std::string error;
@@ -50,7 +50,7 @@ std::string Written(const Map& map)
 // A map in which every terrain, every elevation level and, in every layer, every set of
 // hexsides occurs. Sets of any bits can only come from a file (the edits mirror and group
 // them), so it is read from a plain text.
-Map EveryValueMap()
+TestMap EveryValueMap()
 {
     constexpr int kWidth = 64;
     constexpr int kHeight = 12;
@@ -72,8 +72,8 @@ Map EveryValueMap()
         text += "Layer " + std::string(HexsideLayerName(LayerOf(k))) + "\n" +
                 grid([&](int x, int y) { return static_cast<char>(' ' + (x + 5 * k + y) % 64); });
     text += "End\n";
-    Map map = ReadGood(text);
-    map.SetVersion(Map::ScrambledVersion);
+    TestMap map = ReadGood(text);
+    map.SetVersion(TestMap::ScrambledVersion);
     // Positions are written with six significant digits: these read back unchanged.
     map.Labels().Append(MapLabel(MapPoint(0.333333, 2.5e-7), 5, 2, 2, "Third"));
     return map;
@@ -155,7 +155,7 @@ TEST(MapFileTest, ElevationCharactersRunFromZeroToTilde)
 
 TEST(MapFileTest, GridCharactersAndLabelLinesReadAndWriteBack)
 {
-    const Map map = ReadGood("2\n4 1 0 10 0 0\nTerrain\nwf x\nElevation\n0a0z\nEnd\n");
+    const TestMap map = ReadGood("2\n4 1 0 10 0 0\nTerrain\nwf x\nElevation\n0a0z\nEnd\n");
     EXPECT_EQ(map.Terrain(0, 0), TerrainType::Water);
     EXPECT_EQ(map.Terrain(1, 0), TerrainType::Forest);
     EXPECT_EQ(map.Terrain(2, 0), TerrainType::Clear);
@@ -165,8 +165,8 @@ TEST(MapFileTest, GridCharactersAndLabelLinesReadAndWriteBack)
     const std::string written = Written(map);
     EXPECT_NE(written.find("\nwf x\n"), std::string::npos) << written;
 
-    Map sides(2, 1);
-    sides.SetVersion(Map::PlainVersion);
+    TestMap sides(2, 1);
+    sides.SetVersion(TestMap::PlainVersion);
     sides.SetHexside(1, 0, Direction::Up, HexsideLayer::Creek);
     sides.SetHexside(1, 0, Direction::Down, HexsideLayer::Creek);
     EXPECT_NE(Written(sides).find("Layer Creek\n )\n"), std::string::npos) << Written(sides);
@@ -242,7 +242,7 @@ TEST(MapFileTest, FixturesReadAndWriteBackToTheSameBytes)
     for (const char* name : {"demo.map", "ridge.map"}) {
         const std::string text = Fixture(name);
         ASSERT_FALSE(text.empty()) << name;
-        const Map map = ReadGood(text);
+        const TestMap map = ReadGood(text);
         EXPECT_EQ(Written(map), text) << name;
         ExpectSameMap(map, ReadGood(Written(map)));
     }
@@ -250,7 +250,7 @@ TEST(MapFileTest, FixturesReadAndWriteBackToTheSameBytes)
 
 TEST(MapFileTest, DemoFixtureReadsAsItsDesignerMeantIt)
 {
-    const Map map = ReadGood(Fixture("demo.map"));
+    const TestMap map = ReadGood(Fixture("demo.map"));
     EXPECT_EQ(map.Version(), 2);
     EXPECT_EQ(map.Width(), 6);
     EXPECT_EQ(map.Height(), 4);
@@ -268,14 +268,14 @@ TEST(MapFileTest, DemoFixtureReadsAsItsDesignerMeantIt)
 
 TEST(MapFileTest, EveryValueSurvivesScrambling)
 {
-    const Map map = EveryValueMap();
+    const TestMap map = EveryValueMap();
     const std::string scrambled = Written(map);
-    const Map back = ReadGood(scrambled);
+    const TestMap back = ReadGood(scrambled);
     ExpectSameMap(map, back);
     EXPECT_EQ(Written(back), scrambled);
 
-    Map plain = map;
-    plain.SetVersion(Map::PlainVersion);
+    TestMap plain = map;
+    plain.SetVersion(TestMap::PlainVersion);
     const std::string plainText = Written(plain);
     EXPECT_NE(plainText.substr(plainText.find("Terrain")), scrambled.substr(scrambled.find("Terrain")));
     ExpectSameMap(plain, ReadGood(plainText));
@@ -283,33 +283,33 @@ TEST(MapFileTest, EveryValueSurvivesScrambling)
 
 TEST(MapFileTest, ScrambledFixtureDecodesToThePlainOne)
 {
-    const Map plain = ReadGood(Fixture("demo.map"));
-    const Map scrambled = ReadGood(Fixture("demo-v3.map"));
+    const TestMap plain = ReadGood(Fixture("demo.map"));
+    const TestMap scrambled = ReadGood(Fixture("demo-v3.map"));
     EXPECT_EQ(scrambled.Version(), 3);
-    Map decoded = scrambled;
-    decoded.SetVersion(Map::PlainVersion);
+    TestMap decoded = scrambled;
+    decoded.SetVersion(TestMap::PlainVersion);
     ExpectSameMap(plain, decoded);
     EXPECT_EQ(Written(decoded), Fixture("demo.map"));
-    Map encoded = plain;
-    encoded.SetVersion(Map::ScrambledVersion);
+    TestMap encoded = plain;
+    encoded.SetVersion(TestMap::ScrambledVersion);
     EXPECT_EQ(Written(encoded), Fixture("demo-v3.map"));
 }
 
 TEST(MapFileTest, KeyDependsOnTheMapSize)
 {
     const std::string grid(40, 'f');
-    Map::KeyScrambler(MapKeyText, 6, 4);
+    TestMap::KeyScrambler(MapKeyText, 6, 4);
     const std::string small = _mapScrambler.ScrambleText(grid);
-    Map::KeyScrambler(MapKeyText, 7, 4);
+    TestMap::KeyScrambler(MapKeyText, 7, 4);
     const std::string wider = _mapScrambler.ScrambleText(grid);
     EXPECT_NE(small, wider);
-    Map::KeyScrambler(MapKeyText, 6, 4);
+    TestMap::KeyScrambler(MapKeyText, 6, 4);
     EXPECT_EQ(_mapScrambler.ScrambleText(grid), small);
 }
 
 TEST(MapFileTest, ChecksumCoversTerrainAndHexsidesOnly)
 {
-    Map map(1, 1);
+    TestMap map(1, 1);
     EXPECT_EQ(map.Checksum(), 848 + 1 + 1 + 1); // "Vellmoor", width, height, Clear
     map.SetHexside(0, 0, Direction::Down, HexsideLayer::Road);
     map.SetTerrain(0, 0, TerrainType::Field);
@@ -363,9 +363,9 @@ TEST(MapFileTest, BadFilesAreRefusedWithFileAndLine)
          "checksum 988 does not match"},
     };
     for (const Case& test : cases) {
-        Map map(3, 2);
+        TestMap map(3, 2);
         map.SetTerrain(1, 1, TerrainType::Marsh);
-        const Map before = map;
+        const TestMap before = map;
         FileError error;
         EXPECT_FALSE(ReadText(map, test.text, error)) << test.what;
         EXPECT_EQ(error.file, "Maps/test.map") << test.what;
@@ -383,11 +383,11 @@ TEST(MapFileTest, EveryTruncationIsRefused)
         const std::string text = Fixture(name);
         // Only the last line end may go: "End" at the very end of the file is complete.
         for (std::size_t length = 0; length + 1 < text.size(); ++length) {
-            Map map;
+            TestMap map;
             FileError error;
             EXPECT_FALSE(ReadText(map, text.substr(0, length), error)) << name << " cut at " << length;
         }
-        Map map;
+        TestMap map;
         FileError error;
         EXPECT_TRUE(ReadText(map, text.substr(0, text.size() - 1), error)) << error;
     }
@@ -404,10 +404,10 @@ TEST(MapFileTest, WindowsLineEndsAreAccepted)
 
 TEST(MapFileTest, RefusedLoadLeavesTheMapForTheNextLoad)
 {
-    Map map;
+    TestMap map;
     FileError error;
     ASSERT_TRUE(map.LoadMapFile(FixturePath("ridge.map"), error)) << error;
-    const Map ridge = map;
+    const TestMap ridge = map;
     EXPECT_FALSE(map.LoadMapFile(FixturePath("no-such.map"), error));
     EXPECT_EQ(error, (FileError{FixturePath("no-such.map"), 0, "", "no such map file"}));
     EXPECT_EQ(error.Text(), FixturePath("no-such.map") + ": no such map file");
@@ -422,8 +422,8 @@ protected:
     void SetUp() override
     {
         // A 10 x 8 map: terrain by column, a stream along row 3, labels here and there.
-        Map big(10, 8);
-        big.SetVersion(Map::ScrambledVersion);
+        TestMap big(10, 8);
+        big.SetVersion(TestMap::ScrambledVersion);
         for (int x = 0; x < 10; ++x)
             for (int y = 0; y < 8; ++y) {
                 big.SetTerrain(x, y, static_cast<TerrainType>(x));
@@ -440,18 +440,18 @@ protected:
         _big = big;
     }
 
-    bool ReadInclude(const std::string& body, Map& map, FileError& error)
+    bool ReadInclude(const std::string& body, TestMap& map, FileError& error)
     {
         const std::string path = TestHome().WriteFile("Maps/outer.map", "2\nInclude\n" + body);
         return map.LoadMapFile(path, error);
     }
 
-    Map _big;
+    TestMap _big;
 };
 
 TEST_F(MapIncludeTest, TakesTheRectangleAndSortsInItsLabels)
 {
-    Map map;
+    TestMap map;
     FileError error;
     ASSERT_TRUE(ReadInclude("big.map\n4 2 6 4\n2.5 1 2 1 0 Bridge\n1 1 0 0 0 Zoo\nEnd\n", map, error)) << error;
     EXPECT_EQ(map.Version(), 2);
@@ -478,8 +478,8 @@ TEST_F(MapIncludeTest, TakesTheRectangleAndSortsInItsLabels)
 
 TEST_F(MapIncludeTest, OddColumnStartsOneFurtherRight)
 {
-    Map odd;
-    Map even;
+    TestMap odd;
+    TestMap even;
     FileError error;
     ASSERT_TRUE(ReadInclude("big.map\n3 2 6 4\nEnd\n", odd, error)) << error;
     ASSERT_TRUE(ReadInclude("big.map\n4 2 6 4\nEnd\n", even, error)) << error;
@@ -488,8 +488,8 @@ TEST_F(MapIncludeTest, OddColumnStartsOneFurtherRight)
 
 TEST_F(MapIncludeTest, NamesWithAFolderAreTakenFromTheGameFolder)
 {
-    Map bare;
-    Map withFolder;
+    TestMap bare;
+    TestMap withFolder;
     FileError error;
     ASSERT_TRUE(ReadInclude("big.map\n0 0 4 4\nEnd\n", bare, error)) << error;
     ASSERT_TRUE(ReadInclude("Maps\\BIG.map\n0 0 4 4\nEnd\n", withFolder, error)) << error;
@@ -522,7 +522,7 @@ TEST_F(MapIncludeTest, BadIncludesAreRefusedWithFileAndLine)
     };
     const std::string outer = TestHome() / "Maps/outer.map";
     for (const Case& test : cases) {
-        Map map;
+        TestMap map;
         FileError error;
         EXPECT_FALSE(ReadInclude(test.body, map, error)) << test.what;
         // An error inside the sub-map is the outer file's, at the line naming the sub-map.
@@ -532,7 +532,7 @@ TEST_F(MapIncludeTest, BadIncludesAreRefusedWithFileAndLine)
         EXPECT_EQ(error.Text(), outer + ", line " + std::to_string(test.line) + ": " + error.what);
         EXPECT_EQ(map.Width(), 1) << test.what;
     }
-    Map map;
+    TestMap map;
     FileError error;
     EXPECT_FALSE(map.LoadMapFile(TestHome() / "Maps/self.map", error));
     EXPECT_EQ(error, (FileError{TestHome() / "Maps/self.map", 3, "", "the map includes itself"}));
@@ -542,25 +542,26 @@ TEST(MapFileTest, WriterRefusesWhatCouldNotBeReadBack)
 {
     struct Case {
         const char* what;
-        void (*spoil)(Map&);
+        void (*spoil)(TestMap&);
         const char* phrase;
     };
     const Case cases[] = {
-        {"level", [](Map& m) { m.SetElevation(1, 0, 40); }, "hex (1, 0): the elevation level 40"},
-        {"negative level", [](Map& m) { m.SetElevation(0, 1, -1); }, "elevation level -1"},
-        {"terrain", [](Map& m) { m.SetTerrain(0, 0, static_cast<TerrainType>(11)); }, "terrain code 11"},
-        {"hexside", [](Map& m) { m.SetHexside(0, 0, Direction::None, HexsideLayer::Gate); }, "Gate layer holds 64"},
-        {"compass", [](Map& m) { m.SetSpare(5); }, "compass 5"},
-        {"interval", [](Map& m) { m.SetContourInterval(0); }, "contour interval 0"},
-        {"label size", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 6, 0, 0, "Big")); }, "size 6"},
-        {"label alignment", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 3, 0, "Odd")); }, "alignment 3"},
-        {"label colour", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 3, "Red")); }, "colour 3"},
-        {"label line end", [](Map& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 0, "Two\nlines")); },
+        {"level", [](TestMap& m) { m.SetElevation(1, 0, 40); }, "hex (1, 0): the elevation level 40"},
+        {"negative level", [](TestMap& m) { m.SetElevation(0, 1, -1); }, "elevation level -1"},
+        {"terrain", [](TestMap& m) { m.SetTerrain(0, 0, static_cast<TerrainType>(11)); }, "terrain code 11"},
+        {"hexside", [](TestMap& m) { m.SetHexside(0, 0, Direction::None, HexsideLayer::Gate); }, "Gate layer holds 64"},
+        {"compass", [](TestMap& m) { m.SetSpare(5); }, "compass 5"},
+        {"interval", [](TestMap& m) { m.SetContourInterval(0); }, "contour interval 0"},
+        {"label size", [](TestMap& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 6, 0, 0, "Big")); }, "size 6"},
+        {"label alignment", [](TestMap& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 3, 0, "Odd")); },
+         "alignment 3"},
+        {"label colour", [](TestMap& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 3, "Red")); }, "colour 3"},
+        {"label line end", [](TestMap& m) { m.Labels().Append(MapLabel(MapPoint(0, 0), 1, 0, 0, "Two\nlines")); },
          "line end"},
     };
     const std::string path = TestHome().WriteFile("Maps/kept.map", "old contents");
     for (const Case& test : cases) {
-        Map map(2, 2);
+        TestMap map(2, 2);
         test.spoil(map);
         std::ostringstream out;
         std::string error;
@@ -575,7 +576,7 @@ TEST(MapFileTest, WriterRefusesWhatCouldNotBeReadBack)
 
 TEST(MapFileTest, WriterFailuresAreReported)
 {
-    const Map map = ReadGood(Fixture("ridge.map"));
+    const TestMap map = ReadGood(Fixture("ridge.map"));
     for (std::size_t room : {0, 10, 200}) {
         LimitedBuffer buffer(room);
         std::ostream out(&buffer);
@@ -598,7 +599,7 @@ TEST(MapFileTest, NumbersIgnoreTheDesktopLocale)
 {
     const std::locale comma(std::locale::classic(), new CommaNumbers);
     const std::locale previous = std::locale::global(comma);
-    Map map = ReadGood(Fixture("ridge.map"));
+    TestMap map = ReadGood(Fixture("ridge.map"));
     map.SetSpare(0);
     map.SetBaseElevation(-2000);
     map.Labels().Append(MapLabel(MapPoint(1234.5, 0.25), 1, 0, 0, "Far"));
@@ -611,7 +612,7 @@ TEST(MapFileTest, NumbersIgnoreTheDesktopLocale)
     EXPECT_NE(out.str().find("\n1234.5 0.25 1 0 0 Far\n"), std::string::npos) << out.str();
     std::istringstream in(out.str());
     in.imbue(comma);
-    Map back;
+    TestMap back;
     FileError readError;
     ASSERT_TRUE(back.ReadMapFile(in, "Maps/comma.map", readError)) << readError;
     ExpectSameMap(map, back);

@@ -18,7 +18,7 @@ constexpr int DownLeft = Direction::DownLeft;
 constexpr int UpLeft = Direction::UpLeft;
 constexpr int None = Direction::None;
 
-std::vector<std::string> LabelTexts(const Map& map)
+std::vector<std::string> LabelTexts(const TestMap& map)
 {
     std::vector<std::string> texts;
     for (const auto* node = map.Labels().First(); node; node = node->_next)
@@ -47,7 +47,7 @@ TEST(MapTest, TerrainTableGivesNamesAndAttributes)
         {TerrainType::Village, "Village", true, true, true},      {TerrainType::Rough, "Rough", true, true, false},
         {TerrainType::Field, "Field", false, false, false},
     };
-    Map map(1, 1);
+    TestMap map(1, 1);
     for (const Row& row : rows) {
         map.SetTerrain(0, 0, row.terrain);
         EXPECT_STREQ(TerrainName(row.terrain), row.name);
@@ -81,7 +81,7 @@ TEST(MapTest, HexsideLayerTableGivesNamesGroupsAndSidedness)
 
 TEST(MapTest, NewMapHoldsClearLevelZeroHexesAndDefaults)
 {
-    Map map(4, 3);
+    TestMap map(4, 3);
     EXPECT_EQ(map.Version(), 3);
     EXPECT_EQ(map.BaseElevation(), 0);
     EXPECT_EQ(map.ContourInterval(), 10);
@@ -95,7 +95,7 @@ TEST(MapTest, NewMapHoldsClearLevelZeroHexesAndDefaults)
 
 TEST(MapTest, GridEdgesAndRanges)
 {
-    Map map(10, 10);
+    TestMap map(10, 10);
     HexPos out(7, 7);
     EXPECT_FALSE(map.Neighbour(UpLeft, 0, 0, out));
     EXPECT_EQ(out, HexPos(7, 7));
@@ -113,7 +113,7 @@ TEST(MapTest, GridEdgesAndRanges)
 
 TEST(MapTest, SetHexsideMirrorsTwoSidedLayersOnly)
 {
-    Map map(5, 5);
+    TestMap map(5, 5);
     map.SetHexside(2, 2, Up, HexsideLayer::Stream);
     EXPECT_EQ(map.Hexsides(2, 2, HexsideLayer::Stream).Bits(), Up);
     EXPECT_EQ(map.Hexsides(2, 1, HexsideLayer::Stream).Bits(), Down);
@@ -147,7 +147,7 @@ TEST(MapTest, AddingAFeatureReplacesTheOtherLayersOfItsGroup)
         {HexsideLayer::Embank, HexsideLayer::Wall, true}, // Embank is a group alone
     };
     for (const Case& test : cases) {
-        Map map(5, 5);
+        TestMap map(5, 5);
         map.SetHexside(2, 2, DownRight, test.first);
         map.SetHexside(2, 2, DownRight, test.second);
         EXPECT_TRUE(map.Hexsides(2, 2, test.second).Contains(DownRight)) << HexsideLayerName(test.second);
@@ -172,7 +172,7 @@ TEST(MapTest, ObstructionAndContactBySide)
         {HexsideLayer::Fort, 0, true, false},   {HexsideLayer::Road, 0, false, false},
     };
     for (const Case& test : cases) {
-        Map map(5, 5);
+        TestMap map(5, 5);
         map.SetHexside(2, 2, DownRight, test.layer);
         EXPECT_EQ(map.IsObstructedHexside(2, 2, DownRight, test.season), test.obstructed)
             << HexsideLayerName(test.layer) << " season " << test.season;
@@ -187,7 +187,7 @@ TEST(MapTest, ObstructionAndContactBySide)
 
 TEST(MapTest, FordAndInfoText)
 {
-    Map map(3, 3);
+    TestMap map(3, 3);
     map.SetTerrain(1, 1, TerrainType::Water);
     map.SetHexside(1, 1, Up, HexsideLayer::Road);
     EXPECT_STREQ(map.TerrainName(1, 1), "Water");
@@ -210,7 +210,7 @@ TEST(MapTest, FordAndInfoText)
 
 TEST(MapTest, VillageAndForestQueries)
 {
-    Map map(5, 5);
+    TestMap map(5, 5);
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 5; ++y)
             map.SetTerrain(x, y, x < 3 ? TerrainType::Village : TerrainType::Forest);
@@ -238,7 +238,7 @@ TEST(MapTest, ShiftKeepsColumnParity)
         {-4, 0, {-3, 2}, {2, 3}},
     };
     for (const Case& test : cases) {
-        Map map(12, 8);
+        TestMap map(12, 8);
         map.SetTerrain(1, 2, TerrainType::Forest);
         map.SetTerrain(6, 3, TerrainType::Marsh);
         map.Shift(test.dx, test.dy);
@@ -257,7 +257,7 @@ TEST(MapTest, ShiftKeepsColumnParity)
 
 TEST(MapTest, ShiftMovesLabelsAndDropsThoseThatLeave)
 {
-    Map map(8, 8);
+    TestMap map(8, 8);
     map.Labels().Append(Label(1.5, 1, "west"));
     map.Labels().Append(Label(6.5, 3, "east"));
     map.Shift(1, 0); // two columns
@@ -267,7 +267,7 @@ TEST(MapTest, ShiftMovesLabelsAndDropsThoseThatLeave)
 
 TEST(MapTest, ShiftCleansTheEdgeTheHexesMovedAgainst)
 {
-    Map map(6, 6);
+    TestMap map(6, 6);
     for (int y = 0; y < 6; ++y) {
         map.SetHexside(2, y, UpLeft, HexsideLayer::Wall);
         map.SetHexside(2, y, UpLeft, HexsideLayer::Road);
@@ -281,7 +281,7 @@ TEST(MapTest, ShiftCleansTheEdgeTheHexesMovedAgainst)
 
 TEST(MapTest, NarrowingClearsOutwardSidesOfTheNewLastColumnButRoads)
 {
-    Map map(10, 10);
+    TestMap map(10, 10);
     for (int y = 0; y < 10; ++y) {
         for (HexsideLayer layer : {HexsideLayer::Rail, HexsideLayer::Wall, HexsideLayer::Embank}) {
             map.SetHexside(7, y, UpRight, layer);
@@ -300,7 +300,7 @@ TEST(MapTest, NarrowingClearsOutwardSidesOfTheNewLastColumnButRoads)
 
 TEST(MapTest, WideningMirrorsTwoSidedFeaturesIntoTheNewColumn)
 {
-    Map map(10, 10);
+    TestMap map(10, 10);
     for (int y = 0; y < 10; ++y) {
         map.SetHexside(9, y, UpRight, HexsideLayer::Hedge);
         map.SetHexside(9, y, DownRight, HexsideLayer::Fort);
@@ -315,18 +315,18 @@ TEST(MapTest, WideningMirrorsTwoSidedFeaturesIntoTheNewColumn)
 
 TEST(MapTest, SizesOutsideTheAllowedRangeAreRefused)
 {
-    Map map(5, 4);
-    for (auto [w, h] : {std::pair{0, 4}, std::pair{5, -1}, std::pair{Map::MaxSide + 1, 4}}) {
+    TestMap map(5, 4);
+    for (auto [w, h] : {std::pair{0, 4}, std::pair{5, -1}, std::pair{TestMap::MaxSide + 1, 4}}) {
         EXPECT_FALSE(map.SetSize(w, h));
         EXPECT_EQ(map.Width(), 5);
         EXPECT_EQ(map.Height(), 4);
     }
-    EXPECT_TRUE(map.SetSize(Map::MaxSide, 1));
+    EXPECT_TRUE(map.SetSize(TestMap::MaxSide, 1));
 }
 
 TEST(MapTest, TopAndBottomRowsLoseTheSidesThatPointOffTheMap)
 {
-    Map map(4, 4);
+    TestMap map(4, 4);
     const int all = Up | UpRight | DownRight | Down | DownLeft | UpLeft;
     for (int x = 0; x < 4; ++x) {
         map.SetHexside(x, 0, Up, HexsideLayer::Wall);
@@ -345,7 +345,7 @@ TEST(MapTest, TopAndBottomRowsLoseTheSidesThatPointOffTheMap)
 
 TEST(MapTest, ResetLeavesOneClearHexAndTheLabelsBelowOneOne)
 {
-    Map map(6, 6);
+    TestMap map(6, 6);
     map.SetVersion(2);
     map.SetBaseElevation(300);
     map.SetContourInterval(20);
@@ -356,7 +356,7 @@ TEST(MapTest, ResetLeavesOneClearHexAndTheLabelsBelowOneOne)
     map.Labels().Append(Label(1, 0.5, "gone"));
     map.Labels().Append(Label(-1, -1, "unplaced"));
     map.DoubleElevations(true);
-    map.Reset();
+    map.ResetMap();
     EXPECT_EQ(map.Width(), 1);
     EXPECT_EQ(map.Height(), 1);
     EXPECT_TRUE(map.Hex(0, 0) == MapHex());
@@ -370,10 +370,10 @@ TEST(MapTest, ResetLeavesOneClearHexAndTheLabelsBelowOneOne)
 
 TEST(MapTest, PasteCopiesLandingHexesAndSortsInTheLabelsThatLandOnTheMap)
 {
-    Map map(6, 6);
+    TestMap map(6, 6);
     map.Labels().Append(Label(1, 1, "Bridge"));
     map.Labels().Append(Label(1, 2, "Mill"));
-    Map source(4, 4);
+    TestMap source(4, 4);
     source.SetTerrain(0, 0, TerrainType::Village);
     source.SetTerrain(3, 3, TerrainType::Village);
     source.SetHexside(0, 0, Down, HexsideLayer::Stream);
@@ -390,7 +390,7 @@ TEST(MapTest, PasteCopiesLandingHexesAndSortsInTheLabelsThatLandOnTheMap)
 
 TEST(MapTest, DoubleElevationsRunsOnceAndKeepsHeightsExact)
 {
-    Map map(2, 2);
+    TestMap map(2, 2);
     map.SetElevation(1, 1, 7);
     EXPECT_TRUE(map.DoubleElevations(true));
     EXPECT_TRUE(map.ElevationsDoubled());
@@ -401,7 +401,7 @@ TEST(MapTest, DoubleElevationsRunsOnceAndKeepsHeightsExact)
     EXPECT_EQ(map.Elevation(1, 1), 14);
 
     // An odd interval cannot be halved: 3 levels of 5 ft would become 6 of 2 ft.
-    Map odd(2, 2);
+    TestMap odd(2, 2);
     odd.SetContourInterval(5);
     odd.SetElevation(0, 0, 3);
     EXPECT_FALSE(odd.DoubleElevations(true));
@@ -426,9 +426,9 @@ TEST(MapTest, NearestLabelTakesTheFirstOnATie)
 
 TEST(MapTest, CopiesAreIndependent)
 {
-    Map map(3, 3);
+    TestMap map(3, 3);
     map.Labels().Append(Label(1, 1, "Hill"));
-    Map copy = map;
+    TestMap copy = map;
     copy.SetTerrain(1, 1, TerrainType::Rough);
     copy.Labels().Clear();
     EXPECT_EQ(map.Terrain(1, 1), TerrainType::Clear);

@@ -1,11 +1,11 @@
 // Comparison of two maps, hex by hex and label by label, for the map tests.
 #pragma once
 
-#include "Map.h"
+#include "MapLayerView.h"
 
 #include <gtest/gtest.h>
 
-inline void ExpectSameMap(const Map& expected, const Map& actual)
+inline void ExpectSameMap(const TestMap& expected, const TestMap& actual)
 {
     EXPECT_EQ(expected.Version(), actual.Version());
     ASSERT_EQ(expected.Width(), actual.Width());

@@ -1,10 +1,12 @@
 // The tests' view of the battle-state layer: the helpers and the state that the layer keeps to
-// itself or to the layers above it, published for the tests of an engine of that layer or above.
+// itself or to the layers above it, published for the tests of an engine of that layer or above,
+// on the map layer's view.
 #pragma once
 
 #include "Forces.h"
+#include "MapLayerView.h"
 
-template <typename Engine> class ForcesView : public Engine {
+template <typename Engine> class ForcesView : public MapLayerView<Engine> {
 public:
     using Forces::_aiFlags;
     using Forces::_aiPosture;
