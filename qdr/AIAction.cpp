@@ -55,11 +55,13 @@ void AIAction::SetCallbacks(std::function<void()> step, std::function<void()> ca
     _cancel = std::move(cancel);
 }
 
-void AIAction::EndWait()
+void AIAction::EndWait(bool keepHeldOff)
 {
     _waiting = false;
     hide();
-    _mainWindow->setEnabled(true);
+    if (!keepHeldOff) {
+        _mainWindow->setEnabled(true);
+    }
     _timer.stop();
 }
 
@@ -68,9 +70,16 @@ void AIAction::Step()
     if (!_waiting) {
         return;
     }
-    EndWait();
+    // At Top speed the next report follows at once and holds the main window off again:
+    // releasing it in between would change and repaint every widget of the window twice
+    // an action, for nothing the player sees. A step that ends the run releases it first.
+    const bool keepHeldOff = HiddenAtTopSpeed() && _continues && _continues();
+    EndWait(keepHeldOff);
     if (_step) {
         _step();
+    }
+    if (keepHeldOff && !_waiting) {
+        _mainWindow->setEnabled(true);
     }
 }
 

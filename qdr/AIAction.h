@@ -21,6 +21,9 @@ public:
     ~AIAction() override;
 
     void SetCallbacks(std::function<void()> step, std::function<void()> cancel);
+    // Whether the run's next step goes on with the run (another action follows at once):
+    // at Top speed the main window then stays held off through that step.
+    void SetContinuesCallback(std::function<bool()> continues) { _continues = std::move(continues); }
     // The main window's keys that work while the dialog has the focus (the speeds
     // and the pause): true when the key was taken.
     void SetKeyCallback(std::function<bool(int key)> keys) { _keys = std::move(keys); }
@@ -51,13 +54,14 @@ public:
     bool Waiting() const { return _waiting; }
     // Ends the dialog's wait: hidden, the main window usable again, its timer
     // stopped.
-    void EndWait();
+    void EndWait() { EndWait(false); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void EndWait(bool keepHeldOff);
     void Step();
     void Cancel();
     void Help();
@@ -75,6 +79,7 @@ private:
     std::function<void()> _step;
     std::function<void()> _cancel;
     std::function<bool(int key)> _keys;
+    std::function<bool()> _continues;
     QTimer _timer;
     bool _placed = false;
     // A step waits: only then do Step, Run, a speed or the timer continue the run,

@@ -237,6 +237,7 @@ void AIMenu::CreateToolWindows()
     ModemMenu::CreateToolWindows();
     _aiAction = std::make_unique<AIAction>(this);
     _aiAction->SetCallbacks([this] { ContinueAI(); }, [this] { StopAI(); });
+    _aiAction->SetContinuesCallback([this] { return _step != RunFinished; });
     // The main window is held off while the dialog waits: the speed and pause keys
     // reach the run through the dialog.
     _aiAction->SetKeyCallback([this](int key) {

@@ -321,7 +321,9 @@ void HexInfo::DrawContents(QPainter& p, const BoxContents& box)
 void HexInfo::DrawText(QPainter& p, const PanelText& text)
 {
     p.setFont(*_fonts[static_cast<std::size_t>(text.font)]);
-    const QString string = QString::fromStdString(text.text);
+    // A name longer than its strip would lose both ends when centred.
+    const QString whole = QString::fromStdString(text.text);
+    const QString string = text.font == PanelFont::Name ? FittedText(p.fontMetrics(), whole, text.rect.width()) : whole;
     const QRect clip = p.clipBoundingRect().toAlignedRect();
     const auto draw = [&](QPoint offset, const QColor& colour) {
         const QRect rect = text.rect.translated(offset);

@@ -91,6 +91,8 @@ public:
     QImage ClientImage() const;
     QSize ClientSize() const { return contentsRect().size(); }
     const PanelPictures& Pictures() const { return _pictures; }
+    // The font the panel draws the texts of a role in.
+    const QFont& Font(PanelFont role) const { return *_fonts[static_cast<std::size_t>(role)]; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

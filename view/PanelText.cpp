@@ -9,6 +9,11 @@ const PanelText* BoxContents::Find(const std::string& text) const
     return it == texts.end() ? nullptr : &*it;
 }
 
+QString FittedText(const QFontMetrics& metrics, const QString& text, int width)
+{
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 QRect Edges(int left, int top, int right, int bottom) { return {left, top, right - left, bottom - top}; }
 
 std::string LabelNumber(const char* label, int n) { return std::string(label) + " " + std::to_string(n); }

@@ -7,6 +7,7 @@
 #include "PanelPictures.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 
@@ -77,6 +78,10 @@ struct BoxContents {
     // The first text equal to the given one, null when none.
     const PanelText* Find(const std::string& text) const;
 };
+
+// The text whole when it fits the width in the metrics' font, else cut at the right with an
+// ellipsis so that its beginning stays readable.
+QString FittedText(const QFontMetrics& metrics, const QString& text, int width);
 
 // A rectangle from its left, top, right and bottom edges (the right and bottom outside it).
 QRect Edges(int left, int top, int right, int bottom);

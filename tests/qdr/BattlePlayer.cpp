@@ -65,6 +65,15 @@ void ClickMenu(QMainWindow& window, const QStringList& path)
     ProcessWindowEvents();
 }
 
+void PressKeyWhenActive(PlayWindow& window, Qt::Key key, Qt::KeyboardModifiers keys)
+{
+    if (!window.isActiveWindow()) {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 20000)) << "the window does not become active";
+    }
+    PressKey(window, key, keys);
+}
+
 std::vector<HexPos> BattlePlayer::StacksOf(int side) const
 {
     std::vector<HexPos> stacks;
@@ -186,7 +195,7 @@ void BattlePlayer::Charge()
             !SelectStack(hex)) {
             continue;
         }
-        PressKey(_window, Qt::Key_B, Qt::ControlModifier);
+        PressKeyWhenActive(_window, Qt::Key_B, Qt::ControlModifier);
         const std::vector<int> stack = WholeStack(hex);
         if (!Engine().SelectionAllCharging(hex.x, hex.y, stack.data(), static_cast<int>(stack.size()))) {
             continue;
@@ -281,11 +290,11 @@ void BattlePlayer::Melee()
             XCString refusal;
             if (Engine().ResolveRefusal(refusal).Length() > 0) {
                 // The engine refused the attackers: the next stack may do better.
-                PressKey(_window, Qt::Key_L, Qt::ControlModifier);
+                PressKeyWhenActive(_window, Qt::Key_L, Qt::ControlModifier);
                 break;
             }
             ++_log.melees;
-            PressKey(_window, Qt::Key_P, Qt::ControlModifier);
+            PressKeyWhenActive(_window, Qt::Key_P, Qt::ControlModifier);
             if (Engine()._melee.defendingHex == HexPos(-1, -1)) {
                 ++_log.resolved;
             }

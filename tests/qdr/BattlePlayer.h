@@ -15,6 +15,10 @@
 // Opens the menu path with real clicks on the menu bar and its popups.
 void ClickMenu(QMainWindow& window, const QStringList& path);
 
+// The window's key once the window is active: the window's keys reach it only then, and
+// without a window manager the server makes it active again at its own pace after a dialog.
+void PressKeyWhenActive(PlayWindow& window, Qt::Key key, Qt::KeyboardModifiers keys = Qt::NoModifier);
+
 // Every unit of the hex selected by clicks: a click makes it current, a double click
 // selects the whole stack when the click did not. True when the hex is current and whole.
 bool SelectEveryUnit(PlayWindow& window, const HexPos& hex);

@@ -3,7 +3,8 @@
 // and plays the French side with real clicks and keys from the first phase to the end of the
 // scenario: it moves stacks, charges with cavalry, fires, melees, places an arrival and
 // advances every phase, and the battle ends with its victory dialog. Screenshots of the
-// moments a person wants to look at are kept, with the battle file the run ends in.
+// moments a person wants to look at are kept, with the battle file the run ends in; the same
+// battle played again by another run of the program ends in the same battle file.
 #include "AIAction.h"
 #include "BattlePlayer.h"
 #include "FixedWeek.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -186,12 +188,7 @@ BattleEnd PlayWholeBattle(bool keepShots)
                 shots.Take("melee");
             }
         }
-        // Without a window manager the closed dialogs leave no window active.
-        if (!window->isActiveWindow()) {
-            window->activateWindow();
-            (void)QTest::qWaitForWindowActive(window.get(), 2000);
-        }
-        PressKey(*window, Qt::Key_N, Qt::ControlModifier);
+        PressKeyWhenActive(*window, Qt::Key_N, Qt::ControlModifier);
     }
     shots.Take("end");
     InstallMessageSink(nullptr);
@@ -215,6 +212,34 @@ BattleEnd PlayWholeBattle(bool keepShots)
 // The battle file the run ends in, kept with the screenshots.
 const std::string BattleFile = VELLMOOR_SCREENSHOTS "/battle-end.btl";
 
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first line where two battle files part, with both forms of it; empty when they agree.
+std::string FirstDifference(const std::string& first, const std::string& second)
+{
+    std::istringstream a(first);
+    std::istringstream b(second);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB) {
+            return "";
+        }
+        if (moreA != moreB || lineA != lineB) {
+            return "line " + std::to_string(line) + ": \"" + (moreA ? lineA : "(end)") + "\" then \"" +
+                   (moreB ? lineB : "(end)") + "\"";
+        }
+    }
+}
+
 void CheckWholeBattleOnTheServer()
 {
     const BattleEnd end = PlayWholeBattle(true);
@@ -232,9 +257,23 @@ void CheckWholeBattleOnTheServer()
 
 const XvfbRun Server{"XvfbBattle", ChildMarker, "1280x800x24", "qdr-x11-leaks.supp"};
 
+// The battle is played twice, each time by a program of its own on a server of its own,
+// and both runs end in the same battle file.
 TEST(XvfbBattle, FrenchAgainstTheComputerToTheEnd)
 {
-    OnTheServer(Server, "FrenchAgainstTheComputerToTheEnd", CheckWholeBattleOnTheServer);
+    const char* const name = "FrenchAgainstTheComputerToTheEnd";
+    if (std::getenv(ChildMarker)) {
+        OnTheServer(Server, name, CheckWholeBattleOnTheServer);
+        return;
+    }
+    std::string ends[2];
+    for (std::string& end : ends) {
+        std::filesystem::remove(BattleFile);
+        OnTheServer(Server, name, CheckWholeBattleOnTheServer);
+        end = ReadWhole(BattleFile);
+        ASSERT_FALSE(end.empty()) << "the run wrote no battle file";
+    }
+    EXPECT_EQ(FirstDifference(ends[0], ends[1]), "") << "the second run ends in another battle file";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Callbackk.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -313,4 +314,55 @@ TEST_F(PanelWindow, AMissingPictureLeavesTheBackground)
     EXPECT_EQ(Positions(*panel), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(PixelAt(*panel, {1, 129}), CellColour(BlankboxV, 0));
     EXPECT_EQ(PixelAt(*panel, {21 + 30, 128 + 3 + 40}), CellColour(UnitsSheet, 0));
+}
+
+// A name longer than its strip keeps its beginning and loses its end behind an ellipsis;
+// one that fits is drawn whole.
+TEST_F(PanelWindow, NamesFitTheirStripCutAtTheRight)
+{
+    auto panel = Vertical(600);
+    const QFontMetrics metrics(panel->Font(PanelFont::Name));
+    const int width = UnitBox::NameRect(Frame()).width();
+    const struct {
+        QString name;
+        bool whole;
+    } cases[] = {
+        {"", true},
+        {"Guard", true},
+        {"1er Ligne", true},
+        {"1er Chasseurs a Cheval", false},
+        {"Division de Cavalerie Legere de la Garde", false},
+        {QString(200, 'W'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString fitted = FittedText(metrics, c.name, width);
+        EXPECT_LE(metrics.horizontalAdvance(fitted), width);
+        if (c.whole) {
+            EXPECT_EQ(fitted, c.name);
+            continue;
+        }
+        // The font's ellipsis character, or three dots in a font without one.
+        const QString ellipsis = fitted.endsWith(QChar(0x2026)) ? QString(QChar(0x2026)) : QString("...");
+        ASSERT_TRUE(fitted.endsWith(ellipsis)) << fitted.toStdString();
+        const QString kept = fitted.chopped(static_cast<int>(ellipsis.size()));
+        EXPECT_GE(kept.size(), 3) << fitted.toStdString();
+        EXPECT_TRUE(c.name.startsWith(kept)) << fitted.toStdString();
+    }
+}
+
+// The panel draws a long name as its fitted form: the same pixels as the fitted text itself.
+TEST_F(PanelWindow, ALongNameIsDrawnAsItsFittedForm)
+{
+    const QString name = "Division de Cavalerie Legere de la Garde";
+    Item& item = *At(Hex.x, Hex.y, 0).item;
+    item.SetName(XCString(name.toStdString().c_str()));
+    auto panel = Vertical(600);
+    const QImage longName = panel->ClientImage();
+    const QString fitted =
+        FittedText(QFontMetrics(panel->Font(PanelFont::Name)), name, UnitBox::NameRect(Frame()).width());
+    ASSERT_NE(fitted, name);
+    item.SetName(XCString(fitted.toStdString().c_str()));
+    panel->SetHex(Hex.x, Hex.y);
+    EXPECT_TRUE(panel->ClientImage() == longName);
 }
