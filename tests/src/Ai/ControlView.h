@@ -6,5 +6,6 @@
 #include "AIView.h"
 #include "Control.h"
 #include "RulesView.h"
+#include "TargetView.h"
 
-using ControlView = AIMoveView<AIView<RulesView<Control>>>;
+using ControlView = AIMoveView<AIView<TargetView<RulesView<Control>>>>;
