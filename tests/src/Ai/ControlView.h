@@ -5,7 +5,8 @@
 #include "AIMoveView.h"
 #include "AIView.h"
 #include "Control.h"
+#include "MeleeView.h"
 #include "RulesView.h"
 #include "TargetView.h"
 
-using ControlView = AIMoveView<AIView<TargetView<RulesView<Control>>>>;
+using ControlView = AIMoveView<AIView<MeleeView<TargetView<RulesView<Control>>>>>;
