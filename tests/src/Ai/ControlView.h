@@ -8,5 +8,6 @@
 #include "MeleeView.h"
 #include "RulesView.h"
 #include "TargetView.h"
+#include "TripFireView.h"
 
-using ControlView = AIMoveView<AIView<MeleeView<TargetView<RulesView<Control>>>>>;
+using ControlView = AIMoveView<AIView<TripFireView<MeleeView<TargetView<RulesView<Control>>>>>>;
