@@ -3,6 +3,7 @@
 // its first turns pinned and the whole run repeated exactly.
 #include "ForcesView.h"
 #include "RulesBattle.h"
+#include "ScenarioView.h"
 #include "TripFireView.h"
 
 #include "Auxiliary.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // The top rule layer with the helpers and state its tests read.
-using ScenarioEngine = TripFireView<ForcesView<Scenario>>;
+using ScenarioEngine = ScenarioView<TripFireView<ForcesView<Scenario>>>;
 
 // Fixed dice, clock and home folder for the whole test; the earlier ones come back after.
 class FixedWorld {

@@ -7,7 +7,11 @@
 #include "Control.h"
 #include "MeleeView.h"
 #include "RulesView.h"
+#include "ScenarioView.h"
 #include "TargetView.h"
 #include "TripFireView.h"
 
-using ControlView = AIMoveView<AIView<TripFireView<MeleeView<TargetView<RulesView<Control>>>>>>;
+// The rule layers' views from the fire layer up, stacked on an engine of the top rule layer or above.
+template <typename Engine> using UpperRulesView = ScenarioView<TripFireView<MeleeView<TargetView<RulesView<Engine>>>>>;
+
+using ControlView = AIMoveView<AIView<UpperRulesView<Control>>>;
