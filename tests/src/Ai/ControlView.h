@@ -5,6 +5,7 @@
 #include "AIMoveView.h"
 #include "AIView.h"
 #include "Control.h"
+#include "ControlLayerView.h"
 #include "MeleeView.h"
 #include "RulesView.h"
 #include "ScenarioView.h"
@@ -14,4 +15,4 @@
 // The rule layers' views from the fire layer up, stacked on an engine of the top rule layer or above.
 template <typename Engine> using UpperRulesView = ScenarioView<TripFireView<MeleeView<TargetView<RulesView<Engine>>>>>;
 
-using ControlView = AIMoveView<AIView<UpperRulesView<Control>>>;
+using ControlView = ControlLayerView<AIMoveView<AIView<UpperRulesView<Control>>>>;
