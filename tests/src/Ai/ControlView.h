@@ -2,6 +2,7 @@
 // stacked on Control, so that a test reaches each layer's helpers and state through one engine type.
 #pragma once
 
+#include "AIFireView.h"
 #include "AIMoveView.h"
 #include "AIView.h"
 #include "Control.h"
@@ -15,4 +16,4 @@
 // The rule layers' views from the fire layer up, stacked on an engine of the top rule layer or above.
 template <typename Engine> using UpperRulesView = ScenarioView<TripFireView<MeleeView<TargetView<RulesView<Engine>>>>>;
 
-using ControlView = ControlLayerView<AIMoveView<AIView<UpperRulesView<Control>>>>;
+using ControlView = ControlLayerView<AIMoveView<AIFireView<AIView<UpperRulesView<Control>>>>>;
