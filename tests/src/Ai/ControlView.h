@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AIFireView.h"
+#include "AIMeleeView.h"
 #include "AIMoveView.h"
 #include "AIView.h"
 #include "Control.h"
@@ -16,4 +17,4 @@
 // The rule layers' views from the fire layer up, stacked on an engine of the top rule layer or above.
 template <typename Engine> using UpperRulesView = ScenarioView<TripFireView<MeleeView<TargetView<RulesView<Engine>>>>>;
 
-using ControlView = ControlLayerView<AIMoveView<AIFireView<AIView<UpperRulesView<Control>>>>>;
+using ControlView = ControlLayerView<AIMoveView<AIFireView<AIMeleeView<AIView<UpperRulesView<Control>>>>>>;
