@@ -5,6 +5,7 @@
 #include "ForcesView.h"
 #include "HexGeometry.h"
 #include "Target.h"
+#include "TargetView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,9 +16,11 @@ namespace {
 // The French line at (21, 23) and, two hexes away, the allied Jaeger of the outposts.
 constexpr int FirerX = 21, FirerY = 23, TargetX = 23, TargetY = 23;
 
-Target* LoadedEngine()
+using FireEngine = TargetView<ForcesView<Target>>;
+
+FireEngine* LoadedEngine()
 {
-    static ForcesView<Target> engine;
+    static FireEngine engine;
     static const bool loaded = [] {
         _GameHomeDirectory = VELLMOOR_DATA_HOME;
         std::ifstream in(std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn", std::ios::binary);
@@ -47,7 +50,7 @@ void FireValueOfALine(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Target& engine = *LoadedEngine();
+    FireEngine& engine = *LoadedEngine();
     const UnitState& firer = engine._hexUnits[FirerX][FirerY].First()->_item;
     const UnitState& target = engine._hexUnits[TargetX][TargetY].First()->_item;
     const int range = HexDistance(FirerX, FirerY, TargetX, TargetY);
@@ -63,7 +66,7 @@ void FireResolution(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Target& engine = *LoadedEngine();
+    FireEngine& engine = *LoadedEngine();
     UnitState& firer = engine._hexUnits[FirerX][FirerY].First()->_item;
     UnitState& target = engine._hexUnits[TargetX][TargetY].First()->_item;
     const UnitState firerBefore = firer;

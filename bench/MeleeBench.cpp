@@ -4,6 +4,7 @@
 // round of rout checks with every unit of side 0 marked.
 #include "GeneratedBattle.h"
 #include "Melee.h"
+#include "MeleeView.h"
 #include "RecordTraits.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,7 @@ bool Load(Melee& engine)
 
 void MeleeOddsSweep(benchmark::State& state)
 {
-    static Melee engine;
+    static MeleeView<Melee> engine;
     static const bool loaded = Load(engine);
     static const bool placed = [] {
         BringIntoContact(engine);

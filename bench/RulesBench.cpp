@@ -7,6 +7,7 @@
 #include "Isolation.h"
 #include "OptionalRule.h"
 #include "RulesView.h"
+#include "TripFireView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@
 namespace {
 
 // The rule layers with the movement check and the counter sum that the sweeps time in reach.
-using RulesEngine = RulesView<Isolation>;
+using RulesEngine = TripFireView<RulesView<Isolation>>;
 
 RulesEngine* LoadedEngine() { return LoadedBattleEngine<RulesEngine>(); }
 

@@ -3,12 +3,15 @@
 // its own benchmark.
 #include "GeneratedBattle.h"
 #include "Scenario.h"
+#include "ScenarioView.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-Scenario* LoadedEngine() { return LoadedBattleEngine<Scenario>(); }
+using ScenarioEngine = ScenarioView<Scenario>;
+
+ScenarioEngine* LoadedEngine() { return LoadedBattleEngine<ScenarioEngine>(); }
 
 bool Loaded(benchmark::State& state)
 {
@@ -34,7 +37,7 @@ void EnterMovementPhase(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Scenario& engine = *LoadedEngine();
+    ScenarioEngine& engine = *LoadedEngine();
     for (auto _ : state) {
         Reload(state, engine);
         XCString report;
@@ -52,7 +55,7 @@ void MovementPhaseRules(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Scenario& engine = *LoadedEngine();
+    ScenarioEngine& engine = *LoadedEngine();
     for (auto _ : state) {
         Reload(state, engine);
         XCString report;

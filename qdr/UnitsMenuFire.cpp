@@ -124,7 +124,7 @@ bool UnitsMenu::ResolveFire(int positions[], int count, int firerX, int firerY, 
     if (!engine.Fire(result, firer.x, firer.y, target.x, target.y, positions, count, targetUnit, detail)) {
         // Nothing was fired: the player reads why, and no empty report goes anywhere.
         engine._fireReport.firerHex = engine._fireReport.targetHex = HexPos(-1, -1);
-        ShowMessage(engine.Target::_refusal.Text());
+        ShowMessage(engine.FireRefusal().Text());
         return false;
     }
     std::vector<const UnitState*> firers;

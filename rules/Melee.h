@@ -40,56 +40,18 @@ struct MeleeState {
 
 class Melee : public Rout {
 public:
-    // Units of this strength or less cannot attack.
-    static constexpr int SmallestAttacker = 24;
-    // The answers of MeleeOdds that are no advantage.
-    static constexpr int OddsRefused = -4;
-    static constexpr int OddsOutcomeKnown = 4;
-
     Melee() = default;
     ~Melee() override = default;
 
-    // ---- Begin and add (Melee.cpp) ----
+    // ---- Begin, add and end (Melee.cpp) ----
 
     XCString& TryBeginMelee(XCString& out, int x, int y);
-    // Clears any earlier melee and makes the hex the defending hex when it may be attacked.
-    bool CanBeginMelee(int x, int y, bool phaseTest);
     XCString& TryAddToMelee(XCString& out, int x, int y, const int positions[], int count);
-    // Commits the selected units in order up to the first refused one.
-    bool AddAttackers(int x, int y, const int positions[], int count);
-    // Commits the unit of the attacking hex and adds it to the force when it may attack.
-    bool CanAddAttacker(int x, int y, UnitState& unit);
     bool CanUnitAttack(const UnitState& unit);
-    bool CheckAttackerPlacement(const UnitState& unit, int x, int y);
     // "" when the melee may be resolved; the forces are recomputed.
     XCString& ResolveRefusal(XCString& out);
     // Ends the melee: the committed marks around the defending hex go, every member resets.
     void ClearMelee();
-    bool IsBridgeMelee() const;
-    bool AllDefendersMeleed() const;
-    bool SurroundedByChargers() const;
-
-    // ---- Forces (MeleeForces.cpp) ----
-
-    void RecomputeForces();
-    void ComputeDefenderForce(int x, int y);
-    // A bridge melee: the bridge's capacity is what defends.
-    void SetBridgeDefender(int x, int y);
-    void AccumulateAttackers(int x, int y, bool leaderInHex);
-    // The unit of the attacking hex joins the attacking force.
-    void AddAttackerForce(const UnitState& unit, int x, int y, bool leaderInHex);
-    void AddDefenderForce(const UnitState& unit, int x, int y);
-    bool CountsAsDefender(const UnitState& unit) const;
-    bool IsChargingCavalry(const UnitState& unit, int x, int y, int defenderX, int defenderY, bool strict) const;
-    bool FlankAttack(int x, int y) const;
-    int DefensiveFirePenalty(int x, int y) const;
-    bool AttackerHindered(const UnitState& unit, int x, int y) const;
-    int HexsideMeleeModifier(int x, int y) const;
-    bool ChargedInFlank(const UnitState& unit, int x, int y) const;
-    bool CavalryAgainstSupport(const UnitState& unit, int x, int y) const;
-    bool HasCommittedLeader(int x, int y) const;
-    // A value that is not 0 becomes num x value / den, at least 1.
-    static int ScaleMelee(int value, int num, int den);
 
     // ---- Resolution (MeleeResolution.cpp) ----
 
@@ -99,30 +61,47 @@ public:
     // The enemy map pieces of the hex retreat (eliminated where they cannot, with the
     // eliminate flag) and the hex follows them; the retreat's text is appended to text.
     bool PushSkirmishers(HexPos& hex, bool eliminate, XCString& text);
-    // The seeded losses of both sides.
-    void LossPercents(int& defenderLoss, int& attackerLoss) const;
-    void NormalResolution(XCString& report);
-    void OverrunResolution(XCString& report);
-    void SkirmisherEvasion(XCString& report);
-    void BridgeMelee(XCString& report);
-    // "Defending units captured and removed:\n" and a line per captured piece; "" none.
-    XCString CaptureUnits();
-    // n " supply units captured\n"; "" none.
-    XCString CaptureWagons();
 
     // ---- Odds (MeleeOdds.cpp) ----
 
     // The prediction text; code is OddsRefused, OddsOutcomeKnown or an advantage from -3
     // (strong, defender) to 3 (strong, attacker).
     XCString MeleeOdds(int& code);
-    // The advantage of the predicted losses of the two forces.
-    int OddsShift(int attackerForce, int defenderForce) const;
 
+    // The current melee: the map view marks its defending hex and the windows reset it.
     MeleeState _melee;
+
+protected:
+    // The answer of MeleeOdds that is no advantage: the melee may not be made.
+    static constexpr int OddsRefused = -4;
+
+    // Clears any earlier melee and makes the hex the defending hex when it may be attacked.
+    bool CanBeginMelee(int x, int y, bool phaseTest);
+    // Commits the unit of the attacking hex and adds it to the force when it may attack.
+    bool CanAddAttacker(int x, int y, UnitState& unit);
+    void RecomputeForces();
+    void ComputeDefenderForce(int x, int y);
+    bool IsChargingCavalry(const UnitState& unit, int x, int y, int defenderX, int defenderY, bool strict) const;
+    bool AttackerHindered(const UnitState& unit, int x, int y) const;
+
     // The reason of the last refused melee check.
     const char* _refusal = "";
 
-protected:
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class MeleeView;
+
+    // Units of this strength or less cannot attack.
+    static constexpr int SmallestAttacker = 24;
+    // The answer of MeleeOdds when the outcome is known: no advantage either.
+    static constexpr int OddsOutcomeKnown = 4;
+
+    // Commits the selected units in order up to the first refused one.
+    bool AddAttackers(int x, int y, const int positions[], int count);
+    bool CheckAttackerPlacement(const UnitState& unit, int x, int y);
+    bool IsBridgeMelee() const;
+    bool AllDefendersMeleed() const;
+    bool SurroundedByChargers() const;
     bool Refuse(const char* text);
     // The direction from the first hex to its neighbour, the second.
     static Direction DirectionTo(int fromX, int fromY, int toX, int toY);
@@ -135,7 +114,39 @@ protected:
     template <typename Visit> void ForEachAround(Visit visit) const { VisitAround(*this, visit); }
     template <typename Visit> void ForEachAround(Visit visit) { VisitAround(*this, visit); }
 
-private:
+    // ---- Forces (MeleeForces.cpp) ----
+
+    // A bridge melee: the bridge's capacity is what defends.
+    void SetBridgeDefender(int x, int y);
+    void AccumulateAttackers(int x, int y, bool leaderInHex);
+    // The unit of the attacking hex joins the attacking force.
+    void AddAttackerForce(const UnitState& unit, int x, int y, bool leaderInHex);
+    void AddDefenderForce(const UnitState& unit, int x, int y);
+    bool CountsAsDefender(const UnitState& unit) const;
+    bool FlankAttack(int x, int y) const;
+    int DefensiveFirePenalty(int x, int y) const;
+    int HexsideMeleeModifier(int x, int y) const;
+    bool ChargedInFlank(const UnitState& unit, int x, int y) const;
+    bool CavalryAgainstSupport(const UnitState& unit, int x, int y) const;
+    bool HasCommittedLeader(int x, int y) const;
+    // A value that is not 0 becomes num x value / den, at least 1.
+    static int ScaleMelee(int value, int num, int den);
+
+    // ---- Resolution helpers (MeleeResolution.cpp) ----
+
+    // The seeded losses of both sides.
+    void LossPercents(int& defenderLoss, int& attackerLoss) const;
+    void NormalResolution(XCString& report);
+    void OverrunResolution(XCString& report);
+    void SkirmisherEvasion(XCString& report);
+    void BridgeMelee(XCString& report);
+    // "Defending units captured and removed:\n" and a line per captured piece; "" none.
+    XCString CaptureUnits();
+    // n " supply units captured\n"; "" none.
+    XCString CaptureWagons();
+    // The advantage of the predicted losses of the two forces.
+    int OddsShift(int attackerForce, int defenderForce) const;
+
     template <typename Self, typename Visit> static void VisitAround(Self& self, Visit visit)
     {
         const HexPos d = self._melee.defendingHex;
@@ -177,7 +188,6 @@ private:
     XCString DriveOutDefenders();
     void OccupyDefendingHex();
 
-private:
     // The modifier of the unit's quality and fatigue, attacker's or defender's scale.
     int QualityFatigueModifier(const UnitState& unit, int tiredLoss, int exhaustedLoss, int maxLoss) const;
     static int Modified(int value, int modifier);

@@ -37,16 +37,6 @@ public:
         XCList<int> withdrawals;
     };
 
-    // A bridge that carries everything after repair.
-    static constexpr int RepairedBridge = 200;
-    // Men of a repairing unit per point of bridge capacity a turn.
-    static constexpr int RepairMenPerPoint = 25;
-    // The most squadrons one cavalry unit is split into, whatever the fraction says.
-    static constexpr int MaxSquadrons = 16;
-
-    static constexpr const char* BreastworksHeader = "**** Units constructed breastworks ****\n";
-    static constexpr const char* BridgesHeader = "**** Units repaired bridges ****\n";
-
     Scenario() = default;
     ~Scenario() override = default;
 
@@ -60,7 +50,6 @@ public:
                              XCList<HexPos>& changedHexes, const std::string& source = "scenario file");
     // Reads a saved battle and splits its oversized cavalry.
     bool ReadBattle(std::istream& battle, bool upgrade, const std::string& source = "battle file") override;
-    void ResetTurnState();
     // Steps to the next phase; false when the battle is over.
     // Hides Units::AdvancePhase (firstSide, minutesPerTurn), the bare step that this one takes
     // with the battle's own first side and turn length: callers have only this one.
@@ -77,6 +66,32 @@ public:
     // The first side's points over the objective hexes.
     int VictoryPoints() const;
     XCString Title() const;
+
+    // ---- Unit cursor and organisations (ScenarioCursor.cpp, ScenarioBoxes.cpp) ----
+
+    // The next (previous) hex of the side to move with a unit that can act in this phase;
+    // (-1, -1) when the map is passed, and the next call begins again.
+    HexPos NextUnit(bool unmovedOnly);
+    HexPos PreviousUnit(bool unmovedOnly);
+    // The average hex of the shown units of the organisation (all shown units without one).
+    HexPos OrganisationCentre(const Item* organisation) const;
+
+protected:
+    void ResetTurnState();
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class ScenarioView;
+
+    // A bridge that carries everything after repair.
+    static constexpr int RepairedBridge = 200;
+    // Men of a repairing unit per point of bridge capacity a turn.
+    static constexpr int RepairMenPerPoint = 25;
+    // The most squadrons one cavalry unit is split into, whatever the fraction says.
+    static constexpr int MaxSquadrons = 16;
+
+    static constexpr const char* BreastworksHeader = "**** Units constructed breastworks ****\n";
+    static constexpr const char* BridgesHeader = "**** Units repaired bridges ****\n";
 
     // ---- Rules of this layer (ScenarioRules.cpp) ----
 
@@ -97,12 +112,8 @@ public:
     void SplitReinforcementCavalry();
     void ReserveArrivalsAmmo();
 
-    // ---- Unit cursor (ScenarioCursor.cpp) ----
+    // ---- Unit cursor helpers (ScenarioCursor.cpp) ----
 
-    // The next (previous) hex of the side to move with a unit that can act in this phase;
-    // (-1, -1) when the map is passed, and the next call begins again.
-    HexPos NextUnit(bool unmovedOnly);
-    HexPos PreviousUnit(bool unmovedOnly);
     bool HexCanMove(int x, int y);
     // A unit of the hex can fire at a shown enemy within its weapon's range.
     bool HexCanFire(int x, int y);
@@ -111,8 +122,6 @@ public:
 
     // ---- Organisation boxes and script arrivals (ScenarioBoxes.cpp) ----
 
-    // The average hex of the shown units of the organisation (all shown units without one).
-    HexPos OrganisationCentre(const Item* organisation) const;
     void AddArrivalBoxes(int script, XCList<OrgBox>& boxes) const;
     void RefreshOrgBoxes(XCList<OrgBox>& boxes) const;
     HexPos OrgBoxAnchor(const Item* organisation, const XCList<OrgBox>& boxes) const;
@@ -122,7 +131,6 @@ public:
     // The hex of the next/previous-unit cursor; (-1, -1) begins again.
     HexPos _cursor;
 
-private:
     bool HexCanAct(int x, int y, bool unmovedOnly);
     bool CursorForward();
     bool CursorBackward();

@@ -34,6 +34,58 @@ struct FireReport {
 
 class Target : public Spotted {
 public:
+    Target() = default;
+    ~Target() override = default;
+
+    // ---- Checks (Target.cpp): true when the fire is allowed; a false answer leaves its
+    // reason in the layer's refusal while refusals are being recorded ----
+
+    bool CheckFireSelection(int x, int y, int tx, int ty, const int positions[], int count, bool report);
+    // The check of a fire from the map with its refusal; on success the selected units
+    // without a part in the front of their stack are dropped from the selection.
+    XCString& TryFireSelection(XCString& out, int x, int y, int tx, int ty, int positions[], int& count);
+    // Records refusals as the last check that set the report flag asked.
+    bool CheckTarget(const UnitState& unit, int x, int y, int tx, int ty, bool anyPhase);
+    bool CheckFiringUnit(const UnitState& unit, int x, int y, bool report, bool anyPhase);
+    // A quick test without a target.
+    bool CanUnitFire(const UnitState& unit) const;
+    // The reason of the last refused fire check or fire.
+    const XCString& FireRefusal() const { return _refusal; }
+
+    // The unit's fire multiplier in its stack; share receives its fire points.
+    double FireShareOf(const UnitState& unit, int x, int y, int& share) const;
+
+    // ---- Resolution (TargetFire.cpp, TargetLosses.cpp) ----
+
+    // Fires the selection at the target hex: at its n-th non-leader (with the units it
+    // passes through), at its leaders when it has no other unit, or at its bridge when no
+    // unit is known there. report receives the fire report and ammunition the lines of
+    // ammunition spent. False, with nothing changed, both texts empty and the reason in
+    // FireRefusal(), when a firer that needs a line of sight has none.
+    bool Fire(XCString& report, int x, int y, int tx, int ty, const int positions[], int count, int n,
+              XCString& ammunition);
+    void SetFireReport(const int positions[], int count, int x, int y, int tx, int ty, int n);
+    void TurnSkirmishersToTarget(const int positions[], int count, int x, int y, int tx, int ty);
+    // Moves the hex by two random steps that stay on the map.
+    void ScatterHex(HexPos& hex) const;
+    // A random unit item of the hex, null when there is none.
+    UnitState* RandomCombatUnit(int x, int y);
+
+    // The current or last fire: the map view marks its hexes and the windows reset them.
+    FireReport _fireReport;
+
+protected:
+    // One unit of the firer hex (one of its own records) at the target hex.
+    bool CanFireAt(const UnitState& unit, int x, int y, int tx, int ty, bool report);
+    int FireStrength(const UnitState& firer, const UnitState& target, int range, int x, int y, int tx, int ty,
+                     int modifier = 0) const;
+    // The loss is heavy: the target takes loss fatigue instead of combat fatigue.
+    bool HeavyLossCheck(int loss, int strength) const;
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class TargetView;
+
     // Weapon values of guns count this many times per gun.
     static constexpr int GunFireFactor = 50;
     // The fire of a unit that is not the chosen target of a pass-through fire.
@@ -43,34 +95,13 @@ public:
     // The terrain fire modifier never goes below this.
     static constexpr int LeastTerrainModifier = -90;
 
-    Target() = default;
-    ~Target() override = default;
-
-    // ---- Checks (Target.cpp): true when the fire is allowed; a false answer leaves its
-    // reason in _refusal while refusals are being recorded ----
-
-    bool CheckFireSelection(int x, int y, int tx, int ty, const int positions[], int count, bool report);
-    // The check of a fire from the map with its refusal; on success the selected units
-    // without a part in the front of their stack are dropped from the selection.
-    XCString& TryFireSelection(XCString& out, int x, int y, int tx, int ty, int positions[], int& count);
-    // One unit of the firer hex (one of its own records) at the target hex.
-    bool CanFireAt(const UnitState& unit, int x, int y, int tx, int ty, bool report);
-    // Records refusals as the last check that set the report flag asked.
-    bool CheckTarget(const UnitState& unit, int x, int y, int tx, int ty, bool anyPhase);
-    bool CheckFiringUnit(const UnitState& unit, int x, int y, bool report, bool anyPhase);
     bool OverStackedHexFires(int x, int y);
-    // A quick test without a target.
-    bool CanUnitFire(const UnitState& unit) const;
     // Why the weapon cannot fire at the range; "" when the range is within its reach.
     XCString WeaponRangeText(char letter, int range) const;
 
     // ---- Values (TargetValues.cpp); none of them changes the battle ----
 
     int FireValue(const UnitState& unit, int x, int y, int range, int modifier, bool counterCharge) const;
-    int FireStrength(const UnitState& firer, const UnitState& target, int range, int x, int y, int tx, int ty,
-                     int modifier = 0) const;
-    // The unit's fire multiplier in its stack; share receives its fire points.
-    double FireShareOf(const UnitState& unit, int x, int y, int& share) const;
     int TargetModifier(int x, int y, int tx, int ty, const UnitState& target, bool allSkirmishers) const;
     int FlankFireModifier(int x, int y, int tx, int ty, const UnitState& target, bool allSkirmishers) const;
     // The fire takes the target in its flank (the enfiladed modifier applies).
@@ -82,24 +113,11 @@ public:
     // applies the minimum.
     static void ScaleFire(int& value, int numerator, int denominator);
 
-    // ---- Resolution (TargetFire.cpp, TargetLosses.cpp) ----
+    // ---- Resolution helpers ----
 
-    // Fires the selection at the target hex: at its n-th non-leader (with the units it
-    // passes through), at its leaders when it has no other unit, or at its bridge when no
-    // unit is known there. report receives the fire report and ammunition the lines of
-    // ammunition spent. False, with nothing changed, both texts empty and the reason in
-    // _refusal, when a firer that needs a line of sight has none.
-    bool Fire(XCString& report, int x, int y, int tx, int ty, const int positions[], int count, int n,
-              XCString& ammunition);
-    void SetFireReport(const int positions[], int count, int x, int y, int tx, int ty, int n);
-    void TurnSkirmishersToTarget(const int positions[], int count, int x, int y, int tx, int ty);
     // The facing that turns the least toward the directions d1 and d2 (d1 = d2 but on the
     // boundary of two sectors); None stays None.
     static Direction TurnTowards(Direction facing, Direction d1, Direction d2);
-    // Moves the hex by two random steps that stay on the map.
-    void ScatterHex(HexPos& hex) const;
-    // A random unit item of the hex, null when there is none.
-    UnitState* RandomCombatUnit(int x, int y);
     // Whether a unit of the target hex is hit by the pass-through fire of guns.
     bool IsPassThroughTarget(const UnitState& unit, int tx, int ty, bool chosen) const;
     // The fire at one target unit of the target hex; its text.
@@ -119,25 +137,19 @@ public:
     int LossRoll(int strength) const;
     // "n Man", "n Men", "n Gun", "n Guns", "n Supply" or "n Supplies".
     static std::string LossText(const UnitState& unit, int amount);
-    // The loss is heavy: the target takes loss fatigue instead of combat fatigue.
-    bool HeavyLossCheck(int loss, int strength) const;
     // The leaders of the hex roll for casualties.
     bool LeaderCheck(int value) const;
     // a / b, with one more by a draw of the remainder's chance; b below 1 counts as 1.
     int RandomDivide(int a, int b) const;
-
-    // ---- Members ----
 
     // The reason of the last refused fire check.
     XCString _refusal;
     // Set from the report argument of the checks: the inner checks write _refusal only
     // while it is set, so that silent tests leave no text.
     bool _reportRefusals = false;
-    FireReport _fireReport;
     // The running seed of the fire being resolved.
     int _fireSeed = 0;
 
-private:
     // What the firers at one target unit have done so far.
     struct FireTally {
         int total = 0; // the loss

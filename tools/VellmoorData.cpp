@@ -248,7 +248,7 @@ std::string ComputerOpponentSummary(const Control& battle)
             text += " (" + Counted(battle._leaders[side].Count(), "leader") + " under command control)";
         orders += battle.Orders().Orders(side).Count();
     }
-    return text + "; " + Counted(orders, "order") + ", " + Counted(battle._need.Count(), "order") +
+    return text + "; " + Counted(orders, "order") + ", " + Counted(battle.QueuedOrders().Count(), "order") +
            " queued for planning";
 }
 

@@ -13,13 +13,6 @@
 
 class AIFire : public AIMelee {
 public:
-    // A target that outranks every rank of the target table.
-    static constexpr int NoRank = 100;
-    // A terrain combat modifier at or below this makes the terrain protective.
-    static constexpr int ProtectiveTerrain = -20;
-    // The range within which own fighting units see for indirect fire.
-    static constexpr int SpotterRange = 3;
-
     AIFire() = default;
     ~AIFire() override = default;
 
@@ -33,6 +26,17 @@ public:
     XCString& ResolveFire(XCString& report, HexPos& firer, HexPos& target, XCString& detail);
     // The unit of the side to move nearest to the target hex that can fire at it.
     XCString& ChooseAutoFire(XCString& report, HexPos& firer, int& unitNumber, int targetX, int targetY);
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class AIFireView;
+
+    // A target that outranks every rank of the target table.
+    static constexpr int NoRank = 100;
+    // A terrain combat modifier at or below this makes the terrain protective.
+    static constexpr int ProtectiveTerrain = -20;
+    // The range within which own fighting units see for indirect fire.
+    static constexpr int SpotterRange = 3;
 
     // ---- The walk over the orders ----
 
@@ -71,7 +75,7 @@ public:
     static bool SameFireGroup(const UnitState& a, const UnitState& b);
     int FireSeed() const;
 
-    // ---- Members ----
+    // The report of the fire set up last and its firer and target hexes.
 
     XCString _fireStepReport;
     HexPos _firer{-1, -1};
@@ -88,7 +92,6 @@ public:
     // The turn, phase and side of those refusals: another one forgets them.
     std::array<int, 3> _refusedDuring{};
 
-private:
     // Calls visit(target, number, value) for each unit of the target hex that the unit may
     // aim at (number counts the hex's non-leaders from 1; value its predicted loss), up to
     // the front line of the target stack.

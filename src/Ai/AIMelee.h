@@ -24,9 +24,15 @@ public:
     // The areas of the other side's orders take in the units of the hex's neighbours.
     void UpdateAreasAround(int x, int y);
 
+protected:
     // A charge or melee of the item's units from the cursor hex, set up when one is found.
     // asked is passed to the melee's phase test.
     bool TryHex(Item* item, bool asked);
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class AIMeleeView;
+
     // A charge of the item's charging cavalry against the cursor hex's neighbour in d.
     bool TryCharge(Item* item, Direction d, bool asked);
     // A melee of the item's units against the cursor hex's neighbour in d.
@@ -50,7 +56,6 @@ public:
     XCString _meleeReport;
     HexPos _meleeTarget{-1, -1};
 
-private:
     // The neighbour in d of the cursor hex when it lies on the map and the other side holds it.
     bool EnemyNeighbour(Direction d, HexPos& target) const;
     // Shared by CommitChargers and CommitMeleeUnits.

@@ -14,11 +14,6 @@
 
 class Control : public AIMove {
 public:
-    // What a status text of a side to move under the computer ends with.
-    static constexpr const char* ComputerSuffix = " (A/I Control)";
-    // The most orders the planning queue of a battle file may hold.
-    static constexpr int MaxQueuedOrders = AIOrders::MaxSideOrders;
-
     Control();
     ~Control() override = default;
 
@@ -61,6 +56,22 @@ public:
     bool PlanNext(AIOrder& order, XCList<AIOrder>& subOrders);
     void PlaceOrder(const AIOrder& order, const XCList<AIOrder>& subOrders);
     void RefreshGroups();
+    // The orders waiting in the planning queue.
+    const XCList<AIOrder>& QueuedOrders() const { return _need; }
+
+    // Per side the leaders of command control, replaced by the leader dialog of a start.
+    XCList<Item*> _leaders[2];
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class ControlLayerView;
+
+    // What a status text of a side to move under the computer ends with.
+    static constexpr const char* ComputerSuffix = " (A/I Control)";
+    // The most orders the planning queue of a battle file may hold.
+    static constexpr int MaxQueuedOrders = AIOrders::MaxSideOrders;
+
+    // ---- Planning steps (ControlPlanning.cpp) ----
     void StoreOrder(const AIOrder& order);
     void StoreOrderFront(const AIOrder& order);
 
@@ -94,12 +105,10 @@ public:
     // halved when disordered and halved again when tired.
     static int UnitValue(const UnitState& unit);
 
-    // ---- Members ----
-    XCList<Item*> _leaders[2];
+    // The planning queue and the objective list of the side to move.
     XCList<AIOrder> _need;
     XCList<ObjectiveEntry> _objectives;
 
-private:
     // A start through a lower layer's StartBattle: the sides keep their modes and fog of war.
     bool StartBattle(std::istream& scenario, XCString& report, TurnNumbers& numbers, XCList<HexPos>& changedHexes,
                      const std::string& source) override;

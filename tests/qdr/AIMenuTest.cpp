@@ -323,7 +323,7 @@ std::unique_ptr<AIMenuWindow> ReproducibleWindow()
     Control& engine = window->Engine();
     auto clock = std::make_shared<std::int64_t>(0);
     engine.SetPathClock([clock] { return std::chrono::nanoseconds(*clock += 5000); });
-    engine._orderCandidates = [](std::vector<HexPos>&) {};
+    engine.SetCandidateOrder([](std::vector<HexPos>&) {});
     return window;
 }
 

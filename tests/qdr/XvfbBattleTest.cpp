@@ -157,7 +157,7 @@ BattleEnd PlayWholeBattle(bool keepShots)
     Control& engine = window->Engine();
     auto clock = std::make_shared<std::int64_t>(0);
     engine.SetPathClock([clock] { return std::chrono::nanoseconds(*clock += 5000); });
-    engine._orderCandidates = [](std::vector<HexPos>&) {};
+    engine.SetCandidateOrder([](std::vector<HexPos>&) {});
     engine._numbersOnly = false;
     window->showMaximized();
     window->activateWindow();

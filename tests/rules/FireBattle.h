@@ -9,6 +9,7 @@
 #include "RulesBattle.h"
 #include "RulesView.h"
 #include "Target.h"
+#include "TargetView.h"
 
 #include <chrono>
 #include <ctime>
@@ -18,7 +19,7 @@
 namespace rulesbattle {
 
 // The Target layer with hexes whose units can be hidden from the enemy.
-class FireEngine : public RulesView<Target> {
+class FireEngine : public TargetView<RulesView<Target>> {
 public:
     bool UnitsShown(int x, int y) const override { return Target::UnitsShown(x, y) && !hidden.count({x, y}); }
 

@@ -382,7 +382,7 @@ TEST_F(FireResolutionTest, ATargetNumberBeyondTheHexIsRefused)
     for (int n : {0, 2, -1}) {
         EXPECT_EQ(Fire({1}, n), "") << n;
         EXPECT_FALSE(fired) << n;
-        EXPECT_STREQ(engine._refusal.Text(), "Target unit is not in target hex");
+        EXPECT_STREQ(engine.FireRefusal().Text(), "Target unit is not in target hex");
     }
     EXPECT_EQ(Written(), before);
 }
@@ -606,7 +606,7 @@ TEST_F(FireResolutionTest, LossTexts)
     const Case cases[] = {{"1er Ligne", 1, "1 Man"},    {"1er Ligne", 7, "7 Men"}, {"Batterie a pied", 1, "1 Gun"},
                           {"HMS Example", 3, "3 Guns"}, {"Parc", 1, "1 Supply"},   {"Parc", 12, "12 Supplies"}};
     for (const Case& c : cases)
-        EXPECT_EQ(Target::LossText(UnitState(ItemNamed(c.name)), c.amount), c.text);
+        EXPECT_EQ(FireEngine::LossText(UnitState(ItemNamed(c.name)), c.amount), c.text);
 }
 
 TEST_F(FireResolutionTest, SkirmishersTurnToTheTarget)
@@ -623,7 +623,7 @@ TEST_F(FireResolutionTest, SkirmishersTurnToTheTarget)
         {Direction::None, Direction::Up, Direction::Up, Direction::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Target::TurnTowards(c.facing, c.d1, c.d2), c.turned) << c.facing.Name().Text();
+        EXPECT_EQ(FireEngine::TurnTowards(c.facing, c.d1, c.d2), c.turned) << c.facing.Name().Text();
 
     UnitState& skirmishers = Put("Voltigeurs", fx, fy, UnitFlag::Skirmishers, Direction::Down);
     UnitState& line = Put("1er Ligne", fx, fy, 0, Direction::Down);
@@ -633,7 +633,7 @@ TEST_F(FireResolutionTest, SkirmishersTurnToTheTarget)
     engine.TurnSkirmishersToTarget(positions, 2, fx, fy, tx, ty);
     Direction d1, d2;
     DirectionsTowards(fx, fy, tx, ty, d1, d2);
-    EXPECT_EQ(skirmishers.facing, Target::TurnTowards(Direction::Down, d1, d2));
+    EXPECT_EQ(skirmishers.facing, FireEngine::TurnTowards(Direction::Down, d1, d2));
     EXPECT_TRUE(IsInArc(fx, fy, skirmishers.facing, tx, ty));
     EXPECT_EQ(line.facing, Direction::Down);
 }

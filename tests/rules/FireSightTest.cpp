@@ -25,8 +25,8 @@ public:
     void ForestBetween() { engine.SetTerrain(3, 2, TerrainType::Forest); }
     std::string Refusal(const UnitState& unit, bool report)
     {
-        engine._refusal = "";
-        return engine.CanFireAt(unit, 3, 3, 3, 1, report) ? "fires" : engine._refusal.Text();
+        engine.FireRefusal() = "";
+        return engine.CanFireAt(unit, 3, 3, 3, 1, report) ? "fires" : engine.FireRefusal().Text();
     }
 };
 
@@ -66,10 +66,10 @@ TEST_F(FireSightTest, AHexThatCannotBeSeenIsNeverEmpty)
     engine.hidden.insert({3, 1});
     int positions[] = {1};
     ASSERT_FALSE(engine.CheckFireSelection(3, 3, 3, 1, positions, 1, true));
-    EXPECT_STREQ(engine._refusal.Text(), "Target hex is empty");
+    EXPECT_STREQ(engine.FireRefusal().Text(), "Target hex is empty");
     ForestBetween();
     ASSERT_FALSE(engine.CheckFireSelection(3, 3, 3, 1, positions, 1, true));
-    EXPECT_STREQ(engine._refusal.Text(), "Line-Of-Sight is blocked by terrain at (3, 2)");
+    EXPECT_STREQ(engine.FireRefusal().Text(), "Line-Of-Sight is blocked by terrain at (3, 2)");
 }
 
 TEST_F(FireSightTest, AFireWithoutSightIsRefusedAndChangesNothing)
@@ -85,7 +85,7 @@ TEST_F(FireSightTest, AFireWithoutSightIsRefusedAndChangesNothing)
     XCString ammunition("before");
     int positions[] = {1, 2};
     EXPECT_FALSE(engine.Fire(report, 3, 3, 3, 1, positions, 2, 1, ammunition));
-    EXPECT_STREQ(engine._refusal.Text(), "No LOS from firing unit to target");
+    EXPECT_STREQ(engine.FireRefusal().Text(), "No LOS from firing unit to target");
     EXPECT_STREQ(report.Text(), "");
     EXPECT_STREQ(ammunition.Text(), "");
     EXPECT_EQ(Written(), before);

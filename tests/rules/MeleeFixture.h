@@ -8,7 +8,9 @@
 
 #include "GameClock.h"
 #include "Melee.h"
+#include "MeleeView.h"
 #include "MovementTable.h"
+#include "TargetView.h"
 
 #include <chrono>
 #include <initializer_list>
@@ -20,7 +22,7 @@ namespace meleefixture {
 // Slot 0 holds the British, slot 2 the Prussians (both side 1).
 inline constexpr int PrussianSlot = 2;
 
-class MeleeEngine : public RulesView<Melee> {
+class MeleeEngine : public MeleeView<TargetView<RulesView<Melee>>> {
 public:
     bool HasFogOfWar(int side) const override { return fogOfWar || Melee::HasFogOfWar(side); }
     bool fogOfWar = false;

@@ -31,7 +31,7 @@ public:
     // The attackers of (3, 3) against (3, 2), resolved.
     std::string Resolve(std::initializer_list<int> attackers = {1})
     {
-        EXPECT_TRUE(engine.CanBeginMelee(3, 2, true)) << engine._refusal;
+        EXPECT_TRUE(engine.CanBeginMelee(3, 2, true)) << engine.MeleeRefusal();
         EXPECT_EQ(Add(3, 3, attackers), "");
         XCString report;
         EXPECT_TRUE(engine.Resolve(report)) << report.Text();

@@ -8,6 +8,7 @@
 namespace {
 
 using meleefixture::MeleeBattle;
+using meleefixture::MeleeEngine;
 
 class MeleeSetupTest : public MeleeBattle {};
 
@@ -380,7 +381,7 @@ TEST_F(MeleeSetupTest, OddsTexts)
     UnitState& attacker = Put("1er Ligne", 3, 3);
     int code = 0;
     EXPECT_EQ(std::string(engine.MeleeOdds(code).Text()), "No defending hex has been specified");
-    EXPECT_EQ(code, Melee::OddsRefused);
+    EXPECT_EQ(code, MeleeEngine::OddsRefused);
     ASSERT_TRUE(engine.CanBeginMelee(3, 2, true));
     ASSERT_EQ(Add(3, 3, {1}), "");
     struct Case {
@@ -435,14 +436,14 @@ TEST_F(MeleeSetupTest, OddsWhoseOutcomeIsKnown)
     EXPECT_EQ(engine._melee.defenderForce, 120);
     ASSERT_EQ(Add(3, 3, {1}), "");
     EXPECT_STREQ(engine.MeleeOdds(code).Text(), "Bridge Melee initiated");
-    EXPECT_EQ(code, Melee::OddsOutcomeKnown);
+    EXPECT_EQ(code, MeleeEngine::OddsOutcomeKnown);
     // A hex known to be occupied, with nothing seen: no defending force.
     engine.ClearMelee();
     engine.MarkKnownOccupied(3, 2);
     ASSERT_TRUE(engine.CanBeginMelee(3, 2, true));
     ASSERT_EQ(Add(3, 3, {1}), "");
     EXPECT_STREQ(engine.MeleeOdds(code).Text(), "Automatic victory");
-    EXPECT_EQ(code, Melee::OddsOutcomeKnown);
+    EXPECT_EQ(code, MeleeEngine::OddsOutcomeKnown);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // its first turns pinned and the whole run repeated exactly.
 #include "ForcesView.h"
 #include "RulesBattle.h"
+#include "ScenarioView.h"
+#include "TripFireView.h"
 
 #include "Auxiliary.h"
 #include "GameClock.h"
@@ -22,6 +24,9 @@
 #include <vector>
 
 namespace {
+
+// The top rule layer with the helpers and state its tests read.
+using ScenarioEngine = ScenarioView<TripFireView<ForcesView<Scenario>>>;
 
 // Fixed dice, clock and home folder for the whole test; the earlier ones come back after.
 class FixedWorld {
@@ -46,7 +51,7 @@ private:
     std::string savedHome;
 };
 
-class PhaseProcessing : public rulesbattle::RulesBattle<ForcesView<Scenario>> {
+class PhaseProcessing : public rulesbattle::RulesBattle<ScenarioEngine> {
 protected:
     // The report of entering the current phase.
     std::string Entered()
@@ -86,8 +91,8 @@ TEST_F(PhaseProcessing, TheMovementPhaseRunsItsStepsInOrder)
 
     const std::size_t rally = Where(text, " units rallied out of ");
     const std::size_t fatigue = Where(text, " units recovered all fatigue out of ");
-    const std::size_t breastworks = Where(text, Scenario::BreastworksHeader);
-    const std::size_t bridges = Where(text, Scenario::BridgesHeader);
+    const std::size_t breastworks = Where(text, ScenarioEngine::BreastworksHeader);
+    const std::size_t bridges = Where(text, ScenarioEngine::BridgesHeader);
     const std::size_t recrew = Where(text, " batteries recrewed out of ");
     EXPECT_LT(rally, fatigue);
     EXPECT_LT(fatigue, breastworks);
@@ -108,7 +113,7 @@ TEST_F(PhaseProcessing, OtherPhasesRunOnlyTheirSteps)
         engine._phase = phase;
         engine.ClearSpotted();
         const std::string text = Entered();
-        EXPECT_EQ(text.find(Scenario::BreastworksHeader), std::string::npos);
+        EXPECT_EQ(text.find(ScenarioEngine::BreastworksHeader), std::string::npos);
         EXPECT_EQ(text.find("recrewed"), std::string::npos);
         // Spotting is recomputed on entering the Defensive Fire phase only of these.
         EXPECT_EQ(engine._spotted[0][3][3], phase == DefensiveFirePhase ? 1 : 0);
@@ -174,7 +179,7 @@ protected:
 TEST_F(BundledBattlePlay, OpensWithItsWeatherSpottingAndOwnUnitsSeen)
 {
     FixedWorld world;
-    ForcesView<Scenario> engine;
+    ScenarioEngine engine;
     std::string start;
     Play(engine, 0, start);
     EXPECT_EQ(engine._weather, 1);
@@ -198,13 +203,13 @@ TEST_F(BundledBattlePlay, ThePhaseReportsOfTheFirstTurnsArePinnedAndRepeat)
     std::string secondBattle;
     {
         FixedWorld world;
-        ForcesView<Scenario> engine;
+        ScenarioEngine engine;
         first = Play(engine, 12, firstStart);
         firstBattle = Written(engine);
     }
     {
         FixedWorld world;
-        ForcesView<Scenario> engine;
+        ScenarioEngine engine;
         second = Play(engine, 12, secondStart);
         secondBattle = Written(engine);
     }
@@ -396,7 +401,7 @@ TEST_F(BundledBattlePlay, AWholeBattleOfScriptedCommandsEndsInTheSameBattleFile)
     std::string runs[2];
     for (std::string& run : runs) {
         FixedWorld world;
-        ForcesView<Scenario> engine;
+        ScenarioEngine engine;
         std::string start;
         Play(engine, 0, start);
         run = start;
@@ -428,7 +433,7 @@ TEST_F(BundledBattlePlay, AWholeBattleOfScriptedCommandsEndsInTheSameBattleFile)
 TEST_F(BundledBattlePlay, ANewOrReloadedBattleKeepsNoOpportunityFireOfTheOneBefore)
 {
     FixedWorld world;
-    ForcesView<Scenario> engine;
+    ScenarioEngine engine;
     std::string start;
     Play(engine, 0, start);
     const std::string saved = Written(engine);
@@ -453,7 +458,7 @@ TEST_F(BundledBattlePlay, ANewOrReloadedBattleKeepsNoOpportunityFireOfTheOneBefo
 TEST_F(BundledBattlePlay, AScenarioThatCannotBeReadIsRefusedUnderItsOwnName)
 {
     FixedWorld world;
-    ForcesView<Scenario> engine;
+    ScenarioEngine engine;
     std::istringstream in("not a battle\n");
     XCString report;
     XCList<HexPos> changed;

@@ -4,6 +4,7 @@
 #include "FireBattle.h"
 #include "RulesBattle.h"
 #include "RulesView.h"
+#include "ScenarioView.h"
 
 #include "Date.h"
 #include "OptionalRule.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-class ScenarioTest : public rulesbattle::RulesBattle<RulesView<Scenario>> {
+class ScenarioTest : public rulesbattle::RulesBattle<ScenarioView<RulesView<Scenario>>> {
 protected:
     void SetUp() override
     {

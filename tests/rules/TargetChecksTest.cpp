@@ -55,7 +55,7 @@ protected:
 
     std::string Run(Check check)
     {
-        engine._refusal = "before";
+        engine.FireRefusal() = "before";
         bool allowed = false;
         if (check == Check::Unit)
             allowed = engine.CanFireAt(At(fx, fy, positions.at(0)), fx, fy, tx, ty, true);
@@ -63,10 +63,10 @@ protected:
             allowed =
                 engine.CheckFireSelection(fx, fy, tx, ty, positions.data(), static_cast<int>(positions.size()), true);
         if (allowed) {
-            EXPECT_STREQ(engine._refusal.Text(), "before") << "an allowed fire leaves the refusal alone";
+            EXPECT_STREQ(engine.FireRefusal().Text(), "before") << "an allowed fire leaves the refusal alone";
             return "";
         }
-        return engine._refusal.Text();
+        return engine.FireRefusal().Text();
     }
 };
 
@@ -444,9 +444,9 @@ TEST_F(TargetTextsTest, AGapInTheWeaponTableRefusesWithAReason)
     UnitState& firer = Put("Foot Battery", 3, 4);
     Put("1er Ligne", 3, 0, 0, Direction::Down);
     rulesbattle::SetWeapon(engine._parameters, 'C', {0.5, 0.5, 0.5, 0.0, 0.5});
-    engine._refusal = "";
+    engine.FireRefusal() = "";
     EXPECT_FALSE(engine.CanFireAt(firer, 3, 4, 3, 0, true));
-    EXPECT_STREQ(engine._refusal.Text(), "Unit is not capable of firing");
+    EXPECT_STREQ(engine.FireRefusal().Text(), "Unit is not capable of firing");
     XCString refusal;
     int positions[] = {1};
     int count = 1;
@@ -459,11 +459,11 @@ TEST_F(TargetTextsTest, SilentChecksLeaveNoText)
     UnitState& firer = Put("1er Ligne", 3, 3, UnitFlag::Fired);
     Put("Foot Regiment", 3, 1, 0, Direction::Down);
     int positions[] = {1};
-    engine._refusal = "before";
+    engine.FireRefusal() = "before";
     EXPECT_FALSE(engine.CanFireAt(firer, 3, 3, 3, 1, false));
     EXPECT_FALSE(engine.CheckFireSelection(3, 3, 3, 1, positions, 1, false));
     EXPECT_FALSE(engine.CheckFiringUnit(firer, 3, 3, false, false));
-    EXPECT_STREQ(engine._refusal.Text(), "before");
+    EXPECT_STREQ(engine.FireRefusal().Text(), "before");
     EXPECT_FALSE(engine.CanUnitFire(firer));
 }
 

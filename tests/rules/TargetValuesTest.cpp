@@ -93,7 +93,7 @@ TEST_F(TargetValuesTest, ScaleFireKeepsAtLeastOne)
     };
     for (const Case& c : cases) {
         int value = c.value;
-        Target::ScaleFire(value, c.numerator, c.denominator);
+        FireEngine::ScaleFire(value, c.numerator, c.denominator);
         EXPECT_EQ(value, c.scaled) << c.value << " x " << c.numerator << " / " << c.denominator;
     }
 }

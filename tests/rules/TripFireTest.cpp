@@ -5,8 +5,11 @@
 #include "RulesView.h"
 
 #include "HexGeometry.h"
+#include "MeleeView.h"
 #include "OptionalRule.h"
+#include "TargetView.h"
 #include "TripFire.h"
+#include "TripFireView.h"
 
 #include <algorithm>
 #include <set>
@@ -16,7 +19,7 @@ namespace {
 using rulesbattle::FrenchSlot;
 
 // An engine whose computer player plays the chosen side.
-class TripFireEngine : public RulesView<TripFire> {
+class TripFireEngine : public TripFireView<MeleeView<TargetView<RulesView<TripFire>>>> {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     int computerSide = -1;
@@ -82,7 +85,7 @@ TEST_F(TripFireTest, TheChanceFallsWithDistanceAndRisesForCommittedUnits)
         {1, true, false, 1.0},     {2, true, false, 1.0 / 2},  {4, true, true, 1.0 / 4},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(TripFire::TripChance(c.distance, c.committed, c.skirmishersOnly), c.chance)
+        EXPECT_DOUBLE_EQ(TripFireEngine::TripChance(c.distance, c.committed, c.skirmishersOnly), c.chance)
             << c.distance << (c.committed ? " committed" : "") << (c.skirmishersOnly ? " skirmishers" : "");
 }
 

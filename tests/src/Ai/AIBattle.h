@@ -43,12 +43,12 @@ protected:
     // Opportunity fire offers its candidates in the order found.
     void OfferFireInOrderFound()
     {
-        this->engine._orderCandidates = [](std::vector<HexPos>&) {};
+        this->engine.SetCandidateOrder([](std::vector<HexPos>&) {});
     }
     // No opportunity fire at all: no candidate is offered.
     void OfferNoFire()
     {
-        this->engine._orderCandidates = [](std::vector<HexPos>& hexes) { hexes.clear(); };
+        this->engine.SetCandidateOrder([](std::vector<HexPos>& hexes) { hexes.clear(); });
     }
 
 private:

@@ -33,7 +33,7 @@ void AIHarness::Prepare()
         return std::chrono::nanoseconds(_clockNanoseconds);
     });
     // The candidates keep the order in which the engine lists them.
-    _engine._orderCandidates = [](std::vector<HexPos>&) {};
+    _engine.SetCandidateOrder([](std::vector<HexPos>&) {});
     _engine._tripFireCallback = nullptr;
     _engine._moveWatch = [this](int fromX, int fromY, int toX, int toY, const int positions[], int count) {
         CheckMove(fromX, fromY, toX, toY, positions, count);

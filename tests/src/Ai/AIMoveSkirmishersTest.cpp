@@ -341,7 +341,7 @@ TEST_F(Skirmishers, RecallsTheDetachmentOfAParentThatMayRecallIt)
         Put("1er Ligne", 5, 2);
         int positions[1] = {1};
         int count = 1;
-        ASSERT_TRUE(engine.ChangeSkirmishers(5, 2, positions, count, false)) << engine._refusal;
+        ASSERT_TRUE(engine.ChangeSkirmishers(5, 2, positions, count, false)) << engine.MoveRefusal().Text();
         At(5, 2, 1).movementUsed = c.detachmentMoved;
         At(5, 2, 2).flags |= c.parentFlags;
         if (c.enemy)

@@ -158,7 +158,7 @@ public:
         _GameHomeDirectory = SourcePath("data");
         _randomSC.SetSeed(1815);
         engine.SetPathClock([] { return std::chrono::nanoseconds(0); });
-        engine._orderCandidates = [](std::vector<HexPos>&) {};
+        engine.SetCandidateOrder([](std::vector<HexPos>&) {});
         std::ifstream in(SourcePath("data/Scenarios/main.scn"), std::ios::binary);
         const int modes[2] = {AI::Automatic, AI::Automatic};
         const bool fog[2] = {false, false};

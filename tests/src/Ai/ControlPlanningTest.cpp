@@ -181,7 +181,7 @@ TEST_F(ControlPlanning, AUnitIsWorthItsMenHalvedForDisorderAndForFatigue)
         unit.strength = c.strength;
         unit.flags |= c.flags;
         unit.fatigue = c.fatigue;
-        EXPECT_EQ(Control::UnitValue(unit), c.value) << c.name << " " << c.strength;
+        EXPECT_EQ(ControlView::UnitValue(unit), c.value) << c.name << " " << c.strength;
     }
 }
 
