@@ -130,14 +130,20 @@ template <typename T, typename Marked> std::size_t NextMarked(std::span<const T>
 }
 
 // Calls visit(x, y, cell) for every marked cell of the grid, column by column as the file
-// lists hexes.
+// lists hexes. When the grid's initial value is not marked, the columns that still hold
+// only initial cells are skipped unread: a large battle changes few of them.
 template <typename T, typename Marked, typename Visit>
 void ForEachMarkedCell(const HexGrid<T>& grid, Marked marked, Visit visit)
 {
-    const std::span<const T> cells = grid.Cells();
+    const bool readAll = marked(grid.Initial());
     const auto height = static_cast<std::size_t>(grid.Height());
-    for (std::size_t at = NextMarked(cells, 0, marked); at < cells.size(); at = NextMarked(cells, at + 1, marked))
-        visit(static_cast<int>(at / height), static_cast<int>(at % height), cells[at]);
+    for (int x = 0; x < grid.Width(); ++x) {
+        if (!readAll && !grid.MayDiffer(x))
+            continue;
+        const std::span<const T> column = grid[x];
+        for (std::size_t y = NextMarked(column, 0, marked); y < height; y = NextMarked(column, y + 1, marked))
+            visit(x, static_cast<int>(y), column[y]);
+    }
 }
 
 // "kind x y value" for every cell of the grid that differs from empty.
@@ -207,34 +213,46 @@ void WriteSchedules(std::ostream& out, const Forces& forces)
     }
 }
 
-// Calls visit(at) for every cell index at which any of the grids holds a value other than 0,
-// in order; each grid is scanned once.
-template <typename Visit> void ForEachCellOfAny(const std::vector<std::span<const std::int32_t>>& grids, Visit visit)
+// Calls visit(x, y) for every hex at which any of the grids (of one size, initial value 0)
+// holds a value other than 0, column by column; each column that a grid may have changed
+// is scanned once.
+template <typename Visit> void ForEachCellOfAny(const std::vector<const HexGrid<std::int32_t>*>& grids, Visit visit)
 {
     const auto marked = [](std::int32_t value) { return value != 0; };
-    std::vector<std::size_t> next;
-    for (const auto& cells : grids)
-        next.push_back(NextMarked(cells, 0, marked));
-    for (;;) {
-        const std::size_t at = *std::min_element(next.begin(), next.end());
-        if (at >= grids.front().size())
-            return;
-        visit(at);
-        for (std::size_t grid = 0; grid < grids.size(); ++grid)
-            if (next[grid] == at)
-                next[grid] = NextMarked(grids[grid], at + 1, marked);
+    const HexGrid<std::int32_t>& first = *grids.front();
+    const auto height = static_cast<std::size_t>(first.Height());
+    std::vector<std::span<const std::int32_t>> columns(grids.size());
+    std::vector<std::size_t> next(grids.size());
+    for (int x = 0; x < first.Width(); ++x) {
+        bool any = false;
+        for (std::size_t grid = 0; grid < grids.size(); ++grid) {
+            const bool read = grids[grid]->MayDiffer(x) || marked(grids[grid]->Initial());
+            columns[grid] = read ? (*grids[grid])[x] : std::span<const std::int32_t>();
+            next[grid] = read ? NextMarked(columns[grid], 0, marked) : height;
+            any |= read;
+        }
+        while (any) {
+            const std::size_t y = *std::min_element(next.begin(), next.end());
+            if (y >= height)
+                break;
+            visit(x, static_cast<int>(y));
+            for (std::size_t grid = 0; grid < grids.size(); ++grid)
+                if (next[grid] == y)
+                    next[grid] = NextMarked(columns[grid], y + 1, marked);
+        }
     }
 }
 
+// The value of the grid at (x, y).
+std::int32_t CellOf(const HexGrid<std::int32_t>& grid, int x, int y) { return grid[x][y]; }
+
 void WriteSpottedRecords(RecordLines& lines, const Forces& forces)
 {
-    const std::vector<std::span<const std::int32_t>> sides = {forces._spotted[0].Cells(), forces._spotted[1].Cells()};
-    const auto height = static_cast<std::size_t>(forces._spotted[0].Height());
-    ForEachCellOfAny(sides, [&](std::size_t at) {
+    const std::vector<const HexGrid<std::int32_t>*> sides = {&forces._spotted[0], &forces._spotted[1]};
+    ForEachCellOfAny(sides, [&](int x, int y) {
         for (int side = 0; side < 2; ++side)
-            if (const std::int32_t level = sides[static_cast<std::size_t>(side)][at]) {
-                lines.Head(RecordSpotted, static_cast<int>(at / height), static_cast<int>(at % height));
-                lines.Blank().Number(side).Blank().Number(level);
+            if (const std::int32_t level = CellOf(*sides[static_cast<std::size_t>(side)], x, y)) {
+                lines.Head(RecordSpotted, x, y).Blank().Number(side).Blank().Number(level);
                 lines.EndLine();
             }
     });
@@ -243,14 +261,13 @@ void WriteSpottedRecords(RecordLines& lines, const Forces& forces)
 // A losses record for every hex where any loss grid holds a value.
 void WriteLossRecords(RecordLines& lines, const Forces& forces)
 {
-    std::vector<std::span<const std::int32_t>> grids;
+    std::vector<const HexGrid<std::int32_t>*> grids;
     for (int grid = 0; grid < forces.LossGridCount(); ++grid)
-        grids.push_back(forces._lossGrids[static_cast<std::size_t>(grid)].Cells());
-    const auto height = static_cast<std::size_t>(forces._lossGrids[0].Height());
-    ForEachCellOfAny(grids, [&](std::size_t at) {
-        lines.Head(RecordLosses, static_cast<int>(at / height), static_cast<int>(at % height));
-        for (const auto& cells : grids)
-            lines.Blank().Number(cells[at]);
+        grids.push_back(&forces._lossGrids[static_cast<std::size_t>(grid)]);
+    ForEachCellOfAny(grids, [&](int x, int y) {
+        lines.Head(RecordLosses, x, y);
+        for (const HexGrid<std::int32_t>* grid : grids)
+            lines.Blank().Number(CellOf(*grid, x, y));
         lines.EndLine();
     });
 }

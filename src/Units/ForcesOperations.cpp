@@ -774,9 +774,11 @@ void Forces::RefreshFormationStrengths()
     for (const ItemView::Node* node = formations.First(); node; node = node->_next)
         _formationStrengths.Append(FormationStrength{node->_item, 0, 0});
 
-    for (int x = 0; x < _hexUnits.Width(); ++x) {
-        for (int y = 0; y < _hexUnits.Height(); ++y) {
-            for (const XCList<UnitState>::Node* unit = _hexUnits[x][y].First(); unit; unit = unit->_next) {
+    // Read through a const view, which marks no column of the grid as changed.
+    const HexGrid<XCList<UnitState>>& hexUnits = _hexUnits;
+    for (int x = 0; x < hexUnits.Width(); ++x) {
+        for (int y = 0; y < hexUnits.Height(); ++y) {
+            for (const XCList<UnitState>::Node* unit = hexUnits[x][y].First(); unit; unit = unit->_next) {
                 const UnitState& record = unit->_item;
                 if (!record.item || (record.item->Kind() != KindUnit && record.item->Kind() != KindShip))
                     continue;
