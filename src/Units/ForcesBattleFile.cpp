@@ -186,33 +186,6 @@ void WriteListedUnits(RecordLines& lines, ItemPaths& paths, int kind, const XCLi
     }
 }
 
-void WriteSchedules(std::ostream& out, const Forces& forces)
-{
-    for (const auto* node = forces._schedule.First(); node; node = node->_next) {
-        WriteInt(out, RecordReinforcement);
-        out << ' ';
-        node->_item.Write(out, forces._oob);
-    }
-    for (const auto* node = forces._leaderCasualties.First(); node; node = node->_next) {
-        WriteInt(out, RecordLeaderCasualty);
-        out << ' ';
-        node->_item.Write(out, forces._oob);
-        out << '\n';
-    }
-    for (const auto* node = forces._releases.First(); node; node = node->_next) {
-        WriteInt(out, RecordRelease);
-        out << ' ';
-        node->_item.Write(out, forces._oob);
-    }
-    for (int side = 0; side < 2; ++side) {
-        for (const auto* node = forces._arrivals[side].First(); node; node = node->_next) {
-            RecordText::WriteInts(out, {RecordArrival, side});
-            out << ' ';
-            node->_item.Write(out, forces._oob);
-        }
-    }
-}
-
 // Calls visit(x, y) for every hex at which any of the grids (of one size, initial value 0)
 // holds a value other than 0, column by column; each column that a grid may have changed
 // is scanned once.
@@ -246,65 +219,100 @@ template <typename Visit> void ForEachCellOfAny(const std::vector<const HexGrid<
 // The value of the grid at (x, y).
 std::int32_t CellOf(const HexGrid<std::int32_t>& grid, int x, int y) { return grid[x][y]; }
 
-void WriteSpottedRecords(RecordLines& lines, const Forces& forces)
-{
-    const std::vector<const HexGrid<std::int32_t>*> sides = {&forces._spotted[0], &forces._spotted[1]};
-    ForEachCellOfAny(sides, [&](int x, int y) {
-        for (int side = 0; side < 2; ++side)
-            if (const std::int32_t level = CellOf(*sides[static_cast<std::size_t>(side)], x, y)) {
-                lines.Head(RecordSpotted, x, y).Blank().Number(side).Blank().Number(level);
-                lines.EndLine();
+} // namespace
+
+// The battle file's records of the state that the layer keeps to itself.
+class BattleFileWriter {
+public:
+    static void WriteSchedules(std::ostream& out, const Forces& forces)
+    {
+        for (const auto* node = forces._schedule.First(); node; node = node->_next) {
+            WriteInt(out, RecordReinforcement);
+            out << ' ';
+            node->_item.Write(out, forces._oob);
+        }
+        for (const auto* node = forces._leaderCasualties.First(); node; node = node->_next) {
+            WriteInt(out, RecordLeaderCasualty);
+            out << ' ';
+            node->_item.Write(out, forces._oob);
+            out << '\n';
+        }
+        for (const auto* node = forces._releases.First(); node; node = node->_next) {
+            WriteInt(out, RecordRelease);
+            out << ' ';
+            node->_item.Write(out, forces._oob);
+        }
+        for (int side = 0; side < 2; ++side) {
+            for (const auto* node = forces._arrivals[side].First(); node; node = node->_next) {
+                RecordText::WriteInts(out, {RecordArrival, side});
+                out << ' ';
+                node->_item.Write(out, forces._oob);
             }
-    });
-}
+        }
+    }
 
-// A losses record for every hex where any loss grid holds a value.
-void WriteLossRecords(RecordLines& lines, const Forces& forces)
-{
-    std::vector<const HexGrid<std::int32_t>*> grids;
-    for (int grid = 0; grid < forces.LossGridCount(); ++grid)
-        grids.push_back(&forces._lossGrids[static_cast<std::size_t>(grid)]);
-    ForEachCellOfAny(grids, [&](int x, int y) {
-        lines.Head(RecordLosses, x, y);
-        for (const HexGrid<std::int32_t>* grid : grids)
-            lines.Blank().Number(CellOf(*grid, x, y));
-        lines.EndLine();
-    });
-}
+    static void WriteSpottedRecords(RecordLines& lines, const Forces& forces)
+    {
+        const std::vector<const HexGrid<std::int32_t>*> sides = {&forces._spotted[0], &forces._spotted[1]};
+        ForEachCellOfAny(sides, [&](int x, int y) {
+            for (int side = 0; side < 2; ++side)
+                if (const std::int32_t level = CellOf(*sides[static_cast<std::size_t>(side)], x, y)) {
+                    lines.Head(RecordSpotted, x, y).Blank().Number(side).Blank().Number(level);
+                    lines.EndLine();
+                }
+        });
+    }
 
-void WriteHexRecords(RecordLines& lines, const Forces& forces)
-{
-    WriteValueRecords(lines, RecordHexState, forces._hexState, 0);
-    ForEachMarkedCell(
-        forces._objectiveHexes, [](const ObjectiveHex& objective) { return objective.value != 0; },
-        [&](int x, int y, const ObjectiveHex& objective) {
-            lines.Head(RecordObjective, x, y).Blank().Number(objective.value).Blank().Number(objective.holder);
+    // A losses record for every hex where any loss grid holds a value.
+    static void WriteLossRecords(RecordLines& lines, const Forces& forces)
+    {
+        std::vector<const HexGrid<std::int32_t>*> grids;
+        for (int grid = 0; grid < forces.LossGridCount(); ++grid)
+            grids.push_back(&forces._lossGrids[static_cast<std::size_t>(grid)]);
+        ForEachCellOfAny(grids, [&](int x, int y) {
+            lines.Head(RecordLosses, x, y);
+            for (const HexGrid<std::int32_t>* grid : grids)
+                lines.Blank().Number(CellOf(*grid, x, y));
             lines.EndLine();
         });
-    WriteSpottedRecords(lines, forces);
-    WriteLossRecords(lines, forces);
-    ForEachMarkedCell(
-        forces._breastworks, [](DirectionSet sides) { return sides.Bits() != 0; },
-        [&](int x, int y, DirectionSet sides) {
-            lines.Head(RecordBreastworks, x, y).Blank().Number(sides.Bits());
-            lines.EndLine();
-        });
-    ForEachMarkedCell(
-        forces._bridges, [](const Bridge& bridge) { return bridge.hexsides.Bits() != Direction::None; },
-        [&](int x, int y, const Bridge& bridge) {
-            lines.Head(RecordBridge, x, y).Blank().Number(bridge.hexsides.Bits()).Blank().Number(bridge.capacity);
-            lines.EndLine();
-        });
-}
+    }
 
-void WriteLastRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
-{
-    WriteListedUnits(lines, paths, RecordExited, forces._exited);
-    WriteListedUnits(lines, paths, RecordEliminated, forces._eliminated);
-    WriteListedUnits(lines, paths, RecordStoredUnit, forces._storedUnits);
-    WriteValueRecords(lines, RecordSupplySource, forces._supplySources, -1);
-    WriteValueRecords(lines, RecordFortification, forces._fortifications, 0u);
-}
+    static void WriteHexRecords(RecordLines& lines, const Forces& forces)
+    {
+        WriteValueRecords(lines, RecordHexState, forces._hexState, 0);
+        ForEachMarkedCell(
+            forces._objectiveHexes, [](const ObjectiveHex& objective) { return objective.value != 0; },
+            [&](int x, int y, const ObjectiveHex& objective) {
+                lines.Head(RecordObjective, x, y).Blank().Number(objective.value).Blank().Number(objective.holder);
+                lines.EndLine();
+            });
+        WriteSpottedRecords(lines, forces);
+        WriteLossRecords(lines, forces);
+        ForEachMarkedCell(
+            forces._breastworks, [](DirectionSet sides) { return sides.Bits() != 0; },
+            [&](int x, int y, DirectionSet sides) {
+                lines.Head(RecordBreastworks, x, y).Blank().Number(sides.Bits());
+                lines.EndLine();
+            });
+        ForEachMarkedCell(
+            forces._bridges, [](const Bridge& bridge) { return bridge.hexsides.Bits() != Direction::None; },
+            [&](int x, int y, const Bridge& bridge) {
+                lines.Head(RecordBridge, x, y).Blank().Number(bridge.hexsides.Bits()).Blank().Number(bridge.capacity);
+                lines.EndLine();
+            });
+    }
+
+    static void WriteLastRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
+    {
+        WriteListedUnits(lines, paths, RecordExited, forces._exited);
+        WriteListedUnits(lines, paths, RecordEliminated, forces._eliminated);
+        WriteListedUnits(lines, paths, RecordStoredUnit, forces._storedUnits);
+        WriteValueRecords(lines, RecordSupplySource, forces._supplySources, -1);
+        WriteValueRecords(lines, RecordFortification, forces._fortifications, 0u);
+    }
+};
+
+namespace {
 
 void WriteWithdrawals(std::ostream& out, const Forces& forces)
 {
@@ -381,9 +389,9 @@ bool Forces::Write(std::ostream& out) const
     ItemPaths paths(_oob);
     WriteUnitRecords(lines, paths, *this);
     lines.Flush();
-    WriteSchedules(out, *this);
-    WriteHexRecords(lines, *this);
-    WriteLastRecords(lines, paths, *this);
+    BattleFileWriter::WriteSchedules(out, *this);
+    BattleFileWriter::WriteHexRecords(lines, *this);
+    BattleFileWriter::WriteLastRecords(lines, paths, *this);
     lines.Flush();
     WriteWithdrawals(out, *this);
     out << "0\n";

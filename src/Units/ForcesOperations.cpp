@@ -156,6 +156,17 @@ int Forces::SpottedLevel(int x, int y) const
     return _spotted[enemy][x][y];
 }
 
+int Forces::SeenLevel(int side, int x, int y) const
+{
+    return IsSide(side) && _spotted[side].Contains(x, y) ? _spotted[side][x][y] : 0;
+}
+
+void Forces::SetSeenLevel(int side, int x, int y, int level)
+{
+    if (IsSide(side) && _spotted[side].Contains(x, y))
+        _spotted[side][x][y] = level;
+}
+
 bool Forces::IsFullySpotted(int x, int y) const
 {
     const XCList<UnitState>* units = UnitsAt(x, y);
