@@ -211,10 +211,12 @@ double GridBytesPerHex(const Forces& forces)
     const auto cell = [](const auto& grid) {
         return sizeof(typename std::decay_t<decltype(grid.Cells())>::value_type);
     };
+    // The grids the layer keeps to itself: two spotted maps, the breastworks, the
+    // fortifications, the hex state and the loss grids.
     std::size_t bytes = sizeof(MapHex) + cell(forces._hexUnits) + cell(forces._objectiveHexes) +
-                        2 * cell(forces._spotted[0]) + cell(forces._supplySources) + cell(forces._breastworks) +
-                        cell(forces._bridges) + cell(forces._fortifications) + cell(forces._hexState);
-    bytes += static_cast<std::size_t>(forces.LossGridCount()) * cell(forces._lossGrids[0]);
+                        cell(forces._supplySources) + cell(forces._bridges) + 2 * sizeof(std::int32_t) +
+                        sizeof(DirectionSet) + sizeof(std::uint32_t) + sizeof(std::int32_t);
+    bytes += static_cast<std::size_t>(forces.LossGridCount()) * sizeof(std::int32_t);
     return static_cast<double>(bytes);
 }
 

@@ -77,7 +77,7 @@ void WholeSideSpotting(benchmark::State& state)
     int seen = 0;
     for (int x = 0; x < engine.Width(); ++x)
         for (int y = 0; y < engine.Height(); ++y)
-            seen += engine._spotted[engine._side][x][y] == Spotted::Seen && engine.SideOfHex(x, y) != engine._side;
+            seen += engine.SeenLevel(engine._side, x, y) == Spotted::Seen && engine.SideOfHex(x, y) != engine._side;
     state.counters["enemy hexes seen"] = seen;
     engine._side = 0;
 }

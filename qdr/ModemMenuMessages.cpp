@@ -388,10 +388,7 @@ bool ModemMenu::ApplyBattleChange(const ProtocolMessage& m)
 void ModemMenu::ReceiveMelee(const HexField& hex)
 {
     Control& engine = Engine();
-    const int waiting = OtherSide(engine.Side());
-    if ((waiting == 0 || waiting == 1) &&
-        engine._spotted[static_cast<std::size_t>(waiting)].Contains(hex.column, hex.row))
-        engine._spotted[static_cast<std::size_t>(waiting)][hex.column][hex.row] = Spotted::Seen;
+    engine.SetSeenLevel(OtherSide(engine.Side()), hex.column, hex.row, Spotted::Seen);
     if (ShouldScrollTo(hex.column, hex.row))
         GoToHex(hex.column, hex.row, false);
     if (!engine.IsKnownOccupied(hex.column, hex.row))

@@ -204,7 +204,7 @@ int Count::HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
         else
             cost += fromHolds ? costs[k] : costs[k] / 2;
     }
-    if (_breastworks[fromX][fromY].Contains(d) || _breastworks[toX][toY].Contains(back))
+    if (Breastworks(fromX, fromY).Contains(d) || Breastworks(toX, toY).Contains(back))
         cost += _parameters._breastworksCrossingCost;
     if (HasFortification(toX, toY, FortificationBits::Abatis))
         cost += _parameters._abatisMovement;

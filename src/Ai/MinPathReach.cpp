@@ -139,8 +139,8 @@ MinPath::MapState MinPath::TakeMapState() const
         return std::vector(all.begin(), all.end());
     };
     state.bridges = cells(_bridges);
-    state.breastworks = cells(_breastworks);
-    state.fortifications = cells(_fortifications);
+    state.breastworks = cells(BreastworkGrid());
+    state.fortifications = cells(FortificationGrid());
     state.parameters = _parameters;
     return state;
 }
@@ -156,6 +156,6 @@ bool MinPath::MapStateHolds(const MapState& state) const
             if (!(state.hexes[i++] == Hex(x, y)))
                 return false;
     return std::ranges::equal(state.bridges, _bridges.Cells()) &&
-           std::ranges::equal(state.breastworks, _breastworks.Cells()) &&
-           std::ranges::equal(state.fortifications, _fortifications.Cells());
+           std::ranges::equal(state.breastworks, BreastworkGrid().Cells()) &&
+           std::ranges::equal(state.fortifications, FortificationGrid().Cells());
 }

@@ -72,7 +72,9 @@ bool ScaleOldUnit(UnitState& unit, std::string& why)
     return true;
 }
 
-bool ReadSpottedText(Forces& forces, std::istream& in, std::string& why)
+// Sets the levels of the record in spotted, the spotted maps of forces.
+bool ReadSpottedText(const Forces& forces, std::array<HexGrid<std::int32_t>, 2>& spotted, std::istream& in,
+                     std::string& why)
 {
     HexPos hex;
     int side = -1;
@@ -96,7 +98,7 @@ bool ReadSpottedText(Forces& forces, std::istream& in, std::string& why)
     // A record without a side (or with one that is no side) is both sides' level.
     for (int s = 0; s < 2; ++s)
         if (side == s || (side != 0 && side != 1))
-            forces._spotted[s].At(hex.x, hex.y) = level;
+            spotted[static_cast<std::size_t>(s)].At(hex.x, hex.y) = level;
     return true;
 }
 
@@ -197,7 +199,7 @@ bool ReadScript(const Forces& forces, std::istream& in, int index, AIScript& scr
 // finer log levels.
 bool BattleFileReader::ReadSpottedRecord(Forces& forces, std::istream& in, std::string& why)
 {
-    if (ReadSpottedText(forces, in, why))
+    if (ReadSpottedText(forces, forces._spotted, in, why))
         return true;
     if (_loglevel > 2)
         logit(LogEngine, false, SeverityTrace, 2022, __FILE__, __LINE__, "Forces::ReadSpotted", "exiting %s()",

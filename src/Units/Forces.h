@@ -195,6 +195,12 @@ public:
     int SideOfHex(int x, int y) const;
     // The level at which the enemy of the hex's units sees it; 0 for an empty hex.
     int SpottedLevel(int x, int y) const;
+    // The level at which the side sees the hex (0 not seen, 1 seen, 2 contact); 0 for another
+    // side or a hex off the map.
+    int SeenLevel(int side, int x, int y) const;
+    // Sets the level at which the side sees the hex, as a message of the other player tells;
+    // another side or a hex off the map changes nothing.
+    void SetSeenLevel(int side, int x, int y, int level);
     bool IsFullySpotted(int x, int y) const;
     bool IsKnownOccupied(int x, int y) const;
     // A record that is neither leader nor supply wagon, neither routed nor uncrewed.
@@ -296,23 +302,6 @@ public:
     // Units that left the map by exit hexes.
     XCList<UnitState> _exited;
 
-    // ---- Members that the battle file's writer reads ----
-
-    // Per side: the level at which that side sees each hex (0 not seen, 1 seen, 2 contact).
-    std::array<HexGrid<std::int32_t>, 2> _spotted;
-    HexGrid<DirectionSet> _breastworks;
-    // Per side: reinforcement groups that arrived and wait to be placed.
-    std::array<XCList<UnitGroup>, 2> _arrivals;
-    // Per nation slot: losses in each hex; LossGridCount of them are allocated.
-    std::array<HexGrid<std::int32_t>, MaxLossGrids> _lossGrids;
-    // FortificationBits of each hex.
-    HexGrid<std::uint32_t> _fortifications;
-    // HexStateBits of each hex, cleared at the beginning of each turn.
-    HexGrid<std::int32_t> _hexState;
-    XCList<UnitState> _eliminated;
-    // Unit records carried in the battle file, at most one per item; written back only.
-    XCList<UnitState> _storedUnits;
-
 protected:
     // ---- The engine's virtual operations that the layers above answer or call ----
 
@@ -389,6 +378,19 @@ protected:
     const XCString& ReleaseUnits(XCString& out, XCList<int>& releaseNumbers, XCList<HexPos>& changedHexes);
     const XCString& Withdrawals(XCString& out, XCList<int>& withdrawalNumbers, XCList<HexPos>& changedHexes);
     const XCString& ReleaseSpottedFixedUnits(XCString& out, XCList<HexPos>& changedHexes);
+
+    // The breastworks and fortifications of every hex, for the path searches that keep a
+    // copy of the map's state.
+    const HexGrid<DirectionSet>& BreastworkGrid() const { return _breastworks; }
+    const HexGrid<std::uint32_t>& FortificationGrid() const { return _fortifications; }
+
+    // ---- State that the layers above keep up to date ----
+
+    // Per side: the level at which that side sees each hex (0 not seen, 1 seen, 2 contact),
+    // recomputed by the spotting layer.
+    std::array<HexGrid<std::int32_t>, 2> _spotted;
+    // The eliminated units; the replacement layer adds the units of a hex it eliminates.
+    XCList<UnitState> _eliminated;
 
 private:
     // Frees every grid; none may be used until AllocateGrids runs again.
@@ -474,9 +476,21 @@ private:
     // before the read.
     FileError _readError;
     FileError _loadError;
+    HexGrid<DirectionSet> _breastworks;
+    // Per side: reinforcement groups that arrived and wait to be placed.
+    std::array<XCList<UnitGroup>, 2> _arrivals;
+    // Per nation slot: losses in each hex; LossGridCount of them are allocated.
+    std::array<HexGrid<std::int32_t>, MaxLossGrids> _lossGrids;
+    // FortificationBits of each hex.
+    HexGrid<std::uint32_t> _fortifications;
+    // HexStateBits of each hex, cleared at the beginning of each turn.
+    HexGrid<std::int32_t> _hexState;
+    // Unit records carried in the battle file, at most one per item; written back only.
+    XCList<UnitState> _storedUnits;
 
-    // The battle file's reader fills the state it reads in place.
+    // The battle file's reader fills the state it reads in place; its writer reads it.
     friend class BattleFileReader;
+    friend class BattleFileWriter;
     // The tests' view of the layer's helpers and state.
     template <typename Engine> friend class ForcesView;
 };

@@ -130,14 +130,20 @@ template <typename T, typename Marked> std::size_t NextMarked(std::span<const T>
 }
 
 // Calls visit(x, y, cell) for every marked cell of the grid, column by column as the file
-// lists hexes.
+// lists hexes. When the grid's initial value is not marked, the columns that still hold
+// only initial cells are skipped unread: a large battle changes few of them.
 template <typename T, typename Marked, typename Visit>
 void ForEachMarkedCell(const HexGrid<T>& grid, Marked marked, Visit visit)
 {
-    const std::span<const T> cells = grid.Cells();
+    const bool readAll = marked(grid.Initial());
     const auto height = static_cast<std::size_t>(grid.Height());
-    for (std::size_t at = NextMarked(cells, 0, marked); at < cells.size(); at = NextMarked(cells, at + 1, marked))
-        visit(static_cast<int>(at / height), static_cast<int>(at % height), cells[at]);
+    for (int x = 0; x < grid.Width(); ++x) {
+        if (!readAll && !grid.MayDiffer(x))
+            continue;
+        const std::span<const T> column = grid[x];
+        for (std::size_t y = NextMarked(column, 0, marked); y < height; y = NextMarked(column, y + 1, marked))
+            visit(x, static_cast<int>(y), column[y]);
+    }
 }
 
 // "kind x y value" for every cell of the grid that differs from empty.
@@ -180,114 +186,133 @@ void WriteListedUnits(RecordLines& lines, ItemPaths& paths, int kind, const XCLi
     }
 }
 
-void WriteSchedules(std::ostream& out, const Forces& forces)
+// Calls visit(x, y) for every hex at which any of the grids (of one size, initial value 0)
+// holds a value other than 0, column by column; each column that a grid may have changed
+// is scanned once.
+template <typename Visit> void ForEachCellOfAny(const std::vector<const HexGrid<std::int32_t>*>& grids, Visit visit)
 {
-    for (const auto* node = forces._schedule.First(); node; node = node->_next) {
-        WriteInt(out, RecordReinforcement);
-        out << ' ';
-        node->_item.Write(out, forces._oob);
-    }
-    for (const auto* node = forces._leaderCasualties.First(); node; node = node->_next) {
-        WriteInt(out, RecordLeaderCasualty);
-        out << ' ';
-        node->_item.Write(out, forces._oob);
-        out << '\n';
-    }
-    for (const auto* node = forces._releases.First(); node; node = node->_next) {
-        WriteInt(out, RecordRelease);
-        out << ' ';
-        node->_item.Write(out, forces._oob);
-    }
-    for (int side = 0; side < 2; ++side) {
-        for (const auto* node = forces._arrivals[side].First(); node; node = node->_next) {
-            RecordText::WriteInts(out, {RecordArrival, side});
-            out << ' ';
-            node->_item.Write(out, forces._oob);
+    const auto marked = [](std::int32_t value) { return value != 0; };
+    const HexGrid<std::int32_t>& first = *grids.front();
+    const auto height = static_cast<std::size_t>(first.Height());
+    std::vector<std::span<const std::int32_t>> columns(grids.size());
+    std::vector<std::size_t> next(grids.size());
+    for (int x = 0; x < first.Width(); ++x) {
+        bool any = false;
+        for (std::size_t grid = 0; grid < grids.size(); ++grid) {
+            const bool read = grids[grid]->MayDiffer(x) || marked(grids[grid]->Initial());
+            columns[grid] = read ? (*grids[grid])[x] : std::span<const std::int32_t>();
+            next[grid] = read ? NextMarked(columns[grid], 0, marked) : height;
+            any |= read;
+        }
+        while (any) {
+            const std::size_t y = *std::min_element(next.begin(), next.end());
+            if (y >= height)
+                break;
+            visit(x, static_cast<int>(y));
+            for (std::size_t grid = 0; grid < grids.size(); ++grid)
+                if (next[grid] == y)
+                    next[grid] = NextMarked(columns[grid], y + 1, marked);
         }
     }
 }
 
-// Calls visit(at) for every cell index at which any of the grids holds a value other than 0,
-// in order; each grid is scanned once.
-template <typename Visit> void ForEachCellOfAny(const std::vector<std::span<const std::int32_t>>& grids, Visit visit)
-{
-    const auto marked = [](std::int32_t value) { return value != 0; };
-    std::vector<std::size_t> next;
-    for (const auto& cells : grids)
-        next.push_back(NextMarked(cells, 0, marked));
-    for (;;) {
-        const std::size_t at = *std::min_element(next.begin(), next.end());
-        if (at >= grids.front().size())
-            return;
-        visit(at);
-        for (std::size_t grid = 0; grid < grids.size(); ++grid)
-            if (next[grid] == at)
-                next[grid] = NextMarked(grids[grid], at + 1, marked);
-    }
-}
+// The value of the grid at (x, y).
+std::int32_t CellOf(const HexGrid<std::int32_t>& grid, int x, int y) { return grid[x][y]; }
 
-void WriteSpottedRecords(RecordLines& lines, const Forces& forces)
-{
-    const std::vector<std::span<const std::int32_t>> sides = {forces._spotted[0].Cells(), forces._spotted[1].Cells()};
-    const auto height = static_cast<std::size_t>(forces._spotted[0].Height());
-    ForEachCellOfAny(sides, [&](std::size_t at) {
-        for (int side = 0; side < 2; ++side)
-            if (const std::int32_t level = sides[static_cast<std::size_t>(side)][at]) {
-                lines.Head(RecordSpotted, static_cast<int>(at / height), static_cast<int>(at % height));
-                lines.Blank().Number(side).Blank().Number(level);
-                lines.EndLine();
+} // namespace
+
+// The battle file's records of the state that the layer keeps to itself.
+class BattleFileWriter {
+public:
+    static void WriteSchedules(std::ostream& out, const Forces& forces)
+    {
+        for (const auto* node = forces._schedule.First(); node; node = node->_next) {
+            WriteInt(out, RecordReinforcement);
+            out << ' ';
+            node->_item.Write(out, forces._oob);
+        }
+        for (const auto* node = forces._leaderCasualties.First(); node; node = node->_next) {
+            WriteInt(out, RecordLeaderCasualty);
+            out << ' ';
+            node->_item.Write(out, forces._oob);
+            out << '\n';
+        }
+        for (const auto* node = forces._releases.First(); node; node = node->_next) {
+            WriteInt(out, RecordRelease);
+            out << ' ';
+            node->_item.Write(out, forces._oob);
+        }
+        for (int side = 0; side < 2; ++side) {
+            for (const auto* node = forces._arrivals[side].First(); node; node = node->_next) {
+                RecordText::WriteInts(out, {RecordArrival, side});
+                out << ' ';
+                node->_item.Write(out, forces._oob);
             }
-    });
-}
+        }
+    }
 
-// A losses record for every hex where any loss grid holds a value.
-void WriteLossRecords(RecordLines& lines, const Forces& forces)
-{
-    std::vector<std::span<const std::int32_t>> grids;
-    for (int grid = 0; grid < forces.LossGridCount(); ++grid)
-        grids.push_back(forces._lossGrids[static_cast<std::size_t>(grid)].Cells());
-    const auto height = static_cast<std::size_t>(forces._lossGrids[0].Height());
-    ForEachCellOfAny(grids, [&](std::size_t at) {
-        lines.Head(RecordLosses, static_cast<int>(at / height), static_cast<int>(at % height));
-        for (const auto& cells : grids)
-            lines.Blank().Number(cells[at]);
-        lines.EndLine();
-    });
-}
+    static void WriteSpottedRecords(RecordLines& lines, const Forces& forces)
+    {
+        const std::vector<const HexGrid<std::int32_t>*> sides = {&forces._spotted[0], &forces._spotted[1]};
+        ForEachCellOfAny(sides, [&](int x, int y) {
+            for (int side = 0; side < 2; ++side)
+                if (const std::int32_t level = CellOf(*sides[static_cast<std::size_t>(side)], x, y)) {
+                    lines.Head(RecordSpotted, x, y).Blank().Number(side).Blank().Number(level);
+                    lines.EndLine();
+                }
+        });
+    }
 
-void WriteHexRecords(RecordLines& lines, const Forces& forces)
-{
-    WriteValueRecords(lines, RecordHexState, forces._hexState, 0);
-    ForEachMarkedCell(
-        forces._objectiveHexes, [](const ObjectiveHex& objective) { return objective.value != 0; },
-        [&](int x, int y, const ObjectiveHex& objective) {
-            lines.Head(RecordObjective, x, y).Blank().Number(objective.value).Blank().Number(objective.holder);
+    // A losses record for every hex where any loss grid holds a value.
+    static void WriteLossRecords(RecordLines& lines, const Forces& forces)
+    {
+        std::vector<const HexGrid<std::int32_t>*> grids;
+        for (int grid = 0; grid < forces.LossGridCount(); ++grid)
+            grids.push_back(&forces._lossGrids[static_cast<std::size_t>(grid)]);
+        ForEachCellOfAny(grids, [&](int x, int y) {
+            lines.Head(RecordLosses, x, y);
+            for (const HexGrid<std::int32_t>* grid : grids)
+                lines.Blank().Number(CellOf(*grid, x, y));
             lines.EndLine();
         });
-    WriteSpottedRecords(lines, forces);
-    WriteLossRecords(lines, forces);
-    ForEachMarkedCell(
-        forces._breastworks, [](DirectionSet sides) { return sides.Bits() != 0; },
-        [&](int x, int y, DirectionSet sides) {
-            lines.Head(RecordBreastworks, x, y).Blank().Number(sides.Bits());
-            lines.EndLine();
-        });
-    ForEachMarkedCell(
-        forces._bridges, [](const Bridge& bridge) { return bridge.hexsides.Bits() != Direction::None; },
-        [&](int x, int y, const Bridge& bridge) {
-            lines.Head(RecordBridge, x, y).Blank().Number(bridge.hexsides.Bits()).Blank().Number(bridge.capacity);
-            lines.EndLine();
-        });
-}
+    }
 
-void WriteLastRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
-{
-    WriteListedUnits(lines, paths, RecordExited, forces._exited);
-    WriteListedUnits(lines, paths, RecordEliminated, forces._eliminated);
-    WriteListedUnits(lines, paths, RecordStoredUnit, forces._storedUnits);
-    WriteValueRecords(lines, RecordSupplySource, forces._supplySources, -1);
-    WriteValueRecords(lines, RecordFortification, forces._fortifications, 0u);
-}
+    static void WriteHexRecords(RecordLines& lines, const Forces& forces)
+    {
+        WriteValueRecords(lines, RecordHexState, forces._hexState, 0);
+        ForEachMarkedCell(
+            forces._objectiveHexes, [](const ObjectiveHex& objective) { return objective.value != 0; },
+            [&](int x, int y, const ObjectiveHex& objective) {
+                lines.Head(RecordObjective, x, y).Blank().Number(objective.value).Blank().Number(objective.holder);
+                lines.EndLine();
+            });
+        WriteSpottedRecords(lines, forces);
+        WriteLossRecords(lines, forces);
+        ForEachMarkedCell(
+            forces._breastworks, [](DirectionSet sides) { return sides.Bits() != 0; },
+            [&](int x, int y, DirectionSet sides) {
+                lines.Head(RecordBreastworks, x, y).Blank().Number(sides.Bits());
+                lines.EndLine();
+            });
+        ForEachMarkedCell(
+            forces._bridges, [](const Bridge& bridge) { return bridge.hexsides.Bits() != Direction::None; },
+            [&](int x, int y, const Bridge& bridge) {
+                lines.Head(RecordBridge, x, y).Blank().Number(bridge.hexsides.Bits()).Blank().Number(bridge.capacity);
+                lines.EndLine();
+            });
+    }
+
+    static void WriteLastRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
+    {
+        WriteListedUnits(lines, paths, RecordExited, forces._exited);
+        WriteListedUnits(lines, paths, RecordEliminated, forces._eliminated);
+        WriteListedUnits(lines, paths, RecordStoredUnit, forces._storedUnits);
+        WriteValueRecords(lines, RecordSupplySource, forces._supplySources, -1);
+        WriteValueRecords(lines, RecordFortification, forces._fortifications, 0u);
+    }
+};
+
+namespace {
 
 void WriteWithdrawals(std::ostream& out, const Forces& forces)
 {
@@ -364,9 +389,9 @@ bool Forces::Write(std::ostream& out) const
     ItemPaths paths(_oob);
     WriteUnitRecords(lines, paths, *this);
     lines.Flush();
-    WriteSchedules(out, *this);
-    WriteHexRecords(lines, *this);
-    WriteLastRecords(lines, paths, *this);
+    BattleFileWriter::WriteSchedules(out, *this);
+    BattleFileWriter::WriteHexRecords(lines, *this);
+    BattleFileWriter::WriteLastRecords(lines, paths, *this);
     lines.Flush();
     WriteWithdrawals(out, *this);
     out << "0\n";

@@ -156,6 +156,17 @@ int Forces::SpottedLevel(int x, int y) const
     return _spotted[enemy][x][y];
 }
 
+int Forces::SeenLevel(int side, int x, int y) const
+{
+    return IsSide(side) && _spotted[side].Contains(x, y) ? _spotted[side][x][y] : 0;
+}
+
+void Forces::SetSeenLevel(int side, int x, int y, int level)
+{
+    if (IsSide(side) && _spotted[side].Contains(x, y))
+        _spotted[side][x][y] = level;
+}
+
 bool Forces::IsFullySpotted(int x, int y) const
 {
     const XCList<UnitState>* units = UnitsAt(x, y);
@@ -774,9 +785,11 @@ void Forces::RefreshFormationStrengths()
     for (const ItemView::Node* node = formations.First(); node; node = node->_next)
         _formationStrengths.Append(FormationStrength{node->_item, 0, 0});
 
-    for (int x = 0; x < _hexUnits.Width(); ++x) {
-        for (int y = 0; y < _hexUnits.Height(); ++y) {
-            for (const XCList<UnitState>::Node* unit = _hexUnits[x][y].First(); unit; unit = unit->_next) {
+    // Read through a const view, which marks no column of the grid as changed.
+    const HexGrid<XCList<UnitState>>& hexUnits = _hexUnits;
+    for (int x = 0; x < hexUnits.Width(); ++x) {
+        for (int y = 0; y < hexUnits.Height(); ++y) {
+            for (const XCList<UnitState>::Node* unit = hexUnits[x][y].First(); unit; unit = unit->_next) {
                 const UnitState& record = unit->_item;
                 if (!record.item || (record.item->Kind() != KindUnit && record.item->Kind() != KindShip))
                     continue;

@@ -156,6 +156,10 @@ void Forces::SetFixedFlag(const ItemView& organisations, XCList<HexPos>& changed
         return;
     for (int x = 0; x < Width(); ++x) {
         for (int y = 0; y < Height(); ++y) {
+            // An empty hex is passed over through the read-only query, leaving its
+            // column of the grid unmarked for the battle file's writer.
+            if (!HexUnits(x, y).First())
+                continue;
             bool changed = false;
             for (auto* node = _hexUnits.At(x, y).First(); node; node = node->_next) {
                 UnitState& unit = node->_item;
@@ -229,6 +233,8 @@ bool Forces::WithdrawOrganisation(const Item* organisation, XCList<HexPos>& chan
     bool removed = false;
     for (int x = 0; x < Width(); ++x) {
         for (int y = 0; y < Height(); ++y) {
+            if (!HexUnits(x, y).First())
+                continue;
             XCList<UnitState>& units = _hexUnits.At(x, y);
             bool changed = false;
             XCList<UnitState>::Iterator walk(units);
@@ -270,9 +276,11 @@ const XCString& Forces::ReleaseSpottedFixedUnits(XCString& out, XCList<HexPos>& 
 
 void Forces::ClearHexStates(XCList<HexPos>& changedHexes)
 {
+    // Read through a const view, which marks no column of the grid as changed.
+    const HexGrid<std::int32_t>& states = _hexState;
     for (int x = 0; x < Width(); ++x)
         for (int y = 0; y < Height(); ++y)
-            if (_hexState.At(x, y) & HexStateBits::KnownOccupied)
+            if (states.At(x, y) & HexStateBits::KnownOccupied)
                 AddHex(changedHexes, x, y);
     _hexState.Fill(0);
 }

@@ -1,10 +1,12 @@
 // A per-hex grid of the battle state: one cell per hex of the map, indexed [x][y]
-// (x the column, y the row), held in one vector of columns laid end to end.
+// (x the column, y the row), held in one vector of columns laid end to end, with a mark
+// for each column that may hold a cell other than the initial one.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <type_traits>
@@ -33,12 +35,15 @@ public:
         }
         _width = width;
         _height = height;
+        _initial = initial;
+        _touched.assign(static_cast<std::size_t>(width), 0);
     }
 
     // Drops every cell but keeps the memory for the next Allocate; no hex until then.
     void Clear()
     {
         _cells.clear();
+        _touched.clear();
         _width = 0;
         _height = 0;
     }
@@ -47,25 +52,34 @@ public:
     void Free()
     {
         std::vector<T>().swap(_cells);
+        std::vector<std::uint8_t>().swap(_touched);
         _width = 0;
         _height = 0;
     }
 
-    // Gives every cell the value; the size stays.
+    // Gives every cell the value; the size stays. The initial value leaves every column
+    // unmarked again.
     void Fill(const T& value)
     {
         for (T& cell : _cells)
             cell = value;
+        bool initial = false;
+        if constexpr (std::is_trivially_copyable_v<T>)
+            initial =
+                std::memcmp(static_cast<const void*>(&value), static_cast<const void*>(&_initial), sizeof(T)) == 0;
+        _touched.assign(_touched.size(), initial ? 0 : 1);
     }
 
     int Width() const { return _width; }
     int Height() const { return _height; }
     bool Contains(int x, int y) const { return x >= 0 && x < _width && y >= 0 && y < _height; }
 
-    // Column x, so that grid[x][y] is the cell of hex (x, y).
+    // Column x, so that grid[x][y] is the cell of hex (x, y). The column is marked as one
+    // that may hold a cell other than the initial one.
     std::span<T> operator[](int x)
     {
         assert(x >= 0 && x < _width);
+        _touched[static_cast<std::size_t>(x)] = 1;
         return std::span<T>(_cells.data() + Offset(x, 0), static_cast<std::size_t>(_height));
     }
     std::span<const T> operator[](int x) const
@@ -77,9 +91,22 @@ public:
     // Every cell, column by column: cell (x, y) at x * Height() + y.
     std::span<const T> Cells() const { return _cells; }
 
+    // The value every cell took when the grid was sized.
+    const T& Initial() const { return _initial; }
+    // False when every cell of column x still holds the initial value: no access that can
+    // change a cell (the non-const At and operator[], a Fill with another value) reached
+    // the column since the grid was sized or filled with the initial value.
+    bool MayDiffer(int x) const
+    {
+        assert(x >= 0 && x < _width);
+        return _touched[static_cast<std::size_t>(x)] != 0;
+    }
+
+    // The cell, its column marked as with operator[].
     T& At(int x, int y)
     {
         assert(Contains(x, y));
+        _touched[static_cast<std::size_t>(x)] = 1;
         return _cells[Offset(x, y)];
     }
     const T& At(int x, int y) const
@@ -104,4 +131,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<T> _cells;
+    T _initial{};
+    // One mark per column (MayDiffer).
+    std::vector<std::uint8_t> _touched;
 };

@@ -357,10 +357,10 @@ TEST_F(ModemMenuTest, ReceivedChangesSpotTheirHexesForTheWatchingSide)
         {MessageBuilder::Melee(frenchField), french, 1},
     };
     for (const auto& row : rows) {
-        auto& level = engine._spotted[static_cast<std::size_t>(row.watching)][row.spotted.x][row.spotted.y];
-        level = Spotted::NotSeen;
+        engine.SetSeenLevel(row.watching, row.spotted.x, row.spotted.y, Spotted::NotSeen);
         ASSERT_TRUE(window->HandleMessage(row.message)) << row.message.substr(0, 1);
-        EXPECT_EQ(level, Spotted::Seen) << row.message.substr(0, 1);
+        EXPECT_EQ(engine.SeenLevel(row.watching, row.spotted.x, row.spotted.y), Spotted::Seen)
+            << row.message.substr(0, 1);
     }
 }
 

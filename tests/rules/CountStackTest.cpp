@@ -280,7 +280,7 @@ TEST_F(CountStackTest, ZonesOfControl)
     engine.hidden.insert({below.x, below.y});
     EXPECT_TRUE(engine.InEnemyZoc(3, 3, 0));
     EXPECT_FALSE(engine.InKnownEnemyZoc(3, 3, 0));
-    engine._spotted[0][below.x][below.y] = 2;
+    engine.SetSeenLevel(0, below.x, below.y, 2);
     EXPECT_TRUE(engine.InKnownEnemyZoc(3, 3, 0));
 
     engine.SetHexside(3, 3, Direction::Down, HexsideLayer::High);

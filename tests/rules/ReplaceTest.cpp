@@ -2,6 +2,7 @@
 // formation, the report lines, the anonymous colonel, and the elimination of units.
 #include "RulesBattle.h"
 
+#include "ForcesView.h"
 #include "Replace.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 using rulesbattle::BritishSlot;
 using rulesbattle::FrenchSlot;
 
-class ReplaceTest : public rulesbattle::RulesBattle<Replace> {
+class ReplaceTest : public rulesbattle::RulesBattle<ForcesView<Replace>> {
 protected:
     // The leader falls at the hex: booked and taken off the map.
     void Falls(const std::string& name, int x, int y)

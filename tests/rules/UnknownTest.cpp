@@ -13,6 +13,8 @@ namespace {
 // An engine whose opponent plays with fog of war when asked, and that notes every spotting.
 class ContactEngine : public Unknown {
 public:
+    using Forces::_spotted;
+
     bool OpponentUsesFogOfWar(int) const override { return opponentFog; }
     bool HasFogOfWar(int side) const override { return fogSide == side; }
     void SpotFrom(int x, int y, int side, int range) override { spots.emplace_back(x, y, side, range); }

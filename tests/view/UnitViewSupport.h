@@ -7,6 +7,7 @@
 #include "CompoundItem.h"
 #include "Control.h"
 #include "Draw.h"
+#include "ForcesView.h"
 #include "ProcessGlobals.h"
 #include "Sides.h"
 #include "ViewTestSupport.h"
@@ -64,12 +65,8 @@ QRgb CellColour(int sheet, int cell);
 CellCode CellAt(const QImage& image, int x, int y);
 
 // The engine object with the parts the tests set up by hand within their reach.
-class TestControl : public Control {
+class TestControl : public ForcesView<Control> {
 public:
-    using Forces::_fortifications;
-    using Forces::_hexState;
-    using Forces::_lossGrids;
-    using Forces::_spotted;
     using Forces::PlaceUnit;
     using Phase::SetTurnPosition;
     using Undo::RecordStep;

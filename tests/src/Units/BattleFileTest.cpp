@@ -722,6 +722,22 @@ TEST_F(BattleFileTest, SavingWritesThroughATemporaryFileAndKeepsTheOldFileOnFail
 
 } // namespace
 
+namespace {
+
+// Size characters of the written battle from the first place of start on; empty when the
+// write fails or start is missing.
+std::string WrittenFrom(const Forces& forces, const std::string& start, std::size_t size)
+{
+    std::ostringstream out;
+    if (!forces.Write(out))
+        return {};
+    const std::string text = out.str();
+    const std::size_t at = text.find(start);
+    return at == std::string::npos ? std::string() : text.substr(at, size);
+}
+
+} // namespace
+
 // The writer finds the marked hexes of each grid however they lie: at the first and last
 // hex, on both sides of a column's end, next to each other and far apart.
 TEST(BattleFileWriter, EveryMarkedHexOfEachGridIsWrittenInColumnOrder)
@@ -749,10 +765,6 @@ TEST(BattleFileWriter, EveryMarkedHexOfEachGridIsWrittenInColumnOrder)
     forces._supplySources.At(18, 0) = -1;
     forces._bridges.At(18, 0) = Bridge{};
 
-    std::ostringstream out;
-    ASSERT_TRUE(forces.Write(out));
-    const std::string text = out.str();
-    const std::string records = text.substr(text.find("\n6 "));
     const std::string expected =
         "\n6 0 0 1\n6 0 15 2\n6 0 16 3\n6 0 22 4\n6 1 0 5\n6 17 5 6\n6 36 22 7\n"
         "7 0 0 10 1\n7 0 15 20 0\n7 0 16 30 1\n7 0 22 40 0\n7 1 0 50 1\n7 17 5 60 0\n7 36 22 70 1\n"
@@ -764,7 +776,30 @@ TEST(BattleFileWriter, EveryMarkedHexOfEachGridIsWrittenInColumnOrder)
         "15 0 0 1\n15 0 15 0\n15 0 16 1\n15 0 22 0\n15 1 0 1\n15 17 5 0\n15 36 22 1\n"
         "14 0 0 2\n14 0 15 3\n14 0 16 1\n14 0 22 2\n14 1 0 3\n14 17 5 1\n14 36 22 2\n"
         "0\n";
-    EXPECT_EQ(records.substr(0, expected.size()), expected);
+    EXPECT_EQ(WrittenFrom(forces, "\n6 ", expected.size()), expected);
+}
+
+// Values that reach a grid as a whole, by a fill or by a copy of another grid, are written
+// like those set hex by hex; a grid filled back with its empty value writes nothing.
+TEST(BattleFileWriter, GridsFilledOrCopiedWholeAreWritten)
+{
+    ForcesView<Forces> forces;
+    ASSERT_TRUE(forces.SetSize(3, 2));
+    forces.AllocateGrids();
+    forces._spotted[1].Fill(2);
+    HexGrid<std::int32_t> losses;
+    losses.Allocate(3, 2, 0);
+    losses.At(2, 1) = 7;
+    forces._lossGrids[0] = losses;
+    forces._hexState.At(1, 1) = 3;
+    forces._hexState.Fill(0);
+    forces._fortifications.Fill(1);
+    forces._fortifications.Fill(0);
+
+    const std::string expected =
+        "\n8 0 0 1 2\n8 0 1 1 2\n8 1 0 1 2\n8 1 1 1 2\n8 2 0 1 2\n8 2 1 1 2\n"
+        "9 2 1 7 0 0\n0\n";
+    EXPECT_EQ(WrittenFrom(forces, "\n8 ", expected.size()), expected);
 }
 
 // The grids of a read are sized once for the battle's map: nothing of the battle before,

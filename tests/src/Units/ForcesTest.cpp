@@ -16,7 +16,7 @@ using tinybattle::LoadedForces;
 using tinybattle::UnitRecord;
 
 // Every grid exists for width x height hexes, and its cells hold their initial values.
-void ExpectInitialGrids(const Forces& forces, int width, int height)
+void ExpectInitialGrids(const ForcesView<Forces>& forces, int width, int height)
 {
     ASSERT_EQ(forces.Width(), width);
     ASSERT_EQ(forces.Height(), height);

@@ -1,11 +1,13 @@
 // Sizing the per-hex grids of the battle state again: every cell takes the initial value,
-// whatever the grid held before and whatever its earlier size.
+// whatever the grid held before and whatever its earlier size; and the columns each access
+// marks as possibly changed.
 #include "HexGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,3 +53,64 @@ TEST(HexGrid, AllocatingAgainGivesEveryCellTheInitialValue)
 }
 
 } // namespace
+
+// The columns each kind of access leaves marked as possibly changed: every access that can
+// change a cell marks, reading through a const grid does not, and sizing the grid or filling
+// it with its initial value clears the marks.
+TEST(HexGrid, EveryAccessThatCanChangeACellMarksItsColumn)
+{
+    struct Case {
+        const char* what;
+        void (*act)(HexGrid<std::int32_t>&);
+        std::vector<bool> marked;
+    };
+    const Case cases[] = {
+        {"a fresh grid", [](HexGrid<std::int32_t>&) {}, {false, false, false, false}},
+        {"At", [](HexGrid<std::int32_t>& g) { g.At(2, 1) = 5; }, {false, false, true, false}},
+        {"At without a change", [](HexGrid<std::int32_t>& g) { (void)g.At(1, 0); }, {false, true, false, false}},
+        {"operator[]", [](HexGrid<std::int32_t>& g) { g[3][2] = 1; }, {false, false, false, true}},
+        {"const reads",
+         [](HexGrid<std::int32_t>& g) {
+             const HexGrid<std::int32_t>& view = g;
+             (void)view.At(0, 0);
+             (void)view[1][1];
+             (void)view.Cells();
+         },
+         {false, false, false, false}},
+        {"Fill with another value", [](HexGrid<std::int32_t>& g) { g.Fill(2); }, {true, true, true, true}},
+        {"Fill with the initial value",
+         [](HexGrid<std::int32_t>& g) {
+             g.At(0, 0) = 4;
+             g.Fill(-1);
+         },
+         {false, false, false, false}},
+        {"Fill with the initial value, then At",
+         [](HexGrid<std::int32_t>& g) {
+             g.Fill(-1);
+             g.At(1, 2) = 4;
+         },
+         {false, true, false, false}},
+        {"sized again",
+         [](HexGrid<std::int32_t>& g) {
+             g.Fill(3);
+             g.Allocate(4, 3, -1);
+         },
+         {false, false, false, false}},
+        {"a copy of a changed grid",
+         [](HexGrid<std::int32_t>& g) {
+             HexGrid<std::int32_t> other;
+             other.Allocate(4, 3, -1);
+             other.At(3, 0) = 9;
+             g = other;
+         },
+         {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        HexGrid<std::int32_t> grid;
+        grid.Allocate(4, 3, -1);
+        c.act(grid);
+        EXPECT_EQ(grid.Initial(), -1) << c.what;
+        for (int x = 0; x < grid.Width(); ++x)
+            EXPECT_EQ(grid.MayDiffer(x), c.marked[static_cast<std::size_t>(x)]) << c.what << ", column " << x;
+    }
+}
