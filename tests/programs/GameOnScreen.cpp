@@ -215,11 +215,13 @@ std::optional<int> GameOnScreen::WaitForExit(int milliseconds)
     return _exit;
 }
 
+// Every search names --all: xdotool's default takes a window that meets either condition,
+// and the windows of another copy of the game would answer to this one's name.
 std::vector<std::pair<std::string, std::string>> GameOnScreen::Windows() const
 {
     std::vector<std::pair<std::string, std::string>> windows;
     for (const std::string& window :
-         Lines(Output("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " --name '.'")))
+         Lines(Output("xdotool search --all --onlyvisible --pid " + std::to_string(_pid) + " --name '.'")))
         if (std::string name = Title(window); !name.empty())
             windows.emplace_back(window, name);
     return windows;
@@ -243,7 +245,7 @@ std::vector<std::string> GameOnScreen::WindowTitles() const
 {
     std::vector<std::string> titles;
     for (const std::string& window :
-         Lines(Output("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " --name ''")))
+         Lines(Output("xdotool search --all --onlyvisible --pid " + std::to_string(_pid) + " --name ''")))
         titles.push_back(Title(window));
     return titles;
 }
@@ -251,8 +253,8 @@ std::vector<std::string> GameOnScreen::WindowTitles() const
 std::optional<std::string> GameOnScreen::WaitForWindow(const std::string& title, int milliseconds)
 {
     for (int waited = 0; waited < milliseconds; waited += 200) {
-        const std::vector<std::string> found =
-            Lines(Output("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " --name " + Quoted(title)));
+        const std::vector<std::string> found = Lines(
+            Output("xdotool search --all --onlyvisible --pid " + std::to_string(_pid) + " --name " + Quoted(title)));
         for (const std::string& window : found)
             if (Title(window) == title)
                 return window;

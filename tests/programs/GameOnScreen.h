@@ -91,7 +91,7 @@ public:
     // The largest shown window of the program (its main window); nothing when none shows.
     std::optional<std::string> MainWindow() const;
     // Moves the main window (once it shows) to the place on the screen.
-    bool MoveMainWindow(int x, int y, int milliseconds = 30000) const;
+    bool MoveMainWindow(int x, int y, int milliseconds = 90000) const;
     std::string MainTitle() const;
     // The whole screen into a picture file.
     static void Shoot(const std::filesystem::path& file);

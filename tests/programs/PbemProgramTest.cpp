@@ -271,6 +271,12 @@ public:
         // writer's temporary file has been renamed.
         for (int waited = 0; waited < 30000 && seen.written && !Settled(received); waited += 200)
             Pause(200);
+        if (!seen.written) {
+            // What the program said, for the failure's reader.
+            ADD_FAILURE() << shot << ": the game " << (game.Running() ? "still runs" : "has ended");
+            fs::copy_file(_home.Path() / "out.txt", Shots / (shot + "-out.txt"), fs::copy_options::overwrite_existing);
+            fs::copy(_home.Saves(), Shots / (shot + "-saves"), fs::copy_options::overwrite_existing);
+        }
         return seen;
     }
 
