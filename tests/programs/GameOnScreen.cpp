@@ -313,7 +313,9 @@ std::optional<std::string> GameOnScreen::MainWindow() const
 {
     std::optional<std::string> largest;
     long largestArea = 0;
-    for (const auto& [window, title] : Windows())
+    // The main window may have no title yet: untitled windows count here.
+    for (const std::string& window :
+         Lines(Output("xdotool search --all --onlyvisible --pid " + std::to_string(_pid) + " --name ''")))
         if (const long area = GeometryOf(window).Area(); area > largestArea) {
             largest = window;
             largestArea = area;
