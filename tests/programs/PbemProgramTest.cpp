@@ -113,7 +113,14 @@ const Shuttle AlliedShuttle{"3.2.3.2", {37, 23}, {37, 24}};
 // stack chosen with a double click and the neighbouring hex clicked with the right button.
 void MoveStack(GameOnScreen& game, const Hex& from, const Hex& to)
 {
-    const std::optional<std::string> window = game.MainWindow();
+    // The battle's window is the largest titled one: an untitled cover may lie above it.
+    std::optional<std::string> window;
+    int largest = 0;
+    for (const auto& [id, title] : game.Windows())
+        if (const auto [width, height] = game.Size(id); width * height > largest) {
+            window = id;
+            largest = width * height;
+        }
     if (!window)
         return;
     game.Press(*window, "1");
