@@ -215,13 +215,19 @@ std::optional<int> GameOnScreen::WaitForExit(int milliseconds)
     return _exit;
 }
 
-// Every search names --all: xdotool's default takes a window that meets either condition,
-// and the windows of another copy of the game would answer to this one's name.
-std::vector<std::pair<std::string, std::string>> GameOnScreen::Windows() const
+std::vector<std::string> GameOnScreen::Search(const std::string& pattern, bool ownOnly) const
+{
+    // xdotool takes a window that meets either condition unless told --all: the program's
+    // menus and banner carry no process id and are found by their names alone, but with
+    // two copies on the server each would see the other's windows.
+    return Lines(Output(std::string("xdotool search ") + (ownOnly ? "--all " : "") + "--onlyvisible --pid " +
+                        std::to_string(_pid) + " --name " + Quoted(pattern)));
+}
+
+std::vector<std::pair<std::string, std::string>> GameOnScreen::Windows(bool ownOnly) const
 {
     std::vector<std::pair<std::string, std::string>> windows;
-    for (const std::string& window :
-         Lines(Output("xdotool search --all --onlyvisible --pid " + std::to_string(_pid) + " --name '.'")))
+    for (const std::string& window : Search(".", ownOnly))
         if (std::string name = Title(window); !name.empty())
             windows.emplace_back(window, name);
     return windows;
@@ -244,17 +250,20 @@ bool GameOnScreen::IsMenu(const std::string& window) const
 std::vector<std::string> GameOnScreen::WindowTitles() const
 {
     std::vector<std::string> titles;
-    for (const std::string& window :
-         Lines(Output("xdotool search --all --onlyvisible --pid " + std::to_string(_pid) + " --name ''")))
+    for (const std::string& window : Search("", false))
         titles.push_back(Title(window));
     return titles;
 }
 
 std::optional<std::string> GameOnScreen::WaitForWindow(const std::string& title, int milliseconds)
 {
+    return WaitForWindow(title, milliseconds, false);
+}
+
+std::optional<std::string> GameOnScreen::WaitForWindow(const std::string& title, int milliseconds, bool ownOnly)
+{
     for (int waited = 0; waited < milliseconds; waited += 200) {
-        const std::vector<std::string> found = Lines(
-            Output("xdotool search --all --onlyvisible --pid " + std::to_string(_pid) + " --name " + Quoted(title)));
+        const std::vector<std::string> found = Search(title, ownOnly);
         for (const std::string& window : found)
             if (Title(window) == title)
                 return window;
@@ -287,7 +296,7 @@ bool GameOnScreen::Answer(const std::string& title, const std::string& keys, int
 
 bool GameOnScreen::Fill(const std::string& title, std::initializer_list<const char*> keys, const std::string& text)
 {
-    const std::optional<std::string> window = WaitForWindow(title, 60000);
+    const std::optional<std::string> window = WaitForWindow(title, 60000, true);
     if (!window) {
         Shoot(_home.parent_path() / (_home.filename().string() + "-missing-" + title + ".png"));
         ADD_FAILURE() << _home.filename() << ": no window \"" << title << "\" showed";
@@ -304,7 +313,7 @@ bool GameOnScreen::Fill(const std::string& title, std::initializer_list<const ch
     Pause(100);
     Xdotool("key Return");
     // The dialog goes once answered; a box of the same title may follow at once.
-    for (int waited = 0; waited < 5000 && WaitForWindow(title, 1); waited += 100)
+    for (int waited = 0; waited < 5000 && WaitForWindow(title, 1, true); waited += 100)
         Pause(100);
     return true;
 }
@@ -314,8 +323,7 @@ std::optional<std::string> GameOnScreen::MainWindow() const
     std::optional<std::string> largest;
     long largestArea = 0;
     // The main window may have no title yet: untitled windows count here.
-    for (const std::string& window :
-         Lines(Output("xdotool search --all --onlyvisible --pid " + std::to_string(_pid) + " --name ''")))
+    for (const std::string& window : Search("", true))
         if (const long area = GeometryOf(window).Area(); area > largestArea) {
             largest = window;
             largestArea = area;
@@ -325,7 +333,7 @@ std::optional<std::string> GameOnScreen::MainWindow() const
 
 bool GameOnScreen::AnswerPhaseBanner()
 {
-    for (const auto& [window, title] : Windows())
+    for (const std::string& window : Search("", true))
         if (IsBanner(GeometryOf(window))) {
             Press(window, "space");
             Pause(300);
@@ -337,7 +345,7 @@ bool GameOnScreen::AnswerPhaseBanner()
 std::string GameOnScreen::AnswerOtherBox(const std::vector<std::string>& modeless)
 {
     const std::optional<std::string> main = MainWindow();
-    for (const auto& [window, title] : Windows()) {
+    for (const auto& [window, title] : Windows(true)) {
         if (window == main || title.rfind("Qt ", 0) == 0 || IsBanner(GeometryOf(window)) ||
             std::find(modeless.begin(), modeless.end(), title) != modeless.end())
             continue;

@@ -51,8 +51,9 @@ public:
     // The id of a shown window of the program whose title is exactly title, waiting up to
     // the given time; nothing when none shows or the program has ended.
     std::optional<std::string> WaitForWindow(const std::string& title, int milliseconds = 60000);
-    // The program's shown windows: id and title.
-    std::vector<std::pair<std::string, std::string>> Windows() const;
+    // The program's shown titled windows: id and title. Its menus and banner have no process
+    // id and are found by their names too unless only its own windows are asked for.
+    std::vector<std::pair<std::string, std::string>> Windows(bool ownOnly = false) const;
     // A menu of the program shows.
     bool MenuShows() const;
     bool IsMenu(const std::string& window) const;
@@ -101,6 +102,9 @@ public:
     std::optional<int> WaitForExit(int milliseconds = 60000);
 
 private:
+    std::vector<std::string> Search(const std::string& pattern, bool ownOnly) const;
+    std::optional<std::string> WaitForWindow(const std::string& title, int milliseconds, bool ownOnly);
+
     std::filesystem::path _home;
     pid_t _pid = -1;
     std::optional<int> _exit;
