@@ -1,6 +1,9 @@
 // The game program driven on an X server through xdotool, in a player's own home folder.
 #include "GameOnScreen.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -9,7 +12,10 @@
 #include <sstream>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +45,8 @@ std::string Output(const std::string& command)
     return out;
 }
 
+void Xdotool(const std::string& arguments) { (void)std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -50,6 +58,44 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::string Title(const std::string& window)
+{
+    std::string title = Output("xdotool getwindowname " + window);
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r'))
+        title.pop_back();
+    return title;
+}
+
+struct Geometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    long Area() const { return long(width) * height; }
+};
+
+Geometry GeometryOf(const std::string& window)
+{
+    Geometry g;
+    for (const std::string& line : Lines(Output("xdotool getwindowgeometry --shell " + window))) {
+        const auto value = [&](const char* name, int& into) {
+            if (line.rfind(name, 0) == 0)
+                into = std::atoi(line.c_str() + std::string(name).size());
+        };
+        value("X=", g.x);
+        value("Y=", g.y);
+        value("WIDTH=", g.width);
+        value("HEIGHT=", g.height);
+    }
+    return g;
+}
+
+// The phase banner's size.
+constexpr int BannerWidth = 266;
+constexpr int BannerHeight = 137;
+
+bool IsBanner(const Geometry& g) { return g.width == BannerWidth && g.height == BannerHeight; }
 
 } // namespace
 
@@ -76,18 +122,34 @@ PlayerHome::PlayerHome(const fs::path& shipped, const fs::path& folder) : _folde
 
 void PlayerHome::SetOptions(const std::vector<std::pair<std::string, int>>& options) const
 {
+    _options = options;
+    WriteSettings();
+}
+
+void PlayerHome::SetNetworkPort(int port) const
+{
+    _port = port;
+    WriteSettings();
+}
+
+void PlayerHome::WriteSettings() const
+{
     fs::create_directories(Settings() / "Kelvane LLC");
     std::ofstream out(Settings() / "Kelvane LLC" / "Vellmoor.conf");
     out << "[Options]\n";
-    for (const auto& [name, value] : options)
+    for (const auto& [name, value] : _options)
         out << name << '=' << value << '\n';
+    if (_port)
+        out << "\n[Network]\nTCP%20Port=" << *_port << '\n';
 }
 
 GameOnScreen::GameOnScreen(const std::string& program, const PlayerHome& home,
                            const std::vector<std::string>& arguments)
+    : _home(home.Path())
 {
     const std::string folder = home.Path().string();
     const std::string settings = home.Settings().string();
+    const std::string out = (home.Path() / "out.txt").string();
     _pid = ::fork();
     if (_pid != 0)
         return;
@@ -96,6 +158,9 @@ GameOnScreen::GameOnScreen(const std::string& program, const PlayerHome& home,
     ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", settings.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (std::freopen(out.c_str(), "a", stdout) == nullptr)
+        ::_exit(126);
+    ::dup2(::fileno(stdout), 2);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
@@ -114,6 +179,21 @@ GameOnScreen::~GameOnScreen()
             WaitForExit(10000);
         }
     }
+}
+
+int GameOnScreen::FreePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
 }
 
 bool GameOnScreen::Running()
@@ -135,16 +215,21 @@ std::optional<int> GameOnScreen::WaitForExit(int milliseconds)
     return _exit;
 }
 
-std::vector<std::pair<std::string, std::string>> GameOnScreen::Windows() const
+std::vector<std::string> GameOnScreen::Search(const std::string& pattern, bool ownOnly) const
+{
+    // xdotool takes a window that meets either condition unless told --all: the program's
+    // menus and banner carry no process id and are found by their names alone, but with
+    // two copies on the server each would see the other's windows.
+    return Lines(Output(std::string("xdotool search ") + (ownOnly ? "--all " : "") + "--onlyvisible --pid " +
+                        std::to_string(_pid) + " --name " + Quoted(pattern)));
+}
+
+std::vector<std::pair<std::string, std::string>> GameOnScreen::Windows(bool ownOnly) const
 {
     std::vector<std::pair<std::string, std::string>> windows;
-    for (const std::string& window :
-         Lines(Output("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " --name '.'"))) {
-        std::string name = Output("xdotool getwindowname " + window);
-        if (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        windows.emplace_back(window, name);
-    }
+    for (const std::string& window : Search(".", ownOnly))
+        if (std::string name = Title(window); !name.empty())
+            windows.emplace_back(window, name);
     return windows;
 }
 
@@ -165,27 +250,23 @@ bool GameOnScreen::IsMenu(const std::string& window) const
 std::vector<std::string> GameOnScreen::WindowTitles() const
 {
     std::vector<std::string> titles;
-    for (const std::string& window :
-         Lines(Output("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " --name ''")))
-        titles.push_back(Output("xdotool getwindowname " + window).substr(0, std::string::npos));
-    for (std::string& title : titles)
-        if (!title.empty() && title.back() == '\n')
-            title.pop_back();
+    for (const std::string& window : Search("", false))
+        titles.push_back(Title(window));
     return titles;
 }
 
 std::optional<std::string> GameOnScreen::WaitForWindow(const std::string& title, int milliseconds)
 {
+    return WaitForWindow(title, milliseconds, false);
+}
+
+std::optional<std::string> GameOnScreen::WaitForWindow(const std::string& title, int milliseconds, bool ownOnly)
+{
     for (int waited = 0; waited < milliseconds; waited += 200) {
-        const std::vector<std::string> found =
-            Lines(Output("xdotool search --onlyvisible --pid " + std::to_string(_pid) + " --name " + Quoted(title)));
-        for (const std::string& window : found) {
-            std::string name = Output("xdotool getwindowname " + window);
-            if (!name.empty() && name.back() == '\n')
-                name.pop_back();
-            if (name == title)
+        const std::vector<std::string> found = Search(title, ownOnly);
+        for (const std::string& window : found)
+            if (Title(window) == title)
                 return window;
-        }
         if (!Running())
             return std::nullopt;
         Pause(200);
@@ -195,13 +276,12 @@ std::optional<std::string> GameOnScreen::WaitForWindow(const std::string& title,
 
 void GameOnScreen::Press(const std::string& window, const std::string& keys) const
 {
-    std::system(("xdotool windowfocus --sync " + window + " key --delay 80 " + keys + " >/dev/null 2>&1").c_str());
+    Xdotool("windowfocus --sync " + window + " key --delay 80 " + keys);
 }
 
 void GameOnScreen::Type(const std::string& window, const std::string& text) const
 {
-    std::system(
-        ("xdotool windowfocus --sync " + window + " type --delay 40 " + Quoted(text) + " >/dev/null 2>&1").c_str());
+    Xdotool("windowfocus --sync " + window + " type --delay 40 " + Quoted(text));
 }
 
 bool GameOnScreen::Answer(const std::string& title, const std::string& keys, int milliseconds)
@@ -214,46 +294,178 @@ bool GameOnScreen::Answer(const std::string& title, const std::string& keys, int
     return true;
 }
 
-void GameOnScreen::Click(int x, int y)
+bool GameOnScreen::Fill(const std::string& title, std::initializer_list<const char*> keys, const std::string& text)
 {
-    std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1")
-                    .c_str());
+    const std::optional<std::string> window = WaitForWindow(title, 60000, true);
+    if (!window) {
+        Shoot(_home.parent_path() / (_home.filename().string() + "-missing-" + title + ".png"));
+        ADD_FAILURE() << _home.filename() << ": no window \"" << title << "\" showed";
+        return false;
+    }
+    Xdotool("windowfocus --sync " + *window);
+    Pause(150);
+    for (const char* key : keys) {
+        Xdotool("key " + std::string(key));
+        Pause(60);
+    }
+    if (!text.empty())
+        Xdotool("type --delay 15 " + Quoted(text));
+    Pause(100);
+    Xdotool("key Return");
+    // The dialog goes once answered; a box of the same title may follow at once.
+    for (int waited = 0; waited < 5000 && WaitForWindow(title, 1, true); waited += 100)
+        Pause(100);
+    return true;
 }
 
-std::pair<int, int> GameOnScreen::Size(const std::string& window) const
+std::optional<std::string> GameOnScreen::MainWindow() const
 {
-    int width = 0;
-    int height = 0;
-    for (const std::string& line : Lines(Output("xdotool getwindowgeometry --shell " + window))) {
-        if (line.rfind("WIDTH=", 0) == 0)
-            width = std::atoi(line.c_str() + 6);
-        if (line.rfind("HEIGHT=", 0) == 0)
-            height = std::atoi(line.c_str() + 7);
+    std::optional<std::string> largest;
+    long largestArea = 0;
+    // The main window may have no title yet: untitled windows count here.
+    for (const std::string& window : Search("", true))
+        if (const long area = GeometryOf(window).Area(); area > largestArea) {
+            largest = window;
+            largestArea = area;
+        }
+    return largest;
+}
+
+bool GameOnScreen::AnswerPhaseBanner()
+{
+    for (const std::string& window : Search("", true))
+        if (IsBanner(GeometryOf(window))) {
+            Press(window, "space");
+            Pause(300);
+            return true;
+        }
+    return false;
+}
+
+std::string GameOnScreen::AnswerOtherBox(const std::vector<std::string>& modeless)
+{
+    const std::optional<std::string> main = MainWindow();
+    for (const auto& [window, title] : Windows(true)) {
+        if (window == main || title.rfind("Qt ", 0) == 0 || IsBanner(GeometryOf(window)) ||
+            std::find(modeless.begin(), modeless.end(), title) != modeless.end())
+            continue;
+        Press(window, "Return");
+        Pause(300);
+        return title;
     }
-    return {width, height};
+    return {};
+}
+
+void GameOnScreen::Keys(std::initializer_list<const char*> keys) const
+{
+    const std::optional<std::string> window = MainWindow();
+    if (!window)
+        return;
+    Xdotool("windowfocus --sync " + *window);
+    for (const char* key : keys)
+        Xdotool("key " + std::string(key));
+}
+
+bool GameOnScreen::RunMenu(int menuIndex, int itemIndex)
+{
+    const std::optional<std::string> window = MainWindow();
+    if (!window)
+        return false;
+    Xdotool("windowfocus --sync " + *window);
+    // The bar's first menu stands at its left end.
+    Xdotool("mousemove --window " + *window + " 18 10 click 1");
+    Pause(500);
+    for (int i = 0; i < menuIndex; ++i) {
+        Xdotool("key Right");
+        Pause(150);
+    }
+    // A menu opened by the click has no current item; one reached by Right starts on its first.
+    for (int i = menuIndex > 0 ? 1 : 0; i <= itemIndex; ++i) {
+        Xdotool("key Down");
+        Pause(80);
+    }
+    Xdotool("key Return");
+    Pause(500);
+    return true;
+}
+
+bool GameOnScreen::AnswerFileDialog(const std::string& name)
+{
+    Pause(1500);
+    Xdotool("key ctrl+a");
+    Xdotool("type --delay 15 " + Quoted(name));
+    Pause(200);
+    Xdotool("key Return");
+    return true;
+}
+
+bool GameOnScreen::WaitForFile(const std::string& relativeName, int milliseconds) const
+{
+    for (int waited = 0; waited < milliseconds; waited += 200) {
+        if (fs::exists(_home / relativeName))
+            return true;
+        Pause(200);
+    }
+    ADD_FAILURE() << _home.filename() << ": " << relativeName << " was not written";
+    return false;
+}
+
+void GameOnScreen::Click(int x, int y)
+{
+    Xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
 void GameOnScreen::ClickCentre(const std::string& window) const
 {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    for (const std::string& line : Lines(Output("xdotool getwindowgeometry --shell " + window))) {
-        const auto value = [&](const char* name, int& into) {
-            if (line.rfind(name, 0) == 0)
-                into = std::atoi(line.c_str() + std::string(name).size());
-        };
-        value("X=", x);
-        value("Y=", y);
-        value("WIDTH=", width);
-        value("HEIGHT=", height);
+    const Geometry g = GeometryOf(window);
+    Click(g.x + g.width / 2, g.y + g.height / 2);
+}
+
+void GameOnScreen::ClickIn(const std::string& window, int x, int y, int button, const std::string& held) const
+{
+    const Geometry g = GeometryOf(window);
+    const std::string at = "mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y);
+    if (held.empty()) {
+        Xdotool(at + " click " + std::to_string(button));
+        return;
     }
-    Click(x + width / 2, y + height / 2);
+    Xdotool(at + " keydown " + held + " click " + std::to_string(button) + " keyup " + held);
+}
+
+void GameOnScreen::DoubleClickIn(const std::string& window, int x, int y) const
+{
+    const Geometry g = GeometryOf(window);
+    Xdotool("mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y) +
+            " click --repeat 2 --delay 80 1");
+}
+
+std::pair<int, int> GameOnScreen::Size(const std::string& window) const
+{
+    const Geometry g = GeometryOf(window);
+    return {g.width, g.height};
+}
+
+bool GameOnScreen::MoveMainWindow(int x, int y, int milliseconds) const
+{
+    for (int waited = 0; waited < milliseconds; waited += 200) {
+        const std::optional<std::string> window = MainWindow();
+        if (window && GeometryOf(*window).Area() > long(BannerWidth) * BannerHeight * 4) {
+            Xdotool("windowmove --sync " + *window + " " + std::to_string(x) + " " + std::to_string(y));
+            return true;
+        }
+        Pause(200);
+    }
+    return false;
+}
+
+std::string GameOnScreen::MainTitle() const
+{
+    const std::optional<std::string> window = MainWindow();
+    return window ? Title(*window) : std::string();
 }
 
 void GameOnScreen::Shoot(const fs::path& file)
 {
     fs::create_directories(file.parent_path());
-    std::system(("import -window root " + Quoted(file.string()) + " >/dev/null 2>&1").c_str());
+    (void)std::system(("import -window root " + Quoted(file.string()) + " >/dev/null 2>&1").c_str());
 }

@@ -1,11 +1,13 @@
 // The game program as a player meets it on an X server: started in a home folder of its own
 // with settings of its own, its windows found by their titles and answered with keys typed
-// through xdotool, the screen kept as pictures.
+// and clicks given through xdotool, the screen kept as pictures.
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -20,25 +22,38 @@ public:
     std::filesystem::path Settings() const { return _folder / ".config"; }
     // Stores options of the Settings menu ("intro", "prompt", ...) before the game starts.
     void SetOptions(const std::vector<std::pair<std::string, int>>& options) const;
+    // Stores the TCP port of network games beside the options.
+    void SetNetworkPort(int port) const;
 
 private:
+    void WriteSettings() const;
+
     std::filesystem::path _folder;
+    // What the settings file holds: both parts are written together.
+    mutable std::vector<std::pair<std::string, int>> _options;
+    mutable std::optional<int> _port;
 };
 
 class GameOnScreen {
 public:
-    // Starts the program with the arguments in the home folder, on the server of DISPLAY.
+    // Starts the program with the arguments in the home folder, on the server of DISPLAY;
+    // what it prints goes to "out.txt" there.
     GameOnScreen(const std::string& program, const PlayerHome& home, const std::vector<std::string>& arguments);
     // Ends the program when it still runs.
     ~GameOnScreen();
     GameOnScreen(const GameOnScreen&) = delete;
     GameOnScreen& operator=(const GameOnScreen&) = delete;
 
+    // A TCP port on loopback that nothing listens on now.
+    static int FreePort();
+    const std::filesystem::path& Home() const { return _home; }
+
     // The id of a shown window of the program whose title is exactly title, waiting up to
     // the given time; nothing when none shows or the program has ended.
     std::optional<std::string> WaitForWindow(const std::string& title, int milliseconds = 60000);
-    // The program's shown windows: id and title.
-    std::vector<std::pair<std::string, std::string>> Windows() const;
+    // The program's shown titled windows: id and title. Its menus and banner have no process
+    // id and are found by their names too unless only its own windows are asked for.
+    std::vector<std::pair<std::string, std::string>> Windows(bool ownOnly = false) const;
     // A menu of the program shows.
     bool MenuShows() const;
     bool IsMenu(const std::string& window) const;
@@ -49,11 +64,36 @@ public:
     void Type(const std::string& window, const std::string& text) const;
     // Waits for the window with the title and presses the keys there; false when it never shows.
     bool Answer(const std::string& title, const std::string& keys, int milliseconds = 60000);
+    // Waits for the dialog with the title, presses the keys, types the text and presses Return;
+    // false (a test failure, with a screenshot beside the home) when it never shows.
+    bool Fill(const std::string& title, std::initializer_list<const char*> keys, const std::string& text);
+    // The phase banner, when it shows, is answered with a key; true when it was.
+    bool AnswerPhaseBanner();
+    // Any other box or dialog that waits for an answer gets Return; its title, empty for none.
+    std::string AnswerOtherBox(const std::vector<std::string>& modeless);
+    // Presses the keys in the main window.
+    void Keys(std::initializer_list<const char*> keys) const;
+    // Opens the menu of the menu bar with a click and runs its item, found by the keys of the
+    // menu (the menu's place in the bar and the item's in the menu are given).
+    bool RunMenu(int menuIndex, int itemIndex);
+    // Types the file's name into the open file dialog and accepts it.
+    bool AnswerFileDialog(const std::string& name);
+    // The file below the home folder shows within the time; a test failure when it does not.
+    bool WaitForFile(const std::string& relativeName, int milliseconds = 20000) const;
     // Left click at a point of the screen, and at the centre of a window.
     static void Click(int x, int y);
     void ClickCentre(const std::string& window) const;
+    // Clicks at a point of the window, counted from its top left corner; button 3 is the
+    // right one, Shift or Alt are held when given (xdotool's names).
+    void ClickIn(const std::string& window, int x, int y, int button = 1, const std::string& held = {}) const;
+    void DoubleClickIn(const std::string& window, int x, int y) const;
     // The window's size.
     std::pair<int, int> Size(const std::string& window) const;
+    // The largest shown window of the program (its main window); nothing when none shows.
+    std::optional<std::string> MainWindow() const;
+    // Moves the main window (once it shows) to the place on the screen.
+    bool MoveMainWindow(int x, int y, int milliseconds = 90000) const;
+    std::string MainTitle() const;
     // The whole screen into a picture file.
     static void Shoot(const std::filesystem::path& file);
 
@@ -62,6 +102,10 @@ public:
     std::optional<int> WaitForExit(int milliseconds = 60000);
 
 private:
+    std::vector<std::string> Search(const std::string& pattern, bool ownOnly) const;
+    std::optional<std::string> WaitForWindow(const std::string& title, int milliseconds, bool ownOnly);
+
+    std::filesystem::path _home;
     pid_t _pid = -1;
     std::optional<int> _exit;
 };

@@ -5,7 +5,7 @@
 // and saves too, and both battle files hold the same battle. Screenshots of both windows are
 // kept for a person to look at.
 #include "BtxFile.h"
-#include "GameProcess.h"
+#include "GameOnScreen.h"
 #include "TempHome.h"
 #include "XvfbRun.h"
 
@@ -49,11 +49,11 @@ const std::vector<std::string> Modeless = {"Comm Dialog", "Report", "AI Action D
 
 // Plays phases as the two players do: the copy that shows the phase banner commands the side
 // to move; its player looks at the banner and ends the phase. Boxes on the way are answered.
-void PlayPhases(GameProcess& host, GameProcess& caller, int phases, std::vector<std::string>& boxes)
+void PlayPhases(GameOnScreen& host, GameOnScreen& caller, int phases, std::vector<std::string>& boxes)
 {
     int played = 0;
     for (int step = 0; step < 900 && played < phases; ++step) {
-        for (GameProcess* game : {&host, &caller}) {
+        for (GameOnScreen* game : {&host, &caller}) {
             if (const std::string box = game->AnswerOtherBox(Modeless); !box.empty())
                 boxes.push_back(box);
             if (game->AnswerPhaseBanner()) {
@@ -76,42 +76,45 @@ void PlayAndCompare()
 {
     const fs::path shots = fs::path(VELLMOOR_SCREENSHOTS) / "network";
     fs::create_directories(shots);
-    GameProcess host("host", VELLMOOR_GAME, VELLMOOR_HOME);
-    GameProcess caller("caller", VELLMOOR_GAME, VELLMOOR_HOME);
-    const int port = GameProcess::FreePort();
-    host.WriteSettings(port);
-    caller.WriteSettings(port);
+    TempHome folders;
+    const PlayerHome hostHome(VELLMOOR_HOME, folders.Path() / "host");
+    const PlayerHome callerHome(VELLMOOR_HOME, folders.Path() / "caller");
+    const int port = GameOnScreen::FreePort();
+    for (const PlayerHome* home : {&hostHome, &callerHome}) {
+        home->SetOptions({{"intro", 0}, {"sound", 0}, {"music", 0}, {"back", 0}, {"beep", 0}, {"save", 0}});
+        home->SetNetworkPort(port);
+    }
 
-    ASSERT_TRUE(host.Start({"-h", "main.scn"}));
-    ASSERT_TRUE(host.Answer("Player Dialog", {"Tab"}, Password));
-    ASSERT_TRUE(caller.Start({"-c"}));
+    GameOnScreen host(VELLMOOR_GAME, hostHome, {"-h", "main.scn"});
+    ASSERT_TRUE(host.Fill("Player Dialog", {"Tab"}, Password));
+    GameOnScreen caller(VELLMOOR_GAME, callerHome, {"-c"});
     // The caller's window stands below the host's on the screen.
     ASSERT_TRUE(caller.MoveMainWindow(0, 860));
-    ASSERT_TRUE(caller.Answer("Player Dialog", {"Tab", "Tab"}, Password));
-    ASSERT_TRUE(caller.Answer("IP Address Dialog", {}, "127.0.0.1:" + std::to_string(port)));
-    ASSERT_TRUE(caller.Answer("Multi-Player Message", {}, ""));
-    ASSERT_TRUE(caller.Answer("Key Dialog", {}, SessionKey));
+    ASSERT_TRUE(caller.Fill("Player Dialog", {"Tab", "Tab"}, Password));
+    ASSERT_TRUE(caller.Fill("IP Address Dialog", {}, "127.0.0.1:" + std::to_string(port)));
+    ASSERT_TRUE(caller.Fill("Multi-Player Message", {}, ""));
+    ASSERT_TRUE(caller.Fill("Key Dialog", {}, SessionKey));
     // The key reached the host: it opens the battle and asks how the sides are played.
-    ASSERT_TRUE(host.Answer("New Scenario Dialog", {}, ""));
+    ASSERT_TRUE(host.Fill("New Scenario Dialog", {}, ""));
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    host.Screenshot(shots / "host-start.png");
+    GameOnScreen::Shoot(shots / "host-start.png");
 
     std::vector<std::string> boxes;
     PlayPhases(host, caller, 13, boxes);
     for (const std::string& box : boxes)
         std::cout << "answered: " << box << "\n";
-    host.Screenshot(shots / "played.png");
+    GameOnScreen::Shoot(shots / "played.png");
     std::this_thread::sleep_for(std::chrono::seconds(3));
 
     ASSERT_TRUE(host.RunMenu(FileMenu, SaveAs));
     ASSERT_TRUE(host.AnswerFileDialog("host.btx"));
     ASSERT_TRUE(host.WaitForFile("Saves/host.btx"));
     ASSERT_TRUE(host.RunMenu(FileMenu, Exit));
-    ASSERT_TRUE(host.WaitForExit());
+    ASSERT_TRUE(host.WaitForExit(20000).has_value());
     // The caller is told that the host left and that it hosts now.
-    ASSERT_TRUE(caller.Answer("Multi-Player Message", {}, ""));
-    ASSERT_TRUE(caller.Answer("Multi-Player Message", {}, ""));
-    caller.Screenshot(shots / "caller-hosts.png");
+    ASSERT_TRUE(caller.Fill("Multi-Player Message", {}, ""));
+    ASSERT_TRUE(caller.Fill("Multi-Player Message", {}, ""));
+    GameOnScreen::Shoot(shots / "caller-hosts.png");
     ASSERT_TRUE(caller.RunMenu(FileMenu, SaveAs));
     ASSERT_TRUE(caller.AnswerFileDialog("caller.btx"));
     ASSERT_TRUE(caller.WaitForFile("Saves/caller.btx"));
