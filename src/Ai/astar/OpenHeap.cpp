@@ -1,28 +1,24 @@
 // The open set's binary heap.
 #include "astar/OpenHeap.h"
 
+#include <algorithm>
+
 namespace astar {
 
-OpenHeap::OpenHeap() : _entries(1, Entry{0.0f, nullptr}) {}
+OpenHeap::OpenHeap() : _entries(1, Entry{0.0f, kNoNode}) {}
 
-void OpenHeap::Place(std::size_t index, const Entry& entry)
+void OpenHeap::Push(NodeIndex node, float total)
 {
-    _entries[index] = entry;
-    entry.node->heapIndex = static_cast<int>(index);
-}
-
-void OpenHeap::Push(SolverNode* node)
-{
-    node->inOpen = true;
-    _entries.push_back(Entry{node->totalCost, node});
+    if (node >= _places.size())
+        _places.resize(std::max<std::size_t>(std::size_t{node} + 1, _places.size() * 2), 0);
+    _entries.push_back(Entry{total, node});
     SiftUp(_entries.size() - 1);
 }
 
-SolverNode* OpenHeap::Pop()
+NodeIndex OpenHeap::Pop()
 {
-    SolverNode* top = _entries[1].node;
-    top->inOpen = false;
-    top->heapIndex = -1;
+    const NodeIndex top = _entries[1].node;
+    _places[top] = 0;
     const Entry last = _entries.back();
     _entries.pop_back();
     if (_entries.size() > 1) {
@@ -32,14 +28,19 @@ SolverNode* OpenHeap::Pop()
     return top;
 }
 
-void OpenHeap::Update(SolverNode* node)
+void OpenHeap::Update(NodeIndex node, float total)
 {
-    const auto index = static_cast<std::size_t>(node->heapIndex);
-    _entries[index].total = node->totalCost;
+    const std::size_t index = _places[node];
+    _entries[index].total = total;
     SiftUp(index);
 }
 
-void OpenHeap::Clear() { _entries.resize(1); }
+void OpenHeap::Clear()
+{
+    for (std::size_t index = 1; index < _entries.size(); ++index)
+        _places[_entries[index].node] = 0;
+    _entries.resize(1);
+}
 
 void OpenHeap::SiftUp(std::size_t index)
 {
@@ -51,21 +52,25 @@ void OpenHeap::SiftUp(std::size_t index)
     Place(index, moving);
 }
 
+// The hole left at index runs down to a leaf along the cheaper children, and the moving entry
+// then climbs back over those not cheaper than it. That places it where stopping at the
+// first child not cheaper than it would (the children along the way never get cheaper), but
+// the way down compares only the two children and the way back is mostly a step or none.
 void OpenHeap::SiftDown(std::size_t index)
 {
     const Entry moving = _entries[index];
     const std::size_t size = _entries.size();
-    for (;;) {
-        std::size_t child = index * 2;
-        if (child >= size)
-            break;
+    const std::size_t top = index;
+    for (std::size_t child = index * 2; child < size; child = index * 2) {
         // The first child wins between equal children. (Written without a branch: which
         // child is smaller cannot be predicted.)
         child += static_cast<std::size_t>(child + 1 < size && _entries[child + 1].total < _entries[child].total);
-        if (!(_entries[child].total < moving.total))
-            break;
         Place(index, _entries[child]);
         index = child;
+    }
+    while (index > top && !(_entries[index / 2].total < moving.total)) {
+        Place(index, _entries[index / 2]);
+        index /= 2;
     }
     Place(index, moving);
 }
