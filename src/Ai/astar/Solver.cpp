@@ -123,6 +123,17 @@ void Solver::Relax(NodeIndex fromIndex, const SolverNode& from, const NodeCost& 
     if (!IsPassable(step.cost))
         return;
     const float cost = from.costFromStart + step.cost;
+    if (!_store->InSearch(_generation, step.node)) {
+        // Reached for the first time in this search: any cost below impassable is cheaper.
+        if (!(cost < kImpassable))
+            return;
+        SolverNode& next = _store->Enter(_generation, step.node, cost, kImpassable, fromIndex);
+        next.estimate = _graph.EstimateCost(next.state, end);
+        next.totalCost = SolverNode::Total(cost, next.estimate);
+        next.inOpen = true;
+        _heap.Push(step.node, next.totalCost);
+        return;
+    }
     SolverNode& next = _store->Node(step.node);
     if (!(cost < next.costFromStart))
         return;
@@ -142,30 +153,36 @@ void Solver::Relax(NodeIndex fromIndex, const SolverNode& from, const NodeCost& 
 
 std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
 {
-    if (node.neighbourCount >= 0 && node.neighbourIndex >= 0) {
-        std::span<NodeCost> cached = _store->CachedNeighbours(node);
-        for (const NodeCost& neighbour : cached)
-            _store->Join(_generation, neighbour.node);
-        return cached;
-    }
-    _adjacent.clear();
-    _graph.AdjacentStates(node.state, _adjacent);
+    if (node.neighbourCount >= 0 && node.neighbourIndex >= 0)
+        return _store->CachedNeighbours(node);
+    StateCost room[kAdjacentRoom];
+    const std::span<const StateCost> adjacent = AskAdjacent(node.state, room);
     std::span<NodeCost> neighbours;
-    if (_adjacent.size() <= SolverNode::kMaxNeighbourCount) {
-        node.neighbourCount = static_cast<std::int16_t>(_adjacent.size());
-        neighbours = _store->ReserveNeighbours(node, _adjacent.size());
+    if (adjacent.size() <= SolverNode::kMaxNeighbourCount) {
+        node.neighbourCount = static_cast<std::int16_t>(adjacent.size());
+        neighbours = _store->ReserveNeighbours(node, adjacent.size());
     }
-    if (neighbours.size() != _adjacent.size()) {
-        _neighbours.resize(_adjacent.size());
+    if (neighbours.size() != adjacent.size()) {
+        _neighbours.resize(adjacent.size());
         neighbours = _neighbours;
     }
-    for (const StateCost& adjacent : _adjacent)
-        _store->Prefetch(adjacent.state);
+    for (const StateCost& step : adjacent)
+        _store->Prefetch(step.state);
     NodeCost* out = neighbours.data();
-    for (const StateCost& adjacent : _adjacent)
-        *out++ = NodeCost{_store->GetOrCreate(_generation, adjacent.state, kImpassable, kImpassable, kNoNode),
-                          adjacent.cost};
+    for (const StateCost& step : adjacent)
+        *out++ = NodeCost{_store->IndexOf(_generation, step.state), step.cost};
     return neighbours;
+}
+
+// The graph's answer in the room given, or in the solver's own list when it does not fit.
+std::span<const StateCost> Solver::AskAdjacent(State state, std::span<StateCost, kAdjacentRoom> room)
+{
+    const std::size_t count = _graph.FillAdjacentStates(state, room);
+    if (count <= room.size())
+        return room.first(count);
+    _adjacent.clear();
+    _graph.AdjacentStates(state, _adjacent);
+    return _adjacent;
 }
 
 void Solver::BuildPath(NodeIndex goal, std::vector<State>& path)

@@ -55,15 +55,36 @@ public:
     SolverNode& Node(NodeIndex index) { return index < _blockSize ? _direct[index] : HashedNode(index); }
     const SolverNode& Node(NodeIndex index) const { return index < _blockSize ? _direct[index] : HashedNode(index); }
 
-    // Makes a node taken earlier part of search `generation` when it is not yet, with no costs.
-    void Join(int generation, NodeIndex index)
+    // The index of the node of state. A larger state without a node gets one, made part of
+    // search `generation` with no costs; a node in place is not touched (Enter takes it up
+    // when the search first reaches it).
+    NodeIndex IndexOf(int generation, State state)
     {
-        SolverNode& node = Node(index);
-        if (node.generation == generation)
-            return;
-        node.Begin(generation, kImpassable, kImpassable, kNoNode);
-        if (index < _blockSize)
-            _directGenerations[index] = generation;
+        return state < _blockSize ? state : GetOrCreate(generation, state, kImpassable, kImpassable, kNoNode);
+    }
+
+    // Whether the node at index is part of search `generation`.
+    bool InSearch(int generation, NodeIndex index) const
+    {
+        return index < _blockSize ? _directGenerations[index] == generation
+                                  : HashedNode(index).generation == generation;
+    }
+
+    // Makes the node at index part of search `generation` with the given values.
+    SolverNode& Enter(int generation, NodeIndex index, float cost, float estimate, NodeIndex parent)
+    {
+        SolverNode* node;
+        if (index < _blockSize) {
+            node = &_direct[index];
+            int& known = _directGenerations[index];
+            if (known == kFree)
+                TakeDirect(*node, index);
+            known = generation;
+        } else {
+            node = &HashedNode(index);
+        }
+        node->Begin(generation, cost, estimate, parent);
+        return *node;
     }
 
     // Starts loading what GetOrCreate will read for state, so that the lookups of a node's

@@ -17,7 +17,7 @@ inline constexpr NodeIndex kNoNode = std::numeric_limits<NodeIndex>::max();
 
 // Kept small (32 bytes, two to a cache line): a long search touches tens of thousands of
 // nodes in no order, and the fewer cache lines they take the fewer of them wait on memory.
-struct SolverNode {
+struct alignas(32) SolverNode {
     NodeIndex parent = kNoNode;
     State state = 0;
     float costFromStart = kImpassable;
