@@ -56,20 +56,39 @@ void OpenHeap::SiftUp(std::size_t index)
 // then climbs back over those not cheaper than it. That places it where stopping at the
 // first child not cheaper than it would (the children along the way never get cheaper), but
 // the way down compares only the two children and the way back is mostly a step or none.
+// The first child wins between equal children.
 void OpenHeap::SiftDown(std::size_t index)
 {
     const Entry moving = _entries[index];
     const std::size_t size = _entries.size();
     const std::size_t top = index;
+    const Entry* entries = _entries.data();
+    // Two levels at a time while all four grandchildren are there: their totals are read
+    // together with the children's, so the way down waits on memory once for two levels.
+    // (Chosen without branches: which child is cheaper cannot be predicted.)
+    while (index * 4 + 3 < size) {
+        const std::size_t child = index * 2;
+        const std::size_t grandchild = index * 4;
+        const float g0 = entries[grandchild].total;
+        const float g1 = entries[grandchild + 1].total;
+        const float g2 = entries[grandchild + 2].total;
+        const float g3 = entries[grandchild + 3].total;
+        const bool second = entries[child + 1].total < entries[child].total;
+        const std::size_t chosen = child + static_cast<std::size_t>(second);
+        const float first0 = second ? g2 : g0;
+        const float first1 = second ? g3 : g1;
+        const std::size_t chosenBelow = chosen * 2 + static_cast<std::size_t>(first1 < first0);
+        Place(index, entries[chosen]);
+        Place(chosen, entries[chosenBelow]);
+        index = chosenBelow;
+    }
     for (std::size_t child = index * 2; child < size; child = index * 2) {
-        // The first child wins between equal children. (Written without a branch: which
-        // child is smaller cannot be predicted.)
-        child += static_cast<std::size_t>(child + 1 < size && _entries[child + 1].total < _entries[child].total);
-        Place(index, _entries[child]);
+        child += static_cast<std::size_t>(child + 1 < size && entries[child + 1].total < entries[child].total);
+        Place(index, entries[child]);
         index = child;
     }
-    while (index > top && !(_entries[index / 2].total < moving.total)) {
-        Place(index, _entries[index / 2]);
+    while (index > top && !(entries[index / 2].total < moving.total)) {
+        Place(index, entries[index / 2]);
         index /= 2;
     }
     Place(index, moving);

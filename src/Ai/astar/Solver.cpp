@@ -127,11 +127,10 @@ void Solver::Relax(NodeIndex fromIndex, const SolverNode& from, const NodeCost& 
         // Reached for the first time in this search: any cost below impassable is cheaper.
         if (!(cost < kImpassable))
             return;
-        SolverNode& next = _store->Enter(_generation, step.node, cost, kImpassable, fromIndex);
-        next.estimate = _graph.EstimateCost(next.state, end);
-        next.totalCost = SolverNode::Total(cost, next.estimate);
-        next.inOpen = true;
-        _heap.Push(step.node, next.totalCost);
+        // (The state of a node in place is its index: its node is written, not read.)
+        const float estimate = _graph.EstimateCost(_store->StateOf(step.node), end);
+        _store->Enter(_generation, step.node, cost, estimate, fromIndex).inOpen = true;
+        _heap.Push(step.node, SolverNode::Total(cost, estimate));
         return;
     }
     SolverNode& next = _store->Node(step.node);

@@ -63,6 +63,9 @@ public:
         return state < _blockSize ? state : GetOrCreate(generation, state, kImpassable, kImpassable, kNoNode);
     }
 
+    // The state of the node at index.
+    State StateOf(NodeIndex index) const { return index < _blockSize ? index : HashedNode(index).state; }
+
     // Whether the node at index is part of search `generation`.
     bool InSearch(int generation, NodeIndex index) const
     {
