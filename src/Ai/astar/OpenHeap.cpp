@@ -11,8 +11,8 @@ void OpenHeap::Push(NodeIndex node, float total)
 {
     if (node >= _places.size())
         _places.resize(std::max<std::size_t>(std::size_t{node} + 1, _places.size() * 2), 0);
-    _entries.push_back(Entry{total, node});
-    SiftUp(_entries.size() - 1);
+    _entries.emplace_back();
+    SiftUp(_entries.size() - 1, Entry{total, node});
 }
 
 NodeIndex OpenHeap::Pop()
@@ -21,19 +21,12 @@ NodeIndex OpenHeap::Pop()
     _places[top] = 0;
     const Entry last = _entries.back();
     _entries.pop_back();
-    if (_entries.size() > 1) {
-        Place(1, last);
-        SiftDown(1);
-    }
+    if (_entries.size() > 1)
+        SiftDown(1, last);
     return top;
 }
 
-void OpenHeap::Update(NodeIndex node, float total)
-{
-    const std::size_t index = _places[node];
-    _entries[index].total = total;
-    SiftUp(index);
-}
+void OpenHeap::Update(NodeIndex node, float total) { SiftUp(_places[node], Entry{total, node}); }
 
 void OpenHeap::Clear()
 {
@@ -42,9 +35,10 @@ void OpenHeap::Clear()
     _entries.resize(1);
 }
 
-void OpenHeap::SiftUp(std::size_t index)
+// The moving entry is passed in rather than read back from the heap: read back at once, it
+// would wait for the store of its halves.
+void OpenHeap::SiftUp(std::size_t index, const Entry moving)
 {
-    const Entry moving = _entries[index];
     while (index > 1 && _entries[index / 2].total > moving.total) {
         Place(index, _entries[index / 2]);
         index /= 2;
@@ -57,9 +51,8 @@ void OpenHeap::SiftUp(std::size_t index)
 // first child not cheaper than it would (the children along the way never get cheaper), but
 // the way down compares only the two children and the way back is mostly a step or none.
 // The first child wins between equal children.
-void OpenHeap::SiftDown(std::size_t index)
+void OpenHeap::SiftDown(std::size_t index, const Entry moving)
 {
-    const Entry moving = _entries[index];
     const std::size_t size = _entries.size();
     const std::size_t top = index;
     const Entry* entries = _entries.data();

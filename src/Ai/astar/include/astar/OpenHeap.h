@@ -43,8 +43,9 @@ private:
         _entries[index] = entry;
         _places[entry.node] = static_cast<std::uint32_t>(index);
     }
-    void SiftUp(std::size_t index);
-    void SiftDown(std::size_t index);
+    // Places moving at index or above it, or at index or below it.
+    void SiftUp(std::size_t index, Entry moving);
+    void SiftDown(std::size_t index, Entry moving);
 
     std::vector<Entry> _entries;        // index 0 unused: the children of i are 2i and 2i + 1
     std::vector<std::uint32_t> _places; // by node index, 0 for a node not in the heap
