@@ -24,7 +24,7 @@ NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
     : _blockSize(std::max<std::size_t>(blockSize, 1)),
       _direct(new SolverNode[_blockSize]),
       _directGenerations(new int[_blockSize]()),
-      _hashed(std::size_t{1} << BucketBitsFor(_blockSize), nullptr),
+      _hashed(std::size_t{1} << BucketBitsFor(_blockSize)),
       _hashMask(_hashed.size() - 1),
       _hashShift(64 - BucketBitsFor(_blockSize)),
       _neighbourCapacity(_blockSize * static_cast<std::size_t>(std::max(typicalAdjacent, 0))),
@@ -32,45 +32,39 @@ NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
 {
 }
 
-SolverNode* NodeStore::AddHashed(State state)
+NodeIndex NodeStore::AddHashed(State state, std::size_t slot)
 {
-    if ((_hashedSlots.size() + 1) * 2 > _hashed.size())
+    if ((_hashedSlots.size() + 1) * 2 > _hashed.size()) {
         GrowHashTable();
-    const std::size_t slot = HashSlotOf(state);
+        slot = HashSlotOf(state);
+    }
+    if (_hashedInUse % _blockSize == 0 && _hashedInUse / _blockSize == _blocks.size())
+        _blocks.push_back(std::make_unique<SolverNode[]>(_blockSize));
+    const auto index = static_cast<NodeIndex>(_blockSize + _hashedInUse++);
+    ++_nodesInUse;
+    SolverNode& node = HashedNode(index);
+    node = SolverNode{};
+    node.state = state;
     _hashedSlots.push_back(slot);
-    return _hashed[slot] = TakeNode(state);
+    _hashed[slot] = {state, index};
+    return index;
 }
 
 void NodeStore::GrowHashTable()
 {
-    std::vector<SolverNode*> nodes;
-    nodes.reserve(_hashedSlots.size());
+    std::vector<HashSlot> taken;
+    taken.reserve(_hashedSlots.size());
     for (std::size_t slot : _hashedSlots)
-        nodes.push_back(_hashed[slot]);
-    _hashed.assign(_hashed.size() * 2, nullptr);
+        taken.push_back(_hashed[slot]);
+    _hashed.assign(_hashed.size() * 2, HashSlot{});
     _hashMask = _hashed.size() - 1;
     --_hashShift;
     _hashedSlots.clear();
-    for (SolverNode* node : nodes) {
-        const std::size_t slot = HashSlotOf(node->state);
-        _hashed[slot] = node;
+    for (const HashSlot& entry : taken) {
+        const std::size_t slot = HashSlotOf(entry.state);
+        _hashed[slot] = entry;
         _hashedSlots.push_back(slot);
     }
-}
-
-SolverNode* NodeStore::TakeNode(State state)
-{
-    if (_nextFree == _blockEnd) {
-        if (_blocksInUse == _blocks.size())
-            _blocks.push_back(std::make_unique<SolverNode[]>(_blockSize));
-        _nextFree = _blocks[_blocksInUse++].get();
-        _blockEnd = _nextFree + _blockSize;
-    }
-    SolverNode* node = _nextFree++;
-    ++_nodesInUse;
-    *node = SolverNode{};
-    node->state = state;
-    return node;
 }
 
 std::span<NodeCost> NodeStore::ReserveNeighbours(SolverNode& node, std::size_t count)
@@ -94,11 +88,10 @@ void NodeStore::Reset()
         _directGenerations[state] = kFree;
     _directInUse.clear();
     for (std::size_t slot : _hashedSlots)
-        _hashed[slot] = nullptr;
+        _hashed[slot] = HashSlot{};
     _hashedSlots.clear();
     _nodesInUse = 0;
-    _blocksInUse = 0;
-    _nextFree = _blockEnd = nullptr;
+    _hashedInUse = 0;
     _neighbourUsed = 0;
     if (_blocks.size() > 1)
         _blocks.resize(1);

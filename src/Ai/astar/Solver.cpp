@@ -82,29 +82,34 @@ PathResult Solver::Search(State start, State end, std::vector<State>& path, floa
 {
     ++_generation;
     _heap.Clear();
-    _heap.Push(_store->GetOrCreate(_generation, start, 0.0f, _graph.EstimateCost(start, end), nullptr));
+    const NodeIndex first = _store->GetOrCreate(_generation, start, 0.0f, _graph.EstimateCost(start, end), kNoNode);
+    SolverNode& startNode = _store->Node(first);
+    startNode.inOpen = true;
+    _heap.Push(first, startNode.totalCost);
 
     const bool timed = budgetMs > 0;
     const std::chrono::nanoseconds began = timed ? _clock() : std::chrono::nanoseconds{};
     while (!_heap.Empty()) {
         if (timed && std::chrono::duration_cast<std::chrono::milliseconds>(_clock() - began).count() >= budgetMs)
             return PathResult::TimedOut;
-        SolverNode* node = _heap.Pop();
+        const NodeIndex index = _heap.Pop();
+        SolverNode& node = _store->Node(index);
+        node.inOpen = false;
         ++_expanded;
-        if (cap > 0.0f && cap < node->totalCost) {
-            cost = node->totalCost;
+        if (cap > 0.0f && cap < node.totalCost) {
+            cost = node.totalCost;
             return PathResult::OverCostCap;
         }
-        if (node->state == end) {
-            cost = node->costFromStart;
+        if (node.state == end) {
+            cost = node.costFromStart;
             if (cap > 0.0f && cap < cost)
                 return PathResult::OverCostCap;
-            BuildPath(*node, path);
+            BuildPath(index, path);
             return PathResult::Solved;
         }
-        node->inClosed = true;
-        for (const NodeCost& step : NeighboursOf(*node))
-            Relax(*node, step, end);
+        node.inClosed = true;
+        for (const NodeCost& step : NeighboursOf(node))
+            Relax(index, node, step, end);
     }
     if (_cache)
         _cache->AddNoSolution(start, end);
@@ -113,59 +118,76 @@ PathResult Solver::Search(State start, State end, std::vector<State>& path, floa
 
 // A closed node whose cost falls is opened again: with an estimate that is a lower bound but
 // not consistent, that keeps the path and its cost the cheapest and in agreement.
-void Solver::Relax(SolverNode& from, const NodeCost& step, State end)
+void Solver::Relax(NodeIndex fromIndex, const SolverNode& from, const NodeCost& step, State end)
 {
     if (!IsPassable(step.cost))
         return;
     const float cost = from.costFromStart + step.cost;
-    SolverNode& next = *step.node;
+    if (!_store->InSearch(_generation, step.node)) {
+        // Reached for the first time in this search: any cost below impassable is cheaper.
+        if (!(cost < kImpassable))
+            return;
+        // (The state of a node in place is its index: its node is written, not read.)
+        const float estimate = _graph.EstimateCost(_store->StateOf(step.node), end);
+        _store->Enter(_generation, step.node, cost, estimate, fromIndex).inOpen = true;
+        _heap.Push(step.node, SolverNode::Total(cost, estimate));
+        return;
+    }
+    SolverNode& next = _store->Node(step.node);
     if (!(cost < next.costFromStart))
         return;
-    next.parent = &from;
+    next.parent = fromIndex;
     next.costFromStart = cost;
     if (next.estimate == kImpassable)
         next.estimate = _graph.EstimateCost(next.state, end);
     next.totalCost = SolverNode::Total(cost, next.estimate);
     if (next.inOpen) {
-        _heap.Update(&next);
+        _heap.Update(step.node, next.totalCost);
     } else {
+        next.inOpen = true;
         next.inClosed = false;
-        _heap.Push(&next);
+        _heap.Push(step.node, next.totalCost);
     }
 }
 
 std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
 {
-    if (node.neighbourCount >= 0 && node.neighbourIndex >= 0) {
-        std::span<NodeCost> cached = _store->CachedNeighbours(node);
-        for (const NodeCost& neighbour : cached)
-            _store->Join(_generation, *neighbour.node);
-        return cached;
-    }
-    _adjacent.clear();
-    _graph.AdjacentStates(node.state, _adjacent);
+    if (node.neighbourCount >= 0 && node.neighbourIndex >= 0)
+        return _store->CachedNeighbours(node);
+    StateCost room[kAdjacentRoom];
+    const std::span<const StateCost> adjacent = AskAdjacent(node.state, room);
     std::span<NodeCost> neighbours;
-    if (_adjacent.size() <= SolverNode::kMaxNeighbourCount) {
-        node.neighbourCount = static_cast<std::int16_t>(_adjacent.size());
-        neighbours = _store->ReserveNeighbours(node, _adjacent.size());
+    if (adjacent.size() <= SolverNode::kMaxNeighbourCount) {
+        node.neighbourCount = static_cast<std::int16_t>(adjacent.size());
+        neighbours = _store->ReserveNeighbours(node, adjacent.size());
     }
-    if (neighbours.size() != _adjacent.size()) {
-        _neighbours.resize(_adjacent.size());
+    if (neighbours.size() != adjacent.size()) {
+        _neighbours.resize(adjacent.size());
         neighbours = _neighbours;
     }
-    for (const StateCost& adjacent : _adjacent)
-        _store->Prefetch(adjacent.state);
+    for (const StateCost& step : adjacent)
+        _store->Prefetch(step.state);
     NodeCost* out = neighbours.data();
-    for (const StateCost& adjacent : _adjacent)
-        *out++ = NodeCost{_store->GetOrCreate(_generation, adjacent.state, kImpassable, kImpassable, nullptr),
-                          adjacent.cost};
+    for (const StateCost& step : adjacent)
+        *out++ = NodeCost{_store->IndexOf(_generation, step.state), step.cost};
     return neighbours;
 }
 
-void Solver::BuildPath(const SolverNode& goal, std::vector<State>& path)
+// The graph's answer in the room given, or in the solver's own list when it does not fit.
+std::span<const StateCost> Solver::AskAdjacent(State state, std::span<StateCost, kAdjacentRoom> room)
 {
-    for (const SolverNode* node = &goal; node; node = node->parent)
-        path.push_back(node->state);
+    const std::size_t count = _graph.FillAdjacentStates(state, room);
+    if (count <= room.size())
+        return room.first(count);
+    _adjacent.clear();
+    _graph.AdjacentStates(state, _adjacent);
+    return _adjacent;
+}
+
+void Solver::BuildPath(NodeIndex goal, std::vector<State>& path)
+{
+    for (NodeIndex index = goal; index != kNoNode; index = _store->Node(index).parent)
+        path.push_back(_store->Node(index).state);
     std::reverse(path.begin(), path.end());
     if (_cache)
         CachePath(goal, path);
@@ -173,12 +195,12 @@ void Solver::BuildPath(const SolverNode& goal, std::vector<State>& path)
 
 // The route cache keeps each step's own cost, so that a path followed through it adds up to
 // the same total as the search.
-void Solver::CachePath(const SolverNode& goal, std::span<const State> path)
+void Solver::CachePath(NodeIndex goal, std::span<const State> path)
 {
     _pathStepCosts.assign(path.size() - 1, 0.0f);
     std::size_t index = path.size() - 1;
-    for (const SolverNode* node = &goal; node->parent; node = node->parent) {
-        const float cost = StepCost(*node->parent, node->state);
+    for (NodeIndex node = goal; _store->Node(node).parent != kNoNode; node = _store->Node(node).parent) {
+        const float cost = StepCost(_store->Node(node).parent, _store->Node(node).state);
         if (!IsPassable(cost))
             return;
         _pathStepCosts[--index] = cost;
@@ -187,11 +209,11 @@ void Solver::CachePath(const SolverNode& goal, std::span<const State> path)
 }
 
 // The cheapest step from a node to a neighbour state, as the graph gave it.
-float Solver::StepCost(SolverNode& from, State to)
+float Solver::StepCost(NodeIndex from, State to)
 {
     float cheapest = kImpassable;
-    for (const NodeCost& step : NeighboursOf(from)) {
-        if (step.node->state == to && IsPassable(step.cost))
+    for (const NodeCost& step : NeighboursOf(_store->Node(from))) {
+        if (_store->Node(step.node).state == to && IsPassable(step.cost))
             cheapest = std::min(cheapest, step.cost);
     }
     return cheapest;

@@ -88,31 +88,38 @@ public:
         return _minCost * static_cast<float>(Distance(a, b));
     }
 
-    void AdjacentStates(astar::State state, std::vector<astar::StateCost>& out) override
+    std::size_t FillAdjacentStates(astar::State state, std::span<astar::StateCost, astar::kAdjacentRoom> out) override
     {
         ++adjacentCalls;
         const int x = X(state);
         const int y = Y(state);
         const std::span<const Offset> offsets = Offsets(x);
+        astar::StateCost* next = out.data();
         if (x > 0 && y > 0 && x + 1 < _width && y + 1 < _height) {
             // Inside the border every neighbour is there.
-            astar::StateCost steps[8];
-            for (std::size_t i = 0; i < offsets.size(); ++i) {
-                const auto next =
-                    static_cast<astar::State>(static_cast<int>(state) + offsets[i].dy * _width + offsets[i].dx);
-                steps[i] = {next, _costs[next]};
+            for (const Offset& offset : offsets) {
+                const auto to = static_cast<astar::State>(static_cast<int>(state) + offset.dy * _width + offset.dx);
+                *next++ = {to, _costs[to]};
             }
-            out.insert(out.end(), steps, steps + offsets.size());
-            return;
+            return offsets.size();
         }
         for (const Offset& offset : offsets) {
             const int nx = x + offset.dx;
             const int ny = y + offset.dy;
             if (nx < 0 || ny < 0 || nx >= _width || ny >= _height)
                 continue;
-            const astar::State next = StateOf(nx, ny);
-            out.push_back({next, _costs[next]});
+            const astar::State to = StateOf(nx, ny);
+            *next++ = {to, _costs[to]};
         }
+        return static_cast<std::size_t>(next - out.data());
+    }
+
+    // The same neighbours as a list, for the reference searches.
+    void AdjacentStates(astar::State state, std::vector<astar::StateCost>& out) override
+    {
+        astar::StateCost room[astar::kAdjacentRoom];
+        const std::size_t count = FillAdjacentStates(state, room);
+        out.insert(out.end(), room, room + count);
     }
 
     void DescribeState(astar::State) override {}

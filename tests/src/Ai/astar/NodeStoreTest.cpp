@@ -7,7 +7,9 @@
 #include <vector>
 
 using astar::kImpassable;
+using astar::kNoNode;
 using astar::NodeCost;
+using astar::NodeIndex;
 using astar::NodeStore;
 using astar::SolverNode;
 
@@ -33,7 +35,8 @@ TEST(NodeStore, SizesTheNeighbourCacheFromTheBlockAndTheTypicalCount)
 TEST(NodeStore, GivesOneNodePerStateAndTakesUpNodesOfOlderSearches)
 {
     NodeStore store(16, 6);
-    SolverNode* first = store.GetOrCreate(1, 42, 2.0f, 3.0f, nullptr);
+    const NodeIndex index = store.GetOrCreate(1, 42, 2.0f, 3.0f, kNoNode);
+    SolverNode* first = &store.Node(index);
     EXPECT_EQ(first->state, 42u);
     EXPECT_EQ(first->costFromStart, 2.0f);
     EXPECT_EQ(first->estimate, 3.0f);
@@ -44,17 +47,18 @@ TEST(NodeStore, GivesOneNodePerStateAndTakesUpNodesOfOlderSearches)
 
     // The same search: the node as it is.
     first->inClosed = true;
-    EXPECT_EQ(store.GetOrCreate(1, 42, 9.0f, 9.0f, first), first);
+    EXPECT_EQ(store.GetOrCreate(1, 42, 9.0f, 9.0f, index), index);
     EXPECT_EQ(first->costFromStart, 2.0f);
     EXPECT_TRUE(first->inClosed);
 
     // A later search: the same node, with the new values and neither open nor closed.
     first->inOpen = true;
     first->neighbourCount = 3;
-    EXPECT_EQ(store.GetOrCreate(2, 42, 1.0f, kImpassable, first), first);
+    EXPECT_EQ(store.GetOrCreate(2, 42, 1.0f, kImpassable, index), index);
+    EXPECT_EQ(&store.Node(index), first);
     EXPECT_EQ(first->generation, 2);
     EXPECT_EQ(first->totalCost, kImpassable);
-    EXPECT_EQ(first->parent, first);
+    EXPECT_EQ(first->parent, index);
     EXPECT_FALSE(first->inOpen);
     EXPECT_FALSE(first->inClosed);
     EXPECT_EQ(first->neighbourCount, 3); // what the graph said stays known
@@ -65,12 +69,12 @@ TEST(NodeStore, FindsEveryStateOfACrowdedBucket)
 {
     NodeStore store(16, 6); // 16 buckets; states 15 apart share one
     const std::vector<astar::State> states{30, 0, 45, 15, 60, 75, 5};
-    std::vector<SolverNode*> nodes;
+    std::vector<NodeIndex> nodes;
     for (astar::State state : states)
-        nodes.push_back(store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr));
+        nodes.push_back(store.GetOrCreate(1, state, 0.0f, 0.0f, kNoNode));
     for (std::size_t i = 0; i < states.size(); ++i) {
-        EXPECT_EQ(store.GetOrCreate(1, states[i], 0.0f, 0.0f, nullptr), nodes[i]) << states[i];
-        EXPECT_EQ(nodes[i]->state, states[i]);
+        EXPECT_EQ(store.GetOrCreate(1, states[i], 0.0f, 0.0f, kNoNode), nodes[i]) << states[i];
+        EXPECT_EQ(store.Node(nodes[i]).state, states[i]);
     }
     EXPECT_EQ(store.NodesInUse(), states.size());
 }
@@ -78,35 +82,41 @@ TEST(NodeStore, FindsEveryStateOfACrowdedBucket)
 TEST(NodeStore, TakesNewBlocksAsNeededAndAResetKeepsOnlyTheFirst)
 {
     NodeStore store(4, 2); // states 0 to 3 have their nodes in place, the others come in blocks
+    std::vector<const SolverNode*> places;
     for (astar::State state = 0; state < 13; ++state)
-        store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr);
+        places.push_back(&store.Node(store.GetOrCreate(1, state, 0.0f, 0.0f, kNoNode)));
     EXPECT_EQ(store.BlockCount(), 3u);
+    // A search holds on to nodes while it takes more: none of them moves.
+    for (astar::State state = 0; state < 13; ++state)
+        EXPECT_EQ(&store.Node(store.GetOrCreate(1, state, 0.0f, 0.0f, kNoNode)), places[state]) << state;
     EXPECT_EQ(store.NodesInUse(), 13u);
 
     store.Reset();
     EXPECT_EQ(store.BlockCount(), 1u);
     EXPECT_EQ(store.NodesInUse(), 0u);
-    SolverNode* again = store.GetOrCreate(1, 3, 0.0f, 0.0f, nullptr);
-    EXPECT_EQ(again->neighbourCount, -1);
+    const SolverNode& again = store.Node(store.GetOrCreate(1, 3, 0.0f, 0.0f, kNoNode));
+    EXPECT_EQ(again.neighbourCount, -1);
     EXPECT_EQ(store.NodesInUse(), 1u);
 }
 
 TEST(NodeStore, KeepsNeighboursWhileTheyFitAndForgetsThemOnReset)
 {
     NodeStore store(2, 2); // room for 4 pairs
-    SolverNode* a = store.GetOrCreate(1, 1, 0.0f, 0.0f, nullptr);
-    SolverNode* b = store.GetOrCreate(1, 2, 0.0f, 0.0f, nullptr);
+    const NodeIndex aIndex = store.GetOrCreate(1, 1, 0.0f, 0.0f, kNoNode);
+    const NodeIndex bIndex = store.GetOrCreate(1, 2, 0.0f, 0.0f, kNoNode);
+    SolverNode* a = &store.Node(aIndex);
+    SolverNode* b = &store.Node(bIndex);
 
     a->neighbourCount = 3;
     const auto room = store.ReserveNeighbours(*a, 3);
     ASSERT_EQ(room.size(), 3u);
-    room[0] = {a, 1.0f};
-    room[1] = {b, 2.0f};
-    room[2] = {a, 3.0f};
+    room[0] = {aIndex, 1.0f};
+    room[1] = {bIndex, 2.0f};
+    room[2] = {aIndex, 3.0f};
     EXPECT_EQ(a->neighbourIndex, 0);
     const auto cached = store.CachedNeighbours(*a);
     ASSERT_EQ(cached.size(), 3u);
-    EXPECT_EQ(cached[1].node, b);
+    EXPECT_EQ(cached[1].node, bIndex);
     EXPECT_EQ(cached[2].cost, 3.0f);
 
     b->neighbourCount = 2;
@@ -118,26 +128,28 @@ TEST(NodeStore, KeepsNeighboursWhileTheyFitAndForgetsThemOnReset)
 
     store.Reset();
     EXPECT_EQ(store.NeighbourCacheUsed(), 0u);
-    SolverNode* fresh = store.GetOrCreate(1, 2, 0.0f, 0.0f, nullptr);
-    EXPECT_EQ(fresh->neighbourIndex, -1);
-    EXPECT_EQ(store.ReserveNeighbours(*fresh, 4).size(), 4u);
+    SolverNode& fresh = store.Node(store.GetOrCreate(1, 2, 0.0f, 0.0f, kNoNode));
+    EXPECT_EQ(fresh.neighbourIndex, -1);
+    EXPECT_EQ(store.ReserveNeighbours(fresh, 4).size(), 4u);
 }
 
 TEST(NodeStore, FindsEveryLargerStateAfterItsHashTableGrewAndNoneAfterAReset)
 {
     NodeStore store(16, 6); // a 16-slot table for the states from 16 up
-    std::vector<SolverNode*> nodes;
+    std::vector<NodeIndex> nodes;
     for (astar::State state = 16; state < 16 + 100 * 16; state += 16)
-        nodes.push_back(store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr));
+        nodes.push_back(store.GetOrCreate(1, state, 0.0f, 0.0f, kNoNode));
     EXPECT_GE(store.BucketCount(), 2 * nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const auto state = static_cast<astar::State>(16 + 16 * i);
-        EXPECT_EQ(store.GetOrCreate(1, state, 0.0f, 0.0f, nullptr), nodes[i]) << state;
+        EXPECT_EQ(store.GetOrCreate(1, state, 0.0f, 0.0f, kNoNode), nodes[i]) << state;
+        EXPECT_EQ(store.Node(nodes[i]).state, state);
     }
     EXPECT_EQ(store.NodesInUse(), nodes.size());
 
     store.Reset();
-    SolverNode* again = store.GetOrCreate(2, 16 + 16 * 50, 0.0f, 0.0f, nullptr);
-    EXPECT_EQ(again->generation, 2);
+    const SolverNode& again = store.Node(store.GetOrCreate(2, 16 + 16 * 50, 0.0f, 0.0f, kNoNode));
+    EXPECT_EQ(again.generation, 2);
+    EXPECT_EQ(again.state, 16u + 16 * 50);
     EXPECT_EQ(store.NodesInUse(), 1u);
 }

@@ -1,32 +1,31 @@
 // The open set: nodes leave in order of total cost, equal totals in the fixed order of the
-// heap's rules, and a node whose cost fell moves up.
+// heap's rules, a node whose cost fell moves up, and each node's place is known.
 #include "astar/OpenHeap.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
+#include <string>
 #include <vector>
 
+using astar::NodeIndex;
 using astar::OpenHeap;
-using astar::SolverNode;
 
 namespace {
 
-template <std::size_t Count> std::array<SolverNode, Count> NodesWithTotals(const std::array<float, Count>& totals)
+// Node i with total totals[i].
+template <std::size_t Count> void PushAll(OpenHeap& heap, const std::array<float, Count>& totals)
 {
-    std::array<SolverNode, Count> nodes;
-    for (std::size_t i = 0; i < Count; ++i) {
-        nodes[i].state = static_cast<astar::State>(i);
-        nodes[i].totalCost = totals[i];
-    }
-    return nodes;
+    for (std::size_t i = 0; i < Count; ++i)
+        heap.Push(static_cast<NodeIndex>(i), totals[i]);
 }
 
-std::vector<astar::State> PopAll(OpenHeap& heap)
+std::vector<NodeIndex> PopAll(OpenHeap& heap)
 {
-    std::vector<astar::State> order;
+    std::vector<NodeIndex> order;
     while (!heap.Empty())
-        order.push_back(heap.Pop()->state);
+        order.push_back(heap.Pop());
     return order;
 }
 
@@ -36,7 +35,7 @@ TEST(OpenHeap, NodesLeaveCheapestFirstAndEqualTotalsByTheHeapsRules)
 {
     struct Case {
         std::array<float, 5> totals;
-        std::vector<astar::State> order;
+        std::vector<NodeIndex> order;
     };
     const Case cases[] = {
         {{5, 3, 4, 1, 2}, {3, 4, 1, 2, 0}},
@@ -47,60 +46,105 @@ TEST(OpenHeap, NodesLeaveCheapestFirstAndEqualTotalsByTheHeapsRules)
         {{2, 1, 1, 2, 2}, {1, 2, 3, 4, 0}},
     };
     for (const Case& c : cases) {
-        auto nodes = NodesWithTotals(c.totals);
         OpenHeap heap;
-        for (SolverNode& node : nodes)
-            heap.Push(&node);
+        PushAll(heap, c.totals);
         EXPECT_EQ(heap.Size(), 5u);
         EXPECT_EQ(PopAll(heap), c.order) << c.totals[0] << ' ' << c.totals[1] << ' ' << c.totals[2];
     }
 }
 
-TEST(OpenHeap, MarksNodesOpenWithTheirPlaceAndClearsBothWhenTaken)
+namespace {
+
+// Runs a script of steps: "+n:t" pushes node n with total t, "vn:t" lowers the total of node
+// n to t, "-" pops; the heap is emptied at the end. Answers the order the nodes left in.
+std::vector<NodeIndex> RunScript(const std::string& script)
 {
-    auto nodes = NodesWithTotals<3>({3, 2, 1});
     OpenHeap heap;
-    for (SolverNode& node : nodes)
-        heap.Push(&node);
-    for (const SolverNode& node : nodes) {
-        EXPECT_TRUE(node.inOpen);
-        ASSERT_GE(node.heapIndex, 1);
-        ASSERT_LE(node.heapIndex, 3);
+    std::vector<NodeIndex> order;
+    std::istringstream steps(script);
+    for (std::string step; steps >> step;) {
+        if (step == "-") {
+            order.push_back(heap.Pop());
+            continue;
+        }
+        const auto colon = step.find(':');
+        const auto node = static_cast<NodeIndex>(std::stoul(step.substr(1, colon - 1)));
+        const float total = std::stof(step.substr(colon + 1));
+        if (step[0] == '+')
+            heap.Push(node, total);
+        else
+            heap.Update(node, total);
     }
-    EXPECT_EQ(nodes[2].heapIndex, 1);
-    SolverNode* top = heap.Pop();
-    EXPECT_EQ(top, &nodes[2]);
-    EXPECT_FALSE(top->inOpen);
-    EXPECT_EQ(top->heapIndex, -1);
-    EXPECT_EQ(nodes[1].heapIndex, 1);
+    const std::vector<NodeIndex> rest = PopAll(heap);
+    order.insert(order.end(), rest.begin(), rest.end());
+    return order;
+}
+
+} // namespace
+
+// Between equal totals the order depends on where each entry sits, so a heap that sifts in
+// any other way than the rules say lets them leave in another order. Scripts with many ties
+// against the order the rules give.
+TEST(OpenHeap, MixedPushesUpdatesAndPopsOfEqualTotalsKeepTheRulesOrder)
+{
+    struct Case {
+        std::string script;
+        std::vector<NodeIndex> order;
+    };
+    const Case cases[] = {
+        {"+0:3 +1:3 +2:2 +3:3 +4:2 +5:3 +6:3 +7:2 +8:3", {2, 4, 7, 6, 5, 1, 8, 0, 3}},
+        {"+0:3 +1:3 +2:2 +3:3 +4:2 +5:3 +6:3 +7:2 +8:3 v8:2 v3:2", {2, 8, 3, 4, 7, 1, 6, 0, 5}},
+        {"+0:4 +1:4 +2:4 +3:4 +4:4 +5:4 +6:4 +7:4 +8:4 +9:4 +10:4 v10:1 v5:1", {10, 5, 9, 8, 7, 6, 2, 1, 3, 4, 0}},
+        {"+0:2 +1:3 - +2:3 - +3:2 - +4:4 - +5:3 +6:2 v4:3 - +7:2 v4:2 - +8:2 - v5:2 - - +9:3 +10:2 - - +11:3 - "
+         "+12:4 +13:4 - - +14:3 - +15:4",
+         {0, 1, 3, 2, 6, 7, 4, 8, 5, 10, 9, 11, 12, 13, 14, 15}},
+        {"+0:2 +1:3 - v1:2 +2:2 v1:1 - v2:1 +3:3 +4:2 - +5:3 - +6:4 +7:2 +8:2 +9:2 +10:4 +11:4 v6:3 - +12:3 v10:3 "
+         "- +13:3 +14:3 v13:2 v9:1 +15:3 +16:3 v14:2 - +17:4 v15:2",
+         {0, 1, 2, 4, 7, 8, 9, 13, 14, 15, 3, 16, 10, 12, 5, 6, 17, 11}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunScript(c.script), c.order) << c.script;
+}
+
+TEST(OpenHeap, KnowsEachNodesPlaceAndForgetsItWhenTaken)
+{
+    OpenHeap heap;
+    PushAll<3>(heap, {3, 2, 1});
+    for (NodeIndex node = 0; node < 3; ++node) {
+        EXPECT_TRUE(heap.Contains(node));
+        ASSERT_GE(heap.PlaceOf(node), 1u);
+        ASSERT_LE(heap.PlaceOf(node), 3u);
+    }
+    EXPECT_EQ(heap.PlaceOf(2), 1u);
+    EXPECT_FALSE(heap.Contains(3));
+    EXPECT_FALSE(heap.Contains(1000));
+    EXPECT_EQ(heap.Pop(), 2u);
+    EXPECT_FALSE(heap.Contains(2));
+    EXPECT_EQ(heap.PlaceOf(2), 0u);
+    EXPECT_EQ(heap.PlaceOf(1), 1u);
 }
 
 TEST(OpenHeap, UpdateMovesANodeUpAfterItsCostFell)
 {
-    auto nodes = NodesWithTotals<4>({1, 2, 3, 4});
     OpenHeap heap;
-    for (SolverNode& node : nodes)
-        heap.Push(&node);
-    nodes[3].totalCost = 1.5f;
-    heap.Update(&nodes[3]);
-    EXPECT_EQ(PopAll(heap), (std::vector<astar::State>{0, 3, 1, 2}));
+    PushAll<4>(heap, {1, 2, 3, 4});
+    heap.Update(3, 1.5f);
+    EXPECT_EQ(PopAll(heap), (std::vector<NodeIndex>{0, 3, 1, 2}));
 
-    for (SolverNode& node : nodes)
-        heap.Push(&node);
-    nodes[2].totalCost = 0.5f;
-    heap.Update(&nodes[2]);
-    EXPECT_EQ(heap.Pop(), &nodes[2]);
+    PushAll<4>(heap, {1, 2, 3, 4});
+    heap.Update(2, 0.5f);
+    EXPECT_EQ(heap.Pop(), 2u);
 }
 
-TEST(OpenHeap, ClearEmptiesTheHeap)
+TEST(OpenHeap, ClearEmptiesTheHeapAndForgetsThePlaces)
 {
-    auto nodes = NodesWithTotals<2>({1, 2});
     OpenHeap heap;
-    heap.Push(&nodes[0]);
-    heap.Push(&nodes[1]);
+    PushAll<2>(heap, {1, 2});
     heap.Clear();
     EXPECT_TRUE(heap.Empty());
     EXPECT_EQ(heap.Size(), 0u);
-    heap.Push(&nodes[1]);
-    EXPECT_EQ(heap.Pop(), &nodes[1]);
+    EXPECT_FALSE(heap.Contains(0));
+    EXPECT_FALSE(heap.Contains(1));
+    heap.Push(1, 2.0f);
+    EXPECT_EQ(heap.Pop(), 1u);
 }

@@ -374,3 +374,42 @@ TEST(Solver, AStateWithMoreNeighboursThanANodeCountsIsAskedAgainAndAnsweredTheSa
         solver.ForgetPaths();
     }
 }
+
+// A graph may write a state's neighbours into the room the solver gives; a state with more
+// than fit is asked again as a list, and both ways answer the same.
+TEST(Solver, NeighboursWrittenIntoTheRoomOrAskedAsAListGiveTheSamePaths)
+{
+    // 0 steps to 1 .. 20 (more than fit in the room; the last the cheapest), each of them to 21,
+    // which steps on to 22 and 23, and 22 to 23 more cheaply.
+    constexpr State kMany = astar::kAdjacentRoom + 4;
+    const auto build = [](bool offerRoom) {
+        TableGraph graph;
+        for (State next = 1; next <= kMany; ++next) {
+            graph.AddStep(0, next, next == kMany ? 1.0f : 2.0f);
+            graph.AddStep(next, kMany + 1, 1.0f);
+        }
+        graph.AddStep(kMany + 1, kMany + 2, 1.0f);
+        graph.AddStep(kMany + 1, kMany + 3, 5.0f);
+        graph.AddStep(kMany + 2, kMany + 3, 1.0f);
+        graph.offerRoom = offerRoom;
+        return graph;
+    };
+    for (bool useCache : {false, true}) {
+        TableGraph roomy = build(true);
+        TableGraph listed = build(false);
+        Solver inRoom(roomy, 64, 6, useCache);
+        Solver asList(listed, 64, 6, useCache);
+        const Answer fromRoom = SolveOn(inRoom, 0, kMany + 3);
+        const Answer fromList = SolveOn(asList, 0, kMany + 3);
+        EXPECT_EQ(fromRoom.result, PathResult::Solved);
+        EXPECT_EQ(fromRoom.path, (std::vector<State>{0, kMany, kMany + 1, kMany + 2, kMany + 3}));
+        EXPECT_EQ(fromRoom.cost, 4.0f);
+        EXPECT_EQ(fromRoom.path, fromList.path);
+        EXPECT_EQ(fromRoom.cost, fromList.cost);
+        EXPECT_EQ(inRoom.ExpandedNodes(), asList.ExpandedNodes());
+        // Only the state of many neighbours was asked as a list.
+        EXPECT_EQ(roomy.adjacentCalls, 1) << useCache;
+        EXPECT_GT(roomy.fillCalls, 1) << useCache;
+        EXPECT_EQ(listed.fillCalls, 0);
+    }
+}

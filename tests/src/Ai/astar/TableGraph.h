@@ -4,6 +4,7 @@
 
 #include "astar/Graph.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -30,6 +31,21 @@ public:
             out.insert(out.end(), found->second.begin(), found->second.end());
     }
 
+    // Answers in the solver's room too while offerRoom is set (as the grids do); a state with
+    // more neighbours than fit there is then asked again as a list.
+    std::size_t FillAdjacentStates(astar::State state, std::span<astar::StateCost, astar::kAdjacentRoom> out) override
+    {
+        if (!offerRoom)
+            return Graph::FillAdjacentStates(state, out);
+        ++fillCalls;
+        const auto found = _steps.find(state);
+        if (found == _steps.end())
+            return 0;
+        const std::vector<astar::StateCost>& steps = found->second;
+        std::copy_n(steps.begin(), std::min(steps.size(), out.size()), out.begin());
+        return steps.size();
+    }
+
     void DescribeState(astar::State) override {}
 
     // The pair is answered as one no path can join, whatever the steps say.
@@ -44,6 +60,8 @@ public:
     int Calls() const { return adjacentCalls + estimateCalls; }
     void ClearCalls() { adjacentCalls = estimateCalls = 0; }
 
+    bool offerRoom = false;
+    int fillCalls = 0;
     int adjacentCalls = 0;
     int estimateCalls = 0;
     int reachCalls = 0;

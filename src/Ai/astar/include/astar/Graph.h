@@ -2,8 +2,10 @@
 // States are opaque 32-bit values; equal values are the same state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace astar {
@@ -18,6 +20,9 @@ struct StateCost {
     float cost; // kImpassable: the step cannot be taken (nor can a negative or NaN cost)
 };
 
+// The room the solver gives FillAdjacentStates.
+inline constexpr std::size_t kAdjacentRoom = 16;
+
 class Graph {
 public:
     virtual ~Graph() = default;
@@ -27,6 +32,16 @@ public:
 
     // Fills out with the neighbours of state and the cost of the step to each.
     virtual void AdjacentStates(State state, std::vector<StateCost>& out) = 0;
+
+    // The same answer written into a buffer, for a graph that can: answers the number of
+    // neighbours. Where that is more than fit, what was written is not used and the solver asks
+    // AdjacentStates; so it does for a graph that keeps this answer of "more than fit".
+    virtual std::size_t FillAdjacentStates(State state, std::span<StateCost, kAdjacentRoom> out)
+    {
+        (void)state;
+        (void)out;
+        return kAdjacentRoom + 1;
+    }
 
     // For debugging output; may do nothing.
     virtual void DescribeState(State state) = 0;

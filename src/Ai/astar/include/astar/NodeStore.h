@@ -25,36 +25,69 @@ public:
 
     // The node of state, made part of search `generation` (from 1 up) with the given values
     // when it is new or belongs to an older search; a node of this search is answered as it is.
-    SolverNode* GetOrCreate(int generation, State state, float cost, float estimate, SolverNode* parent)
+    NodeIndex GetOrCreate(int generation, State state, float cost, float estimate, NodeIndex parent)
     {
+        NodeIndex index;
         SolverNode* node;
         if (state < _blockSize) {
+            index = state;
             node = &_direct[state];
             int& known = _directGenerations[state];
             if (known == generation)
-                return node;
+                return index;
             if (known == kFree)
                 TakeDirect(*node, state);
             known = generation;
         } else {
-            node = _hashed[HashSlotOf(state)];
-            if (!node)
-                node = AddHashed(state);
-            else if (node->generation == generation)
-                return node;
+            const std::size_t slot = HashSlotOf(state);
+            index = _hashed[slot].node;
+            if (index == kNoNode)
+                index = AddHashed(state, slot);
+            node = &HashedNode(index);
+            if (node->generation == generation)
+                return index;
         }
         node->Begin(generation, cost, estimate, parent);
-        return node;
+        return index;
     }
 
-    // Makes a node taken earlier part of search `generation` when it is not yet, with no costs.
-    void Join(int generation, SolverNode& node)
+    // The node at index; it stays where it is until the next reset.
+    SolverNode& Node(NodeIndex index) { return index < _blockSize ? _direct[index] : HashedNode(index); }
+    const SolverNode& Node(NodeIndex index) const { return index < _blockSize ? _direct[index] : HashedNode(index); }
+
+    // The index of the node of state. A larger state without a node gets one, made part of
+    // search `generation` with no costs; a node in place is not touched (Enter takes it up
+    // when the search first reaches it).
+    NodeIndex IndexOf(int generation, State state)
     {
-        if (node.generation == generation)
-            return;
-        node.Begin(generation, kImpassable, kImpassable, nullptr);
-        if (node.state < _blockSize)
-            _directGenerations[node.state] = generation;
+        return state < _blockSize ? state : GetOrCreate(generation, state, kImpassable, kImpassable, kNoNode);
+    }
+
+    // The state of the node at index.
+    State StateOf(NodeIndex index) const { return index < _blockSize ? index : HashedNode(index).state; }
+
+    // Whether the node at index is part of search `generation`.
+    bool InSearch(int generation, NodeIndex index) const
+    {
+        return index < _blockSize ? _directGenerations[index] == generation
+                                  : HashedNode(index).generation == generation;
+    }
+
+    // Makes the node at index part of search `generation` with the given values.
+    SolverNode& Enter(int generation, NodeIndex index, float cost, float estimate, NodeIndex parent)
+    {
+        SolverNode* node;
+        if (index < _blockSize) {
+            node = &_direct[index];
+            int& known = _directGenerations[index];
+            if (known == kFree)
+                TakeDirect(*node, index);
+            known = generation;
+        } else {
+            node = &HashedNode(index);
+        }
+        node->Begin(generation, cost, estimate, parent);
+        return *node;
     }
 
     // Starts loading what GetOrCreate will read for state, so that the lookups of a node's
@@ -89,6 +122,13 @@ public:
     std::size_t NeighbourCacheUsed() const { return _neighbourUsed; }
 
 private:
+    // A slot of the hash table of the larger states: the state beside its node, so that a
+    // lookup compares states without reading nodes.
+    struct HashSlot {
+        State state = 0;
+        NodeIndex node = kNoNode;
+    };
+
     // Fibonacci hashing (the top bits of the product): neighbouring states spread over the table.
     std::size_t HomeSlotOf(State state) const
     {
@@ -98,13 +138,18 @@ private:
     std::size_t HashSlotOf(State state) const
     {
         std::size_t slot = HomeSlotOf(state);
-        while (_hashed[slot] && _hashed[slot]->state != state)
+        while (_hashed[slot].node != kNoNode && _hashed[slot].state != state)
             slot = (slot + 1) & _hashMask;
         return slot;
     }
-    SolverNode* AddHashed(State state);
+    // The nodes of larger states come after those in place, blockSize to a block.
+    SolverNode& HashedNode(NodeIndex index) const
+    {
+        const std::size_t taken = index - _blockSize;
+        return _blocks[taken / _blockSize][taken % _blockSize];
+    }
+    NodeIndex AddHashed(State state, std::size_t slot);
     void GrowHashTable();
-    SolverNode* TakeNode(State state);
     void TakeDirect(SolverNode& node, State state)
     {
         node = SolverNode{};
@@ -119,15 +164,13 @@ private:
     std::size_t _blockSize;
     std::vector<std::unique_ptr<SolverNode[]>> _blocks;
     std::size_t _nodesInUse = 0;
-    std::size_t _blocksInUse = 0; // the blocks' nodes are handed out in order
-    SolverNode* _nextFree = nullptr;
-    SolverNode* _blockEnd = nullptr;
+    std::size_t _hashedInUse = 0;          // the blocks' nodes are handed out in order
     std::unique_ptr<SolverNode[]> _direct; // the node of each state below the block size
     std::vector<State> _directInUse;       // the states whose node there a search has taken
     // The generation of each node in place, kFree when not taken: a search asks this small
     // table rather than wait for a node it is about to write over.
     std::unique_ptr<int[]> _directGenerations;
-    std::vector<SolverNode*> _hashed; // the nodes of larger states; a power of two in size
+    std::vector<HashSlot> _hashed; // the nodes of larger states; a power of two in size
     std::size_t _hashMask;
     unsigned _hashShift;                   // 64 - log2 of the table's size
     std::vector<std::size_t> _hashedSlots; // the slots in use, to empty them on a reset

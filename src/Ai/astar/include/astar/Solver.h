@@ -62,11 +62,12 @@ public:
 
 private:
     PathResult Search(State start, State end, std::vector<State>& path, float& cost, float cap, int budgetMs);
-    void Relax(SolverNode& from, const NodeCost& step, State end);
+    void Relax(NodeIndex fromIndex, const SolverNode& from, const NodeCost& step, State end);
     std::span<const NodeCost> NeighboursOf(SolverNode& node);
-    void BuildPath(const SolverNode& goal, std::vector<State>& path);
-    void CachePath(const SolverNode& goal, std::span<const State> path);
-    float StepCost(SolverNode& from, State to);
+    std::span<const StateCost> AskAdjacent(State state, std::span<StateCost, kAdjacentRoom> room);
+    void BuildPath(NodeIndex goal, std::vector<State>& path);
+    void CachePath(NodeIndex goal, std::span<const State> path);
+    float StepCost(NodeIndex from, State to);
 
     Graph& _graph;
     int _typicalAdjacent;
