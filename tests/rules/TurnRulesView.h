@@ -1,0 +1,7 @@
+// The tests' view of the rule layers from the retreat to the isolation layer: their views
+// stacked on an engine of the isolation layer or above.
+#pragma once
+
+#include "RetreatView.h"
+
+template <typename Engine> using TurnRulesView = RetreatView<Engine>;
