@@ -3,5 +3,6 @@
 #pragma once
 
 #include "RetreatView.h"
+#include "SightView.h"
 
-template <typename Engine> using TurnRulesView = RetreatView<Engine>;
+template <typename Engine> using TurnRulesView = RetreatView<SightView<Engine>>;
