@@ -5,6 +5,7 @@
 #include "HexGeometry.h"
 #include "SightView.h"
 #include "Spotted.h"
+#include "SpottedView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-using SightEngine = SightView<Spotted>;
+using SightEngine = SpottedView<SightView<Spotted>>;
 
 SightEngine* LoadedEngine() { return LoadedBattleEngine<SightEngine>(); }
 

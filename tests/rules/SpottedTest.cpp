@@ -10,6 +10,7 @@
 #include "HexGeometry.h"
 #include "SightView.h"
 #include "Spotted.h"
+#include "SpottedView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@
 
 namespace {
 
-using SpottedEngine = SightView<ForcesView<Spotted>>;
+using SpottedEngine = SpottedView<SightView<ForcesView<Spotted>>>;
 
 class SpottedTest : public rulesbattle::RulesBattle<SpottedEngine> {
 protected:

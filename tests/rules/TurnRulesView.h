@@ -4,5 +4,6 @@
 
 #include "RetreatView.h"
 #include "SightView.h"
+#include "SpottedView.h"
 
-template <typename Engine> using TurnRulesView = RetreatView<SightView<Engine>>;
+template <typename Engine> using TurnRulesView = RetreatView<SightView<SpottedView<Engine>>>;
