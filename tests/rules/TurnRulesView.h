@@ -3,7 +3,8 @@
 #pragma once
 
 #include "RetreatView.h"
+#include "RoutView.h"
 #include "SightView.h"
 #include "SpottedView.h"
 
-template <typename Engine> using TurnRulesView = RetreatView<SightView<SpottedView<Engine>>>;
+template <typename Engine> using TurnRulesView = RetreatView<SightView<SpottedView<RoutView<Engine>>>>;
