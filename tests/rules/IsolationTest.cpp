@@ -3,6 +3,7 @@
 // with its limit of named units, the changed hexes, and the guns' ammunition.
 #include "RulesBattle.h"
 #include "RulesView.h"
+#include "SupplyView.h"
 
 #include "GameClock.h"
 #include "Isolation.h"
@@ -16,7 +17,9 @@ using rulesbattle::FrenchSlot;
 
 constexpr unsigned Isolated = UnitFlag::Isolated;
 
-class IsolationTest : public rulesbattle::RulesBattle<RulesView<Isolation>> {
+using IsolationEngine = SupplyView<RulesView<Isolation>>;
+
+class IsolationTest : public rulesbattle::RulesBattle<IsolationEngine> {
 protected:
     void SetUp() override
     {
@@ -72,7 +75,7 @@ TEST_P(IsolationTraceTest, TheTraceFromTheSuppliesReachesTheUnitOrNot)
     const std::string report = Report();
 
     EXPECT_EQ((unit.flags & Isolated) != 0, c.isolated);
-    EXPECT_EQ(report, c.isolated ? std::string(Isolation::IsolatedHeader) + "1er Ligne at (3, 3)\n" : "");
+    EXPECT_EQ(report, c.isolated ? std::string(IsolationEngine::IsolatedHeader) + "1er Ligne at (3, 3)\n" : "");
 }
 
 const DirectionSet Up(Direction::Up);
@@ -147,7 +150,7 @@ TEST_F(IsolationTest, EightIsolatedUnitsAreNamedAndTheRestSummedUp)
     // Ships and uncrewed guns are never isolated.
     Put("Batterie a pied", 3, 3, UnitFlag::Uncrewed);
 
-    EXPECT_EQ(Report(), std::string(Isolation::IsolatedHeader) +
+    EXPECT_EQ(Report(), std::string(IsolationEngine::IsolatedHeader) +
                             "Col. Premier at (3, 3)\n"
                             "1er Ligne at (3, 3)\n"
                             "2e Ligne at (3, 3)\n"
@@ -225,7 +228,7 @@ protected:
     }
 
     // The three reports of the side's turn start, in the order they run.
-    static std::string TurnStart(Isolation& engine, int side, XCList<HexPos>& changed)
+    static std::string TurnStart(IsolationEngine& engine, int side, XCList<HexPos>& changed)
     {
         engine._side = side;
         XCString supply, command, isolation;
@@ -238,11 +241,11 @@ protected:
 
 TEST_F(TurnStartOnTheBundledBattle, ReportsArePinnedAndTheBattleComesOutTheSameEveryTime)
 {
-    Isolation first, second;
+    IsolationEngine first, second;
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(first));
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(second));
     // A few units of each side have fought themselves short of ammunition.
-    for (Isolation* engine : {&first, &second})
+    for (IsolationEngine* engine : {&first, &second})
         for (int x = 0; x < engine->Width(); x += 3)
             for (int y = 0; y < engine->Height(); ++y)
                 for (auto* node = engine->_hexUnits[x][y].First(); node; node = node->_next)

@@ -6,5 +6,6 @@
 #include "RoutView.h"
 #include "SightView.h"
 #include "SpottedView.h"
+#include "SupplyView.h"
 
-template <typename Engine> using TurnRulesView = RetreatView<SightView<SpottedView<RoutView<Engine>>>>;
+template <typename Engine> using TurnRulesView = RetreatView<SightView<SpottedView<RoutView<SupplyView<Engine>>>>>;
