@@ -158,7 +158,7 @@ void CommandPhase(benchmark::State& state)
     TurnStart(state, UnitFlag::Disordered, [](RulesEngine& engine, XCString& report, XCList<HexPos>& changed) {
         engine.CommandPhase(report, changed);
     });
-    state.counters["leaders"] = static_cast<double>(LoadedEngine() ? LoadedEngine()->_leaders.Count() : 0);
+    state.counters["leaders"] = static_cast<double>(LoadedEngine() ? LoadedEngine()->CommandLeaders().Count() : 0);
 }
 BENCHMARK(CommandPhase)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Tests of isolation: what carries the trace from the supply sources (friendly and empty
 // hexes, enemy zones of control, water, fords and bridges, sources and edges), the report
 // with its limit of named units, the changed hexes, and the guns' ammunition.
+#include "CommandView.h"
 #include "RulesBattle.h"
 #include "RulesView.h"
 #include "SupplyView.h"
@@ -17,7 +18,7 @@ using rulesbattle::FrenchSlot;
 
 constexpr unsigned Isolated = UnitFlag::Isolated;
 
-using IsolationEngine = SupplyView<RulesView<Isolation>>;
+using IsolationEngine = CommandView<SupplyView<RulesView<Isolation>>>;
 
 class IsolationTest : public rulesbattle::RulesBattle<IsolationEngine> {
 protected:

@@ -2,10 +2,12 @@
 // stacked on an engine of the isolation layer or above.
 #pragma once
 
+#include "CommandView.h"
 #include "RetreatView.h"
 #include "RoutView.h"
 #include "SightView.h"
 #include "SpottedView.h"
 #include "SupplyView.h"
 
-template <typename Engine> using TurnRulesView = RetreatView<SightView<SpottedView<RoutView<SupplyView<Engine>>>>>;
+template <typename Engine>
+using TurnRulesView = RetreatView<SightView<SpottedView<RoutView<SupplyView<CommandView<Engine>>>>>>;
