@@ -2,6 +2,7 @@
 // hexes, enemy zones of control, water, fords and bridges, sources and edges), the report
 // with its limit of named units, the changed hexes, and the guns' ammunition.
 #include "CommandView.h"
+#include "IsolationView.h"
 #include "RulesBattle.h"
 #include "RulesView.h"
 #include "SupplyView.h"
@@ -18,7 +19,7 @@ using rulesbattle::FrenchSlot;
 
 constexpr unsigned Isolated = UnitFlag::Isolated;
 
-using IsolationEngine = CommandView<SupplyView<RulesView<Isolation>>>;
+using IsolationEngine = IsolationView<CommandView<SupplyView<RulesView<Isolation>>>>;
 
 class IsolationTest : public rulesbattle::RulesBattle<IsolationEngine> {
 protected:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CommandView.h"
+#include "IsolationView.h"
 #include "RetreatView.h"
 #include "RoutView.h"
 #include "SightView.h"
@@ -10,4 +11,4 @@
 #include "SupplyView.h"
 
 template <typename Engine>
-using TurnRulesView = RetreatView<SightView<SpottedView<RoutView<SupplyView<CommandView<Engine>>>>>>;
+using TurnRulesView = RetreatView<SightView<SpottedView<RoutView<SupplyView<CommandView<IsolationView<Engine>>>>>>>;
