@@ -6,6 +6,7 @@
 #include "Melee.h"
 #include "MeleeView.h"
 #include "RecordTraits.h"
+#include "RoutView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ BENCHMARK(MeleeOddsSweep)->Unit(benchmark::kMillisecond);
 
 void SideRoutChecks(benchmark::State& state)
 {
-    Melee engine;
+    RoutView<Melee> engine;
     std::int64_t checked = 0;
     for (auto _ : state) {
         state.PauseTiming();

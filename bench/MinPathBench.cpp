@@ -6,6 +6,7 @@
 #include "GeneratedBattle.h"
 #include "HexGeometry.h"
 #include "MinPath.h"
+#include "MinPathView.h"
 #include "RulesView.h"
 #include "Timings.h"
 
@@ -19,7 +20,7 @@
 namespace {
 
 // The path-finder with the movement layer's path query in reach.
-using PathEngine = RulesView<MinPath>;
+using PathEngine = MinPathView<RulesView<MinPath>>;
 
 PathEngine* LoadedEngine() { return LoadedBattleEngine<PathEngine>(); }
 

@@ -8,6 +8,7 @@
 #include "OptionalRule.h"
 #include "RulesView.h"
 #include "TripFireView.h"
+#include "TurnRulesView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@
 namespace {
 
 // The rule layers with the movement check and the counter sum that the sweeps time in reach.
-using RulesEngine = TripFireView<RulesView<Isolation>>;
+using RulesEngine = TurnRulesView<TripFireView<RulesView<Isolation>>>;
 
 RulesEngine* LoadedEngine() { return LoadedBattleEngine<RulesEngine>(); }
 
@@ -147,23 +148,23 @@ template <typename Step> void TurnStart(benchmark::State& state, unsigned bits, 
 void ResupplySide(benchmark::State& state)
 {
     TurnStart(state, UnitFlag::LowAmmunition,
-              [](Isolation& engine, XCString& report, XCList<HexPos>& changed) { engine.Resupply(report, changed); });
+              [](RulesEngine& engine, XCString& report, XCList<HexPos>& changed) { engine.Resupply(report, changed); });
 }
 BENCHMARK(ResupplySide)->Unit(benchmark::kMillisecond);
 
 // Every unit of the side is disordered before the command phase.
 void CommandPhase(benchmark::State& state)
 {
-    TurnStart(state, UnitFlag::Disordered, [](Isolation& engine, XCString& report, XCList<HexPos>& changed) {
+    TurnStart(state, UnitFlag::Disordered, [](RulesEngine& engine, XCString& report, XCList<HexPos>& changed) {
         engine.CommandPhase(report, changed);
     });
-    state.counters["leaders"] = static_cast<double>(LoadedEngine() ? LoadedEngine()->_leaders.Count() : 0);
+    state.counters["leaders"] = static_cast<double>(LoadedEngine() ? LoadedEngine()->CommandLeaders().Count() : 0);
 }
 BENCHMARK(CommandPhase)->Unit(benchmark::kMillisecond);
 
 void IsolationReport(benchmark::State& state)
 {
-    TurnStart(state, 0, [](Isolation& engine, XCString& report, XCList<HexPos>& changed) {
+    TurnStart(state, 0, [](RulesEngine& engine, XCString& report, XCList<HexPos>& changed) {
         engine.IsolationReport(report, changed);
     });
 }

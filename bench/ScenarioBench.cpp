@@ -4,12 +4,13 @@
 #include "GeneratedBattle.h"
 #include "Scenario.h"
 #include "ScenarioView.h"
+#include "TurnRulesView.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using ScenarioEngine = ScenarioView<Scenario>;
+using ScenarioEngine = TurnRulesView<ScenarioView<Scenario>>;
 
 ScenarioEngine* LoadedEngine() { return LoadedBattleEngine<ScenarioEngine>(); }
 

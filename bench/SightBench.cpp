@@ -3,7 +3,9 @@
 // that runs after phases and may run after every move).
 #include "GeneratedBattle.h"
 #include "HexGeometry.h"
+#include "SightView.h"
 #include "Spotted.h"
+#include "SpottedView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,9 @@
 
 namespace {
 
-Spotted* LoadedEngine() { return LoadedBattleEngine<Spotted>(); }
+using SightEngine = SpottedView<SightView<Spotted>>;
+
+SightEngine* LoadedEngine() { return LoadedBattleEngine<SightEngine>(); }
 
 bool Loaded(benchmark::State& state)
 {
@@ -23,7 +27,7 @@ bool Loaded(benchmark::State& state)
 }
 
 // The occupied hex of side 0 nearest the middle of the map.
-HexPos MiddleStack(const Spotted& engine)
+HexPos MiddleStack(const SightEngine& engine)
 {
     const int cx = engine.Width() / 2;
     const int cy = engine.Height() / 2;
@@ -44,7 +48,7 @@ void LinesFromOneStack(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Spotted& engine = *LoadedEngine();
+    SightEngine& engine = *LoadedEngine();
     const HexPos from = MiddleStack(engine);
     const int radius = static_cast<int>(state.range(0));
     int x0, x1, y0, y1;
@@ -70,7 +74,7 @@ void WholeSideSpotting(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Spotted& engine = *LoadedEngine();
+    SightEngine& engine = *LoadedEngine();
     engine._side = static_cast<int>(state.range(0));
     for (auto _ : state)
         engine.RecomputeAll();
@@ -88,7 +92,7 @@ void SpotFromEveryHex(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Spotted& engine = *LoadedEngine();
+    SightEngine& engine = *LoadedEngine();
     std::int64_t spots = 0;
     for (auto _ : state)
         for (int x = 0; x < engine.Width(); ++x)
@@ -105,7 +109,7 @@ void RecomputeAndList(benchmark::State& state)
 {
     if (!Loaded(state))
         return;
-    Spotted& engine = *LoadedEngine();
+    SightEngine& engine = *LoadedEngine();
     for (auto _ : state) {
         XCList<HexPos> changed;
         engine.RecomputeAndListChanges(changed);

@@ -16,6 +16,28 @@ class Item;
 
 class Command : public Supply {
 public:
+    Command() = default;
+    ~Command() override = default;
+
+    // Forgets the leaders (they point into the order of battle the load replaces), then
+    // loads through the layers below.
+    bool Load() override;
+
+    // The leader's command radius by its formation's level; 0 (unlimited for the in-command
+    // test) for other levels and, unless force is set, for a leader who commands nothing.
+    int CommandRadius(const UnitState& leader, bool force) const;
+
+protected:
+    // Turn start of the side to move: leaders, superiors, the chain of command, then the
+    // undisorder rolls, whose counting line the report gets.
+    const XCString& CommandPhase(XCString& report, XCList<HexPos>& changedHexes);
+    // Battle start: the same steps, the report discarded.
+    void CommandAtStart();
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class CommandView;
+
     // One commanding leader of the side to move. Its record is looked up when used, so the
     // entry outlives moves, undo and eliminations.
     struct LeaderEntry {
@@ -26,18 +48,6 @@ public:
         Item* superior = nullptr;
     };
 
-    Command() = default;
-    ~Command() override = default;
-
-    // Forgets the leaders (they point into the order of battle the load replaces), then
-    // loads through the layers below.
-    bool Load() override;
-
-    // Turn start of the side to move: leaders, superiors, the chain of command, then the
-    // undisorder rolls, whose counting line the report gets.
-    const XCString& CommandPhase(XCString& report, XCList<HexPos>& changedHexes);
-    // Battle start: the same steps, the report discarded.
-    void CommandAtStart();
     // Lists the commanding leaders of the side to move, columns then rows, each hex from
     // the top; every leader of the side first leaves disorder.
     void RebuildLeaders();
@@ -51,9 +61,6 @@ public:
     // The command distance in hexes of a superior formation: army, wing, corps or
     // division; 0 for a brigade or no formation.
     int CommandDistanceOf(const Item* formation) const;
-    // The leader's command radius by its formation's level; 0 (unlimited for the in-command
-    // test) for other levels and, unless force is set, for a leader who commands nothing.
-    int CommandRadius(const UnitState& leader, bool force) const;
     // Sets or clears the unit's detached mark; answers its commander's value, 0 when it has
     // none within reach or the commander is disordered.
     int InCommand(UnitState& unit, int x, int y);
@@ -70,7 +77,6 @@ public:
 
     XCList<LeaderEntry> _leaders;
 
-private:
     // The entry's leader record, found again where it now stands; null when it is gone.
     UnitState* LeaderRecord(LeaderEntry& entry);
     UnitState* LeaderIn(const Item* leader, int x, int y);

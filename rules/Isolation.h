@@ -14,14 +14,6 @@
 
 class Isolation : public Command {
 public:
-    // Isolated units listed by name in one report; more are summed up in one line.
-    static constexpr int ListedIsolated = 8;
-    // The weight a bridge must carry for the trace to cross water on it.
-    static constexpr int TraceBridgeWeight = 50;
-
-    static constexpr const char* IsolatedHeader = "***** The following units are isolated *****\n";
-    static constexpr const char* OthersLine = "and others...\n";
-
     // An isolation map of the map's size.
     Isolation();
     ~Isolation() override;
@@ -30,9 +22,23 @@ public:
     // the new size; answers the base's result.
     bool Load() override;
 
+protected:
     // Floods from every supply source of the side to move, then marks and lists its units;
     // "" when none is isolated. changedHexes gets the hexes whose units changed.
     const XCString& IsolationReport(XCString& report, XCList<HexPos>& changedHexes);
+
+private:
+    // The tests' view of the layer's state.
+    template <typename Engine> friend class IsolationView;
+
+    // Isolated units listed by name in one report; more are summed up in one line.
+    static constexpr int ListedIsolated = 8;
+    // The weight a bridge must carry for the trace to cross water on it.
+    static constexpr int TraceBridgeWeight = 50;
+
+    static constexpr const char* IsolatedHeader = "***** The following units are isolated *****\n";
+    static constexpr const char* OthersLine = "and others...\n";
+
     // Marks every hex reachable from (x, y).
     void FloodFill(int x, int y);
     // A hex on the map's edge, a Blocked hex, or a supply source of the side to move.
@@ -48,7 +54,6 @@ public:
     // The isolated units of the current report so far.
     int _isolatedCount = 0;
 
-private:
     void AllocateIsolationMap();
     bool IsUnfrozenWater(int x, int y) const;
     // The units of one hex of the side to move; their report lines go to lines.

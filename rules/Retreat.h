@@ -8,13 +8,10 @@
 
 class Retreat : public Move {
 public:
-    // The distance within which the enemy makes a stack retreat, and the searches' radius.
-    static constexpr int RetreatRange = 6;
-    static constexpr int SearchRadius = 7;
-
     Retreat() = default;
     ~Retreat() override = default;
 
+protected:
     HexPos RetreatHex(int x, int y, const int positions[], int count, bool organisation, bool parent) override;
     // Moves the pushed units one hex; hex becomes where they went. False when they cannot.
     bool RetreatFromZoc(HexPos& hex, int positions[], int count);
@@ -24,6 +21,15 @@ public:
     // The average position of the formation's hexes within the radius; (-1, -1) none.
     HexPos OrgCentreNear(int x, int y, int radius, const Item* formation, int mode) const;
     HexPos BestRetreatStep(int x, int y, int side, DirectionSet directions) const;
+
+private:
+    // The tests' view of the layer's helpers.
+    template <typename Engine> friend class RetreatView;
+
+    // The distance within which the enemy makes a stack retreat, and the searches' radius.
+    static constexpr int RetreatRange = 6;
+    static constexpr int SearchRadius = 7;
+
     bool IsRetreatStep(int fromX, int fromY, int toX, int toY, const int positions[], int count, int side) const;
     // The formation of the hex's first unit (mode 0), first division or higher leader
     // (mode > 0) or first record that is no wagon (mode < 0); null when none.
@@ -31,8 +37,6 @@ public:
     // 0 when the hex holds an enemy combat unit, else the distance to the nearest within 7.
     int EnemyDistance(int x, int y, int side) const;
     int StrengthBalance(int side, int x, int y, int radius) const;
-
-private:
     bool HasSafeStep(int x, int y, const int positions[], int count, int side) const;
     HexPos NearestParentHex(int x, int y, int radius, const int positions[], int count) const;
     DirectionSet StepsTowardHex(int x, int y, HexPos target, const int positions[], int count, int side, int d,

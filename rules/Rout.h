@@ -16,15 +16,10 @@
 
 class Rout : public Target {
 public:
-    // Routed units flee at most this many hexes, and always this many when they can.
-    static constexpr int MaxFlightSteps = 6;
-    static constexpr int SureFlightSteps = 3;
-    // Stragglers are named one by one up to this many.
-    static constexpr int NamedStragglers = 8;
-
     Rout() = default;
     ~Rout() override = default;
 
+protected:
     // Entering the Offensive Fire phase: every marked unit of the side takes a disorder check.
     const XCString& DisorderChecks(XCString& report, XCList<HexPos>& changedHexes);
     // True when the unit, in good order before, failed its roll and is now disordered.
@@ -34,20 +29,10 @@ public:
     void DisorderMarkedUnits(XCList<HexPos>& changedHexes);
     // Entering the Movement phase: routed units of the side may rally.
     const XCString& Rally(XCString& report, XCList<HexPos>& changedHexes);
-    // True when the unit changed (rallied, or freed from its fixed place).
-    bool RallyUnit(UnitState& unit, int x, int y, int& checked, int& rallied);
     const XCString& RecoverFatigue(XCString& report, XCList<HexPos>& changedHexes);
-    // True when the unit's fatigue went down.
-    bool RecoverUnitFatigue(UnitState& unit, int& checked, int& recovered);
     // The rout checks, then the stragglers when any unit was checked; the marks of the
     // turn's checks are cleared in any case.
     const XCString& RoutPhase(XCString& report, XCList<HexPos>& changedHexes);
-    const XCString& RoutChecks(XCString& report, XCList<HexPos>& changedHexes);
-    // True when the unit failed.
-    bool RoutCheck(UnitState& unit, int x, int y, int modifier, int salt);
-    // Failed units rout (the first eight named in the report), and the marks of the
-    // turn's checks are cleared from every unit.
-    void StragglersReport(XCString& report, XCList<HexPos>& changedHexes);
     // The flight of the side's routed units that have not moved: the first hex each one
     // leaves and the hex where it ends go to first, the other hexes left to second.
     void EndOfTurn(XCList<HexPos>& first, XCList<HexPos>& second);
@@ -55,7 +40,27 @@ public:
     // "***** " done phrase checked " units checked *****\n"; "" when none was checked.
     static XCString CountLine(int done, const char* phrase, int checked);
 
-protected:
+private:
+    // The tests' view of the layer's helpers.
+    template <typename Engine> friend class RoutView;
+
+    // Routed units flee at most this many hexes, and always this many when they can.
+    static constexpr int MaxFlightSteps = 6;
+    static constexpr int SureFlightSteps = 3;
+    // Stragglers are named one by one up to this many.
+    static constexpr int NamedStragglers = 8;
+
+    // True when the unit changed (rallied, or freed from its fixed place).
+    bool RallyUnit(UnitState& unit, int x, int y, int& checked, int& rallied);
+    // True when the unit's fatigue went down.
+    bool RecoverUnitFatigue(UnitState& unit, int& checked, int& recovered);
+    const XCString& RoutChecks(XCString& report, XCList<HexPos>& changedHexes);
+    // True when the unit failed.
+    bool RoutCheck(UnitState& unit, int x, int y, int modifier, int salt);
+    // Failed units rout (the first eight named in the report), and the marks of the
+    // turn's checks are cleared from every unit.
+    void StragglersReport(XCString& report, XCList<HexPos>& changedHexes);
+
     // The running numbers of one round of rout checks.
     struct RoutTally {
         int routed = 0;
@@ -70,8 +75,6 @@ protected:
     void RoutMove(UnitState& unit, int x, int y, XCList<HexPos>& first, XCList<HexPos>& second);
     // The positions of the hex's leaders that flee with the unit.
     std::vector<int> FleeingLeaders(const UnitState& unit, int x, int y) const;
-
-private:
     bool MayFleeOn(HexPos hex, int steps) const;
     // The marks of the turn's rout checks and rally leave every unit.
     void ClearTurnMarks();

@@ -4,7 +4,7 @@
 
 #include "HexGeometry.h"
 
-Sight::Sight() : _spottingPass(false), _throughSkirmishers(false), _report(false), _blockingHex(-1, -1) {}
+Sight::Sight() : _blockingHex(-1, -1), _spottingPass(false), _throughSkirmishers(false), _report(false) {}
 
 int Sight::CurrentVisibility() const
 {
@@ -94,6 +94,19 @@ bool Sight::BlocksPassingLine(const Segment& line, HexPos z) const
         !IsOnMap(line.x1, line.y1) || !IsOnMap(line.x2, line.y2))
         return false;
     return !HexBlocksSight(line.x1, line.y1, z.x, z.y, line.distance, line.heightDelta);
+}
+
+bool Sight::LineThroughSkirmishers(int x1, int y1, int x2, int y2) const
+{
+    const HexPos blocking = _blockingHex;
+    const bool through = _throughSkirmishers;
+    const bool report = _report;
+    LineOfSight(x1, y1, x2, y2, false);
+    const bool passes = _throughSkirmishers;
+    _blockingHex = blocking;
+    _throughSkirmishers = through;
+    _report = report;
+    return passes;
 }
 
 XCString Sight::LookFrom(int x, int y, int toX, int toY) const

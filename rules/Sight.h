@@ -10,27 +10,6 @@
 
 class Sight : public Retreat {
 public:
-    // Visibility in hexes by full daylight and at night.
-    static constexpr int DayVisibility = 180;
-    static constexpr int NightVisibility = 1;
-    // Heights of terrain and men are in metres, map heights in feet.
-    static constexpr double FeetPerMetre = 3.28;
-
-    Sight();
-    ~Sight() override = default;
-
-    // True when (x2, y2) can be seen from (x1, y1). With report set, a failure leaves its
-    // reason in _text; the hex that blocked stays in _blockingHex either way.
-    bool LineOfSight(int x1, int y1, int x2, int y2, bool report) const;
-    // LineOfSight without report; a blocked line leaves no blocking hex behind.
-    bool HasLineOfSight(int x1, int y1, int x2, int y2) const override;
-    // Hexes: the twilight visibility at dawn and dusk, 1 at night, 180 by day, each lowered
-    // by the current weather's visibility when that is set.
-    int CurrentVisibility() const;
-    // True when the intermediate hex (x, y) lets the line from (x1, y1) to a target
-    // distance hexes away and heightDelta feet higher pass (the answer is "clear", despite
-    // the name); false when it blocks, with the hex kept as the blocking one.
-    bool HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const;
     // A line between two hex centres, as SightBlockers tests it against many hexes.
     struct Segment {
         int x1, y1, x2, y2;
@@ -40,13 +19,49 @@ public:
         int distance;
         int heightDelta;
     };
+
+    Sight();
+    ~Sight() override = default;
+
+    // LineOfSight without report; a blocked line leaves no blocking hex behind.
+    bool HasLineOfSight(int x1, int y1, int x2, int y2) const override;
+    // The line-of-sight command: its refusal, "" when the side to move's units in (x, y)
+    // see (toX, toY).
+    XCString LookFrom(int x, int y, int toX, int toY) const;
+
+    // The hex at which the last test was blocked, (-1, -1) when the line was clear; the map
+    // view marks it.
+    mutable HexPos _blockingHex;
+
+protected:
+    // True when (x2, y2) can be seen from (x1, y1). With report set, a failure leaves its
+    // reason in _text; the hex that blocked stays in _blockingHex either way.
+    bool LineOfSight(int x1, int y1, int x2, int y2, bool report) const;
+    // Hexes: the twilight visibility at dawn and dusk, 1 at night, 180 by day, each lowered
+    // by the current weather's visibility when that is set.
+    int CurrentVisibility() const;
     Segment SegmentBetween(int x1, int y1, int x2, int y2) const;
     // For a line within the visibility that passes well inside hex z (SightBlockers): true
     // when z blocks it.
     bool BlocksPassingLine(const Segment& line, HexPos z) const;
-    // The line-of-sight command: its refusal, "" when the side to move's units in (x, y)
-    // see (toX, toY).
-    XCString LookFrom(int x, int y, int toX, int toY) const;
+    // Whether the line between the hexes passes a hex of skirmishers only that would
+    // otherwise block it; the layer's state, the blocking hex included, is left as it was.
+    bool LineThroughSkirmishers(int x1, int y1, int x2, int y2) const;
+
+    // The reason of the last reported failure.
+    const XCString& SightRefusal() const { return _text; }
+    // Sets whether units block whether or not they are shown, as they do while spotting is
+    // computed; answers the setting before.
+    bool SetSpottingPass(bool on)
+    {
+        const bool was = _spottingPass;
+        _spottingPass = on;
+        return was;
+    }
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class SightView;
 
     // The reason of the last reported failure.
     mutable XCString _text;
@@ -56,10 +71,17 @@ public:
     mutable bool _throughSkirmishers;
     // The report flag of the running test.
     mutable bool _report;
-    // The hex at which the last test was blocked, (-1, -1) when the line was clear.
-    mutable HexPos _blockingHex;
 
-private:
+    // Visibility in hexes by full daylight and at night.
+    static constexpr int DayVisibility = 180;
+    static constexpr int NightVisibility = 1;
+    // Heights of terrain and men are in metres, map heights in feet.
+    static constexpr double FeetPerMetre = 3.28;
+
+    // True when the intermediate hex (x, y) lets the line from (x1, y1) to a target
+    // distance hexes away and heightDelta feet higher pass (the answer is "clear", despite
+    // the name); false when it blocks, with the hex kept as the blocking one.
+    bool HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const;
     // The feet by which (x2, y2) lies higher than (x1, y1).
     int HeightDifference(int x1, int y1, int x2, int y2) const;
     // Keeps the hex that blocks and, when reporting, the reason with the hex.

@@ -54,8 +54,7 @@ void Spotted::SpotFrom(int x, int y, int side, int range)
     if (!IsOnMap(x, y) || (side != 0 && side != 1))
         return;
     const HexPos blocking = _blockingHex;
-    const bool spotting = _spottingPass;
-    _spottingPass = true;
+    const bool spotting = SetSpottingPass(true);
     const bool good = HexHasSpotter(x, y, false) && !IsNight();
     const int r = std::min(CurrentVisibility(), range);
     const int enemy = OtherSide(side);
@@ -76,7 +75,7 @@ void Spotted::SpotFrom(int x, int y, int side, int range)
                 level = Contact;
         }
     _blockingHex = blocking;
-    _spottingPass = spotting;
+    SetSpottingPass(spotting);
 }
 
 int Spotted::NearestVisibleDistance(int x, int y, int side, int range)

@@ -20,6 +20,61 @@ public:
     static constexpr int NotSeen = 0;
     static constexpr int Seen = 1;
     static constexpr int Contact = 2;
+
+    Spotted();
+    ~Spotted() override = default;
+
+    // Loads the battle through the layers below and sizes the maps for its map.
+    bool Load() override;
+
+    // ---- Spotting during play and the questions of the windows ----
+
+    // The enemy of the hex's side sees it at level 1 when it did not see it at all and some
+    // spotter of it can.
+    void SpotHex(int x, int y);
+    // Some hex of the side with a spotter has a line of sight to (x, y).
+    bool CanSideSee(int x, int y, int side);
+    // Some hex of the other side than the given one, with a spotter, within min(visibility,
+    // range), has a line of sight to (x, y).
+    bool UnitOfSideInSight(int x, int y, int side, int range);
+    // A spotter: a unit that is no supply wagon, neither routed nor uncrewed. A weak
+    // spotter: a supply wagon or a routed unit.
+    bool HexHasSpotter(int x, int y, bool weak) const;
+
+protected:
+    // ---- The engine's virtual operations overridden here ----
+
+    // Side a's units in (x, y) spot the other side's hexes within min(visibility, range).
+    void SpotFrom(int x, int y, int side, int range) override;
+    // The distance (1 up) of the nearest hex of the side in sight from (x, y) that may be shown
+    // and holds a combat unit, within min(visibility, range); 0 when none.
+    int NearestVisibleDistance(int x, int y, int side, int range) override;
+
+    // ---- Recompute (SpottedRecompute.cpp) ----
+
+    // Both maps rebuilt from nothing for the side to move.
+    void RecomputeAll();
+    // RecomputeAll, then appends every hex whose level changed for either side or that was
+    // spotted during play since the last listing.
+    void RecomputeAndListChanges(XCList<HexPos>& list);
+
+    // Side -1 is the enemy of the hex's side.
+    bool IsHexSpotted(int x, int y, int side);
+
+    // The hex goes into the next listing of hexes spotted during play.
+    void NoteSpottedInPlay(HexPos hex)
+    {
+        if (_changed.Contains(hex.x, hex.y))
+            _changed[hex.x][hex.y] = 1;
+    }
+
+private:
+    // The tests' view of the layer's helpers and state.
+    template <typename Engine> friend class SpottedView;
+
+    // Hexes spotted during play since the last listing.
+    HexGrid<std::uint8_t> _changed;
+
     // A good spotter sees a hex this near at level 1, farther only as contact; a weak
     // spotter gives contact this near.
     static constexpr int CloseSpotRange = 3;
@@ -30,42 +85,6 @@ public:
     static constexpr int FixedSeenRange = 9;
     static constexpr int FixedNearRange = 4;
 
-    Spotted();
-    ~Spotted() override = default;
-
-    // ---- The engine's virtual operations overridden here ----
-
-    // Side a's units in (x, y) spot the other side's hexes within min(visibility, range).
-    void SpotFrom(int x, int y, int side, int range) override;
-    // The distance (1 up) of the nearest hex of the side in sight from (x, y) that may be shown
-    // and holds a combat unit, within min(visibility, range); 0 when none.
-    int NearestVisibleDistance(int x, int y, int side, int range) override;
-    // Loads the battle through the layers below and sizes the maps for its map.
-    bool Load() override;
-
-    // ---- Recompute (SpottedRecompute.cpp) ----
-
-    // Both maps rebuilt from nothing for the side to move.
-    void RecomputeAll();
-    // RecomputeAll, then appends every hex whose level changed for either side or that was
-    // spotted during play since the last listing.
-    void RecomputeAndListChanges(XCList<HexPos>& list);
-
-    // ---- Spotting during play and the questions of the windows ----
-
-    // The enemy of the hex's side sees it at level 1 when it did not see it at all and some
-    // spotter of it can.
-    void SpotHex(int x, int y);
-    // Side -1 is the enemy of the hex's side.
-    bool IsHexSpotted(int x, int y, int side);
-    // Some hex of the side with a spotter has a line of sight to (x, y).
-    bool CanSideSee(int x, int y, int side);
-    // Some hex of the other side than the given one, with a spotter, within min(visibility,
-    // range), has a line of sight to (x, y).
-    bool UnitOfSideInSight(int x, int y, int side, int range);
-    // A spotter: a unit that is no supply wagon, neither routed nor uncrewed. A weak
-    // spotter: a supply wagon or a routed unit.
-    bool HexHasSpotter(int x, int y, bool weak) const;
     bool NeighbourOfSide(int x, int y, int side) const;
 
     void AllocateSpotMaps();
@@ -73,10 +92,7 @@ public:
 
     // Per side, the maps as they were before the last recompute.
     std::array<HexGrid<std::int32_t>, 2> _previous;
-    // Hexes spotted during play since the last listing.
-    HexGrid<std::uint8_t> _changed;
 
-private:
     // The maps follow the map's size when it changed without a load.
     void FitSpotMaps();
     // A hex that side a's hexes may see or be seen from, with what it holds.

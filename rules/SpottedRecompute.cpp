@@ -18,8 +18,7 @@ void Spotted::RecomputeAll()
         return;
     const int enemy = OtherSide(side);
     ClearSpotted();
-    const bool spotting = _spottingPass;
-    _spottingPass = true;
+    const bool spotting = SetSpottingPass(true);
     std::vector<HexPos> own;
     std::vector<Watched> watched;
     for (int x = 0; x < Width(); ++x)
@@ -40,7 +39,7 @@ void Spotted::RecomputeAll()
     SightBlockers blockers;
     for (const HexPos& hex : own)
         RecomputeHex(hex.x, hex.y, side, watched, radius, blockers);
-    _spottingPass = spotting;
+    SetSpottingPass(spotting);
 }
 
 void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius,

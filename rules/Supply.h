@@ -14,9 +14,6 @@
 
 class Supply : public TripFire {
 public:
-    // The farthest ring at which a unit finds a wagon.
-    static constexpr int WagonRange = 5;
-
     // A distance map of the map's size.
     Supply();
     ~Supply() override;
@@ -25,10 +22,23 @@ public:
     // allocates the map for the new size; answers the base's result.
     bool Load() override;
 
+protected:
     // Resupplies every unit of the side to move that needs it; report gets the counting
     // line, "" when no unit needed supply, and changedHexes the hexes whose units or
     // wagons changed.
     const XCString& Resupply(XCString& report, XCList<HexPos>& changedHexes);
+
+    // "***** " count phrase checked " units checked *****\n", the counting line of the
+    // phase reports; "" when nothing was checked.
+    static XCString CountingLine(int count, const char* phrase, int checked);
+
+private:
+    // The tests' view of the layer's helpers.
+    template <typename Engine> friend class SupplyView;
+
+    // The farthest ring at which a unit finds a wagon.
+    static constexpr int WagonRange = 5;
+
     // Resupplies the units of one hex; wagons emptied in it leave the map afterwards.
     void ResupplyUnit(int x, int y, XCList<HexPos>& changedHexes, int& checked, int& resupplied);
     // Finds a wagon for a unit in (x, y), its own hex first, and draws amount from it.
@@ -40,15 +50,10 @@ public:
     // The hex is of the nation slot and holds a wagon that still has supply.
     bool WagonAvailable(int nation, int x, int y) const;
 
-    // "***** " count phrase checked " units checked *****\n", the counting line of the
-    // phase reports; "" when nothing was checked.
-    static XCString CountingLine(int count, const char* phrase, int checked);
-
     // The ring at which the current trace reached each hex: -1 not reached, 0 the unit's
     // hex. Only the window around the unit traced last is valid.
     HexGrid<std::int8_t> _distanceMap;
 
-private:
     void AllocateDistanceMap();
     // Allocates the distance map again when the map's size has changed.
     void FitDistanceMap();

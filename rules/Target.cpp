@@ -111,7 +111,7 @@ bool Target::LineTo(int x, int y, int tx, int ty, bool report)
     if (LineOfSight(x, y, tx, ty, report))
         return true;
     if (report)
-        _refusal = _text;
+        _refusal = SightRefusal();
     else
         _blockingHex = HexPos(-1, -1);
     return false;

@@ -196,13 +196,5 @@ bool Target::FiresThroughSkirmishers(int x, int y, int tx, int ty) const
 {
     // The line of this firer and this target, whatever test ran last; the sight layer's
     // state is left as it was.
-    const HexPos blocking = _blockingHex;
-    const bool through = _throughSkirmishers;
-    const bool report = _report;
-    LineOfSight(x, y, tx, ty, false);
-    const bool passes = _throughSkirmishers;
-    _blockingHex = blocking;
-    _throughSkirmishers = through;
-    _report = report;
-    return passes;
+    return LineThroughSkirmishers(x, y, tx, ty);
 }

@@ -159,8 +159,8 @@ void TripFire::MarkSeen(HexPos hex, int side)
 {
     if ((side != 0 && side != 1) || !_spotted[side].Contains(hex.x, hex.y))
         return;
-    if (_spotted[side][hex.x][hex.y] != Seen && _changed.Contains(hex.x, hex.y))
-        _changed[hex.x][hex.y] = 1;
+    if (_spotted[side][hex.x][hex.y] != Seen)
+        NoteSpottedInPlay(hex);
     _spotted[side][hex.x][hex.y] = Seen;
 }
 

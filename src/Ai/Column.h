@@ -14,15 +14,6 @@ public:
     // The most units one column command selects, and the most unit moves it records.
     static constexpr int MaxColumnUnits = 128;
 
-    // Formation kinds of a column.
-    enum ColumnKind : int {
-        KindUndetermined = 0,
-        KindColumn = 1,
-        KindLine = 2,
-        KindSkirmishers = 3,
-        KindSquare = 4,
-    };
-
     Column() = default;
     ~Column() override = default;
 
@@ -36,12 +27,24 @@ public:
     XCString& Step(XCString& text, HexPos& unitHex, HexPos& nextHex, bool& moved, int& movedCount, bool& done,
                    XCString& report);
 
+private:
+    // The tests' view of the layer's helpers.
+    template <typename Engine> friend class ColumnView;
+
+    // Formation kinds of a column.
+    enum ColumnKind : int {
+        KindUndetermined = 0,
+        KindColumn = 1,
+        KindLine = 2,
+        KindSkirmishers = 3,
+        KindSquare = 4,
+    };
+
     // An infantry or cavalry unit, not routed, of the formation kind.
     static bool MatchesType(const UnitState& record, int kind);
     // A bridge for 150 between the hexes, or a road of a's that leads to b.
     bool IsRoadStep(HexPos a, HexPos b) const;
 
-protected:
     struct UnitMove {
         const Item* unit;
         HexPos destination;

@@ -35,10 +35,28 @@ public:
     MinPath();
     ~MinPath() override;
 
-    // ---- The engine's virtual operations answered here ----
-
     // Re-creates the solver and the marks for the map that was loaded.
     bool Load() override;
+
+    // ---- Queries of a selection (the count may shrink to the stacking limits) ----
+
+    // The number of hexes of the path, 0 when from = to (the list holds the goal), -1 when
+    // none was found.
+    int FastPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count, XCList<HexPos>& hexList,
+                 bool cautious, int budgetMs);
+    // The charge route toward an enemy hex: the number of its hexes, -1 when none or when
+    // from = to.
+    int FindRoute(int fromX, int fromY, int toX, int toY, const int positions[], int& count, XCList<HexPos>& hexList);
+    // Every hex the unit of (x, y) can reach with the movement it has left, in order of
+    // cost (the start first, at cost 0).
+    void FindReachable(int x, int y, const UnitState& record, PathNodes& nodes);
+
+    // The clock the budgets are measured on (the steady clock as made).
+    void SetPathClock(astar::Clock clock);
+
+protected:
+    // ---- The engine's virtual operations answered here ----
+
     // The cost of the step under the current query's mode and profile; 0 impassable.
     int StepCost(int x1, int y1, int x2, int y2) override;
     int CostScale() const override;
@@ -52,36 +70,16 @@ public:
     // in different areas of the movers' class (see MinPathReach.cpp).
     bool MayReach(astar::State a, astar::State b) override;
 
-    // ---- Queries of a selection (the count may shrink to the stacking limits) ----
-
-    // The number of hexes of the path, 0 when from = to (the list holds the goal), -1 when
-    // none was found.
-    int FastPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count, XCList<HexPos>& hexList,
-                 bool cautious, int budgetMs);
+    // The cautious path of a selection, counted as FastPath's.
     int SlowPath(int fromX, int fromY, int toX, int toY, const int positions[], int& count, XCList<HexPos>& hexList,
                  bool cautious, int budgetMs);
-    // The charge route toward an enemy hex: the number of its hexes, -1 when none or when
-    // from = to.
-    int FindRoute(int fromX, int fromY, int toX, int toY, const int positions[], int& count, XCList<HexPos>& hexList);
-    // Every hex the unit of (x, y) can reach with the movement it has left, in order of
-    // cost (the start first, at cost 0).
-    void FindReachable(int x, int y, const UnitState& record, PathNodes& nodes);
 
-    // ---- For the computer opponent's planning and for tests ----
+    // ---- For the computer opponent's planning ----
 
     // While set (as made), each short query with the solver begins with a reset; the
     // planning clears it for a series of queries that share the solver's nodes and paths.
     // A query of another mode or kind than the one before resets the solver anyway.
     void SetResetSolver(bool reset) { _resetSolver = reset; }
-    // While set, the short queries of one mode and kind share the solver's nodes and the
-    // step costs they learnt, but never a solved path: each answers as if it started afresh,
-    // asking fewer step costs. For a series over which no step cost changes; setting or
-    // clearing it begins a new series.
-    void SetShareNodes(bool share)
-    {
-        _shareNodes = share;
-        _lastMode = _lastKind = -1;
-    }
     // Sets SetShareNodes for its lifetime.
     class SharedNodes {
     public:
@@ -93,12 +91,26 @@ public:
     private:
         MinPath& _path;
     };
-    // The clock the budgets are measured on (the steady clock as made).
-    void SetPathClock(astar::Clock clock);
+
+    // Whether the step can use the road rates for the current movers.
+    bool RoadStep(int x1, int y1, int x2, int y2) const;
+
+private:
+    // The tests' view of the layer's switches and state.
+    template <typename Engine> friend class MinPathView;
+
+    // While set, the short queries of one mode and kind share the solver's nodes and the
+    // step costs they learnt, but never a solved path: each answers as if it started afresh,
+    // asking fewer step costs. For a series over which no step cost changes; setting or
+    // clearing it begins a new series.
+    void SetShareNodes(bool share)
+    {
+        _shareNodes = share;
+        _lastMode = _lastKind = -1;
+    }
     PathMode Mode() const { return _mode; }
     const astar::Solver& Solver() const { return *_solver; }
 
-protected:
     // The extra values of the step profile beyond Move::StepProfile.
     struct QueryProfile {
         bool noneInGoodOrder = false; // every mover routed or disordered
@@ -146,7 +158,6 @@ protected:
     int _kind = 0;
     int _costScale = 1;
 
-private:
     // A step candidate of the own searches.
     struct Candidate {
         HexPos hex{-1, -1};
@@ -164,8 +175,6 @@ private:
     int SurchargedStepCost(int x1, int y1, int x2, int y2, int cost, bool slow);
     int RouteStepCost(int x1, int y1, int x2, int y2);
     int UnobstructedStepCost(int x1, int y1, int x2, int y2);
-    // Whether the step can use the road rates for the current movers.
-    bool RoadStep(int x1, int y1, int x2, int y2) const;
     // The cheapest step the current mode can price for the current movers (at least 1).
     int CheapestStep() const;
 

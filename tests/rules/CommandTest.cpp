@@ -5,6 +5,7 @@
 #include "RulesView.h"
 
 #include "Command.h"
+#include "CommandView.h"
 #include "Date.h"
 #include "GameClock.h"
 #include "ParameterFields.h"
@@ -54,7 +55,9 @@ const char* const ChainText =
 constexpr unsigned Detached = UnitFlag::Detached;
 constexpr unsigned Disordered = UnitFlag::Disordered;
 
-class CommandTest : public rulesbattle::RulesBattle<RulesView<Command>> {
+using CommandEngine = CommandView<RulesView<Command>>;
+
+class CommandTest : public rulesbattle::RulesBattle<CommandEngine> {
 protected:
     void SetUp() override
     {
@@ -96,9 +99,9 @@ TEST_F(CommandTest, EachPassingLeaderPassesOneMoreDownTheChain)
     for (const UnitState* leader : {&emperor, &corps, &division})
         EXPECT_EQ(leader->flags & (Detached | Disordered), 0u) << leader->DisplayName().Text();
     EXPECT_EQ(division.flags2 & UnitFlag2::SelfDisordered, 0u);
-    ASSERT_EQ(engine._leaders.Count(), 4);
-    EXPECT_EQ(engine._leaders.Item(1)->_item.superior, nullptr);
-    EXPECT_EQ(engine._leaders.Item(4)->_item.superior, ItemNamed("1re Division"));
+    ASSERT_EQ(engine.CommandLeaders().Count(), 4);
+    EXPECT_EQ(engine.CommandLeaders().Item(1)->_item.superior, nullptr);
+    EXPECT_EQ(engine.CommandLeaders().Item(4)->_item.superior, ItemNamed("1re Division"));
 }
 
 struct ReachCase {
@@ -329,7 +332,7 @@ TEST_F(CommandTest, TwoCommandersOfOneFormationWalkItsSubordinatesOnce)
     // Walked from the first commander only, the colonel is within reach of him.
     EXPECT_EQ(colonel.flags & Detached, 0u);
     EXPECT_EQ(engine.DuplicateCommanders().Text(),
-              std::string(Command::DuplicateHeader) + "   Gen. Premier and Gen. Adjoint in 1re Division\n");
+              std::string(CommandEngine::DuplicateHeader) + "   Gen. Premier and Gen. Adjoint in 1re Division\n");
 }
 
 TEST_F(CommandTest, SecondLeadersWithoutACommanderOnTheMapOrToComeAreListed)

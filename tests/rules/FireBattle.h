@@ -8,6 +8,7 @@
 #include "GameMath.h"
 #include "RulesBattle.h"
 #include "RulesView.h"
+#include "SightView.h"
 #include "Target.h"
 #include "TargetView.h"
 
@@ -19,7 +20,7 @@
 namespace rulesbattle {
 
 // The Target layer with hexes whose units can be hidden from the enemy.
-class FireEngine : public TargetView<RulesView<Target>> {
+class FireEngine : public TargetView<SightView<RulesView<Target>>> {
 public:
     bool UnitsShown(int x, int y) const override { return Target::UnitsShown(x, y) && !hidden.count({x, y}); }
 

@@ -1,8 +1,11 @@
 // Tests of isolation: what carries the trace from the supply sources (friendly and empty
 // hexes, enemy zones of control, water, fords and bridges, sources and edges), the report
 // with its limit of named units, the changed hexes, and the guns' ammunition.
+#include "CommandView.h"
+#include "IsolationView.h"
 #include "RulesBattle.h"
 #include "RulesView.h"
+#include "SupplyView.h"
 
 #include "GameClock.h"
 #include "Isolation.h"
@@ -16,7 +19,9 @@ using rulesbattle::FrenchSlot;
 
 constexpr unsigned Isolated = UnitFlag::Isolated;
 
-class IsolationTest : public rulesbattle::RulesBattle<RulesView<Isolation>> {
+using IsolationEngine = IsolationView<CommandView<SupplyView<RulesView<Isolation>>>>;
+
+class IsolationTest : public rulesbattle::RulesBattle<IsolationEngine> {
 protected:
     void SetUp() override
     {
@@ -72,7 +77,7 @@ TEST_P(IsolationTraceTest, TheTraceFromTheSuppliesReachesTheUnitOrNot)
     const std::string report = Report();
 
     EXPECT_EQ((unit.flags & Isolated) != 0, c.isolated);
-    EXPECT_EQ(report, c.isolated ? std::string(Isolation::IsolatedHeader) + "1er Ligne at (3, 3)\n" : "");
+    EXPECT_EQ(report, c.isolated ? std::string(IsolationEngine::IsolatedHeader) + "1er Ligne at (3, 3)\n" : "");
 }
 
 const DirectionSet Up(Direction::Up);
@@ -147,7 +152,7 @@ TEST_F(IsolationTest, EightIsolatedUnitsAreNamedAndTheRestSummedUp)
     // Ships and uncrewed guns are never isolated.
     Put("Batterie a pied", 3, 3, UnitFlag::Uncrewed);
 
-    EXPECT_EQ(Report(), std::string(Isolation::IsolatedHeader) +
+    EXPECT_EQ(Report(), std::string(IsolationEngine::IsolatedHeader) +
                             "Col. Premier at (3, 3)\n"
                             "1er Ligne at (3, 3)\n"
                             "2e Ligne at (3, 3)\n"
@@ -225,7 +230,7 @@ protected:
     }
 
     // The three reports of the side's turn start, in the order they run.
-    static std::string TurnStart(Isolation& engine, int side, XCList<HexPos>& changed)
+    static std::string TurnStart(IsolationEngine& engine, int side, XCList<HexPos>& changed)
     {
         engine._side = side;
         XCString supply, command, isolation;
@@ -238,11 +243,11 @@ protected:
 
 TEST_F(TurnStartOnTheBundledBattle, ReportsArePinnedAndTheBattleComesOutTheSameEveryTime)
 {
-    Isolation first, second;
+    IsolationEngine first, second;
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(first));
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(second));
     // A few units of each side have fought themselves short of ammunition.
-    for (Isolation* engine : {&first, &second})
+    for (IsolationEngine* engine : {&first, &second})
         for (int x = 0; x < engine->Width(); x += 3)
             for (int y = 0; y < engine->Height(); ++y)
                 for (auto* node = engine->_hexUnits[x][y].First(); node; node = node->_next)

@@ -6,6 +6,7 @@
 #include "GameClock.h"
 #include "Melee.h"
 #include "RecordTraits.h"
+#include "RoutView.h"
 #include "RulesBattle.h"
 #include "SourceTree.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-class MeleeBundledBattle : public battlebuilder::BattleBuilder<ForcesView<Melee>> {
+class MeleeBundledBattle : public battlebuilder::BattleBuilder<RoutView<ForcesView<Melee>>> {
 protected:
     void SetUp() override
     {

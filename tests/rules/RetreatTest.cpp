@@ -7,12 +7,13 @@
 #include "MovementTable.h"
 #include "OptionalRule.h"
 #include "Retreat.h"
+#include "RetreatView.h"
 
 #include <map>
 
 namespace {
 
-class RetreatTest : public rulesbattle::RulesBattle<RulesView<Retreat>> {
+class RetreatTest : public rulesbattle::RulesBattle<RetreatView<RulesView<Retreat>>> {
 public:
     void SetUp() override
     {

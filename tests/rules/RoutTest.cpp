@@ -12,6 +12,7 @@
 #include "RandomGlobals.h"
 #include "RecordTraits.h"
 #include "Rout.h"
+#include "RoutView.h"
 
 #include <chrono>
 
@@ -26,7 +27,9 @@ GameClock::TimePoint PinnedMoment() { return GameClock::TimePoint(std::chrono::s
 constexpr unsigned Shaken = UnitFlag::Enfiladed | UnitFlag::Disordered;
 constexpr int Exhausted = 600;
 
-class RoutTest : public RulesBattle<ForcesView<Rout>> {
+using RoutEngine = RoutView<ForcesView<Rout>>;
+
+class RoutTest : public RulesBattle<RoutEngine> {
 public:
     void SetUp() override
     {
@@ -58,8 +61,8 @@ public:
 
 TEST_F(RoutTest, CountLinesAreLeftOutWhenNoUnitWasChecked)
 {
-    EXPECT_STREQ(Rout::CountLine(0, " units rallied out of ", 0).Text(), "");
-    EXPECT_STREQ(Rout::CountLine(0, " units rallied out of ", 3).Text(),
+    EXPECT_STREQ(RoutEngine::CountLine(0, " units rallied out of ", 0).Text(), "");
+    EXPECT_STREQ(RoutEngine::CountLine(0, " units rallied out of ", 3).Text(),
                  "***** 0 units rallied out of 3 units checked *****\n");
 }
 

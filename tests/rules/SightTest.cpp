@@ -3,6 +3,7 @@
 // time of day, and the line-of-sight command.
 #include "RulesBattle.h"
 #include "RulesView.h"
+#include "SightView.h"
 
 #include "Date.h"
 #include "Sight.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // An engine whose units can be hidden hex by hex, as fog of war hides them.
-class SightEngine : public RulesView<Sight> {
+class SightEngine : public SightView<RulesView<Sight>> {
 public:
     bool UnitsShown(int x, int y) const override { return Sight::UnitsShown(x, y) && !hidden.count({x, y}); }
 

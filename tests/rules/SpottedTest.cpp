@@ -8,7 +8,9 @@
 #include "Auxiliary.h"
 #include "Date.h"
 #include "HexGeometry.h"
+#include "SightView.h"
 #include "Spotted.h"
+#include "SpottedView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +20,9 @@
 
 namespace {
 
-class SpottedTest : public rulesbattle::RulesBattle<ForcesView<Spotted>> {
+using SpottedEngine = SpottedView<SightView<ForcesView<Spotted>>>;
+
+class SpottedTest : public rulesbattle::RulesBattle<SpottedEngine> {
 protected:
     void SetUp() override
     {
@@ -329,7 +333,7 @@ TEST_F(SpottedTest, SpottersAndNeighbours)
 
 // The recompute as it reads, pair by pair with a line of sight each, for comparison with the
 // engine's, which leaves out the lines whose answer could change nothing.
-void PlainRecompute(ForcesView<Spotted>& e)
+void PlainRecompute(SpottedEngine& e)
 {
     const int a = e._side;
     const int b = 1 - a;
@@ -443,7 +447,7 @@ TEST_F(SpottedTest, RecomputeLeavesOutOnlyLinesThatChangeNothing)
 
 TEST(SpottedBundledBattle, LoadSizesTheMapsAndTheFirstRecomputeSeesOwnUnits)
 {
-    ForcesView<Spotted> engine;
+    SpottedEngine engine;
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine));
     EXPECT_EQ(engine._changed.Width(), engine.Width());
     EXPECT_EQ(engine._changed.Height(), engine.Height());

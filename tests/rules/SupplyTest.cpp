@@ -3,6 +3,7 @@
 #include "RulesBattle.h"
 
 #include "Supply.h"
+#include "SupplyView.h"
 
 #include <functional>
 
@@ -11,7 +12,9 @@ namespace {
 constexpr unsigned Low = UnitFlag::LowAmmunition;
 constexpr unsigned Out = UnitFlag::OutOfAmmunition;
 
-class SupplyTest : public rulesbattle::RulesBattle<Supply> {
+using SupplyEngine = SupplyView<Supply>;
+
+class SupplyTest : public rulesbattle::RulesBattle<SupplyEngine> {
 protected:
     std::string Report()
     {
@@ -30,7 +33,7 @@ TEST_F(SupplyTest, ATenthOfTheStrengthRoundedUpIsDrawn)
     for (const auto& [strength, amount] : {std::pair{25, 3}, {10, 1}, {1, 1}, {0, 0}, {600, 60}}) {
         UnitState unit(ItemNamed("1er Ligne"));
         unit.strength = strength;
-        EXPECT_EQ(Supply::ResupplyAmount(unit), amount) << strength;
+        EXPECT_EQ(SupplyEngine::ResupplyAmount(unit), amount) << strength;
     }
 }
 

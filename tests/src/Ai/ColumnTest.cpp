@@ -2,13 +2,16 @@
 // stack of the formation one hex the same way, and the follow mode in which each stack takes
 // the hex the stack ahead has left.
 #include "Column.h"
+#include "ColumnView.h"
 #include "MovementTable.h"
 #include "RulesBattle.h"
 #include "RulesView.h"
 
 namespace {
 
-class ColumnTest : public rulesbattle::RulesBattle<RulesView<Column>> {
+using ColumnEngine = ColumnView<RulesView<Column>>;
+
+class ColumnTest : public rulesbattle::RulesBattle<ColumnEngine> {
 public:
     void SetUp() override
     {
@@ -298,10 +301,11 @@ TEST_F(ColumnTest, MatchesTypeByFormation)
                           Case{"Col. Premier", UnitFlag::Travel, false, false, false, false}}) {
         Stack(1, 1).Clear();
         const UnitState& unit = PutExactly(c.name, 1, 1, c.flags);
-        EXPECT_EQ(Column::MatchesType(unit, Column::KindColumn), c.column) << c.name << ' ' << c.flags;
-        EXPECT_EQ(Column::MatchesType(unit, Column::KindLine), c.line) << c.name << ' ' << c.flags;
-        EXPECT_EQ(Column::MatchesType(unit, Column::KindSkirmishers), c.skirmishers) << c.name << ' ' << c.flags;
-        EXPECT_EQ(Column::MatchesType(unit, Column::KindSquare), c.square) << c.name << ' ' << c.flags;
+        EXPECT_EQ(ColumnEngine::MatchesType(unit, ColumnEngine::KindColumn), c.column) << c.name << ' ' << c.flags;
+        EXPECT_EQ(ColumnEngine::MatchesType(unit, ColumnEngine::KindLine), c.line) << c.name << ' ' << c.flags;
+        EXPECT_EQ(ColumnEngine::MatchesType(unit, ColumnEngine::KindSkirmishers), c.skirmishers)
+            << c.name << ' ' << c.flags;
+        EXPECT_EQ(ColumnEngine::MatchesType(unit, ColumnEngine::KindSquare), c.square) << c.name << ' ' << c.flags;
     }
 }
 

@@ -13,8 +13,10 @@
 #include "ScenarioView.h"
 #include "TargetView.h"
 #include "TripFireView.h"
+#include "TurnRulesView.h"
 
 // The rule layers' views from the fire layer up, stacked on an engine of the top rule layer or above.
 template <typename Engine> using UpperRulesView = ScenarioView<TripFireView<MeleeView<TargetView<RulesView<Engine>>>>>;
 
-using ControlView = ControlLayerView<AIMoveView<AIFireView<AIMeleeView<AIView<UpperRulesView<Control>>>>>>;
+using ControlView =
+    TurnRulesView<ControlLayerView<AIMoveView<AIFireView<AIMeleeView<AIView<UpperRulesView<Control>>>>>>>;

@@ -5,6 +5,7 @@
 
 #include "AIBattle.h"
 #include "MinPath.h"
+#include "MinPathView.h"
 #include "MovementTable.h"
 #include "RulesView.h"
 
@@ -15,7 +16,7 @@
 
 namespace pathbattle {
 
-class PathEngine : public RulesView<MinPath> {
+class PathEngine : public MinPathView<RulesView<MinPath>> {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     int AIFormedDistance(int, int) const override { return formedDistance; }
