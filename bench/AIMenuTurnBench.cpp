@@ -1,17 +1,17 @@
 // The computer opponent's movement phase of the bundled battle in the main window
-// at Top speed, from handing the side to move to the computer to the run's end,
-// against the same phase in the engine alone.
+// at Top speed, from handing the side to move to the computer to the window painted
+// after the run's end, against the same phase in the engine alone.
 #include "AIAction.h"
 #include "AIMenu.h"
 #include "RandomGlobals.h"
 #include "Startup.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +29,15 @@ QApplication& Application()
     return *application;
 }
 
+// The processor time of the whole program (the painting threads too), in ms: on a
+// shared machine it varies less than the time on the clock.
+double ProcessMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+void CountProcessTime(benchmark::State& state, double milliseconds)
+{
+    state.counters["turn_cpu_ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+}
+
 // Both runs draw the same computer script and the same dice.
 void SeedDice()
 {
@@ -41,6 +50,7 @@ void WindowTurn(benchmark::State& state)
     Application();
     InitStartupValues(VELLMOOR_PICTURE_HOME);
     std::filesystem::current_path(VELLMOOR_PICTURE_HOME);
+    double processTime = 0;
     for (auto _ : state) {
         SeedDice();
         // The layer's window: the run ends without a phase advance.
@@ -57,16 +67,22 @@ void WindowTurn(benchmark::State& state)
         window.Engine()._numbersOnly = false;
         window.ActionDialog()->SetSpeed(0, true);
         int reports = 0;
-        QObject::connect(window.ActionDialog()->Edit(), &QPlainTextEdit::textChanged, [&reports] { ++reports; });
+        QObject::connect(window.ActionDialog(), &AIAction::ReportShown, [&reports] { ++reports; });
         const auto start = std::chrono::steady_clock::now();
+        const double processStart = ProcessMilliseconds();
         window.Commands().Run(AIMenu::FrenchAutomatic);
         while (window.Step() != AIMenu::RunFinished || window.Engine()._aiActive != 0) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+        // The map and the panel as the run left them, on the screen.
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        processTime += ProcessMilliseconds() - processStart;
         // The last report says the run is over.
         state.counters["actions"] = reports - 1;
     }
+    CountProcessTime(state, processTime);
 }
 
 // The baseline: the same side handed to the computer in the engine alone, its
@@ -74,6 +90,7 @@ void WindowTurn(benchmark::State& state)
 void EngineTurn(benchmark::State& state)
 {
     InitStartupValues(VELLMOOR_PICTURE_HOME);
+    double processTime = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SeedDice();
@@ -89,6 +106,7 @@ void EngineTurn(benchmark::State& state)
             return;
         }
         state.ResumeTiming();
+        const double processStart = ProcessMilliseconds();
         engine.SetAutomatic(engine._side, false);
         AIOrder order;
         XCList<AIOrder> subOrders;
@@ -98,8 +116,10 @@ void EngineTurn(benchmark::State& state)
         while (actions < AIMove::MaxPhaseActions && engine.NextMove(path).Length() > 0) {
             ++actions;
         }
+        processTime += ProcessMilliseconds() - processStart;
         state.counters["actions"] = actions;
     }
+    CountProcessTime(state, processTime);
 }
 
 BENCHMARK(EngineTurn)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 AIAction::AIAction(QWidget* mainWindow) : QDialog(nullptr), _mainWindow(mainWindow)
@@ -113,7 +114,11 @@ void AIAction::ShowReport(const std::string& text)
 {
     _text = text;
     _waiting = true;
-    _edit->setPlainText(QString::fromStdString(text));
+    _editStale = true;
+    if (isVisible()) {
+        FillEdit();
+    }
+    emit ReportShown(QString::fromStdString(text));
     if (_running) {
         ArmTimer(_speed);
     }
@@ -183,6 +188,26 @@ void AIAction::PlaceOnce()
         const QRect area = screen->geometry();
         move(area.width() - frameGeometry().width() - 20, area.height() - frameGeometry().height() - 60);
     }
+}
+
+QPlainTextEdit* AIAction::Edit()
+{
+    FillEdit();
+    return _edit;
+}
+
+void AIAction::FillEdit()
+{
+    if (_editStale) {
+        _editStale = false;
+        _edit->setPlainText(QString::fromStdString(_text));
+    }
+}
+
+void AIAction::showEvent(QShowEvent* event)
+{
+    FillEdit();
+    QDialog::showEvent(event);
 }
 
 void AIAction::keyPressEvent(QKeyEvent* event)

@@ -43,7 +43,8 @@ public:
     bool Running() const { return _running; }
     bool Paused() const { return _paused; }
     const std::string& Text() const { return _text; }
-    QPlainTextEdit* Edit() const { return _edit; }
+    // The report's text edit, holding the last report shown.
+    QPlainTextEdit* Edit();
     QPushButton* StepButton() const { return _stepButton; }
     QPushButton* RunButton() const { return _runButton; }
     QPushButton* CancelButton() const { return _cancelButton; }
@@ -56,8 +57,13 @@ public:
     // stopped.
     void EndWait() { EndWait(false); }
 
+signals:
+    // A report came, whether the dialog shows it now or not.
+    void ReportShown(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -69,6 +75,8 @@ private:
     // Puts the dialog once near the bottom right corner of the screen.
     void PlaceOnce();
     bool HiddenAtTopSpeed() const { return _running && _speed == 0; }
+    // Puts the last report into the edit when it is not there yet.
+    void FillEdit();
 
     QWidget* _mainWindow;
     std::string _text;
@@ -82,6 +90,9 @@ private:
     std::function<bool()> _continues;
     QTimer _timer;
     bool _placed = false;
+    // A hidden dialog's reports follow one another without being seen: only the last
+    // goes into the edit, when the dialog shows or the edit is read.
+    bool _editStale = false;
     // A step waits: only then do Step, Run, a speed or the timer continue the run,
     // so that no key continues a run twice or one that is over.
     bool _waiting = false;

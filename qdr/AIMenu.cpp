@@ -90,10 +90,15 @@ void AIMenu::OnModeCommand(unsigned id)
         Engine().SetAutomaticWithFog(side);
     }
     SetModified(true);
+    const bool runs = mode != 0 && !SideToMoveManual();
+    // A run that shows nothing until it ends draws the whole window then, once.
+    if (runs) {
+        HoldDrawingIfQuiet();
+    }
     View().RedrawAll();
     RefreshHotSpot();
-    if (mode != 0) {
-        StartAIIfComputerSide();
+    if (runs) {
+        StartAI();
     }
 }
 

@@ -55,6 +55,8 @@ void AIMenu::PlayOpportunityFire(bool showSelection, bool goToTarget)
         return;
     }
     _playingOpportunityFire = true;
+    // The fire is shown as it comes.
+    ReleaseDrawing();
     const bool manual = SideToMoveManual();
     HexPos target = Engine().TripFire::_target;
     for (int fire = 0; fire < MostChainFires; ++fire) {

@@ -32,6 +32,7 @@ bool AIMenu::NextActionKind()
 
 void AIMenu::StartAI()
 {
+    HoldDrawingIfQuiet();
     ChooseActionKind();
     AIOrder order;
     XCList<AIOrder> subOrders;
@@ -39,6 +40,8 @@ void AIMenu::StartAI()
     const bool orderWaits = Engine().PlanNext(order, subOrders);
     RestoreCursor();
     if (orderWaits) {
+        // The player edits the order on the map.
+        ReleaseDrawing();
         Engine().RefreshGroups();
         _orderDialog->Load(order, subOrders);
         return;
@@ -62,9 +65,6 @@ void AIMenu::NextAction()
         XCString report;
         HexPos hex;
         int unitNumber = 0;
-        if (_kind != AIActionKind::Move) {
-            ReleaseDrawing();
-        }
         switch (_kind) {
         case AIActionKind::Move: NextMoveAction(report); break;
         case AIActionKind::Melee:
@@ -76,6 +76,10 @@ void AIMenu::NextAction()
         default: NextFireAction(report, _actionHex, hex, unitNumber, false); break;
         }
         if (report.Length() > 0) {
+            // Fire and melee are shown with their effects on the map as they come.
+            if (_kind != AIActionKind::Move) {
+                ReleaseDrawing();
+            }
             if (Engine().IsOnMap(hex.x, hex.y)) {
                 GoToHex(hex.x, hex.y, false);
             }
@@ -100,7 +104,7 @@ void AIMenu::NextAction()
     }
     _oneShot = false;
     _step = RunFinished;
-    ReleaseDrawing();
+    // A quiet run draws the window when it is over and the window usable again, once.
     ShowRunReport(XCString("A/I processing completed"));
 }
 
@@ -121,7 +125,6 @@ void AIMenu::NextMoveAction(XCString& report)
         SetModified(true);
     }
     if (Engine().HasTripFire()) {
-        ReleaseDrawing();
         PlayOpportunityFire(true, false);
     }
     PopReportSettings();
@@ -250,6 +253,7 @@ void AIMenu::ContinueAI()
         ResolveAction();
         break;
     default:
+        ReleaseDrawing();
         Engine()._aiActive = 0;
         update();
         if (!(_kind == AIActionKind::AutoDefensiveFire && !AutoDefensiveFirePending())) {

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +104,30 @@ TEST_F(AIActionTest, RunningStepsByTheTimerAndTopSpeedStaysHidden)
     QTest::mouseClick(dialog.RunButton(), Qt::LeftButton);
     EXPECT_EQ(steps, 2);
     EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(AIActionTest, HiddenAtTopSpeedEveryReportComesWithItsTextAndShowingHoldsTheLast)
+{
+    QStringList seen;
+    QObject::connect(&dialog, &AIAction::ReportShown, [&seen](const QString& text) { seen << text; });
+    const auto* edit = dialog.findChild<QPlainTextEdit*>("1401");
+    dialog.SetSpeed(0, true);
+    const QStringList reports{"Moving 2nd Brigade\n", "Moving 1st Hussars\nto (3, 4)", "A/I processing completed"};
+    for (const QString& report : reports) {
+        dialog.ShowReport(report.toStdString());
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.Edit()->toPlainText(), report);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog.Waiting(); }, 2000));
+    }
+    EXPECT_EQ(seen, reports);
+    // A report that came while hidden is in the edit as soon as the dialog shows.
+    dialog.ShowReport("Firing 3rd Battery");
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    EXPECT_EQ(edit->toPlainText(), "Firing 3rd Battery");
+    // Shown, a report goes into the edit at once.
+    dialog.ShowReport("Melee at (5, 6)");
+    EXPECT_EQ(edit->toPlainText(), "Melee at (5, 6)");
 }
 
 TEST_F(AIActionTest, PausedTheTimerStopsAndResumingArmsIt)
@@ -418,10 +443,9 @@ struct ReproducibleRun {
     {
         return QTest::qWaitFor([&] { return window->Step() == AIMenu::RunFinished && engine._aiActive == 0; }, 900000);
     }
-    // Reports come with the dialog's text.
     template <typename Report> void OnReport(Report report)
     {
-        QObject::connect(dialog.Edit(), &QPlainTextEdit::textChanged, report);
+        QObject::connect(&dialog, &AIAction::ReportShown, report);
     }
 
     GameHomeGuard home;
