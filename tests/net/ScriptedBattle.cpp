@@ -10,12 +10,12 @@
 
 namespace {
 
-std::string StateOf(const Forces& forces, HexPos hex) { return BattleMessages::HexState(forces, {hex.x, hex.y}); }
+std::string HexStateOf(const Forces& forces, HexPos hex) { return BattleMessages::HexState(forces, {hex.x, hex.y}); }
 
 // The two hexes trade their whole states.
 bool Swap(Forces& forces, HexPos a, HexPos b)
 {
-    std::istringstream first(StateOf(forces, a)), second(StateOf(forces, b));
+    std::istringstream first(HexStateOf(forces, a)), second(HexStateOf(forces, b));
     return forces.ReadHexState(first, b, false) && forces.ReadHexState(second, a, false);
 }
 

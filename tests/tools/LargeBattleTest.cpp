@@ -15,7 +15,7 @@
 
 namespace {
 
-const LargeBattleSize SmallBattle{40, 40, 60};
+const LargeBattleSize SmallSize{40, 40, 60};
 
 std::string ScenarioOf(const TempHome& home) { return home / (std::string("Scenarios/") + LargeBattleScenario); }
 
@@ -23,7 +23,7 @@ TEST(LargeBattle, TheGeneratedBattleChecksAndRewritesToTheSameBytes)
 {
     TempHome home;
     std::string report;
-    ASSERT_TRUE(MakeLargeBattle(home.Path().string(), SmallBattle, report)) << report;
+    ASSERT_TRUE(MakeLargeBattle(home.Path().string(), SmallSize, report)) << report;
 
     std::ostringstream out;
     std::ostringstream err;
@@ -40,8 +40,8 @@ TEST(LargeBattle, TheSameSizeGivesTheSameFiles)
     TempHome first;
     TempHome second;
     std::string report;
-    ASSERT_TRUE(MakeLargeBattle(first.Path().string(), SmallBattle, report)) << report;
-    ASSERT_TRUE(MakeLargeBattle(second.Path().string(), SmallBattle, report)) << report;
+    ASSERT_TRUE(MakeLargeBattle(first.Path().string(), SmallSize, report)) << report;
+    ASSERT_TRUE(MakeLargeBattle(second.Path().string(), SmallSize, report)) << report;
     for (const std::string& name :
          {std::string("Maps/") + LargeBattleMap, std::string("OOBs/") + LargeBattleOrderOfBattle,
           std::string("Data/") + LargeBattleParameters, std::string("Scenarios/") + LargeBattleScenario})

@@ -182,7 +182,7 @@ TEST(GameMathRounding, PowerAndTruncate)
 }
 
 // Groups thousands with '.', as many desktop locales do.
-struct GroupingPunct : std::numpunct<char> {
+struct DotGroupingPunct : std::numpunct<char> {
     char do_thousands_sep() const override { return '.'; }
     std::string do_grouping() const override { return "\3"; }
 };
@@ -245,7 +245,7 @@ TEST(GameMathIntegers, ReadsInSequenceThroughEitherForm)
 
 TEST(GameMathIntegers, IgnoreTheStreamsLocale)
 {
-    const std::locale grouping(std::locale::classic(), new GroupingPunct);
+    const std::locale grouping(std::locale::classic(), new DotGroupingPunct);
     std::istringstream in("1.234");
     in.imbue(grouping);
     int value = 0;

@@ -28,7 +28,7 @@ using oobtest::ReadError;
 using oobtest::TwoNations;
 using oobtest::Written;
 
-struct Fixture {
+struct OobFixture {
     const char* name;
     // The fixture is in the writer's own form: writing it gives its bytes.
     bool writerForm;
@@ -38,8 +38,8 @@ struct Fixture {
 
 TEST(OrderOfBattleFile, EveryFixtureWrittenAndReadAgainIsTheSame)
 {
-    for (const Fixture& f : {Fixture{"demo.oob", true, true}, Fixture{"every-type.oob", true, true},
-                             Fixture{"old-format.oob", false, true}, Fixture{"variants.oob", false, false}}) {
+    for (const OobFixture& f : {OobFixture{"demo.oob", true, true}, OobFixture{"every-type.oob", true, true},
+                                OobFixture{"old-format.oob", false, true}, OobFixture{"variants.oob", false, false}}) {
         SCOPED_TRACE(f.name);
         const std::string text = FixtureText(f.name);
         ASSERT_FALSE(text.empty());

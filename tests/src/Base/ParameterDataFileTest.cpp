@@ -15,7 +15,10 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) { return TempHome::ReadFile(SourcePath("tests/data/params/" + name)); }
+std::string ParameterFixture(const std::string& name)
+{
+    return TempHome::ReadFile(SourcePath("tests/data/params/" + name));
+}
 
 // The fields without a usable default, for files that test something else.
 const std::string RequiredFields =
@@ -62,7 +65,7 @@ std::string Written(const ParameterData& table)
 
 TEST(ParameterDataFile, FullFixtureFillsEveryKindOfField)
 {
-    const ParameterData t = ReadOrFail(Fixture("full.par"), 2);
+    const ParameterData t = ReadOrFail(ParameterFixture("full.par"), 2);
 
     EXPECT_EQ(t._title, "Battle of Harrowmere: spring 1809");
     EXPECT_EQ(t._firstSide, 1);
@@ -133,7 +136,7 @@ TEST(ParameterDataFile, FullFixtureFillsEveryKindOfField)
 
 TEST(ParameterDataFile, FieldsLeftOutKeepTheirDefaults)
 {
-    const ParameterData read = ReadOrFail(Fixture("minimal.par"), 3);
+    const ParameterData read = ReadOrFail(ParameterFixture("minimal.par"), 3);
     ParameterData expected;
     expected.Reset(3);
     expected._dayTurnMinutes = 20;
@@ -149,7 +152,7 @@ TEST(ParameterDataFile, WrittenFileReadsBackToTheSameTableAndBytes)
 {
     for (const char* fixture : {"full.par", "minimal.par"}) {
         for (int nations : {1, 2}) {
-            const ParameterData first = ReadOrFail(Fixture(fixture), nations);
+            const ParameterData first = ReadOrFail(ParameterFixture(fixture), nations);
             const std::string written = Written(first);
             const ParameterData second = ReadOrFail(written, nations);
             EXPECT_EQ(second, first) << fixture << " " << nations;
@@ -166,7 +169,7 @@ TEST(ParameterDataFile, WrittenFileReadsBackToTheSameTableAndBytes)
 
 TEST(ParameterDataFile, WriterGivesEveryFieldInTheListingForm)
 {
-    const std::string written = Written(ReadOrFail(Fixture("full.par"), 2));
+    const std::string written = Written(ReadOrFail(ParameterFixture("full.par"), 2));
     for (const char* line : {"Vellmoor Parameter Data 1\n",
                              "\nGeneral Data\n",
                              "    Title: Battle of Harrowmere: spring 1809\n",
@@ -192,7 +195,7 @@ TEST(ParameterDataFile, WriterGivesEveryFieldInTheListingForm)
         EXPECT_NE(written.find(line), std::string::npos) << line;
     EXPECT_EQ(written.find("Weapon: A"), std::string::npos) << "weapons at their defaults are left out";
 
-    const std::string defaults = Written(ReadOrFail(Fixture("minimal.par"), 1));
+    const std::string defaults = Written(ReadOrFail(ParameterFixture("minimal.par"), 1));
     EXPECT_EQ(defaults.find("Melee Table"), std::string::npos);
     EXPECT_EQ(defaults.find("Weapon Data"), std::string::npos);
     EXPECT_EQ(defaults.find("Weather"), std::string::npos);
@@ -211,7 +214,7 @@ TEST(ParameterDataFile, NumbersIgnoreTheDesktopLocale)
 {
     const std::locale german(std::locale::classic(), new GermanStyle);
     const std::locale previous = std::locale::global(german);
-    const ParameterData table = ReadOrFail(Fixture("full.par"), 2);
+    const ParameterData table = ReadOrFail(ParameterFixture("full.par"), 2);
     std::ostringstream out;
     out.imbue(german);
     EXPECT_TRUE(table.Write(out));
@@ -224,10 +227,10 @@ TEST(ParameterDataFile, NumbersIgnoreTheDesktopLocale)
 
 TEST(ParameterDataFile, LineEndsIndentsCommentsAndExtraNationValues)
 {
-    std::string crlf = Fixture("full.par");
+    std::string crlf = ParameterFixture("full.par");
     for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
         crlf.insert(at, "\r");
-    EXPECT_EQ(ReadOrFail(crlf, 2), ReadOrFail(Fixture("full.par"), 2));
+    EXPECT_EQ(ReadOrFail(crlf, 2), ReadOrFail(ParameterFixture("full.par"), 2));
 
     // Up to six values per nation line; those beyond the battle's slots are checked, not kept.
     const ParameterData one =

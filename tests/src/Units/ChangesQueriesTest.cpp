@@ -12,9 +12,9 @@ namespace {
 
 using tinybattle::BritishSlot;
 
-constexpr unsigned Travel = UnitFlag::Travel;
-constexpr unsigned Square = UnitFlag::Square;
-constexpr unsigned Skirmishers = UnitFlag::Skirmishers | UnitFlag::Travel;
+using tinybattle::Skirmishers;
+using tinybattle::Square;
+using tinybattle::Travel;
 
 struct StackedRecord {
     const char* name;

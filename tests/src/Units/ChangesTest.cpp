@@ -11,9 +11,9 @@ namespace {
 using tinybattle::BritishSlot;
 using tinybattle::FrenchSlot;
 
-constexpr unsigned Travel = UnitFlag::Travel;
-constexpr unsigned Square = UnitFlag::Square;
-constexpr unsigned Skirmishers = UnitFlag::Skirmishers | UnitFlag::Travel;
+using tinybattle::Skirmishers;
+using tinybattle::Square;
+using tinybattle::Travel;
 constexpr unsigned Parent = UnitFlag::DetachmentParent;
 constexpr unsigned Extended = UnitFlag::ExtendedLine;
 

@@ -25,6 +25,11 @@
 
 namespace tinybattle {
 
+// The formation flags the change tests set and expect.
+inline constexpr unsigned Travel = UnitFlag::Travel;
+inline constexpr unsigned Square = UnitFlag::Square;
+inline constexpr unsigned Skirmishers = UnitFlag::Skirmishers | UnitFlag::Travel;
+
 // Slot 1 is the French side (side 0), slot 0 the British (side 1).
 inline const char* const OrderOfBattleText =
     "2\n"

@@ -62,20 +62,20 @@ std::vector<Query> QueriesOn(const GridGraph& graph, std::uint32_t seed, int cou
     return queries;
 }
 
-struct Answer {
+struct GridAnswer {
     PathResult result;
     std::vector<State> path;
     float cost;
 };
 
-Answer SolveOn(Solver& solver, const Query& query, float cap = 0.0f)
+GridAnswer SolveQuery(Solver& solver, const Query& query, float cap = 0.0f)
 {
-    Answer answer{PathResult::NoSolution, {}, cap};
+    GridAnswer answer{PathResult::NoSolution, {}, cap};
     answer.result = solver.Solve(query.start, query.end, answer.path, answer.cost, 0);
     return answer;
 }
 
-void ExpectCheapest(GridGraph& graph, const Answer& answer, const Query& query, const std::string& where)
+void ExpectCheapest(GridGraph& graph, const GridAnswer& answer, const Query& query, const std::string& where)
 {
     const auto cheapest = DijkstraCost(graph, query.start, query.end);
     if (query.start == query.end) {
@@ -109,7 +109,7 @@ TEST(SolverOnGrids, CostsEqualAnExhaustiveSearchForEveryStoreSize)
                 for (const Query& query : QueriesOn(graph, grid.seed, 40)) {
                     const std::string where =
                         Describe(grid, query) + " block " + std::to_string(blockSize) + (useCache ? " cached" : "");
-                    ExpectCheapest(graph, SolveOn(solver, query), query, where);
+                    ExpectCheapest(graph, SolveQuery(solver, query), query, where);
                 }
             }
         }
@@ -127,14 +127,14 @@ TEST(SolverOnGrids, ACapBelowTheOptimumFindsNothingAndACapAtItFindsThePath)
                 if (!cheapest || query.start == query.end)
                     continue;
                 const std::string where = Describe(grid, query) + (useCache ? " cached" : "");
-                const Answer below = SolveOn(solver, query, *cheapest - 0.5f);
+                const GridAnswer below = SolveQuery(solver, query, *cheapest - 0.5f);
                 EXPECT_EQ(below.result, PathResult::OverCostCap) << where;
                 EXPECT_TRUE(below.path.empty()) << where;
                 EXPECT_GT(below.cost, *cheapest - 0.5f) << where;
-                const Answer at = SolveOn(solver, query, *cheapest);
+                const GridAnswer at = SolveQuery(solver, query, *cheapest);
                 EXPECT_EQ(at.result, PathResult::Solved) << where;
                 EXPECT_EQ(at.cost, *cheapest) << where;
-                EXPECT_EQ(SolveOn(solver, query, *cheapest - 0.5f).result, PathResult::OverCostCap) << where;
+                EXPECT_EQ(SolveQuery(solver, query, *cheapest - 0.5f).result, PathResult::OverCostCap) << where;
             }
         }
     }
@@ -149,8 +149,8 @@ TEST(SolverOnGrids, TheRouteCacheGivesTheSamePathsAsASolverWithoutIt)
         Solver cached(graph, graph.StateCount(), 6, true);
         Solver plain(graph, graph.StateCount(), 6, false);
         const auto expectSame = [&](const Query& query) {
-            const Answer withCache = SolveOn(cached, query);
-            const Answer without = SolveOn(plain, query);
+            const GridAnswer withCache = SolveQuery(cached, query);
+            const GridAnswer without = SolveQuery(plain, query);
             const std::string where = Describe(grid, query);
             EXPECT_EQ(withCache.result, without.result) << where;
             EXPECT_EQ(withCache.path, without.path) << where;
@@ -175,8 +175,8 @@ TEST(SolverOnGrids, ASeriesWithoutResetAnswersLikeAFreshSolverEachTime)
         Solver series(graph, graph.StateCount(), 6, false);
         for (const Query& query : QueriesOn(graph, grid.seed + 300, 20)) {
             Solver fresh(graph, graph.StateCount(), 6, false);
-            const Answer warm = SolveOn(series, query);
-            const Answer cold = SolveOn(fresh, query);
+            const GridAnswer warm = SolveQuery(series, query);
+            const GridAnswer cold = SolveQuery(fresh, query);
             EXPECT_EQ(warm.result, cold.result) << Describe(grid, query);
             EXPECT_EQ(warm.path, cold.path) << Describe(grid, query);
             EXPECT_EQ(warm.cost, cold.cost) << Describe(grid, query);
