@@ -2,7 +2,9 @@
 // server: the French player starts the bundled battle by e-mail, moves a stack with the mouse,
 // ends his phases with the Turn menu and writes the sealed turn file under a key of his own;
 // the Allied player opens it, watches the replay, moves, plays and sends his file back; five
-// turns each way, every file showing the moves. Files changed on the way (a byte, a dropped
+// turns each way, every file showing the moves. In his second turn the French player marches
+// a battalion up to the Allied outpost and fires at it; the Allied player watches the fire
+// in the replay and plays on from its losses. Files changed on the way (a byte, a dropped
 // line) and a guessed key are refused with a message, the game goes on and the player's files
 // stay as they were. The same turns at one screen end in the same battle. Screenshots are kept.
 #include "GameOnScreen.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -109,9 +112,11 @@ struct Shuttle {
 const Shuttle FrenchShuttle{"1.2.3.5", {14, 20}, {14, 21}};
 const Shuttle AlliedShuttle{"3.2.3.2", {37, 23}, {37, 24}};
 
-// The player's stack moves with the mouse as a player moves it: the hex is clicked, the whole
-// stack chosen with a double click and the neighbouring hex clicked with the right button.
-void MoveStack(GameOnScreen& game, const Hex& from, const Hex& to)
+// The player's stack is clicked as a player clicks it: the hex is clicked, the whole stack
+// chosen with a double click and the other hex clicked with the right button, which moves
+// the stack there in move mode, or fires at it in fire mode. A stack that has just moved
+// stays chosen: it is not chosen again, a double click would let it go.
+void ClickStack(GameOnScreen& game, const Hex& from, const Hex& to, bool choose = true)
 {
     // The battle's window is the largest titled one: an untitled cover may lie above it.
     std::optional<std::string> window;
@@ -127,32 +132,108 @@ void MoveStack(GameOnScreen& game, const Hex& from, const Hex& to)
     Pause(800);
     const auto [fromX, fromY] = WindowPoint(from);
     const auto [toX, toY] = WindowPoint(to);
-    game.ClickIn(*window, fromX, fromY);
-    Pause(300);
-    game.DoubleClickIn(*window, fromX, fromY);
-    Pause(300);
+    if (choose) {
+        game.ClickIn(*window, fromX, fromY);
+        Pause(300);
+        game.DoubleClickIn(*window, fromX, fromY);
+        Pause(300);
+    }
     game.ClickIn(*window, toX, toY, 3);
     Pause(800);
 }
 
-// The side's turn of the given number: its shuttle moves away or home again.
+// A fire the script makes in a turn of its side, after the shuttle's move: a stack goes
+// hex by hex to where the target is in its sight and in reach of its muskets, and fires.
+struct ScriptedFire {
+    int side;
+    int turn;
+    std::vector<Hex> approach; // from the stack's hex to the firer's
+    Hex target;
+    const char* targetUnit; // its place in the order of battle
+    const Hex& Firer() const { return approach.back(); }
+};
+// The battalion 1.2.2.2 fires at the Allied outpost across the river, the Jaeger.
+const ScriptedFire FrenchFire{0, 2, {{25, 16}, {26, 16}, {27, 16}}, {30, 17}, "3.2.2.5"};
+
+// The side's turn of the given number: its shuttle moves away or home again, and the
+// scripted fire is made in its turn.
 void MoveInTurn(GameOnScreen& game, int side, int turn)
 {
     const Shuttle& shuttle = side == 0 ? FrenchShuttle : AlliedShuttle;
-    MoveStack(game, shuttle.After(turn - 1), shuttle.After(turn));
+    ClickStack(game, shuttle.After(turn - 1), shuttle.After(turn));
+    if (side != FrenchFire.side || turn != FrenchFire.turn)
+        return;
+    // The enemy may answer each step with its own fire, and the clicks given while it shows
+    // are lost: every click waits for it.
+    for (std::size_t step = 1; step < FrenchFire.approach.size(); ++step) {
+        ClickStack(game, FrenchFire.approach[step - 1], FrenchFire.approach[step], step == 1);
+        Pause(3000);
+        GameOnScreen::Shoot(Shots / ("fire-step-" + std::to_string(step) + ".png"));
+    }
+    // The toolbar's first button switches between move and fire; the right button fires in
+    // fire mode.
+    GameOnScreen::Click(18, 37);
+    Pause(500);
+    ClickStack(game, FrenchFire.Firer(), FrenchFire.target, false);
+    GameOnScreen::Shoot(Shots / "fire.png");
+    GameOnScreen::Click(18, 37);
+    Pause(500);
 }
 
-// The hex of every unit on the map in a battle state: its records "1 <unit> <seven values> x y".
-std::map<std::string, Hex> UnitHexes(const std::vector<std::string>& state)
+// Every unit on the map in a battle state: its records "1 <unit> <seven values> x y", the
+// third value its strength.
+struct UnitOnMap {
+    Hex hex;
+    int strength = 0;
+};
+
+std::map<std::string, UnitOnMap> UnitsOnMap(const std::vector<std::string>& state)
 {
-    std::map<std::string, Hex> hexes;
+    std::map<std::string, UnitOnMap> units;
     for (const std::string& line : state) {
         std::istringstream in(line);
         std::vector<std::string> words{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
         if (words.size() == 11 && words[0] == "1" && words[1].find('.') != std::string::npos)
-            hexes[words[1]] = {std::atoi(words[9].c_str()), std::atoi(words[10].c_str())};
+            units[words[1]] = {{std::atoi(words[9].c_str()), std::atoi(words[10].c_str())},
+                               std::atoi(words[4].c_str())};
     }
+    return units;
+}
+
+std::map<std::string, Hex> UnitHexes(const std::vector<std::string>& state)
+{
+    std::map<std::string, Hex> hexes;
+    for (const auto& [unit, onMap] : UnitsOnMap(state))
+        hexes[unit] = onMap.hex;
     return hexes;
+}
+
+// The strength of the unit on the map; 0 when it is not there.
+int StrengthOf(const std::vector<std::string>& state, const std::string& unit)
+{
+    const auto units = UnitsOnMap(state);
+    const auto found = units.find(unit);
+    return found == units.end() ? 0 : found->second.strength;
+}
+
+// The log's first message: the full state the program held when its player's turn began,
+// after the replay of the turn it received.
+std::vector<std::string> StateAtTurnStart(const std::vector<std::string>& log)
+{
+    std::vector<std::string> state;
+    for (const std::string& line : log) {
+        if (line.ends_with('|'))
+            break;
+        state.push_back(line);
+    }
+    return state;
+}
+
+// The log holds the report of a fire at the hex: "B<x> <y> <report>", e.g. "2 Men".
+bool HoldsFireReport(const std::vector<std::string>& log, const Hex& target)
+{
+    const std::string start = "B" + std::to_string(target.x) + " " + std::to_string(target.y) + " ";
+    return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(start); });
 }
 
 // Both shuttles stand where the turns played so far have taken them.
@@ -202,6 +283,11 @@ TurnSeen Play(GameOnScreen& game, const std::string& key, const std::string& sho
                 game.Press(window, "Return");
             } else if (title == "New Scenario Dialog" || title == "Optional Rules Dialog" ||
                        title.ends_with("Command Report")) {
+                game.Press(window, "Return");
+            } else if (title == "Fire Report" || title == "Report") {
+                // A fire's report, the player's own or the other side's in the replay; in
+                // the game's numbers-only mode it shows on the map instead.
+                GameOnScreen::Shoot(Shots / (shot + "-" + (title == "Report" ? "report" : "fire") + ".png"));
                 game.Press(window, "Return");
             } else if (title == "Play by E-Mail" || title == "Save As") {
                 // The end of the player's control: the turn file is written next.
@@ -352,6 +438,7 @@ void PlayByEmail(std::optional<PbemTurn>& end)
     Player french(French, folders.Path() / "french");
     Player allies(Allies, folders.Path() / "allies");
     std::string file;
+    std::vector<std::string> received; // the state of the file the French player opens
     for (int turn = 1; turn <= 5; ++turn) {
         const TurnSeen frenchTurn = french.PlayTurn(file, turn);
         ASSERT_TRUE(frenchTurn.written) << "French turn " << turn;
@@ -363,7 +450,15 @@ void PlayByEmail(std::optional<PbemTurn>& end)
         ASSERT_TRUE(sent) << error;
         EXPECT_EQ(sent->header, PbemHeader::Sealed);
         EXPECT_EQ(sent->info, PbemInfo::AfterHandOver(0, -1));
-        ExpectShuttlesAt(StateOf(*sent, Allies), turn, turn - 1, "French file " + std::to_string(turn));
+        const std::vector<std::string> sentState = StateOf(*sent, Allies);
+        ExpectShuttlesAt(sentState, turn, turn - 1, "French file " + std::to_string(turn));
+        const bool fired = turn == FrenchFire.turn;
+        if (fired) {
+            EXPECT_TRUE(HoldsFireReport(sent->logLines, FrenchFire.target)) << "the fire's report is in the log";
+            // The fire's turn follows an Allied one: the state he received shows the target before it.
+            EXPECT_LT(StrengthOf(sentState, FrenchFire.targetUnit), StrengthOf(received, FrenchFire.targetUnit))
+                << "the target lost men";
+        }
 
         const TurnSeen alliedTurn = allies.PlayTurn(file, turn);
         ASSERT_TRUE(alliedTurn.written) << "Allied turn " << turn;
@@ -376,7 +471,14 @@ void PlayByEmail(std::optional<PbemTurn>& end)
         const auto back = PbemTurnFile::Read(file, error);
         ASSERT_TRUE(back) << error;
         EXPECT_EQ(back->info, PbemInfo::AfterHandOver(1, -1));
-        ExpectShuttlesAt(StateOf(*back, French), turn, turn, "Allied file " + std::to_string(turn));
+        received = StateOf(*back, French);
+        ExpectShuttlesAt(received, turn, turn, "Allied file " + std::to_string(turn));
+        if (fired) {
+            // The Allied program replayed the fire and went on from its result.
+            EXPECT_EQ(StrengthOf(StateAtTurnStart(back->logLines), FrenchFire.targetUnit),
+                      StrengthOf(sentState, FrenchFire.targetUnit))
+                << "the Allied turn starts from the fire's losses";
+        }
         if (turn == 5) {
             end = back;
             end->stateLines = StateOf(*back, French);
@@ -439,13 +541,39 @@ void CheckHotSeatOnTheServer()
     PlayAtOneScreen(end);
 }
 
-// What the same turns may leave different by e-mail and at one screen, and why.
+using Lines = std::vector<std::string>;
+
+// The whole-number fields of a line, nothing when it holds anything else.
+std::optional<std::vector<int>> Numbers(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<int> numbers;
+    for (int n = 0; in >> n;)
+        numbers.push_back(n);
+    if (!in.eof())
+        return std::nullopt;
+    return numbers;
+}
+
+// What the same turns may leave different in a line by e-mail and at one screen, and why.
 struct AllowedDifference {
     const char* name;
     const char* reason;
-    // The line of the state at index holds this field, in the file by e-mail and at one screen.
-    std::function<bool(std::size_t index, const std::string& byEmail, const std::string& atOneScreen)> holds;
+    // The lines at index, in the text by e-mail and at one screen, differ only in this field.
+    std::function<bool(const Lines& byEmail, const Lines& atOneScreen, std::size_t index)> holds;
 };
+
+// Both lines are as many whole numbers, the first the same, and they differ at most in the
+// one at field.
+bool DifferOnlyAt(const std::string& byEmail, const std::string& atOneScreen, std::size_t count, std::size_t field)
+{
+    auto a = Numbers(byEmail);
+    auto b = Numbers(atOneScreen);
+    if (!a || !b || a->size() != count || b->size() != count || field == 0 || field >= count)
+        return false;
+    (*a)[field] = (*b)[field];
+    return *a == *b;
+}
 
 const std::vector<AllowedDifference>& AllowedDifferences()
 {
@@ -453,35 +581,120 @@ const std::vector<AllowedDifference>& AllowedDifferences()
         {"fog of war of a side",
          "at one screen every hand-over hides the side that waits from the player who sits down; each copy "
          "by e-mail keeps the fog its own player plays with",
-         [](std::size_t, const std::string& byEmail, const std::string& atOneScreen) {
-             // The side's line "mode fog leaders": only the middle value differs.
-             std::istringstream a(byEmail);
-             std::istringstream b(atOneScreen);
-             int mode[2], fog[2], leaders[2];
-             return bool(a >> mode[0] >> fog[0] >> leaders[0]) && bool(b >> mode[1] >> fog[1] >> leaders[1]) &&
-                    a.peek() == EOF && b.peek() == EOF && mode[0] == mode[1] && leaders[0] == leaders[1] &&
-                    fog[0] + fog[1] == 1;
+         [](const Lines& byEmail, const Lines& atOneScreen, std::size_t i) {
+             // The side's line "mode fog leaders".
+             return DifferOnlyAt(byEmail[i], atOneScreen[i], 3, 1);
+         }},
+        {"the computer opponent's script",
+         "one of the battle's scripts is drawn when the scenario starts, from dice the program seeds by the "
+         "clock: two games started apart draw apart, and with people on both sides no script is played",
+         [](const Lines& byEmail, const Lines& atOneScreen, std::size_t i) {
+             // "count selected", after the "0" that ends the withdrawals.
+             return i > 0 && byEmail[i - 1] == "0" && atOneScreen[i - 1] == "0" &&
+                    DifferOnlyAt(byEmail[i], atOneScreen[i], 2, 1);
+         }},
+        {"a bridge's capacity",
+         "random bridge damage at each movement phase's start is drawn from dice seeded by the clock in the "
+         "first turn and later by the received turn file as it is stored; a sealed file's stored lines are "
+         "not the plain ones of the file at one screen",
+         [](const Lines& byEmail, const Lines& atOneScreen, std::size_t i) {
+             // The bridge record "11 x y kind capacity".
+             return byEmail[i].starts_with("11 ") && DifferOnlyAt(byEmail[i], atOneScreen[i], 5, 4);
          }},
     };
     return allowed;
 }
 
-void ExpectSameLines(const char* part, const std::vector<std::string>& byEmail,
-                     const std::vector<std::string>& atOneScreen, const std::vector<AllowedDifference>& allowed)
+void ExpectSameLines(const char* part, const Lines& byEmail, const Lines& atOneScreen,
+                     const std::vector<AllowedDifference>& allowed)
 {
     ASSERT_EQ(byEmail.size(), atOneScreen.size()) << part << ": lines";
     for (std::size_t i = 0; i < byEmail.size(); ++i) {
         if (byEmail[i] == atOneScreen[i])
             continue;
-        const auto field = std::find_if(allowed.begin(), allowed.end(), [&](const AllowedDifference& d) {
-            return d.holds(i, byEmail[i], atOneScreen[i]);
-        });
+        const auto field = std::find_if(allowed.begin(), allowed.end(),
+                                        [&](const AllowedDifference& d) { return d.holds(byEmail, atOneScreen, i); });
         if (field != allowed.end())
             Note("compare", std::string(part) + " line " + std::to_string(i) + " differs: " + field->name);
         else
             ADD_FAILURE() << part << " line " << i << " differs\n  by e-mail:     " << byEmail[i]
                           << "\n  at one screen: " << atOneScreen[i];
     }
+}
+
+// The action log's messages: each ends with a line that ends in "|".
+std::vector<Lines> LogRecords(const Lines& log)
+{
+    std::vector<Lines> records(1);
+    for (const std::string& line : log) {
+        records.back().push_back(line);
+        if (line.ends_with('|'))
+            records.emplace_back();
+    }
+    if (records.back().empty())
+        records.pop_back();
+    return records;
+}
+
+// The hexes of the battle's bridges: the state's records "11 x y kind capacity".
+std::vector<Hex> Bridges(const Lines& state)
+{
+    std::vector<Hex> bridges;
+    for (const std::string& line : state)
+        if (const auto n = Numbers(line); n && n->size() == 5 && (*n)[0] == 11)
+            bridges.push_back({(*n)[1], (*n)[2]});
+    return bridges;
+}
+
+// Messages one log may hold and the other not, and why.
+struct AllowedMessage {
+    const char* name;
+    const char* reason;
+    bool byEmail;     // the e-mail log may hold them
+    bool atOneScreen; // the log at one screen may hold them
+    std::function<bool(const Lines& record, const std::vector<Hex>& bridges)> is;
+};
+
+const std::vector<AllowedMessage>& AllowedMessages()
+{
+    static const std::vector<AllowedMessage> allowed = {
+        {"command reports",
+         "at one screen the phase's command report goes into the log like every message to the other side; "
+         "by e-mail it is never sent, each player's program makes its own",
+         false, true, [](const Lines& record, const std::vector<Hex>&) { return record.front().starts_with('n'); }},
+        {"a bridge hex's state",
+         "a phase's start sends the hexes it changed, and a bridge hex with no unit on it changes only by the "
+         "dice of the random bridge damage",
+         true, true,
+         [](const Lines& record, const std::vector<Hex>& bridges) {
+             // "h<x> <y> 0 ...": no unit on the hex.
+             Hex hex;
+             int units = -1;
+             return std::sscanf(record.front().c_str(), "h%d %d %d", &hex.x, &hex.y, &units) == 3 && units == 0 &&
+                    std::find(bridges.begin(), bridges.end(), hex) != bridges.end();
+         }},
+    };
+    return allowed;
+}
+
+// The log's lines without the messages the allowed list lets it hold alone; a message of a
+// kind the log may not hold is a failure.
+Lines WithoutAllowedMessages(const char* part, const Lines& log, const std::vector<Hex>& bridges, bool byEmail)
+{
+    Lines kept;
+    for (const Lines& record : LogRecords(log)) {
+        const auto message = std::find_if(AllowedMessages().begin(), AllowedMessages().end(),
+                                          [&](const AllowedMessage& m) { return m.is(record, bridges); });
+        if (message == AllowedMessages().end()) {
+            kept.insert(kept.end(), record.begin(), record.end());
+            continue;
+        }
+        EXPECT_TRUE(byEmail ? message->byEmail : message->atOneScreen)
+            << part << ": " << message->name << " in the log " << (byEmail ? "by e-mail" : "at one screen") << ": "
+            << record.front();
+        Note("compare", std::string(part) + " leaves out " + message->name + ": " + record.front());
+    }
+    return kept;
 }
 
 // The same five turns each way by e-mail and at one screen end in the same battle: the last
@@ -497,7 +710,11 @@ void CheckTheSameTurnsEndInTheSameBattle()
     // Sealing: the e-mail file carries the side keys' records, the one at one screen none.
     EXPECT_EQ(byEmail->info, atOneScreen->info);
     ExpectSameLines("state", byEmail->stateLines, atOneScreen->stateLines, AllowedDifferences());
-    ExpectSameLines("log", byEmail->logLines, atOneScreen->logLines, AllowedDifferences());
+    const std::vector<Hex> bridges = Bridges(byEmail->stateLines);
+    EXPECT_FALSE(bridges.empty());
+    ExpectSameLines("log", WithoutAllowedMessages("e-mail log", byEmail->logLines, bridges, true),
+                    WithoutAllowedMessages("one-screen log", atOneScreen->logLines, bridges, false),
+                    AllowedDifferences());
 }
 
 // The player's hands and eyes on the server.
@@ -520,9 +737,9 @@ TEST(PbemPrograms, FiveTurnsEachWayAtOneScreen)
     OnTheServer(Server, "FiveTurnsEachWayAtOneScreen", CheckHotSeatOnTheServer);
 }
 
-// Off until the differences it finds beside the fog of war are mended: the values of both
-// bridge records, the line after the records' end ("2 0" by e-mail, "2 1" at one screen) and
-// the length of the last turn's action log (192 and 196 lines). It plays both games, some
+// Off until a difference the French fire brings is explained: without the fire the two
+// games differ only as the allowed lists say; with it the e-mail state holds one line more
+// than the one at one screen (164 and 163, the logs 196 and 195). It plays both games, some
 // twenty minutes; run it with GTEST_ALSO_RUN_DISABLED_TESTS=1 in the environment.
 TEST(PbemPrograms, DISABLED_TheSameTurnsByEmailAndAtOneScreenEndInTheSameBattle)
 {
