@@ -3,6 +3,7 @@
 // hexes listed as changed after moves, the nearest visible enemy and the questions of who sees
 // what, on the small battle and on the bundled one.
 #include "ForcesView.h"
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "Auxiliary.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-class SpottedTest : public rulesbattle::RulesBattle<ForcesView<Spotted>> {
+class SpottedTest : public rulesbattle::RulesBattle<LowerRulesView<Spotted>> {
 protected:
     void SetUp() override
     {
@@ -329,7 +330,7 @@ TEST_F(SpottedTest, SpottersAndNeighbours)
 
 // The recompute as it reads, pair by pair with a line of sight each, for comparison with the
 // engine's, which leaves out the lines whose answer could change nothing.
-void PlainRecompute(ForcesView<Spotted>& e)
+void PlainRecompute(LowerRulesView<Spotted>& e)
 {
     const int a = e._side;
     const int b = 1 - a;
@@ -443,7 +444,7 @@ TEST_F(SpottedTest, RecomputeLeavesOutOnlyLinesThatChangeNothing)
 
 TEST(SpottedBundledBattle, LoadSizesTheMapsAndTheFirstRecomputeSeesOwnUnits)
 {
-    ForcesView<Spotted> engine;
+    LowerRulesView<Spotted> engine;
     ASSERT_TRUE(rulesbattle::ReadBundledBattle(engine));
     EXPECT_EQ(engine._changed.Width(), engine.Width());
     EXPECT_EQ(engine._changed.Height(), engine.Height());

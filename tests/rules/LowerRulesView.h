@@ -1,0 +1,13 @@
+// The tests' views of the battle-state layers and the lower rule layers, stacked on an engine
+// of the layer each alias names or above: up to the undo layer, to the lowest rule layer, to
+// the contact layer, to the leader-replacement layer and to the fatigue layer.
+#pragma once
+
+#include "ChangesView.h"
+#include "ForcesView.h"
+
+template <typename Engine> using UndoLayerView = ChangesView<ForcesView<Engine>>;
+template <typename Engine> using UnitsLayerView = UndoLayerView<Engine>;
+template <typename Engine> using UnknownLayerView = UnitsLayerView<Engine>;
+template <typename Engine> using ReplaceLayerView = UnknownLayerView<Engine>;
+template <typename Engine> using LowerRulesView = ReplaceLayerView<Engine>;
