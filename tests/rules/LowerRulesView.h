@@ -5,8 +5,9 @@
 
 #include "ChangesView.h"
 #include "ForcesView.h"
+#include "UndoView.h"
 
-template <typename Engine> using UndoLayerView = ChangesView<ForcesView<Engine>>;
+template <typename Engine> using UndoLayerView = UndoView<ChangesView<ForcesView<Engine>>>;
 template <typename Engine> using UnitsLayerView = UndoLayerView<Engine>;
 template <typename Engine> using UnknownLayerView = UnitsLayerView<Engine>;
 template <typename Engine> using ReplaceLayerView = UnknownLayerView<Engine>;

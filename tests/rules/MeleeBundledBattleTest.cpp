@@ -4,6 +4,7 @@
 #include "Auxiliary.h"
 #include "ForcesView.h"
 #include "GameClock.h"
+#include "LowerRulesView.h"
 #include "Melee.h"
 #include "RecordTraits.h"
 #include "RulesBattle.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-class MeleeBundledBattle : public battlebuilder::BattleBuilder<ForcesView<Melee>> {
+class MeleeBundledBattle : public battlebuilder::BattleBuilder<LowerRulesView<Melee>> {
 protected:
     void SetUp() override
     {

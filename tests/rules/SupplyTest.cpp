@@ -1,6 +1,7 @@
 // Tests of resupply from supply wagons: the amount drawn, the report, the wagon in the
 // unit's own hex, emptied wagons, and the trace to a wagon up to five hexes away.
 #include "RulesBattle.h"
+#include "UndoView.h"
 
 #include "Supply.h"
 
@@ -11,7 +12,7 @@ namespace {
 constexpr unsigned Low = UnitFlag::LowAmmunition;
 constexpr unsigned Out = UnitFlag::OutOfAmmunition;
 
-class SupplyTest : public rulesbattle::RulesBattle<Supply> {
+class SupplyTest : public rulesbattle::RulesBattle<UndoView<Supply>> {
 protected:
     std::string Report()
     {

@@ -1,6 +1,6 @@
 // Tests of the Units layer: the flags each new phase clears, the battle-continues test,
 // the advantage applied to losses, the hex lookups and the supply wagon draw.
-#include "ForcesView.h"
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "GameMath.h"
@@ -15,7 +15,7 @@ namespace {
 using rulesbattle::BritishSlot;
 using rulesbattle::FrenchSlot;
 
-class UnitsTest : public rulesbattle::RulesBattle<ForcesView<Units>> {
+class UnitsTest : public rulesbattle::RulesBattle<UnitsLayerView<Units>> {
 protected:
     void SetUp() override
     {

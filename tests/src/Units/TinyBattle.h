@@ -16,6 +16,7 @@
 #include "SupplyType.h"
 #include "TempHome.h"
 #include "Undo.h"
+#include "UndoView.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ protected:
 };
 
 // An engine of the layers up to Undo, with every layer's hidden members published.
-using TinyEngine = ChangesLayerView<ForcesView<Undo>>;
+using TinyEngine = ChangesLayerView<UndoView<ForcesView<Undo>>>;
 
 // The battle built in memory, in an engine of the layers up to Undo.
 class TinyBattle : public Battle<TinyEngine> {
