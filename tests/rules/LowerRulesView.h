@@ -6,9 +6,10 @@
 #include "ChangesView.h"
 #include "ForcesView.h"
 #include "UndoView.h"
+#include "UnitsView.h"
 
 template <typename Engine> using UndoLayerView = UndoView<ChangesView<ForcesView<Engine>>>;
-template <typename Engine> using UnitsLayerView = UndoLayerView<Engine>;
+template <typename Engine> using UnitsLayerView = UnitsView<UndoLayerView<Engine>>;
 template <typename Engine> using UnknownLayerView = UnitsLayerView<Engine>;
 template <typename Engine> using ReplaceLayerView = UnknownLayerView<Engine>;
 template <typename Engine> using LowerRulesView = ReplaceLayerView<Engine>;
