@@ -7,9 +7,10 @@
 #include "ForcesView.h"
 #include "UndoView.h"
 #include "UnitsView.h"
+#include "UnknownView.h"
 
 template <typename Engine> using UndoLayerView = UndoView<ChangesView<ForcesView<Engine>>>;
 template <typename Engine> using UnitsLayerView = UnitsView<UndoLayerView<Engine>>;
-template <typename Engine> using UnknownLayerView = UnitsLayerView<Engine>;
+template <typename Engine> using UnknownLayerView = UnknownView<UnitsLayerView<Engine>>;
 template <typename Engine> using ReplaceLayerView = UnknownLayerView<Engine>;
 template <typename Engine> using LowerRulesView = ReplaceLayerView<Engine>;
