@@ -2,6 +2,7 @@
 // steps run every rule of the turn start, and its steps apart, with spotting measured by
 // its own benchmark.
 #include "GeneratedBattle.h"
+#include "LowerRulesView.h"
 #include "Scenario.h"
 #include "ScenarioView.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-using ScenarioEngine = ScenarioView<Scenario>;
+using ScenarioEngine = ScenarioView<LowerRulesView<Scenario>>;
 
 ScenarioEngine* LoadedEngine() { return LoadedBattleEngine<ScenarioEngine>(); }
 

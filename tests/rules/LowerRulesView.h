@@ -5,6 +5,7 @@
 
 #include "ChangesView.h"
 #include "ForcesView.h"
+#include "ReplaceView.h"
 #include "UndoView.h"
 #include "UnitsView.h"
 #include "UnknownView.h"
@@ -12,5 +13,5 @@
 template <typename Engine> using UndoLayerView = UndoView<ChangesView<ForcesView<Engine>>>;
 template <typename Engine> using UnitsLayerView = UnitsView<UndoLayerView<Engine>>;
 template <typename Engine> using UnknownLayerView = UnknownView<UnitsLayerView<Engine>>;
-template <typename Engine> using ReplaceLayerView = UnknownLayerView<Engine>;
+template <typename Engine> using ReplaceLayerView = ReplaceView<UnknownLayerView<Engine>>;
 template <typename Engine> using LowerRulesView = ReplaceLayerView<Engine>;
