@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ChangesView.h"
+#include "FatigueView.h"
 #include "ForcesView.h"
 #include "ReplaceView.h"
 #include "UndoView.h"
@@ -14,4 +15,4 @@ template <typename Engine> using UndoLayerView = UndoView<ChangesView<ForcesView
 template <typename Engine> using UnitsLayerView = UnitsView<UndoLayerView<Engine>>;
 template <typename Engine> using UnknownLayerView = UnknownView<UnitsLayerView<Engine>>;
 template <typename Engine> using ReplaceLayerView = ReplaceView<UnknownLayerView<Engine>>;
-template <typename Engine> using LowerRulesView = ReplaceLayerView<Engine>;
+template <typename Engine> using LowerRulesView = FatigueView<ReplaceLayerView<Engine>>;
