@@ -2,6 +2,7 @@
 // steps run every rule of the turn start, and its steps apart, with spotting measured by
 // its own benchmark.
 #include "GeneratedBattle.h"
+#include "LowerRulesView.h"
 #include "Scenario.h"
 #include "ScenarioView.h"
 #include "TurnRulesView.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-using ScenarioEngine = TurnRulesView<ScenarioView<Scenario>>;
+using ScenarioEngine = TurnRulesView<ScenarioView<LowerRulesView<Scenario>>>;
 
 ScenarioEngine* LoadedEngine() { return LoadedBattleEngine<ScenarioEngine>(); }
 

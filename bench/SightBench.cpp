@@ -6,6 +6,7 @@
 #include "SightView.h"
 #include "Spotted.h"
 #include "SpottedView.h"
+#include "UnknownView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,7 +99,7 @@ void SpotFromEveryHex(benchmark::State& state)
         for (int x = 0; x < engine.Width(); ++x)
             for (int y = 0; y < engine.Height(); ++y)
                 if (engine.SideOfHex(x, y) == 0) {
-                    engine.SpotFrom(x, y, 0, Unknown::ContactSpotRange);
+                    engine.SpotFrom(x, y, 0, UnknownView<Spotted>::ContactSpotRange);
                     ++spots;
                 }
     state.SetItemsProcessed(spots);

@@ -563,7 +563,7 @@ void ModemMenu::EndBattleByBid(int side)
     if (_opponentBid >= 0 && _opponentBid <= 4)
         _battleResult = side == 0 ? _opponentBid : Mirrored(_opponentBid);
     Control& engine = Engine();
-    engine.SetTurnPosition(OtherSide(side), MeleePhase, engine._turn, engine._turn);
+    engine.SetTurnPosition(OtherSide(side), MeleePhase, engine.Phase::Turn(), engine.Phase::Turn());
     UpdateControlState();
     SetFolder(SavesFolder().c_str());
     XCWindow::Save();

@@ -14,6 +14,7 @@ public:
     Replace() = default;
     ~Replace() override = default;
 
+protected:
     // Books the leader as a casualty where it fell, not yet processed.
     void AddCasualty(const UnitState& leader, int x, int y, int fate);
     // Every unit of the hex is lost and eliminated, every leader a casualty (fate 0); then
@@ -27,10 +28,6 @@ public:
     // commanders.
     const XCString& ReplaceLeaders(XCString& report, XCList<HexPos>& changedHexes, int side);
 
-    // The header of the replacement report.
-    static constexpr const char* ReplacedHeader = "***** Leaders that have been replaced *****\n";
-
-protected:
     // Calls visit(record, x, y) for each record of the hexes held by the side, columns outer.
     template <typename Visit> void ForEachRecordOfSide(int side, Visit visit)
     {
@@ -41,6 +38,11 @@ protected:
     }
 
 private:
+    template <typename Engine> friend class ReplaceView;
+
+    // The header of the replacement report.
+    static constexpr const char* ReplacedHeader = "***** Leaders that have been replaced *****\n";
+
     struct Found {
         UnitState* record = nullptr;
         HexPos hex;

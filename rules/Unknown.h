@@ -10,6 +10,7 @@ public:
     Unknown() = default;
     ~Unknown() override = default;
 
+protected:
     // The opponent of the side plays under the computer player with fog of war.
     virtual bool OpponentUsesFogOfWar(int side) const;
 
@@ -17,6 +18,10 @@ public:
     // spotted by the side, then spots from (x, y) within 6 hexes; only against an opponent
     // that uses fog of war.
     void RevealAdjacent(int x, int y, int side);
+
+private:
+    template <typename Engine> friend class UnknownView;
+
     // Contact (2) in phase-based play against a fog-of-war side when the hex is not yet
     // seen at all, otherwise seen (1); side -1 is the side to move.
     void MarkSpotted(int x, int y, int side);

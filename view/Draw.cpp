@@ -101,7 +101,7 @@ void Draw::DrawTrails(QPainter& p)
             continue;
         }
         // Marks 1 to 6 are steps to a neighbour; a step further away has no arrow.
-        const int m = _engine.Undo::_trail[hex.x][hex.y];
+        const int m = _engine.TrailMark(hex.x, hex.y);
         if (m >= 1 && m <= 6) {
             const ViewPoint c = HexCentre(hex.x, hex.y);
             DrawCell(p, atlas, m + TrailCell, c.x, c.y);

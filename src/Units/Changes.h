@@ -29,6 +29,25 @@ public:
 
     // ---- Hex tests; every "only" and "no" test is false for an empty hex ----
 
+    bool HasCommittedUnit(int x, int y) const;
+
+    // ---- Selection tests; with nothing selected the "every" and "no" tests are true,
+    // SelectionAllCharging and the "some" tests false ----
+
+    // Every selected non-leader is charging, and there is one.
+    bool SelectionAllCharging(int x, int y, const int positions[], int count) const;
+    bool SelectionAllExtended(int x, int y, const int positions[], int count) const;
+    bool SelectionAllLeaders(int x, int y, const int positions[], int count) const;
+    bool SelectionAllSkirmishers(int x, int y, const int positions[], int count) const;
+
+    // ---- State of one record ----
+
+    // The record's strength, with its extended line partner's, is its item's strength.
+    bool IsFullStrength(const UnitState& record, int x, int y) const;
+
+protected:
+    // ---- Hex tests; every "only" and "no" test is false for an empty hex ----
+
     // Every record is a leader, a wagon, a skirmisher or a gun.
     bool OnlySupportUnits(int x, int y) const;
     bool OnlyLeadersSkirmishersOrGuns(int x, int y) const;
@@ -41,8 +60,6 @@ public:
     bool OnlySkirmishersOutsideChateau(int x, int y) const;
     bool OnlyWagons(int x, int y) const;
     bool OnlyUncrewedGuns(int x, int y) const;
-    bool NoUnitInGoodOrder(int x, int y) const;
-    bool NoGunsSkirmishersOrRouted(int x, int y) const;
     // Some record is in square, and every unit that is neither a gun nor a skirmisher is.
     bool FormedInSquare(int x, int y) const;
     bool FormedInSquareOrMounted(int x, int y) const;
@@ -52,12 +69,8 @@ public:
     bool HasSkirmishers(int x, int y) const;
     // A gun neither limbered nor uncrewed.
     bool HasUnlimberedGuns(int x, int y) const;
-    bool HasCommittedUnit(int x, int y) const;
     // Infantry skirmishers together with mounted cavalry.
     bool SkirmishersWithMountedCavalry(int x, int y) const;
-    // Some record is neither a leader, a wagon nor routed, and is not detached while the
-    // battle's rules forbid detached units to take objectives.
-    bool CanHoldHex(int x, int y) const;
     // The hex's own classes, taken with stacking 0, clash with themselves.
     bool HexHasClash(int x, int y) const;
     // Some gun of the side, unlimbered unless includeLimbered is set.
@@ -69,15 +82,10 @@ public:
     // SelectionAllCharging and the "some" tests false ----
 
     bool SelectionOnlySupportUnits(int x, int y, const int positions[], int count) const;
-    // Every selected non-leader is charging, and there is one.
-    bool SelectionAllCharging(int x, int y, const int positions[], int count) const;
     bool SelectionNoneInGoodOrder(int x, int y, const int positions[], int count) const;
-    bool SelectionAllExtended(int x, int y, const int positions[], int count) const;
     bool SelectionAllInColumn(int x, int y, const int positions[], int count) const;
     bool SelectionNoneInColumn(int x, int y, const int positions[], int count) const;
     bool SelectionAllInSquare(int x, int y, const int positions[], int count) const;
-    bool SelectionAllLeaders(int x, int y, const int positions[], int count) const;
-    bool SelectionAllSkirmishers(int x, int y, const int positions[], int count) const;
     bool SelectionLeadersCavalryWagons(int x, int y, const int positions[], int count) const;
     bool SelectionHasGuns(int x, int y, const int positions[], int count) const;
     bool SelectionHasCavalry(int x, int y, const int positions[], int count) const;
@@ -88,9 +96,6 @@ public:
 
     // ---- Formation classes; stacking is the battle's Max Stacking, or 0 ----
 
-    static FormationClasses RecordFormations(const UnitState& record, int stacking);
-    FormationClasses HexFormations(int x, int y, int stacking) const;
-    FormationClasses SelectionFormations(int x, int y, const int positions[], int count, int stacking) const;
     // One moving record against the hex.
     bool SelectionClashesWithHex(const UnitState& record, int x, int y, int stacking) const;
     // The selected records of the from hex against the to hex.
@@ -106,15 +111,10 @@ public:
     void ChangePosition(int x, int y, const int positions[], int count);
     // New position slots counted from each record's facing.
     void ReassignPositions(int x, int y, const int positions[], int count);
-    // The selected line infantry of (fromX, fromY) take the line facing of (x, y), if any.
-    void AlignFacing(int fromX, int fromY, int x, int y, const int positions[], int count);
-    // The facing of the topmost infantry not in travel formation; None when there is none.
-    Direction LineFacing(int x, int y) const;
     // The selected records go to the top (the first selected on top) or to the bottom, in
     // selection order; then every record of the hex gets a new position slot.
     void MoveToTop(int x, int y, const int positions[], int count);
     void MoveToBottom(int x, int y, const int positions[], int count);
-    void RenumberPositions(int x, int y);
 
     // ---- Formation ----
 
@@ -141,13 +141,9 @@ public:
     static void Rally(UnitState& record);
     static void Uncrew(UnitState& record);
     static void Recrew(UnitState& record);
-    // The record's strength, with its extended line partner's, is its item's strength.
-    bool IsFullStrength(const UnitState& record, int x, int y) const;
 
     // ---- Results in a hex ----
 
-    // When the hex has a clash, its formed infantry and its cavalry are disordered.
-    void DisorderOnClash(int x, int y);
     // An objective hex that the hex's units can hold passes to their nation slot.
     void UpdateObjectiveHolder(int x, int y);
     // Moves the selection one step (see Forces::TransferUnits) and answers how many records
@@ -174,10 +170,9 @@ public:
     // The record itself when it is a parent; else the hex's first parent of its item that is
     // not extended or whose strength with the detachment's stays within limit.
     UnitState* FindParentRecord(UnitState& record, int x, int y, int limit);
-    // Another record of the item somewhere on the map is a skirmisher or squadron detachment.
-    bool HasDetachments(const UnitState& record, int x, int y) const;
 
-protected:
+    // ---- Records of a hex ----
+
     // The hex's unit list; null off the map.
     XCList<UnitState>* UnitList(int x, int y);
     const XCList<UnitState>* UnitList(int x, int y) const;
@@ -194,6 +189,44 @@ protected:
     void RemoveRecord(int x, int y, const UnitState* record);
 
 private:
+    template <typename Engine> friend class ChangesView;
+
+    // ---- Hex tests; every "only" and "no" test is false for an empty hex ----
+
+    bool NoUnitInGoodOrder(int x, int y) const;
+    bool NoGunsSkirmishersOrRouted(int x, int y) const;
+    // Some record is neither a leader, a wagon nor routed, and is not detached while the
+    // battle's rules forbid detached units to take objectives.
+    bool CanHoldHex(int x, int y) const;
+
+    // ---- Formation classes; stacking is the battle's Max Stacking, or 0 ----
+
+    static FormationClasses RecordFormations(const UnitState& record, int stacking);
+    // The classes of the records together (see ChangesQueries.cpp).
+    static FormationClasses ClassesOf(const std::vector<const UnitState*>& records, int stacking);
+    FormationClasses HexFormations(int x, int y, int stacking) const;
+    FormationClasses SelectionFormations(int x, int y, const int positions[], int count, int stacking) const;
+
+    // ---- Facing and places ----
+
+    // The selected line infantry of (fromX, fromY) take the line facing of (x, y), if any.
+    void AlignFacing(int fromX, int fromY, int x, int y, const int positions[], int count);
+    // The facing of the topmost infantry not in travel formation; None when there is none.
+    Direction LineFacing(int x, int y) const;
+    void RenumberPositions(int x, int y);
+
+    // ---- Results in a hex ----
+
+    // When the hex has a clash, its formed infantry and its cavalry are disordered.
+    void DisorderOnClash(int x, int y);
+
+    // ---- Searches; x, y is the hex of the given record ----
+
+    // Another record of the item somewhere on the map is a skirmisher or squadron detachment.
+    bool HasDetachments(const UnitState& record, int x, int y) const;
+
+    // ---- Helpers ----
+
     void AssignNewSlots(int x, int y, std::vector<UnitState*>& records, bool fromOpposite);
     // Takes the selected records out and puts them back on top or at the bottom.
     void Restack(int x, int y, const int positions[], int count, bool onTop);

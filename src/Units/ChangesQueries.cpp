@@ -56,9 +56,20 @@ bool FormedAs(const Records& records, const Test& inFormation)
            Every(records, [&](const UnitState& r) { return !IsFormationUnit(r) || inFormation(r); });
 }
 
+// A road of any kind on side d.
+bool HasRoad(const MapHex& hex, Direction d)
+{
+    for (HexsideLayer road : {HexsideLayer::Path, HexsideLayer::Road, HexsideLayer::Pike, HexsideLayer::Rail})
+        if (hex.Sides(road).Contains(d))
+            return true;
+    return false;
+}
+
+} // namespace
+
 // The classes of records that are not skirmishers, with the skirmishers counted together:
 // they are formed when stacking is not 0 and their strength exceeds stacking / 8.
-FormationClasses ClassesOf(const Records& records, int stacking)
+FormationClasses Changes::ClassesOf(const std::vector<const UnitState*>& records, int stacking)
 {
     FormationClasses classes;
     long long skirmisherStrength = 0;
@@ -75,17 +86,6 @@ FormationClasses ClassesOf(const Records& records, int stacking)
         classes.formed = true;
     return classes;
 }
-
-// A road of any kind on side d.
-bool HasRoad(const MapHex& hex, Direction d)
-{
-    for (HexsideLayer road : {HexsideLayer::Path, HexsideLayer::Road, HexsideLayer::Pike, HexsideLayer::Rail})
-        if (hex.Sides(road).Contains(d))
-            return true;
-    return false;
-}
-
-} // namespace
 
 // ---- Hex tests ----
 

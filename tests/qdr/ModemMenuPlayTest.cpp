@@ -393,7 +393,7 @@ protected:
         french.Commands().Run(1009);
         EXPECT_EQ(french.Bid(), 3);
         Control& engine = french.Engine();
-        engine.SetTurnPosition(1, MovementPhase, engine._turn, engine._lastTurn);
+        engine.SetTurnPosition(1, MovementPhase, engine.Phase::Turn(), engine.LastTurn());
         std::ostringstream file;
         dialogs.ThenType("101", "alpha");
         EXPECT_TRUE(french.WritePbemFile(file));
@@ -445,7 +445,7 @@ TEST_F(PbemBetweenHomes, TheReceiverWatchesTheTurnAndTakesOverItsBattle)
     Control& engine = allied->Engine();
     EXPECT_EQ(engine.CurrentPhase(), MeleePhase);
     EXPECT_EQ(engine.Side(), 1 - firstSide);
-    EXPECT_EQ(engine.LastTurn(), engine._turn);
+    EXPECT_EQ(engine.LastTurn(), engine.Phase::Turn());
     _battleResult = -1;
 }
 
@@ -464,7 +464,7 @@ TEST_F(PbemBetweenHomes, AGuessedKeyIsRefusedAndLosesNothingOfTheReceiversGame)
     // The allied side plays and hands the turn back under a key of its own.
     ASSERT_GT(MoveStacks(*allied, 2, 1), 0);
     Control& engine = allied->Engine();
-    engine.SetTurnPosition(0, MovementPhase, engine._turn, engine._lastTurn);
+    engine.SetTurnPosition(0, MovementPhase, engine.Phase::Turn(), engine.LastTurn());
     std::ostringstream alliedTurn;
     {
         DialogScript dialogs;

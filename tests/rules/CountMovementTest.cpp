@@ -2,6 +2,7 @@
 // weather, the movers of every arm and formation, facing and formation change costs, and
 // the time-of-day windows.
 #include "CountView.h"
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "Count.h"
@@ -13,7 +14,7 @@ namespace {
 
 using rulesbattle::SetMovementTable;
 
-class CountMovementTest : public rulesbattle::RulesBattle<CountView<Count>> {
+class CountMovementTest : public rulesbattle::RulesBattle<CountView<LowerRulesView<Count>>> {
 protected:
     void SetUp() override
     {

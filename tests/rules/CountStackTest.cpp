@@ -3,7 +3,7 @@
 // threat of enemy units, morale, the rally value of leaders and the automatic-fire
 // threshold.
 #include "CountView.h"
-#include "MapLayerView.h"
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "Count.h"
@@ -17,7 +17,7 @@ namespace {
 using rulesbattle::FrenchSlot;
 
 // An engine whose computer player plays the chosen side and that hides the chosen hexes.
-class CountEngine : public CountView<MapLayerView<Count>> {
+class CountEngine : public CountView<LowerRulesView<Count>> {
 public:
     int AIMode(int side) const override { return side == computerSide ? 1 : 0; }
     bool UnitsShown(int x, int y) const override { return Count::UnitsShown(x, y) && !hidden.count({x, y}); }

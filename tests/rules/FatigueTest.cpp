@@ -1,6 +1,7 @@
 // Tests of the Fatigue layer: fatigue gains and their limits, night activity, the random
 // fatigue, and the load of the battle's parameter table.
 #include "ForcesView.h"
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "Fatigue.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-class FatigueTest : public rulesbattle::RulesBattle<ForcesView<Fatigue>> {
+class FatigueTest : public rulesbattle::RulesBattle<LowerRulesView<Fatigue>> {
 protected:
     void SetUp() override
     {
@@ -158,7 +159,7 @@ protected:
         engine._oobFile = "OOBs\\battle.oob";
     }
 
-    ForcesView<Fatigue> engine;
+    LowerRulesView<Fatigue> engine;
 };
 
 TEST_F(FatigueLoadTest, WithoutAParameterFileTheDefaultsStand)

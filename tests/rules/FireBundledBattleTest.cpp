@@ -4,6 +4,7 @@
 #include "Auxiliary.h"
 #include "FireBattle.h"
 #include "ForcesView.h"
+#include "LowerRulesView.h"
 #include "SourceTree.h"
 #include "Target.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-class FireBundledBattle : public battlebuilder::BattleBuilder<ForcesView<Target>> {
+class FireBundledBattle : public battlebuilder::BattleBuilder<LowerRulesView<Target>> {
 protected:
     void SetUp() override
     {

@@ -4,6 +4,7 @@
 #include "Auxiliary.h"
 #include "ForcesView.h"
 #include "GameClock.h"
+#include "LowerRulesView.h"
 #include "Melee.h"
 #include "RecordTraits.h"
 #include "RoutView.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-class MeleeBundledBattle : public battlebuilder::BattleBuilder<RoutView<ForcesView<Melee>>> {
+class MeleeBundledBattle : public battlebuilder::BattleBuilder<RoutView<LowerRulesView<Melee>>> {
 protected:
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 // Tests of leader casualties and replacement: who takes over a fallen commander's
 // formation, the report lines, the anonymous colonel, and the elimination of units.
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "ForcesView.h"
@@ -10,7 +11,7 @@ namespace {
 using rulesbattle::BritishSlot;
 using rulesbattle::FrenchSlot;
 
-class ReplaceTest : public rulesbattle::RulesBattle<ForcesView<Replace>> {
+class ReplaceTest : public rulesbattle::RulesBattle<ReplaceLayerView<Replace>> {
 protected:
     // The leader falls at the hex: booked and taken off the map.
     void Falls(const std::string& name, int x, int y)

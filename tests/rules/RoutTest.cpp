@@ -2,6 +2,7 @@
 // checks spreading from hex to hex with their stragglers, and the flight of routed units.
 // The clock is pinned, so every seeded roll and every whole report is the same each run.
 #include "ForcesView.h"
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "GameClock.h"
@@ -27,7 +28,7 @@ GameClock::TimePoint PinnedMoment() { return GameClock::TimePoint(std::chrono::s
 constexpr unsigned Shaken = UnitFlag::Enfiladed | UnitFlag::Disordered;
 constexpr int Exhausted = 600;
 
-using RoutEngine = RoutView<ForcesView<Rout>>;
+using RoutEngine = RoutView<LowerRulesView<Rout>>;
 
 class RoutTest : public RulesBattle<RoutEngine> {
 public:

@@ -4,6 +4,7 @@
 
 #include "CountView.h"
 #include "ForcesView.h"
+#include "LowerRulesView.h"
 #include "MoveView.h"
 
-template <typename Engine> using RulesView = MoveView<CountView<ForcesView<Engine>>>;
+template <typename Engine> using RulesView = MoveView<CountView<LowerRulesView<Engine>>>;

@@ -2,6 +2,7 @@
 // bundled battle opened from its scenario and played phase after phase, with the reports of
 // its first turns pinned and the whole run repeated exactly.
 #include "ForcesView.h"
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 #include "ScenarioView.h"
 #include "TripFireView.h"
@@ -26,7 +27,7 @@
 namespace {
 
 // The top rule layer with the helpers and state its tests read.
-using ScenarioEngine = ScenarioView<TripFireView<ForcesView<Scenario>>>;
+using ScenarioEngine = ScenarioView<TripFireView<LowerRulesView<Scenario>>>;
 
 // Fixed dice, clock and home folder for the whole test; the earlier ones come back after.
 class FixedWorld {

@@ -3,6 +3,7 @@
 // hexes listed as changed after moves, the nearest visible enemy and the questions of who sees
 // what, on the small battle and on the bundled one.
 #include "ForcesView.h"
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "Auxiliary.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using SpottedEngine = SpottedView<SightView<ForcesView<Spotted>>>;
+using SpottedEngine = SpottedView<SightView<LowerRulesView<Spotted>>>;
 
 class SpottedTest : public rulesbattle::RulesBattle<SpottedEngine> {
 protected:

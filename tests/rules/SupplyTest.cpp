@@ -1,6 +1,7 @@
 // Tests of resupply from supply wagons: the amount drawn, the report, the wagon in the
 // unit's own hex, emptied wagons, and the trace to a wagon up to five hexes away.
 #include "RulesBattle.h"
+#include "UndoView.h"
 
 #include "Supply.h"
 #include "SupplyView.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr unsigned Low = UnitFlag::LowAmmunition;
 constexpr unsigned Out = UnitFlag::OutOfAmmunition;
 
-using SupplyEngine = SupplyView<Supply>;
+using SupplyEngine = SupplyView<UndoView<Supply>>;
 
 class SupplyTest : public rulesbattle::RulesBattle<SupplyEngine> {
 protected:

@@ -1,5 +1,6 @@
 // Tests of the Units layer: the flags each new phase clears, the battle-continues test,
 // the advantage applied to losses, the hex lookups and the supply wagon draw.
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "GameMath.h"
@@ -14,7 +15,7 @@ namespace {
 using rulesbattle::BritishSlot;
 using rulesbattle::FrenchSlot;
 
-class UnitsTest : public rulesbattle::RulesBattle<Units> {
+class UnitsTest : public rulesbattle::RulesBattle<UnitsLayerView<Units>> {
 protected:
     void SetUp() override
     {
@@ -54,7 +55,7 @@ TEST_P(PhaseStepTest, TheNewPhaseClearsItsFlags)
     french.movementUsed = 4;
     french.flags2 = UnitFlag2::RetreatedFromZone | UnitFlag2::MovedByComputer | UnitFlag2::Moving;
 
-    ASSERT_TRUE(engine.AdvancePhase(0, 30));
+    ASSERT_TRUE(engine.AdvanceUnitsPhase(0, 30));
 
     EXPECT_EQ(engine._side, c.newSide);
     EXPECT_EQ(engine._phase, c.newPhase);
@@ -89,7 +90,7 @@ TEST_F(UnitsTest, AStepAfterTheLastTurnChangesNothing)
     engine._side = 1;
     Put("1er Ligne", 1, 1, PhaseBits);
     const std::string before = Written();
-    EXPECT_FALSE(engine.AdvancePhase(0, 30));
+    EXPECT_FALSE(engine.AdvanceUnitsPhase(0, 30));
     EXPECT_EQ(Written(), before);
 }
 
@@ -123,7 +124,7 @@ TEST_P(BattleContinuesTest, Answer)
     EXPECT_EQ(engine.BattleContinues(), c.continues);
     if (!c.continues) {
         const std::string before = Written();
-        EXPECT_FALSE(engine.AdvancePhase(0, 30));
+        EXPECT_FALSE(engine.AdvanceUnitsPhase(0, 30));
         EXPECT_EQ(Written(), before);
     }
 }

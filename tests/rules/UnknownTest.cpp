@@ -1,5 +1,6 @@
 // Tests of contact with unseen enemies: which neighbours a side's units reveal, at which
 // level, and the spotting from the hex that follows.
+#include "LowerRulesView.h"
 #include "RulesBattle.h"
 
 #include "OptionalRule.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // An engine whose opponent plays with fog of war when asked, and that notes every spotting.
-class ContactEngine : public Unknown {
+class ContactEngine : public UnknownLayerView<Unknown> {
 public:
     using Forces::_spotted;
 

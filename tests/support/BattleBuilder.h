@@ -15,6 +15,7 @@
 #include "OrderOfBattle.h"
 #include "SupplyType.h"
 #include "Terrain.h"
+#include "Undo.h"
 #include "UnitState.h"
 #include "XCList.h"
 
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -71,7 +73,7 @@ public:
         ASSERT_TRUE(OrderOfBattleToRead().Read(in, "battle.oob", error)) << error;
         ASSERT_TRUE(engine.Resize(width, height));
         engine.AllocateGrids();
-        if constexpr (requires { engine.AllocateTrail(); })
+        if constexpr (std::is_base_of_v<Undo, Engine>)
             engine.AllocateTrail();
     }
 

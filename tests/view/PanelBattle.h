@@ -9,6 +9,7 @@
 #include "PanelPictureSet.h"
 #include "RulesBattle.h"
 #include "TempHome.h"
+#include "UndoView.h"
 #include "ViewTestSupport.h"
 
 #include <memory>
@@ -34,7 +35,7 @@ public:
 // The diagnostic pictures, written once for the test program.
 const TempHome& PanelHome();
 
-class PanelBattle : public rulesbattle::RulesBattle<ForcesView<Control>> {
+class PanelBattle : public rulesbattle::RulesBattle<UndoView<ForcesView<Control>>> {
 public:
     PanelBattle() : home(PanelHome().Path().string()) { ViewTestApplication(); }
 

@@ -8,6 +8,7 @@
 #include "RulesBattle.h"
 #include "TargetList.h"
 #include "TestApplication.h"
+#include "UndoView.h"
 #include "UnitList.h"
 
 #include <QPainter>
@@ -56,12 +57,12 @@ TEST(IconRowLayout, TextStartsAfterSymbolAndMarker)
     EXPECT_EQ(SymbolCellRect(IconRowLayout::DisorderCell).topLeft(), QPoint(96, 224));
 }
 
-class IconLists : public RulesBattle<Control> {
+class IconLists : public RulesBattle<UndoView<Control>> {
 protected:
     void SetUp() override
     {
         TestApplication();
-        RulesBattle<Control>::SetUp();
+        RulesBattle<UndoView<Control>>::SetUp();
     }
 
     UnitState Record(const std::string& name, unsigned flags = 0)

@@ -4,6 +4,7 @@
 #include "OrgTree.h"
 #include "RulesBattle.h"
 #include "TestApplication.h"
+#include "UndoView.h"
 
 #include <QTest>
 
@@ -26,12 +27,12 @@ void Describe(const QTreeWidgetItem* node, int depth, std::vector<std::string>& 
         Describe(node->child(i), depth + 1, lines);
 }
 
-class OrgTrees : public RulesBattle<Control> {
+class OrgTrees : public RulesBattle<UndoView<Control>> {
 protected:
     void SetUp() override
     {
         TestApplication();
-        RulesBattle<Control>::SetUp();
+        RulesBattle<UndoView<Control>>::SetUp();
         _owned = std::make_unique<OrgTree>("Organizations", engine);
         // Cells 0 to 4 the formation levels, 9 on the nations.
         QImage strip(18 * 15, 18, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // tests' small battle.
 #include "Control.h"
 #include "RulesBattle.h"
+#include "UndoView.h"
 #include "UnitRowTexts.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 
 using rulesbattle::RulesBattle;
 
-class UnitRowTexts : public RulesBattle<Control> {
+class UnitRowTexts : public RulesBattle<UndoView<Control>> {
 protected:
     UnitState Record(const std::string& name, unsigned flags = 0)
     {

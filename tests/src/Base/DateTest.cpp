@@ -1,6 +1,7 @@
 // The calendar value: stepping by turn lengths, comparison, hour counts, texts and the
 // battle-file form, including dates a damaged file may hold.
 #include "Date.h"
+#include "DateView.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ struct DateFields {
     int year, month, day, hour, minute;
 };
 
-Date MakeDate(const DateFields& f) { return Date(f.year, f.month, f.day, f.hour, f.minute); }
+TestDate MakeDate(const DateFields& f) { return TestDate(f.year, f.month, f.day, f.hour, f.minute); }
 
 std::tuple<int, int, int, int, int> FieldsOf(const Date& date)
 {
@@ -39,9 +40,9 @@ struct GroupingPunct : std::numpunct<char> {
 
 TEST(Date, DefaultAndResetAreNoonOfNewYear1792)
 {
-    Date date(1811, 3, 14, 13, 5);
+    TestDate date = MakeDate({1811, 3, 14, 13, 5});
     EXPECT_EQ(FieldsOf(Date()), std::make_tuple(1792, 1, 1, 12, 0));
-    date.Reset();
+    date.ResetDate();
     EXPECT_EQ(FieldsOf(date), std::make_tuple(1792, 1, 1, 12, 0));
 }
 
@@ -72,7 +73,7 @@ TEST(Date, AddMinutesCarriesThroughTheCalendarWithoutLeapDays)
         {{1815, 6, 18, 13, 5}, -30, {1815, 6, 18, 13, 5}},
     };
     for (const Case& c : cases) {
-        Date date = MakeDate(c.start);
+        TestDate date = MakeDate(c.start);
         date.AddMinutes(c.minutes);
         EXPECT_EQ(FieldsOf(date), FieldsOf(MakeDate(c.expected))) << Written(MakeDate(c.start)) << " + " << c.minutes;
     }
@@ -122,7 +123,7 @@ TEST(Date, HoursSinceCountsThirtyDayMonthsAndIgnoresMinutes)
         {{1815, 6, 18, 12, 0}, {1815, 6, 19, 14, 0}, -26},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Date::HoursSince(MakeDate(c.later), MakeDate(c.earlier)), c.hours)
+        EXPECT_EQ(TestDate::HoursSince(MakeDate(c.later), MakeDate(c.earlier)), c.hours)
             << Written(MakeDate(c.later)) << " since " << Written(MakeDate(c.earlier));
 }
 
@@ -159,9 +160,9 @@ TEST(Date, MonthNamesAndMeridiemSuffixes)
     const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
     for (int month = 1; month <= 12; ++month)
-        EXPECT_STREQ(Date::MonthName(month), names[month - 1]);
-    EXPECT_STREQ(Date::MonthName(0), "Unknown");
-    EXPECT_STREQ(Date::MonthName(13), "Unknown");
+        EXPECT_STREQ(TestDate::MonthName(month), names[month - 1]);
+    EXPECT_STREQ(TestDate::MonthName(0), "Unknown");
+    EXPECT_STREQ(TestDate::MonthName(13), "Unknown");
 
     struct Case {
         int hour, minute;
@@ -169,7 +170,7 @@ TEST(Date, MonthNamesAndMeridiemSuffixes)
     };
     const Case cases[] = {{0, 0, "M "}, {0, 1, "AM"}, {11, 59, "AM"}, {12, 0, "N "}, {12, 1, "PM"}, {23, 0, "PM"}};
     for (const Case& c : cases)
-        EXPECT_STREQ(Date::MeridiemSuffix(c.hour, c.minute), c.suffix) << c.hour << ":" << c.minute;
+        EXPECT_STREQ(TestDate::MeridiemSuffix(c.hour, c.minute), c.suffix) << c.hour << ":" << c.minute;
 }
 
 TEST(Date, WritesFiveBlankSeparatedNumbersWhateverTheLocale)

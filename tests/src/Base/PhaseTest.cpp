@@ -1,6 +1,7 @@
 // The turn phase: the phase sequence of phase-based, melee-resolution and turn-based
 // play, the end of the battle at its last turn, the turn texts and the battle-file form.
 #include "Phase.h"
+#include "PhaseView.h"
 
 #include "OptionalRule.h"
 
@@ -19,20 +20,20 @@ const Date kStart(1815, 6, 18, 13, 0);
 // Side, phase and turn after a step.
 using Step = std::tuple<int, int, int>;
 
-Step StepOf(const Phase& phase) { return {phase._side, phase._phase, phase._turn}; }
+Step StepOf(const TestPhase& phase) { return {phase._side, phase._phase, phase._turn}; }
 
-Phase PhaseAt(int side, int phase, int turn, int lastTurn, const Date& date = kStart)
+TestPhase PhaseAt(int side, int phase, int turn, int lastTurn, const Date& date = kStart)
 {
-    Phase result(side, phase, date);
+    TestPhase result(side, phase, date);
     result._turn = turn;
     result._lastTurn = lastTurn;
     return result;
 }
 
-std::string Written(const Phase& phase)
+std::string Written(const TestPhase& phase)
 {
     std::ostringstream out;
-    phase.Write(out);
+    phase.WritePhase(out);
     return out.str();
 }
 
@@ -47,7 +48,7 @@ constexpr Rules kTurnBased{false, false};
 
 // Advances from the phase through every expected step, then checks the next advance
 // ends the battle and changes nothing.
-void ExpectSequenceThenEnd(Phase phase, int firstSide, Rules rules, const std::vector<Step>& steps)
+void ExpectSequenceThenEnd(TestPhase phase, int firstSide, Rules rules, const std::vector<Step>& steps)
 {
     for (const Step& expected : steps) {
         ASSERT_TRUE(phase.Advance(firstSide, 20, rules.manualDefensiveFire, rules.meleeResolution))
@@ -78,13 +79,13 @@ std::vector<Step> OverTurns(int firstSide, int lastTurn, const std::vector<std::
 
 TEST(Phase, StartsAtTheFirstTurnUnderLocalControlAndResetsToIt)
 {
-    const Phase fresh;
+    const TestPhase fresh;
     EXPECT_EQ(Written(fresh), "1792 1 1 12 0 0 0 1 1");
     EXPECT_EQ(fresh._localControl, 1);
     EXPECT_EQ(fresh._replaying, 0);
     EXPECT_EQ(fresh._aiActive, 0);
 
-    Phase given(1, OffensiveFirePhase, kStart);
+    TestPhase given(1, OffensiveFirePhase, kStart);
     EXPECT_EQ(Written(given), "1815 6 18 13 0 1 2 1 1");
     EXPECT_EQ(given._localControl, 1);
 
@@ -93,7 +94,7 @@ TEST(Phase, StartsAtTheFirstTurnUnderLocalControlAndResetsToIt)
     given._localControl = 0;
     given._replaying = 1;
     given._aiActive = 1;
-    given.Reset();
+    given.ResetPhase();
     EXPECT_EQ(Written(given), "1792 1 1 12 0 0 0 1 1");
     // A battle opened during a replay or an A/I run keeps the window's flags.
     EXPECT_EQ(std::make_tuple(given._localControl, given._replaying, given._aiActive), std::make_tuple(0, 1, 1));
@@ -101,12 +102,12 @@ TEST(Phase, StartsAtTheFirstTurnUnderLocalControlAndResetsToIt)
 
 TEST(Phase, CopiesLeaveTheControlBytesToTheWindow)
 {
-    Phase source = PhaseAt(1, MeleePhase, 3, 12);
+    TestPhase source = PhaseAt(1, MeleePhase, 3, 12);
     source._localControl = 0;
     source._replaying = 1;
     source._aiActive = 1;
 
-    Phase target;
+    TestPhase target;
     target._localControl = 0;
     target._replaying = 0;
     target._aiActive = 1;
@@ -114,7 +115,7 @@ TEST(Phase, CopiesLeaveTheControlBytesToTheWindow)
     EXPECT_EQ(Written(target), Written(source));
     EXPECT_EQ(std::make_tuple(target._localControl, target._replaying, target._aiActive), std::make_tuple(0, 0, 1));
 
-    const Phase copy(source);
+    const TestPhase copy(source);
     EXPECT_EQ(Written(copy), Written(source));
     EXPECT_EQ(std::make_tuple(copy._localControl, copy._replaying, copy._aiActive), std::make_tuple(1, 0, 0));
 }
@@ -173,7 +174,7 @@ TEST(Phase, TurnPastTheLastEndsTheBattle)
 TEST(Phase, OnlyTheTurnEndMovesTheDateByTheTurnLengthGiven)
 {
     // The engine passes the day turn by daylight and the night turn at night.
-    Phase phase = PhaseAt(0, MovementPhase, 1, 10, Date(1815, 6, 18, 23, 40));
+    TestPhase phase = PhaseAt(0, MovementPhase, 1, 10, Date(1815, 6, 18, 23, 40));
     const int turnLengths[] = {20, 60, 30};
     const Date expectedDates[] = {Date(1815, 6, 19, 0, 0), Date(1815, 6, 19, 1, 0), Date(1815, 6, 19, 1, 30)};
     for (int turn = 0; turn < 3; ++turn) {
@@ -191,7 +192,7 @@ TEST(Phase, OnlyTheTurnEndMovesTheDateByTheTurnLengthGiven)
 TEST(Phase, EngineRuleBitsSelectTheSequence)
 {
     const unsigned rules = OptionalRule::ManualDefensiveFire | OptionalRule::OptionalMeleeResolution;
-    Phase phase = PhaseAt(0, MovementPhase, 1, 5);
+    TestPhase phase = PhaseAt(0, MovementPhase, 1, 5);
     ASSERT_TRUE(phase.Advance(0, 20, (rules & OptionalRule::ManualDefensiveFire) != 0,
                               (rules & OptionalRule::OptionalMeleeResolution) != 0));
     // Phase-based play takes precedence: the defender fires next.
@@ -222,18 +223,18 @@ TEST(Phase, NamesAndTurnTexts)
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(PhaseAt(0, c.phase, 3, 12).TurnText(c.manualDefensiveFire, c.meleeResolution).Text(), c.text);
-        EXPECT_STREQ(Phase::TurnWord(c.phase, c.meleeResolution),
+        EXPECT_STREQ(TestPhase::TurnWord(c.phase, c.meleeResolution),
                      c.meleeResolution && c.phase == MeleePhase ? "Turn (Melee)" : "Turn");
     }
 }
 
 TEST(Phase, ReadsWhatWriteWrote)
 {
-    const Phase original = PhaseAt(1, DefensiveFirePhase, 3, 12, Date(1811, 3, 14, 13, 5));
+    const TestPhase original = PhaseAt(1, DefensiveFirePhase, 3, 12, Date(1811, 3, 14, 13, 5));
     EXPECT_EQ(Written(original), "1811 3 14 13 5 1 1 3 12");
     std::istringstream in(Written(original) + "\n");
-    Phase read;
-    EXPECT_TRUE(read.Read(in));
+    TestPhase read;
+    EXPECT_TRUE(read.ReadPhase(in));
     EXPECT_EQ(Written(read), Written(original));
 }
 
@@ -257,9 +258,9 @@ TEST(Phase, ReadStoresSideAndPhaseOnlyFromAWholeGoodLine)
         {"1811 3 34 13 5 1 2 6 7", false, "1815 6 18 13 0 0 3 2 9"},
     };
     for (const Case& c : cases) {
-        Phase phase = PhaseAt(0, MeleePhase, 2, 9);
+        TestPhase phase = PhaseAt(0, MeleePhase, 2, 9);
         std::istringstream in(c.line);
-        EXPECT_EQ(static_cast<bool>(phase.Read(in)), c.good) << c.line;
+        EXPECT_EQ(static_cast<bool>(phase.ReadPhase(in)), c.good) << c.line;
         EXPECT_EQ(Written(phase), c.state) << c.line;
     }
 }

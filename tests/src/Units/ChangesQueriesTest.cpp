@@ -33,26 +33,26 @@ protected:
 using HexTest = bool (Changes::*)(int, int) const;
 
 const std::pair<const char*, HexTest> HexTests[] = {
-    {"OnlySupportUnits", &Changes::OnlySupportUnits},
-    {"OnlyLeadersSkirmishersOrGuns", &Changes::OnlyLeadersSkirmishersOrGuns},
-    {"OnlyGuns", &Changes::OnlyGuns},
-    {"OnlyLeadersAndWagons", &Changes::OnlyLeadersAndWagons},
-    {"OnlySkirmishers", &Changes::OnlySkirmishers},
-    {"OnlySkirmishersOutsideChateau", &Changes::OnlySkirmishersOutsideChateau},
-    {"OnlyWagons", &Changes::OnlyWagons},
-    {"OnlyUncrewedGuns", &Changes::OnlyUncrewedGuns},
-    {"NoUnitInGoodOrder", &Changes::NoUnitInGoodOrder},
-    {"NoGunsSkirmishersOrRouted", &Changes::NoGunsSkirmishersOrRouted},
-    {"FormedInSquare", &Changes::FormedInSquare},
-    {"FormedInSquareOrMounted", &Changes::FormedInSquareOrMounted},
-    {"HasLineInfantry", &Changes::HasLineInfantry},
-    {"HasMountedCavalry", &Changes::HasMountedCavalry},
-    {"HasSkirmishers", &Changes::HasSkirmishers},
-    {"HasUnlimberedGuns", &Changes::HasUnlimberedGuns},
-    {"HasCommittedUnit", &Changes::HasCommittedUnit},
-    {"SkirmishersWithMountedCavalry", &Changes::SkirmishersWithMountedCavalry},
-    {"CanHoldHex", &Changes::CanHoldHex},
-    {"HexHasClash", &Changes::HexHasClash},
+    {"OnlySupportUnits", &tinybattle::TinyEngine::OnlySupportUnits},
+    {"OnlyLeadersSkirmishersOrGuns", &tinybattle::TinyEngine::OnlyLeadersSkirmishersOrGuns},
+    {"OnlyGuns", &tinybattle::TinyEngine::OnlyGuns},
+    {"OnlyLeadersAndWagons", &tinybattle::TinyEngine::OnlyLeadersAndWagons},
+    {"OnlySkirmishers", &tinybattle::TinyEngine::OnlySkirmishers},
+    {"OnlySkirmishersOutsideChateau", &tinybattle::TinyEngine::OnlySkirmishersOutsideChateau},
+    {"OnlyWagons", &tinybattle::TinyEngine::OnlyWagons},
+    {"OnlyUncrewedGuns", &tinybattle::TinyEngine::OnlyUncrewedGuns},
+    {"NoUnitInGoodOrder", &tinybattle::TinyEngine::NoUnitInGoodOrder},
+    {"NoGunsSkirmishersOrRouted", &tinybattle::TinyEngine::NoGunsSkirmishersOrRouted},
+    {"FormedInSquare", &tinybattle::TinyEngine::FormedInSquare},
+    {"FormedInSquareOrMounted", &tinybattle::TinyEngine::FormedInSquareOrMounted},
+    {"HasLineInfantry", &tinybattle::TinyEngine::HasLineInfantry},
+    {"HasMountedCavalry", &tinybattle::TinyEngine::HasMountedCavalry},
+    {"HasSkirmishers", &tinybattle::TinyEngine::HasSkirmishers},
+    {"HasUnlimberedGuns", &tinybattle::TinyEngine::HasUnlimberedGuns},
+    {"HasCommittedUnit", &tinybattle::TinyEngine::HasCommittedUnit},
+    {"SkirmishersWithMountedCavalry", &tinybattle::TinyEngine::SkirmishersWithMountedCavalry},
+    {"CanHoldHex", &tinybattle::TinyEngine::CanHoldHex},
+    {"HexHasClash", &tinybattle::TinyEngine::HexHasClash},
 };
 
 struct HexCase {
@@ -182,7 +182,7 @@ TEST_F(ChangesQueriesTest, RecordFormationClasses)
         record.flags = c.flags;
         if (c.strength)
             record.strength = c.strength;
-        EXPECT_EQ(Changes::RecordFormations(record, c.stacking), c.classes)
+        EXPECT_EQ(tinybattle::TinyEngine::RecordFormations(record, c.stacking), c.classes)
             << c.name << " flags " << std::hex << c.flags << std::dec << " stacking " << c.stacking;
     }
 }
@@ -298,22 +298,22 @@ TEST_F(ChangesQueriesTest, OnlyMountedCavalryOfTheOtherSideCounts)
 using SelectionTest = bool (Changes::*)(int, int, const int[], int) const;
 
 const std::pair<const char*, SelectionTest> SelectionTests[] = {
-    {"OnlySupportUnits", &Changes::SelectionOnlySupportUnits},
-    {"AllCharging", &Changes::SelectionAllCharging},
-    {"NoneInGoodOrder", &Changes::SelectionNoneInGoodOrder},
-    {"AllExtended", &Changes::SelectionAllExtended},
-    {"AllInColumn", &Changes::SelectionAllInColumn},
-    {"NoneInColumn", &Changes::SelectionNoneInColumn},
-    {"AllInSquare", &Changes::SelectionAllInSquare},
-    {"AllLeaders", &Changes::SelectionAllLeaders},
-    {"AllSkirmishers", &Changes::SelectionAllSkirmishers},
-    {"LeadersCavalryWagons", &Changes::SelectionLeadersCavalryWagons},
-    {"HasGuns", &Changes::SelectionHasGuns},
-    {"HasCavalry", &Changes::SelectionHasCavalry},
-    {"HasDisorderedInfantry", &Changes::SelectionHasDisorderedInfantry},
-    {"HasHorseArtillery", &Changes::SelectionHasHorseArtillery},
-    {"HasMountedCavalry", &Changes::SelectionHasMountedCavalry},
-    {"HasWagons", &Changes::SelectionHasWagons},
+    {"OnlySupportUnits", &tinybattle::TinyEngine::SelectionOnlySupportUnits},
+    {"AllCharging", &tinybattle::TinyEngine::SelectionAllCharging},
+    {"NoneInGoodOrder", &tinybattle::TinyEngine::SelectionNoneInGoodOrder},
+    {"AllExtended", &tinybattle::TinyEngine::SelectionAllExtended},
+    {"AllInColumn", &tinybattle::TinyEngine::SelectionAllInColumn},
+    {"NoneInColumn", &tinybattle::TinyEngine::SelectionNoneInColumn},
+    {"AllInSquare", &tinybattle::TinyEngine::SelectionAllInSquare},
+    {"AllLeaders", &tinybattle::TinyEngine::SelectionAllLeaders},
+    {"AllSkirmishers", &tinybattle::TinyEngine::SelectionAllSkirmishers},
+    {"LeadersCavalryWagons", &tinybattle::TinyEngine::SelectionLeadersCavalryWagons},
+    {"HasGuns", &tinybattle::TinyEngine::SelectionHasGuns},
+    {"HasCavalry", &tinybattle::TinyEngine::SelectionHasCavalry},
+    {"HasDisorderedInfantry", &tinybattle::TinyEngine::SelectionHasDisorderedInfantry},
+    {"HasHorseArtillery", &tinybattle::TinyEngine::SelectionHasHorseArtillery},
+    {"HasMountedCavalry", &tinybattle::TinyEngine::SelectionHasMountedCavalry},
+    {"HasWagons", &tinybattle::TinyEngine::SelectionHasWagons},
 };
 
 TEST_F(ChangesQueriesTest, SelectionTestsOverOneMixedStack)

@@ -384,40 +384,40 @@ TEST_F(ChangesTest, RecordStateChanges)
     unit.flags =
         UnitFlag::Fixed | Square | UnitFlag::MakingBreastworks | UnitFlag::RepairingBridge | UnitFlag::Disordered;
     unit.flags2 = UnitFlag2::SelfDisordered;
-    Changes::Rout(unit);
+    tinybattle::TinyEngine::Rout(unit);
     EXPECT_EQ(unit.flags, UnitFlag::Routed | Travel);
     EXPECT_EQ(unit.flags2, 0u);
     EXPECT_EQ(unit.facing, Direction(Direction::Down));
-    Changes::Rout(unit);
+    tinybattle::TinyEngine::Rout(unit);
     EXPECT_EQ(unit.facing, Direction(Direction::Down)) << "a routed unit does not turn again";
 
     UnitState leader(ItemNamed("Col. Premier"));
     const unsigned leaderFlags = leader.flags;
-    Changes::Rout(leader);
-    Changes::Disorder(leader, true);
+    tinybattle::TinyEngine::Rout(leader);
+    tinybattle::TinyEngine::Disorder(leader, true);
     EXPECT_EQ(leader.flags, leaderFlags);
     EXPECT_EQ(leader.facing, Direction(Direction::Up));
 
-    Changes::Disorder(unit, true);
+    tinybattle::TinyEngine::Disorder(unit, true);
     EXPECT_EQ(unit.flags & UnitFlag::Disordered, 0u) << "a routed unit is not disordered";
-    Changes::Rally(unit);
+    tinybattle::TinyEngine::Rally(unit);
     EXPECT_EQ(unit.flags, Travel | UnitFlag::Disordered);
 
     UnitState gun(ItemNamed("Batterie a pied"));
     gun.flags = UnitFlag::Routed;
-    Changes::Rally(gun);
+    tinybattle::TinyEngine::Rally(gun);
     EXPECT_EQ(gun.flags, 0u) << "a gun rallies in good order";
-    Changes::Uncrew(gun);
+    tinybattle::TinyEngine::Uncrew(gun);
     EXPECT_EQ(gun.flags, unsigned(UnitFlag::Uncrewed));
-    Changes::Recrew(gun);
+    tinybattle::TinyEngine::Recrew(gun);
     EXPECT_EQ(gun.flags, 0u);
 
     UnitState working(ItemNamed("2e Ligne"));
     working.flags = UnitFlag::RepairingBridge | UnitFlag::MakingBreastworks;
-    Changes::Disorder(working, true);
+    tinybattle::TinyEngine::Disorder(working, true);
     EXPECT_EQ(working.flags, unsigned(UnitFlag::Disordered));
     EXPECT_EQ(working.flags2, unsigned(UnitFlag2::SelfDisordered));
-    Changes::Undisorder(working);
+    tinybattle::TinyEngine::Undisorder(working);
     EXPECT_EQ(working.flags, 0u);
     EXPECT_EQ(working.flags2, 0u);
 }
@@ -428,24 +428,25 @@ TEST_F(ChangesTest, RecordStateChanges)
 // twice does what it does with the clean selection.
 TEST_F(ChangesTest, PositionsOutOfRangeOrRepeatedAreIgnored)
 {
-    using Change = std::function<void(Undo&, int*, int&)>;
+    using Change = std::function<void(tinybattle::TinyEngine&, int*, int&)>;
     const std::pair<const char*, Change> changes[] = {
-        {"AboutFace", [](Undo& e, int* p, int& n) { e.AboutFace(2, 2, p, n); }},
-        {"TurnClockwise", [](Undo& e, int* p, int& n) { e.TurnClockwise(2, 2, p, n); }},
-        {"ChangePosition", [](Undo& e, int* p, int& n) { e.ChangePosition(2, 2, p, n); }},
-        {"MoveToTop", [](Undo& e, int* p, int& n) { e.MoveToTop(2, 2, p, n); }},
-        {"MoveToBottom", [](Undo& e, int* p, int& n) { e.MoveToBottom(2, 2, p, n); }},
-        {"ToggleColumn", [](Undo& e, int* p, int& n) { e.ToggleColumn(2, 2, p, n); }},
-        {"ToggleSquare", [](Undo& e, int* p, int& n) { e.ToggleSquare(2, 2, p, n); }},
-        {"DeclareCharge", [](Undo& e, int* p, int& n) { e.DeclareCharge(2, 2, p, n); }},
+        {"AboutFace", [](tinybattle::TinyEngine& e, int* p, int& n) { e.AboutFace(2, 2, p, n); }},
+        {"TurnClockwise", [](tinybattle::TinyEngine& e, int* p, int& n) { e.TurnClockwise(2, 2, p, n); }},
+        {"ChangePosition", [](tinybattle::TinyEngine& e, int* p, int& n) { e.ChangePosition(2, 2, p, n); }},
+        {"MoveToTop", [](tinybattle::TinyEngine& e, int* p, int& n) { e.MoveToTop(2, 2, p, n); }},
+        {"MoveToBottom", [](tinybattle::TinyEngine& e, int* p, int& n) { e.MoveToBottom(2, 2, p, n); }},
+        {"ToggleColumn", [](tinybattle::TinyEngine& e, int* p, int& n) { e.ToggleColumn(2, 2, p, n); }},
+        {"ToggleSquare", [](tinybattle::TinyEngine& e, int* p, int& n) { e.ToggleSquare(2, 2, p, n); }},
+        {"DeclareCharge", [](tinybattle::TinyEngine& e, int* p, int& n) { e.DeclareCharge(2, 2, p, n); }},
         {"ToggleExtendedLine",
-         [](Undo& e, int* p, int& n) {
+         [](tinybattle::TinyEngine& e, int* p, int& n) {
              HexPos flank(3, 2);
              e.ToggleExtendedLine(2, 2, p, n, flank);
          }},
-        {"DeploySkirmishers", [](Undo& e, int* p, int& n) { e.DeploySkirmishers(2, 2, p, n, false, 8, 4, 800, 900); }},
-        {"MoveUnits", [](Undo& e, int* p, int& n) { n = e.MoveUnits(2, 2, 2, 1, p, n); }},
-        {"ExitUnits", [](Undo& e, int* p, int& n) { e.ExitUnits(2, 2, p, n); }},
+        {"DeploySkirmishers",
+         [](tinybattle::TinyEngine& e, int* p, int& n) { e.DeploySkirmishers(2, 2, p, n, false, 8, 4, 800, 900); }},
+        {"MoveUnits", [](tinybattle::TinyEngine& e, int* p, int& n) { n = e.MoveUnits(2, 2, 2, 1, p, n); }},
+        {"ExitUnits", [](tinybattle::TinyEngine& e, int* p, int& n) { e.ExitUnits(2, 2, p, n); }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);

@@ -1,12 +1,14 @@
 // The tests' view of the battle-state layer: the helpers and the state that the layer keeps to
 // itself or to the layers above it, published for the tests of an engine of that layer or above,
-// on the map layer's view.
+// on the views of the map, the calendar and the turn phase.
 #pragma once
 
+#include "DateView.h"
 #include "Forces.h"
 #include "MapLayerView.h"
+#include "PhaseView.h"
 
-template <typename Engine> class ForcesView : public MapLayerView<Engine> {
+template <typename Engine> class ForcesView : public MapLayerView<PhaseView<DateView<Engine>>> {
 public:
     using Forces::_aiFlags;
     using Forces::_aiPosture;

@@ -3,6 +3,7 @@
 // of units fixed until spotted, the clearing of the hex state, and the numbers listed for
 // the other player.
 #include "BattleBuilder.h"
+#include "DateView.h"
 #include "Forces.h"
 #include "ForcesView.h"
 #include "GameMath.h"
@@ -110,7 +111,7 @@ protected:
 
     static Date HoursFromNow(int hours)
     {
-        Date date = Now;
+        TestDate date = TestDate(Now.Year(), Now.Month(), Now.Day(), Now.Hour(), Now.Minute());
         date.AddMinutes(hours * 60);
         return date;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "BattleBuilder.h"
+#include "ChangesView.h"
 #include "Forces.h"
 #include "ForcesView.h"
 #include "Item.h"
@@ -15,6 +16,7 @@
 #include "SupplyType.h"
 #include "TempHome.h"
 #include "Undo.h"
+#include "UndoView.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +139,11 @@ protected:
     ForcesView<Forces>& forces = engine;
 };
 
+// An engine of the layers up to Undo, with every layer's hidden members published.
+using TinyEngine = ChangesLayerView<UndoView<ForcesView<Undo>>>;
+
 // The battle built in memory, in an engine of the layers up to Undo.
-class TinyBattle : public Battle<ForcesView<Undo>> {
+class TinyBattle : public Battle<TinyEngine> {
 protected:
     void SetUp() override { Build(6, 5); }
 
@@ -180,7 +185,8 @@ private:
             std::string(record.item->Name().Text()) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
         if (Record::IsExtended(record)) {
             HexPos partnerHex;
-            const UnitState* partner = static_cast<const Undo&>(engine).FindExtendedPartner(record, x, y, partnerHex);
+            const UnitState* partner =
+                static_cast<const TinyEngine&>(engine).FindExtendedPartner(record, x, y, partnerHex);
             ASSERT_NE(partner, nullptr) << where << " has no extended partner";
             const bool near =
                 partnerHex == HexPos(x, y) || Direction::FromAdjacent(x, y, partnerHex.x, partnerHex.y).IsHexside();

@@ -34,8 +34,8 @@ protected:
     int MarkCount()
     {
         int marks = 0;
-        for (int x = 0; x < engine._trail.Width(); ++x)
-            for (int y = 0; y < engine._trail.Height(); ++y)
+        for (int x = 0; x < engine.Trail().Width(); ++x)
+            for (int y = 0; y < engine.Trail().Height(); ++y)
                 marks += engine.TrailMark(x, y) != 0;
         return marks;
     }
@@ -139,7 +139,7 @@ TEST_F(UndoTest, MarksWithoutSnapshotsAreListedAndAllClearedOnCommit)
 TEST_F(UndoTest, CommitClearsOnlyTheMarksOfSavedHexesAfterRecordedSteps)
 {
     engine.RecordStep(1, 1, 1, 0);
-    engine._trail[4][4] = 3; // a mark the map view keeps for a hex outside the snapshots
+    engine.Trail()[4][4] = 3; // a mark the map view keeps for a hex outside the snapshots
     engine.Commit();
     EXPECT_EQ(engine.TrailMark(1, 1), 0);
     EXPECT_EQ(engine.TrailMark(4, 4), 3);
@@ -160,8 +160,8 @@ TEST_F(UndoTest, LoadSizesTheTrailForTheNewMapWithoutMarksOrSnapshots)
     engine._mapFile = "undo-large.map";
     engine._oobFile = "undo.oob";
     ASSERT_TRUE(engine.Load()) << engine.LoadError();
-    EXPECT_EQ(engine._trail.Width(), 10);
-    EXPECT_EQ(engine._trail.Height(), 8);
+    EXPECT_EQ(engine.Trail().Width(), 10);
+    EXPECT_EQ(engine.Trail().Height(), 8);
     EXPECT_EQ(MarkCount(), 0);
     EXPECT_EQ(engine._snapshots.Count(), 0);
     EXPECT_FALSE(engine._trailOnly);
@@ -170,8 +170,8 @@ TEST_F(UndoTest, LoadSizesTheTrailForTheNewMapWithoutMarksOrSnapshots)
 
     engine._mapFile = "no-such.map";
     EXPECT_FALSE(engine.Load());
-    EXPECT_EQ(engine._trail.Width(), 1);
-    EXPECT_EQ(engine._trail.Height(), 1);
+    EXPECT_EQ(engine.Trail().Width(), 1);
+    EXPECT_EQ(engine.Trail().Height(), 1);
     EXPECT_EQ(engine._snapshots.Count(), 0);
 }
 
