@@ -320,9 +320,11 @@ void HexInfo::DrawContents(QPainter& p, const BoxContents& box)
 
 void HexInfo::DrawText(QPainter& p, const PanelText& text)
 {
-    p.setFont(*_fonts[static_cast<std::size_t>(text.font)]);
-    // A name longer than its strip would lose both ends when centred.
+    const QFont& font = *_fonts[static_cast<std::size_t>(text.font)];
     const QString whole = QString::fromStdString(text.text);
+    // A name longer than its strip would lose both ends when centred; other texts keep every
+    // letter in a smaller size.
+    p.setFont(text.font == PanelFont::Name ? font : FontToFit(font, whole, text.rect.width()));
     const QString string = text.font == PanelFont::Name ? FittedText(p.fontMetrics(), whole, text.rect.width()) : whole;
     const QRect clip = p.clipBoundingRect().toAlignedRect();
     const auto draw = [&](QPoint offset, const QColor& colour) {

@@ -14,6 +14,16 @@ QString FittedText(const QFontMetrics& metrics, const QString& text, int width)
     return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
+QFont FontToFit(const QFont& font, const QString& text, int width)
+{
+    // Below this the text would no longer read as the panel's.
+    constexpr int SmallestPixelSize = 9;
+    QFont fitted = font;
+    while (fitted.pixelSize() > SmallestPixelSize && QFontMetrics(fitted).horizontalAdvance(text) > width)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
+}
+
 QRect Edges(int left, int top, int right, int bottom) { return {left, top, right - left, bottom - top}; }
 
 std::string LabelNumber(const char* label, int n) { return std::string(label) + " " + std::to_string(n); }

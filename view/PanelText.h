@@ -7,6 +7,7 @@
 #include "PanelPictures.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
@@ -82,6 +83,11 @@ struct BoxContents {
 // The text whole when it fits the width in the metrics' font, else cut at the right with an
 // ellipsis so that its beginning stays readable.
 QString FittedText(const QFontMetrics& metrics, const QString& text, int width);
+
+// The font, made smaller where the text would run past the width otherwise, so that the text
+// stays whole inside its rectangle (the stand-in fonts of this system run wider than the
+// panel's boxes were drawn for).
+QFont FontToFit(const QFont& font, const QString& text, int width);
 
 // A rectangle from its left, top, right and bottom edges (the right and bottom outside it).
 QRect Edges(int left, int top, int right, int bottom);

@@ -23,7 +23,9 @@ public:
     void Add(const std::string& text, const QColor& colour)
     {
         const QPoint o = _frame.origin;
-        _box.Add({text, Edges(o.x() + 102, o.y() + _offset, o.x() + _frame.unitBox.width(), o.y() + _offset + 18),
+        _box.Add({text,
+                  Edges(o.x() + 102, o.y() + _offset, o.x() + _frame.unitBox.width() - UnitBox::StatusMargin,
+                        o.y() + _offset + 18),
                   Qt::AlignLeft | Qt::AlignVCenter, colour, TextStyle::Shadowed, PanelFont::Status});
         _offset += 14;
     }

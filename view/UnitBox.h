@@ -27,6 +27,8 @@ class UnitBox {
 public:
     // The slots of the banners, by their tops below the box's origin, in the order filled.
     static constexpr int BannerTops[4] = {25, 41, 57, 9};
+    // The room kept free between the status lines and the box's right edge.
+    static constexpr int StatusMargin = 4;
 
     // The record's side: that of its item's nation slot.
     static int SideOf(const UnitState& unit);

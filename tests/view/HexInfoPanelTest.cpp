@@ -351,6 +351,27 @@ TEST_F(PanelWindow, NamesFitTheirStripCutAtTheRight)
     }
 }
 
+// The status lines of a unit at full strength keep clear of the box's right edge, and each
+// stays whole in the size the panel draws it in.
+TEST_F(PanelWindow, StatusLinesStayWholeAndClearOfTheBoxEdge)
+{
+    constexpr int Margin = 3;
+    auto panel = Vertical(600);
+    const BoxContents box = UnitBox::Normal(engine, view, Hex, At(Hex.x, Hex.y, 0), Frame());
+    ASSERT_NE(box.Find("Strength 100%"), nullptr);
+    for (const PanelText& text : box.texts) {
+        // The status lines stand in one column right of the picture.
+        if (text.font != PanelFont::Status || text.rect.left() != 102)
+            continue;
+        SCOPED_TRACE(text.text);
+        EXPECT_LE(text.rect.right() + 1, Frame().unitBox.width() - Margin);
+        const QString string = QString::fromStdString(text.text);
+        const QFont drawn = FontToFit(panel->Font(PanelFont::Status), string, text.rect.width());
+        EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(string), text.rect.width());
+        EXPECT_GE(drawn.pixelSize(), 10);
+    }
+}
+
 // The panel draws a long name as its fitted form: the same pixels as the fitted text itself.
 TEST_F(PanelWindow, ALongNameIsDrawnAsItsFittedForm)
 {
