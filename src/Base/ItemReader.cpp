@@ -33,15 +33,11 @@ bool ItemReader::LoadLine()
 
 bool ItemReader::CheckLine()
 {
-    // Most lines are clean: the whole line is tested at once, with no branch per character,
-    // and only a line that fails is searched for its first control character.
-    bool clean = true;
     for (const char c : _line)
-        clean &= !IsControl(c);
-    if (clean)
-        return true;
-    const char c = *std::find_if(_line.begin(), _line.end(), IsControl);
-    return Refuse("the line holds a control character (code " + std::to_string(static_cast<unsigned char>(c)) + ")");
+        if (IsControl(c))
+            return Refuse("the line holds a control character (code " + std::to_string(static_cast<unsigned char>(c)) +
+                          ")");
+    return true;
 }
 
 void ItemReader::SkipBlanks()
