@@ -95,11 +95,23 @@ double Truncate(double x, int n)
     return std::floor(x * scale) / scale;
 }
 
+bool SkipBlanksBeforeNumber(std::istream& in)
+{
+    if (!in.good() || in.tie() || !(in.flags() & std::ios::skipws))
+        return false;
+    std::streambuf* const buffer = in.rdbuf();
+    auto c = buffer->sgetc();
+    while (c == ' ')
+        c = buffer->snextc();
+    return c == '-' || c == '+' || IsDigit(c);
+}
+
 std::istream& ReadIntRef(std::istream& in, int& target)
 {
-    const std::istream::sentry sentry(in);
-    if (!sentry) {
-        return in;
+    if (!SkipBlanksBeforeNumber(in)) {
+        const std::istream::sentry sentry(in);
+        if (!sentry)
+            return in;
     }
     using Traits = std::istream::traits_type;
     // The characters come straight from the stream's buffer, as peek and get would give

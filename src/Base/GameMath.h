@@ -38,5 +38,10 @@ double Truncate(double x, int n);
 // of int, fails the stream and leaves the target unchanged.
 std::istream& ReadInt(std::istream& in, int* target);
 std::istream& ReadIntRef(std::istream& in, int& target);
+// What a stream's sentry does before a number, where that is cheap to do on the buffer: a
+// good, untied stream that skips white space has its blanks skipped, and when a digit or a
+// sign follows nothing else is left for a sentry to do (true). False when a sentry must
+// still decide; the blanks skipped are ones it would skip too.
+bool SkipBlanksBeforeNumber(std::istream& in);
 // Writes value in decimal, with no separator, whatever the locale.
 std::ostream& WriteInt(std::ostream& out, int value);

@@ -1,13 +1,16 @@
 // Reading and writing a hex position as two decimal integers.
 #include "HexPos.h"
 
+#include "GameMath.h"
+
 #include <charconv>
 
 std::istream& HexPos::Read(std::istream& in)
 {
     int column = 0;
     int row = 0;
-    if (in >> column >> row) {
+    // Read straight from the stream's buffer, the same whatever the stream's locale.
+    if (ReadIntRef(ReadIntRef(in, column), row)) {
         x = column;
         y = row;
     }

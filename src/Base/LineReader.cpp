@@ -2,12 +2,22 @@
 #include "LineReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
 namespace {
 
 constexpr int kEnd = std::char_traits<char>::eof();
+
+// The length of the text before its first line end ("\n" or "\r").
+std::size_t BeforeLineEnd(const char* text, std::size_t size)
+{
+    for (const char end : {'\n', '\r'})
+        if (const void* found = std::memchr(text, end, size))
+            size = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+    return size;
+}
 
 } // namespace
 
@@ -60,9 +70,8 @@ bool LineReader::ReadGridLine(int width, const std::string& what, std::string& c
     characters.resize(static_cast<std::size_t>(std::max(width, 0)));
     const std::streamsize got = _in ? _in.rdbuf()->sgetn(characters.data(), width) : 0;
     // No grid character is a line end, so one here ends a short line.
-    const auto lineEnd =
-        std::find_if(characters.begin(), characters.begin() + got, [](char c) { return c == '\n' || c == '\r'; });
-    const auto count = lineEnd - characters.begin();
+    const auto count = static_cast<std::streamsize>(
+        BeforeLineEnd(characters.data(), static_cast<std::size_t>(std::max<std::streamsize>(got, 0))));
     if (got <= 0 && width > 0)
         return Fail("the file ends before the " + what + " grid is complete");
     if (count < width)

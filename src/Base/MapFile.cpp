@@ -251,34 +251,49 @@ struct Map::GridPlanes {
     std::array<bool, HexsideLayerCount> given{};
 };
 
+namespace {
+
+// The values of the first count characters of a plain line, stored stride apart; the count
+// of characters before the first that values refuses.
+std::size_t DecodePlainLine(const std::string& line, std::size_t count, const Map::GridCharValues& values,
+                            std::uint8_t* out, std::size_t stride)
+{
+    for (std::size_t x = 0; x < count; ++x, out += stride) {
+        const std::int16_t value = values[static_cast<unsigned char>(line[x])];
+        if (value < 0)
+            return x;
+        *out = static_cast<std::uint8_t>(value);
+    }
+    return count;
+}
+
+} // namespace
+
 // The grid is kept column by column: each row of the file is spread over the columns, one
 // byte apart from the row before, so that every grid is stored in a single sequential pass
-// over the hexes afterwards rather than one pass of its own over them all.
+// over the hexes afterwards rather than one pass of its own over them all. A scrambled line
+// is unscrambled and decoded in one pass.
 bool Map::DecodeGrid(LineReader& in, const std::string& what, const GridCharValues& values, GridPlane& plane)
 {
     const bool scrambled = _version > PlainVersion;
     thread_local std::string line;
+    const auto width = static_cast<std::size_t>(_width);
     const auto height = static_cast<std::size_t>(_height);
-    plane.resize(static_cast<std::size_t>(_width) * height);
+    plane.resize(width * height);
     for (int y = 0; y < _height; ++y) {
         if (!in.ReadGridLine(_width, what, line))
             return false;
-        // The scrambler only ever writes printable characters: the first other one ends the
-        // line's good part.
-        int good = _width;
-        if (scrambled) {
-            good = static_cast<int>(std::find_if_not(line.begin(), line.end(), IsPrintable) - line.begin());
-            _mapScrambler.ScrambleInPlace(line.data(), static_cast<std::size_t>(good));
-        }
-        std::uint8_t* cell = plane.data() + static_cast<std::size_t>(y);
-        for (int x = 0; x < good; ++x, cell += height) {
-            const int value = values[static_cast<unsigned char>(line[x])];
-            if (value < 0)
-                return in.Fail("unknown " + what + " character " + CharText(line[x]) + " at " + HexText(x, y));
-            *cell = static_cast<std::uint8_t>(value);
-        }
-        if (good < _width)
-            return in.Fail("a damaged " + what + " character " + CharText(line[good]) + " at " + HexText(good, y));
+        std::uint8_t* const row = plane.data() + static_cast<std::size_t>(y);
+        const std::size_t done = scrambled ? _mapScrambler.ScrambleIntoValues(line.data(), width, values, row, height)
+                                           : DecodePlainLine(line, width, values, row, height);
+        if (done == width)
+            continue;
+        const int x = static_cast<int>(done);
+        // The scrambler only ever writes printable characters: any other one is damage.
+        if (scrambled && !IsPrintable(line[done]))
+            return in.Fail("a damaged " + what + " character " + CharText(line[done]) + " at " + HexText(x, y));
+        const char plain = scrambled ? _mapScrambler.Scramble(line[done]) : line[done];
+        return in.Fail("unknown " + what + " character " + CharText(plain) + " at " + HexText(x, y));
     }
     return true;
 }

@@ -73,10 +73,10 @@ Item* ResolvePathText(const OwnedItems& items, std::string_view path)
         if (!item || path.empty() || path.front() != '.')
             return item;
         path.remove_prefix(1);
-        const auto* formation = dynamic_cast<const CompoundItem*>(item);
-        if (!formation)
+        // Only formations, which are compound items, have items of their own.
+        if (item->Kind() > LastFormationKind)
             return item;
-        list = &formation->Children();
+        list = &static_cast<const CompoundItem*>(item)->Children();
     }
 }
 

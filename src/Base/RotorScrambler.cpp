@@ -33,19 +33,24 @@ void RotorScrambler::Key(Random& generator)
     BuildMaps();
 }
 
+// A rotor at position p maps place c as it maps place c + p at the blank, shifted back by
+// p: every row of its tables is its first row turned, with no position arithmetic per entry.
 void RotorScrambler::BuildMaps()
 {
     _maps.resize(_rotors.size());
     for (std::size_t r = 0; r < _rotors.size(); ++r) {
-        Rotor turned = _rotors[r];
-        while (turned.Position() != Rotor::FirstChar)
-            turned.Step();
-        for (int p = 0; p < Rotor::CharCount; ++p, turned.Step()) {
-            for (int c = 0; c < Rotor::CharCount; ++c) {
-                const auto printable = static_cast<unsigned char>(Rotor::FirstChar + c);
-                _maps[r].forward[p][c] = static_cast<unsigned char>(turned.Forward(printable) - Rotor::FirstChar);
-                _maps[r].backward[p][c] = static_cast<unsigned char>(turned.Backward(printable) - Rotor::FirstChar);
-            }
+        Rotor atBlank = _rotors[r];
+        atBlank.TurnTo(Rotor::FirstChar);
+        CharMap forward{};
+        CharMap backward{};
+        for (int c = 0; c < Rotor::CharCount; ++c) {
+            const auto printable = static_cast<unsigned char>(Rotor::FirstChar + c);
+            forward[c] = static_cast<unsigned char>(atBlank.Forward(printable) - Rotor::FirstChar);
+            backward[c] = static_cast<unsigned char>(atBlank.Backward(printable) - Rotor::FirstChar);
+        }
+        for (int p = 0; p < Rotor::CharCount; ++p) {
+            TurnRow(forward, p, _maps[r].forward[p]);
+            TurnRow(backward, p, _maps[r].backward[p]);
         }
     }
     for (int c = 0; c < Rotor::CharCount; ++c)
@@ -55,6 +60,19 @@ void RotorScrambler::BuildMaps()
     for (int p = 0; p < Rotor::CharCount; ++p)
         for (int c = 0; c < Rotor::CharCount; ++c)
             _turnMaps[p][c] = last.backward[p][_reflectorMap[last.forward[p][c]]];
+}
+
+void RotorScrambler::TurnRow(const CharMap& atBlank, int position, CharMap& row)
+{
+    const auto shifted = [position](int place) {
+        const int back = place - position;
+        return static_cast<unsigned char>(back < 0 ? back + Rotor::CharCount : back);
+    };
+    const int split = Rotor::CharCount - position;
+    for (int c = 0; c < split; ++c)
+        row[c] = shifted(atBlank[c + position]);
+    for (int c = split; c < Rotor::CharCount; ++c)
+        row[c] = shifted(atBlank[c - split]);
 }
 
 void RotorScrambler::KeyFromSeed(int seed)
@@ -101,11 +119,40 @@ char RotorScrambler::Scramble(char c)
     return static_cast<char>(IsPrintable(byte) ? TransformPrintable(byte) : Transform(byte));
 }
 
+// The characters of a run in which only rotor 0 turns: character k meets rotor 0 in rows
+// forward[k] and backward[k] and the rest of the machine in inner (with no inner, forward[k]
+// is the whole machine). The count passed before the first character that is not printable
+// or that the sink stops at. The sink is worked on as a local copy, so that its stores, which
+// may alias anything, do not make its own state load anew for every character.
+template <typename Sink>
+std::size_t RotorScrambler::PassRun(const unsigned char* text, std::size_t run, const CharMap* forward,
+                                    const unsigned char* inner, const CharMap* backward, Sink& sink)
+{
+    Sink local = sink;
+    std::size_t k = 0;
+    for (; k < run; ++k) {
+        const unsigned place = text[k] - unsigned{Rotor::FirstChar};
+        if (place >= unsigned{Rotor::CharCount})
+            break;
+        unsigned out = forward[k][place];
+        if (inner)
+            out = backward[k][inner[out]];
+        if (!local.Printable(static_cast<int>(out)))
+            break;
+    }
+    sink = local;
+    return k;
+}
+
 // The rotors' positions are kept as places in locals while a text passes, and handed back
 // to the rotors where the slow path needs them and at the end. The tables are reached through
 // local pointers: a store into the text may alias anything, and would otherwise make every
-// character load the tables' addresses anew.
-template <std::size_t Count> void RotorScrambler::ScrambleWithMaps(char* text, std::size_t size)
+// character load the tables' addresses anew. The sink takes each character in turn:
+// Printable(place) the place that a printable one comes out at, Other(byte) any other byte,
+// with the rotors stepped for it; either answers false to stop before the character, which
+// leaves the rotors as after the characters before it.
+template <std::size_t Count, typename Sink>
+std::size_t RotorScrambler::PassWithMaps(const char* text, std::size_t size, Sink sink)
 {
     constexpr int Last = Rotor::CharCount - 1;
     std::array<int, Count> at{};
@@ -121,6 +168,16 @@ template <std::size_t Count> void RotorScrambler::ScrambleWithMaps(char* text, s
         for (std::size_t r = 0; r < Count; ++r)
             _rotors[r].TurnTo(at[r] + Rotor::FirstChar);
     };
+    // A byte that is not printable, the rotors stepped for it; false when the sink stops
+    // before it, with the rotors handed back as they stood before it.
+    const auto other = [&](unsigned char byte, const std::array<int, Count>& before) {
+        handBack();
+        if (sink.Other(byte))
+            return true;
+        at = before;
+        handBack();
+        return false;
+    };
     // The way of a printable character's place through rotors 1.. and back, with those
     // rotors where they stand.
     const auto middle = [&](int place) {
@@ -131,16 +188,14 @@ template <std::size_t Count> void RotorScrambler::ScrambleWithMaps(char* text, s
             place = maps[r]->backward[static_cast<std::size_t>(at[r])][static_cast<std::size_t>(place)];
         return place;
     };
-    const auto passOne = [&](char& c) {
+    const auto passOne = [&](std::size_t i) {
+        const std::array<int, Count> before = at;
         at[0] = at[0] == Last ? 0 : at[0] + 1;
         for (std::size_t j = 0; j + 1 < Count && at[j] == turnover[j]; ++j)
             at[j + 1] = at[j + 1] == Last ? 0 : at[j + 1] + 1;
-        const auto byte = static_cast<unsigned char>(c);
-        if (!IsPrintable(byte)) {
-            handBack();
-            c = static_cast<char>(Transform(byte));
-            return;
-        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!IsPrintable(byte))
+            return other(byte, before);
         int place = byte - Rotor::FirstChar;
         if constexpr (Count == 1) {
             place = turnMaps[at[0]][static_cast<std::size_t>(place)];
@@ -149,7 +204,11 @@ template <std::size_t Count> void RotorScrambler::ScrambleWithMaps(char* text, s
             place = middle(place);
             place = maps[0]->backward[static_cast<std::size_t>(at[0])][static_cast<std::size_t>(place)];
         }
-        c = static_cast<char>(place + Rotor::FirstChar);
+        if (sink.Printable(place))
+            return true;
+        at = before;
+        handBack();
+        return false;
     };
     // Between its wrap and its turnover rotor 0 turns alone: the characters of such a run
     // meet the other rotors at the same positions, composed once into one row.
@@ -160,7 +219,9 @@ template <std::size_t Count> void RotorScrambler::ScrambleWithMaps(char* text, s
         const int toTurnover = Count > 1 ? (turnover[0] - at[0] - 1 + Rotor::CharCount) % Rotor::CharCount : toWrap;
         const std::size_t run = std::min<std::size_t>(size - i, static_cast<std::size_t>(std::min(toWrap, toTurnover)));
         if (run == 0) {
-            passOne(text[i++]);
+            if (!passOne(i))
+                return i;
+            ++i;
             continue;
         }
         const unsigned char* inner = nullptr;
@@ -172,41 +233,119 @@ template <std::size_t Count> void RotorScrambler::ScrambleWithMaps(char* text, s
             inner = middleRow.data();
         }
         const int first = at[0] + 1;
-        for (std::size_t k = 0; k < run; ++k) {
-            const auto p = static_cast<std::size_t>(first) + k;
-            const auto byte = static_cast<unsigned char>(text[i + k]);
-            if (!IsPrintable(byte)) {
-                at[0] = static_cast<int>(p);
+        const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text) + i;
+        std::size_t k = 0;
+        for (;;) {
+            if constexpr (Count == 1)
+                k += PassRun(bytes + k, run - k, turnMaps + first + k, nullptr, nullptr, sink);
+            else
+                k += PassRun(bytes + k, run - k, maps[0]->forward.data() + first + k, inner,
+                             maps[0]->backward.data() + first + k, sink);
+            if (k == run)
+                break;
+            const int p = first + static_cast<int>(k);
+            std::array<int, Count> before = at;
+            before[0] = p - 1;
+            if (IsPrintable(bytes[k])) {
+                at = before;
                 handBack();
-                text[i + k] = static_cast<char>(Transform(byte));
-                continue;
+                return i + k;
             }
-            auto place = static_cast<std::size_t>(byte - Rotor::FirstChar);
-            if constexpr (Count == 1) {
-                place = turnMaps[p][place];
-            } else {
-                place = maps[0]->forward[p][place];
-                place = inner[place];
-                place = maps[0]->backward[p][place];
-            }
-            text[i + k] = static_cast<char>(place + Rotor::FirstChar);
+            at[0] = p;
+            if (!other(bytes[k], before))
+                return i + k;
+            ++k;
         }
         at[0] = first + static_cast<int>(run) - 1;
         i += run;
     }
     handBack();
+    return size;
 }
+
+namespace {
+
+// The scrambled characters written over the text.
+class InPlaceSink {
+public:
+    InPlaceSink(const RotorScrambler& scrambler, char* text) : _scrambler(&scrambler), _at(text) {}
+    bool Printable(int place)
+    {
+        *_at++ = static_cast<char>(place + Rotor::FirstChar);
+        return true;
+    }
+    bool Other(unsigned char byte)
+    {
+        *_at++ = static_cast<char>(_scrambler->Transform(byte));
+        return true;
+    }
+
+private:
+    const RotorScrambler* _scrambler;
+    char* _at;
+};
+
+// The value that a table gives each scrambled character, stored stride apart; a character
+// the table refuses (a negative value) or one that is not printable stops the pass.
+class TableSink {
+public:
+    TableSink(const RotorScrambler::CharValues& values, std::uint8_t* out, std::size_t stride)
+        : _values(values.data() + Rotor::FirstChar), _out(out), _stride(stride)
+    {
+    }
+    bool Printable(int place)
+    {
+        const std::int16_t value = _values[place];
+        if (value < 0)
+            return false;
+        *_out = static_cast<std::uint8_t>(value);
+        _out += _stride;
+        return true;
+    }
+    bool Other(unsigned char) { return false; }
+
+private:
+    const std::int16_t* _values;
+    std::uint8_t* _out;
+    std::size_t _stride;
+};
+
+} // namespace
 
 void RotorScrambler::ScrambleInPlace(char* text, std::size_t size)
 {
+    const InPlaceSink sink(*this, text);
     switch (_rotors.size()) {
-    case 1: return ScrambleWithMaps<1>(text, size);
-    case 2: return ScrambleWithMaps<2>(text, size);
-    case 3: return ScrambleWithMaps<3>(text, size);
+    case 1: PassWithMaps<1>(text, size, sink); return;
+    case 2: PassWithMaps<2>(text, size, sink); return;
+    case 3: PassWithMaps<3>(text, size, sink); return;
     default:
         for (std::size_t i = 0; i < size; ++i)
             text[i] = Scramble(text[i]);
     }
+}
+
+std::size_t RotorScrambler::ScrambleIntoValues(const char* text, std::size_t size, const CharValues& values,
+                                               std::uint8_t* out, std::size_t stride)
+{
+    const TableSink sink(values, out, stride);
+    switch (_rotors.size()) {
+    case 1: return PassWithMaps<1>(text, size, sink);
+    case 2: return PassWithMaps<2>(text, size, sink);
+    case 3: return PassWithMaps<3>(text, size, sink);
+    default: break;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::vector<Rotor> before = _rotors;
+        const char scrambled = Scramble(text[i]);
+        if (!IsPrintable(byte) || values[static_cast<unsigned char>(scrambled)] < 0) {
+            _rotors = before;
+            return i;
+        }
+        out[i * stride] = static_cast<std::uint8_t>(values[static_cast<unsigned char>(scrambled)]);
+    }
+    return size;
 }
 
 std::string RotorScrambler::ScrambleText(const std::string& text)

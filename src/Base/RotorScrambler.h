@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ public:
     std::string ScrambleText(const std::string& text);
     // Scrambles size characters in place, as Scramble would one after the other.
     void ScrambleInPlace(char* text, std::size_t size);
+    // A value for each character, a negative one for a character that has none.
+    using CharValues = std::array<std::int16_t, 256>;
+    // Scrambles the characters as ScrambleInPlace would and stores the value of each
+    // scrambled one at out, stride bytes after the one before. Stops before the first
+    // character that is not printable or whose scrambled one values refuses, with the
+    // rotors as after the characters before it; the count of characters stored.
+    std::size_t ScrambleIntoValues(const char* text, std::size_t size, const CharValues& values, std::uint8_t* out,
+                                   std::size_t stride);
 
     // Rotor 0 steps; each rotor that now stands at its turnover steps the next one.
     void Step();
@@ -52,8 +61,13 @@ private:
     // The tables of the keyed rotors, which make a printable character's way through the
     // machine a few lookups instead of the position arithmetic of every rotor.
     void BuildMaps();
+    // The row of a rotor's table at position (0..94) from its row at the blank.
+    static void TurnRow(const CharMap& atBlank, int position, CharMap& row);
     unsigned char TransformPrintable(unsigned char c) const;
-    template <std::size_t Count> void ScrambleWithMaps(char* text, std::size_t size);
+    template <std::size_t Count, typename Sink> std::size_t PassWithMaps(const char* text, std::size_t size, Sink sink);
+    template <typename Sink>
+    static std::size_t PassRun(const unsigned char* text, std::size_t run, const CharMap* forward,
+                               const unsigned char* inner, const CharMap* backward, Sink& sink);
 
     std::vector<Rotor> _rotors;
     Rotor _reflector;

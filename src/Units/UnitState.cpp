@@ -21,9 +21,11 @@ constexpr int MaxPathLength = 255;
 std::istream& ReadUnsigned(std::istream& in, unsigned& target)
 {
     using Traits = std::istream::traits_type;
-    const std::istream::sentry sentry(in);
-    if (!sentry)
-        return in;
+    if (!SkipBlanksBeforeNumber(in)) {
+        const std::istream::sentry sentry(in);
+        if (!sentry)
+            return in;
+    }
     // Eleven digits are enough to tell that a number is too large.
     std::array<char, 11> digits{};
     std::size_t count = 0;

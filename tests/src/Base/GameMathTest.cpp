@@ -210,6 +210,9 @@ TEST(GameMathIntegers, ReadsDecimalIntsAndFailsOnAnythingElse)
         {"- 5", false, 0, " 5"},
         {"", false, 0, ""},
         {"   ", false, 0, ""},
+        {"  \t 8 ", true, 8, " "},
+        {" \n\n-3", true, -3, ""},
+        {"   x1", false, 0, "x1"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.input);
@@ -222,6 +225,41 @@ TEST(GameMathIntegers, ReadsDecimalIntsAndFailsOnAnythingElse)
         in.clear();
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest) << c.input;
     }
+}
+
+// Blanks are skipped only as the stream's sentry skips them: not on a stream that has
+// failed, nor on one that does not skip white space; a tied stream is flushed first.
+TEST(GameMathIntegers, ReadsOnlyWhereTheStreamsSentryWould)
+{
+    std::istringstream failed(" 12");
+    failed.setstate(std::ios::failbit);
+    int value = -99;
+    EXPECT_TRUE(ReadIntRef(failed, value).fail());
+    failed.clear();
+    EXPECT_EQ(value, -99);
+    EXPECT_EQ(failed.get(), ' ');
+
+    std::istringstream noSkip(" 12");
+    noSkip >> std::noskipws;
+    EXPECT_TRUE(ReadIntRef(noSkip, value).fail());
+    EXPECT_EQ(value, -99);
+    noSkip.clear();
+    EXPECT_EQ(noSkip.get(), ' ');
+
+    struct CountedSyncs : std::stringbuf {
+        int syncs = 0;
+        int sync() override
+        {
+            ++syncs;
+            return 0;
+        }
+    } held;
+    std::ostream out(&held);
+    std::istringstream in(" 12");
+    in.tie(&out);
+    EXPECT_FALSE(ReadIntRef(in, value).fail());
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(held.syncs, 1);
 }
 
 TEST(GameMathIntegers, ReadsInSequenceThroughEitherForm)

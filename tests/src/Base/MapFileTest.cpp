@@ -377,6 +377,50 @@ TEST(MapFileTest, BadFilesAreRefusedWithFileAndLine)
     }
 }
 
+// A scrambled grid character is unscrambled where it stands: one that unscrambles to no
+// terrain letter is named as it unscrambles, one the scrambler never writes (not printable)
+// as it stands, each at its own hex; the first of them in the line is the one refused.
+TEST(MapFileTest, ScrambledGridCharactersAreRefusedAtTheirHex)
+{
+    const std::string good = Fixture("demo-v3.map");
+    const std::size_t grid = good.find("Terrain\n") + 8;
+    // The character that unscrambles to plain at hex (x, y) of the 6 x 4 terrain grid.
+    const auto scrambledAt = [&](int x, int y, char plain) {
+        TestMap::KeyScrambler(MapKeyText, 6, 4);
+        for (int row = 0; row <= y; ++row) {
+            std::string line = good.substr(grid + static_cast<std::size_t>(row) * 7, 6);
+            _mapScrambler.ScrambleInPlace(line.data(), row < y ? 6 : static_cast<std::size_t>(x));
+        }
+        return _mapScrambler.Scramble(plain);
+    };
+    const auto put = [&](std::string text, int x, int y, char c) {
+        text[grid + static_cast<std::size_t>(y) * 7 + static_cast<std::size_t>(x)] = c;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        std::string message;
+    };
+    const std::string unknownAt32 = put(good, 3, 2, scrambledAt(3, 2, 'q'));
+    const Case cases[] = {
+        {"unknown", unknownAt32, 6, "unknown terrain character 'q' at hex (3, 2)"},
+        {"damaged", put(good, 2, 1, '\x01'), 5, "a damaged terrain character of code 1 at hex (2, 1)"},
+        {"damaged after unknown", put(unknownAt32, 5, 2, '\x7F'), 6, "unknown terrain character 'q' at hex (3, 2)"},
+        {"unknown after damaged", put(unknownAt32, 1, 2, '\x7F'), 6,
+         "a damaged terrain character of code 127 at hex (1, 2)"},
+    };
+    for (const Case& test : cases) {
+        TestMap map(3, 2);
+        const TestMap before = map;
+        FileError error;
+        EXPECT_FALSE(ReadText(map, test.text, error)) << test.what;
+        EXPECT_EQ(error, (FileError{"Maps/test.map", test.line, "", test.message})) << test.what;
+        ExpectSameMap(before, map);
+    }
+}
+
 TEST(MapFileTest, EveryTruncationIsRefused)
 {
     for (const char* name : {"demo.map", "demo-v3.map", "ridge.map"}) {
