@@ -54,46 +54,82 @@ bool Sight::LineOfSight(int x1, int y1, int x2, int y2, bool report) const
     }
 }
 
-bool Sight::HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const
+template <class Cover>
+bool Sight::PassesHex(int x, int y, double terrainFeet, double rise, int b, int distance, int heightDelta,
+                      Cover cover) const
 {
-    if (!IsOnMap(x, y) || !IsOnMap(x1, y1))
-        return true;
     // The line's height at (x, y) is b h / d; both sides are multiplied by d.
-    const double line = static_cast<double>(HexDistance(x1, y1, x, y)) * heightDelta;
-    const double rise = HeightDifference(x1, y1, x, y);
-    const int terrain = static_cast<int>(Terrain(x, y));
-    const int terrainHeight =
-        terrain >= 0 && terrain < TerrainTypeCount ? _parameters._terrainHeight[static_cast<std::size_t>(terrain)] : 0;
-    if ((terrainHeight * FeetPerMetre + rise) * distance > line)
+    const double line = static_cast<double>(b) * heightDelta;
+    if ((terrainFeet + rise) * distance > line)
         return Blocks(x, y, "Line-Of-Sight is blocked by terrain");
     // The height test first: it is cheaper than adding up the hex's units.
     if (!((_parameters._manHeight * FeetPerMetre + rise) * distance > line))
         return true;
-    if (!(_spottingPass || UnitsShown(x, y)) || HexCounterPoints(x, y) == 0)
+    return PassesCover(cover(), x, y);
+}
+
+bool Sight::HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const
+{
+    if (!IsOnMap(x, y) || !IsOnMap(x1, y1))
         return true;
-    if (!OnlySkirmishers(x, y))
+    return PassesHex(x, y, TerrainFeet(x, y), HeightDifference(x1, y1, x, y), HexDistance(x1, y1, x, y), distance,
+                     heightDelta, [&] { return _spottingPass || UnitsShown(x, y) ? CoverOf(x, y) : UnitCover::None; });
+}
+
+double Sight::TerrainFeet(int x, int y) const
+{
+    const int terrain = static_cast<int>(Terrain(x, y));
+    const int terrainHeight =
+        terrain >= 0 && terrain < TerrainTypeCount ? _parameters._terrainHeight[static_cast<std::size_t>(terrain)] : 0;
+    return terrainHeight * FeetPerMetre;
+}
+
+Sight::UnitCover Sight::CoverOf(int x, int y) const
+{
+    if (HexCounterPoints(x, y) == 0)
+        return UnitCover::None;
+    return OnlySkirmishers(x, y) ? UnitCover::Skirmishers : UnitCover::Blocks;
+}
+
+bool Sight::PassesCover(UnitCover cover, int x, int y) const
+{
+    if (cover == UnitCover::Blocks)
         return Blocks(x, y, "Line-Of-Sight is blocked by units");
-    _throughSkirmishers = true;
+    if (cover == UnitCover::Skirmishers)
+        _throughSkirmishers = true;
     return true;
 }
 
 Sight::Segment Sight::SegmentBetween(int x1, int y1, int x2, int y2) const
 {
-    Segment line{x1, y1, x2, y2, HexCentreX(x1, y1), HexCentreY(x1, y1), 0.0, 0.0, 0.0, HexDistance(x1, y1, x2, y2), 0};
+    return SegmentBetween(x1, y1, x2, y2, HexDistance(x1, y1, x2, y2));
+}
+
+Sight::Segment Sight::SegmentBetween(int x1, int y1, int x2, int y2, int distance) const
+{
+    Segment line{x1, y1, x2, y2, HexCentreX(x1, y1), HexCentreY(x1, y1), 0.0, 0.0, 0.0, distance, 0, 0};
     line.dx = HexCentreX(x2, y2) - line.ax;
     line.dy = HexCentreY(x2, y2) - line.ay;
     line.lengthSquared = line.dx * line.dx + line.dy * line.dy;
-    if (IsOnMap(x1, y1) && IsOnMap(x2, y2))
+    if (IsOnMap(x1, y1) && IsOnMap(x2, y2)) {
         line.heightDelta = HeightDifference(x1, y1, x2, y2);
+        line.level1 = Elevation(x1, y1);
+    }
     return line;
 }
 
-bool Sight::BlocksPassingLine(const Segment& line, HexPos z) const
+Sight::Obstacle Sight::ObstacleAt(int x, int y) const
 {
-    if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2) || !IsOnMap(z.x, z.y) ||
-        !IsOnMap(line.x1, line.y1) || !IsOnMap(line.x2, line.y2))
+    return Obstacle{TerrainFeet(x, y), Elevation(x, y), CoverOf(x, y)};
+}
+
+bool Sight::ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle) const
+{
+    if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2))
         return false;
-    return !HexBlocksSight(line.x1, line.y1, z.x, z.y, line.distance, line.heightDelta);
+    const double rise = (obstacle.level - line.level1) * ContourInterval();
+    return !PassesHex(z.x, z.y, obstacle.terrainFeet, rise, HexDistance(line.x1, line.y1, z.x, z.y), line.distance,
+                      line.heightDelta, [&] { return obstacle.cover; });
 }
 
 bool Sight::LineThroughSkirmishers(int x1, int y1, int x2, int y2) const

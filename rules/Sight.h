@@ -8,6 +8,8 @@
 #include "Retreat.h"
 #include "XCString.h"
 
+#include <cstdint>
+
 class Sight : public Retreat {
 public:
     // A line between two hex centres, as SightBlockers tests it against many hexes.
@@ -18,6 +20,21 @@ public:
         double lengthSquared;
         int distance;
         int heightDelta;
+        int level1; // the first hex's elevation level
+    };
+
+    // What the units of a hex do to a line that passes below the height of men there.
+    enum class UnitCover : std::uint8_t {
+        None,        // no units with counter points: the line passes
+        Skirmishers, // skirmishers only: the line passes through them
+        Blocks,      // the units block the line
+    };
+    // What a hex on the map holds against sight lines, read once while spotting is computed
+    // (when units block whether or not they are shown).
+    struct Obstacle {
+        double terrainFeet = 0.0; // the terrain's height
+        int level = 0;            // the elevation level
+        UnitCover cover = UnitCover::None;
     };
 
     Sight();
@@ -41,9 +58,14 @@ protected:
     // by the current weather's visibility when that is set.
     int CurrentVisibility() const;
     Segment SegmentBetween(int x1, int y1, int x2, int y2) const;
-    // For a line within the visibility that passes well inside hex z (SightBlockers): true
-    // when z blocks it.
-    bool BlocksPassingLine(const Segment& line, HexPos z) const;
+    // The same for two hexes the given distance apart.
+    Segment SegmentBetween(int x1, int y1, int x2, int y2, int distance) const;
+    // The hex on the map as the lines of a spotting pass find it.
+    Obstacle ObstacleAt(int x, int y) const;
+    // For a line within the visibility, both ends on the map, that passes well inside hex z
+    // (SightBlockers) holding obstacle: true when z blocks it, as the walkers' test of z
+    // would answer while spotting is computed, with the same state left behind.
+    bool ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle) const;
     // Whether the line between the hexes passes a hex of skirmishers only that would
     // otherwise block it; the layer's state, the blocking hex included, is left as it was.
     bool LineThroughSkirmishers(int x1, int y1, int x2, int y2) const;
@@ -84,6 +106,19 @@ private:
     bool HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const;
     // The feet by which (x2, y2) lies higher than (x1, y1).
     int HeightDifference(int x1, int y1, int x2, int y2) const;
+    // The height of the hex's terrain in feet.
+    double TerrainFeet(int x, int y) const;
+    UnitCover CoverOf(int x, int y) const;
+    // HexBlocksSight's answer for a hex (x, y) the line passes below the height of men, with
+    // the units' cover: blocked units keep the hex as the blocking one, skirmishers mark the
+    // line.
+    bool PassesCover(UnitCover cover, int x, int y) const;
+    // HexBlocksSight's test of a hex whose terrain stands terrainFeet high and rise feet
+    // above the line's first hex, b hexes along a line of the given distance and height
+    // difference; cover gives the units' part when the line passes below men's height.
+    template <class Cover>
+    bool PassesHex(int x, int y, double terrainFeet, double rise, int b, int distance, int heightDelta,
+                   Cover cover) const;
     // Keeps the hex that blocks and, when reporting, the reason with the hex.
     bool Blocks(int x, int y, const char* reason) const;
     bool Fails(const char* reason) const;

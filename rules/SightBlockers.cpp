@@ -8,11 +8,14 @@ bool SightBlockers::Contains(HexPos z) const
     return std::any_of(_kept.begin(), _kept.end(), [z](const Kept& k) { return k.hex == z; });
 }
 
-SightBlockers::Kept SightBlockers::At(HexPos z) { return Kept{z, HexCentreX(z.x, z.y), HexCentreY(z.x, z.y)}; }
+SightBlockers::Kept SightBlockers::At(HexPos z, const Sight::Obstacle& obstacle)
+{
+    return Kept{z, HexCentreX(z.x, z.y), HexCentreY(z.x, z.y), obstacle};
+}
 
-void SightBlockers::Add(HexPos z)
+void SightBlockers::Add(const Kept& z)
 {
     if (_kept.size() == Capacity)
         _kept.pop_back();
-    _kept.insert(_kept.begin(), At(z));
+    _kept.insert(_kept.begin(), z);
 }

@@ -14,28 +14,47 @@ class SightBlockers {
 public:
     static constexpr std::size_t Capacity = 128;
 
+    // A kept hex with its centre and what it holds.
+    struct Kept {
+        HexPos hex{-1, -1};
+        double cx = 0.0, cy = 0.0;
+        Sight::Obstacle obstacle;
+    };
+    static Kept At(HexPos z, const Sight::Obstacle& obstacle = {});
+
     bool Contains(HexPos z) const;
     // Keeps z first, dropping the one unused the longest when all places are taken.
-    void Add(HexPos z);
-    // Tests the kept hexes the line passes well inside with blocks(hex), the latest used
+    void Add(const Kept& z);
+    // Tests the kept hexes the line passes well inside with blocks(kept), the latest used
     // first, until one answers true (it becomes the first), and answers whether one did.
     // Every line walker visits such a hex or fails before, so the answer is the walk's.
     template <class Blocks> bool AnyBlocks(const Sight::Segment& line, Blocks blocks)
     {
         for (auto z = _kept.begin(); z != _kept.end(); ++z)
-            if (PassesWellInside(line, *z) && blocks(z->hex)) {
-                std::rotate(_kept.begin(), z, z + 1);
+            if (PassesWellInside(line, *z) && blocks(*z)) {
+                // Moved first by one block copy: the kept hexes are plain values.
+                const Kept used = *z;
+                std::move_backward(_kept.begin(), z, z + 1);
+                _kept.front() = used;
                 return true;
             }
         return false;
     }
+    // AnyBlocks, first trying remembered, a hex that blocked a line before (lines to one hex
+    // from hexes near each other mostly pass the same blocking hex), which then takes the
+    // hex that answered true.
+    template <class Blocks> bool AnyBlocks(const Sight::Segment& line, Blocks blocks, Kept& remembered)
+    {
+        if (remembered.hex.x >= 0 && PassesWellInside(line, remembered) && blocks(remembered))
+            return true;
+        return AnyBlocks(line, [&](const Kept& z) {
+            if (!blocks(z))
+                return false;
+            remembered = z;
+            return true;
+        });
+    }
 
-    // A kept hex with its centre.
-    struct Kept {
-        HexPos hex{-1, -1};
-        double cx = 0.0, cy = 0.0;
-    };
-    static Kept At(HexPos z);
     // True when the line passes 0.49 or less from the hex's centre, between the two ends.
     // Most lines pass far from most kept hexes: inline.
     static bool PassesWellInside(const Sight::Segment& line, const Kept& z)

@@ -101,7 +101,7 @@ bool Sight::WalkGeneral(const Line& line, Direction sector) const
             }
         if (!next.IsHexside())
             return Fails("Failure of general LOS algorithm");
-        if (!Map::Neighbour(next, hex.x, hex.y, hex))
+        if (!NeighbourInGrid(next, hex.x, hex.y, hex, Width(), Height()))
             return Fails("Failure of general LOS algorithm");
     }
 }

@@ -101,11 +101,13 @@ private:
         bool enemy; // the enemy's, else side a's abandoned guns
         bool spotter;
         bool weakSpotter;
+        // The hex that blocked the last line to it that was blocked.
+        SightBlockers::Kept blocker;
     };
     // Spotting both ways between (x, y) of side a and the watched hexes within the radius.
     // The blockers are hexes that blocked earlier lines from this hex or the ones before (a
     // line well inside a blocking hex is blocked, wherever it starts).
-    void RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius, SightBlockers& blockers);
+    void RecomputeHex(int x, int y, int side, std::vector<Watched>& watched, int radius, SightBlockers& blockers);
     // Marks every fixed unit of the hex as fixed until spotted.
     void MarkFixedUntilSpotted(int x, int y);
     bool HasUnmarkedFixedUnit(int x, int y) const;

@@ -28,8 +28,8 @@ void Spotted::RecomputeAll()
             if (hexSide == enemy && !abandonedGuns)
                 _spotted[enemy][x][y] = Seen;
             if (hexSide == enemy || (hexSide == side && abandonedGuns))
-                watched.push_back(
-                    {HexPos(x, y), hexSide == enemy, HexHasSpotter(x, y, false), HexHasSpotter(x, y, true)});
+                watched.push_back({HexPos(x, y), hexSide == enemy, HexHasSpotter(x, y, false),
+                                   HexHasSpotter(x, y, true), SightBlockers::Kept{}});
             if (hexSide == side)
                 own.emplace_back(x, y);
         }
@@ -42,8 +42,7 @@ void Spotted::RecomputeAll()
     SetSpottingPass(spotting);
 }
 
-void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& watched, int radius,
-                           SightBlockers& blockers)
+void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched, int radius, SightBlockers& blockers)
 {
     const int enemy = OtherSide(side);
     const bool spot = HexHasSpotter(x, y, false);
@@ -53,27 +52,33 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& w
     std::int32_t& seenByEnemy = _spotted[enemy][x][y];
     bool unmarkedFixed = HasUnmarkedFixedUnit(x, y);
     // Most lines that end unseen pass one of the blockers, which answers without a walk.
-    // Both ends are on the map and the lines within the visibility, as BlocksPassingLine
-    // asks.
+    // Both ends and every blocking hex are on the map, the lines within the visibility and
+    // the units of the blocking hexes as they were found, as ObstacleBlocksPassingLine asks.
     const int visibility = CurrentVisibility();
-    const auto inSight = [&](HexPos h) {
-        const Segment line = SegmentBetween(x, y, h.x, h.y);
-        if (line.distance > visibility)
+    const auto inSight = [&](Watched& w, int distance) {
+        if (distance > visibility)
             return false;
-        if (blockers.AnyBlocks(line, [&](HexPos z) { return BlocksPassingLine(line, z); }))
+        const Segment line = SegmentBetween(x, y, w.hex.x, w.hex.y, distance);
+        const auto blocks = [&](const SightBlockers::Kept& z) {
+            return ObstacleBlocksPassingLine(line, z.hex, z.obstacle);
+        };
+        if (blockers.AnyBlocks(line, blocks, w.blocker))
             return false;
-        if (LineOfSight(x, y, h.x, h.y, false))
+        if (LineOfSight(x, y, w.hex.x, w.hex.y, false))
             return true;
         const HexPos z = _blockingHex;
-        if (!(z == HexPos(-1, -1)) && !blockers.Contains(z))
-            blockers.Add(z);
+        if (z == HexPos(-1, -1))
+            return false;
+        w.blocker = SightBlockers::At(z, ObstacleAt(z.x, z.y));
+        if (!blockers.Contains(z))
+            blockers.Add(w.blocker);
         return false;
     };
     const auto markFixed = [&] {
         MarkFixedUntilSpotted(x, y);
         unmarkedFixed = false;
     };
-    for (const Watched& w : watched) {
+    for (Watched& w : watched) {
         const HexPos h = w.hex;
         const bool enemyHex = w.enemy;
         const bool fixedToMark = enemyHex && unmarkedFixed;
@@ -94,7 +99,7 @@ void Spotted::RecomputeHex(int x, int y, int side, const std::vector<Watched>& w
         const bool markedOutOfSight = fixedToMark && distance <= FixedNearRange;
         if (!enemyLearns && !sideLearns && !markedOutOfSight)
             continue;
-        if (!inSight(h)) {
+        if (!inSight(w, distance)) {
             if (markedOutOfSight)
                 markFixed();
             _blockingHex = HexPos(-1, -1);

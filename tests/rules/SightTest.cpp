@@ -298,30 +298,47 @@ TEST_F(SightTest, EveryLineOverOpenGroundIsClear)
 
 TEST_F(SightTest, AHexWellInsideALineThatBlocksItMeansTheLineIsBlocked)
 {
-    // Woods, hills and units at random: whenever one hex well inside a line blocks it, the
-    // walk of that line answers false too.
+    // Woods, hills and units at random, as spotting finds them: whenever one hex well inside
+    // a line blocks it, the walk of that line answers false too; the test of the hex from
+    // what it holds answers as the walkers' test of it and marks skirmishers as that does.
     Build(12, 12);
     engine.SetContourInterval(10);
+    engine._spottingPass = true;
     std::mt19937 draw(7);
+    const char* const units[] = {"1er Ligne", "Voltigeurs", "Col. Premier"};
+    const unsigned flags[] = {0, UnitFlag::Skirmishers, 0};
     for (int x = 0; x < 12; ++x)
         for (int y = 0; y < 12; ++y) {
             engine.SetTerrain(x, y, draw() % 6 == 0 ? TerrainType::Forest : TerrainType::Clear);
             engine.SetElevation(x, y, static_cast<int>(draw() % 3));
-            if (draw() % 9 == 0)
-                Put("1er Ligne", x, y);
+            if (draw() % 6 == 0) {
+                const std::size_t kind = draw() % std::size(units);
+                Put(units[kind], x, y, flags[kind]);
+            }
         }
     // One kept blocker per hex of the map.
     std::vector<SightBlockers> single(12 * 12);
     for (int x = 0; x < 12; ++x)
         for (int y = 0; y < 12; ++y)
-            single[static_cast<std::size_t>(x * 12 + y)].Add(HexPos(x, y));
+            single[static_cast<std::size_t>(x * 12 + y)].Add(SightBlockers::At(HexPos(x, y), engine.ObstacleAt(x, y)));
     int blockedWithin = 0;
+    int throughSkirmishers = 0;
     for (int x1 = 0; x1 < 12; ++x1)
         for (int y1 = 0; y1 < 12; ++y1)
             for (int x2 = 0; x2 < 12; ++x2)
                 for (int y2 = 0; y2 < 12; ++y2) {
                     const Sight::Segment line = engine.SegmentBetween(x1, y1, x2, y2);
-                    const auto blocks = [&](HexPos z) { return engine.BlocksPassingLine(line, z); };
+                    const auto blocks = [&](const SightBlockers::Kept& z) {
+                        engine._throughSkirmishers = false;
+                        const bool blocked = engine.ObstacleBlocksPassingLine(line, z.hex, z.obstacle);
+                        const bool marked = engine._throughSkirmishers;
+                        engine._throughSkirmishers = false;
+                        EXPECT_EQ(blocked,
+                                  !engine.HexBlocksSight(x1, y1, z.hex.x, z.hex.y, line.distance, line.heightDelta));
+                        EXPECT_EQ(marked, engine._throughSkirmishers);
+                        throughSkirmishers += marked;
+                        return blocked;
+                    };
                     const bool within = std::any_of(single.begin(), single.end(),
                                                     [&](SightBlockers& kept) { return kept.AnyBlocks(line, blocks); });
                     blockedWithin += within;
@@ -330,7 +347,9 @@ TEST_F(SightTest, AHexWellInsideALineThatBlocksItMeansTheLineIsBlocked)
                             << x1 << "," << y1 << " to " << x2 << "," << y2;
                     }
                 }
+    engine._spottingPass = false;
     EXPECT_GT(blockedWithin, 1000);
+    EXPECT_GT(throughSkirmishers, 0);
 }
 
 TEST_F(SightTest, LookFromRefusesInOrderThenGivesTheReason)

@@ -9,8 +9,10 @@ public:
     using Sight::_spottingPass;
     using Sight::_text;
     using Sight::_throughSkirmishers;
-    using Sight::BlocksPassingLine;
     using Sight::CurrentVisibility;
+    using Sight::HexBlocksSight;
     using Sight::LineOfSight;
+    using Sight::ObstacleAt;
+    using Sight::ObstacleBlocksPassingLine;
     using Sight::SegmentBetween;
 };
