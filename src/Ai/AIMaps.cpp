@@ -2,11 +2,13 @@
 // combat hexes, spread by plain hex distance up to the horizon) and the attack-claim map.
 #include "AI.h"
 
+#include "HexGeometry.h"
 #include "Sides.h"
 
 #include <algorithm>
 #include <array>
-#include <queue>
+#include <cstddef>
+#include <vector>
 
 void AI::SizeMaps()
 {
@@ -47,37 +49,58 @@ void AI::SeedMaps()
     }
 }
 
+// All maps spread together from the enemy's hexes (every seed of a map is one of those):
+// a hex waits in the queue at most once at a time, and takes what its neighbours gave it
+// until its turn comes.
 void AI::SpreadMaps()
 {
-    std::queue<HexPos> pending;
-    for (int x = 0; x < Width(); ++x)
-        for (int y = 0; y < Height(); ++y)
-            if (_maps[EnemyMap][x][y] != 0)
-                pending.push(HexPos(x, y));
-    static constexpr std::array<int, 6> Order = {Direction::Up,   Direction::UpRight,  Direction::DownRight,
-                                                 Direction::Down, Direction::DownLeft, Direction::UpLeft};
-    while (!pending.empty()) {
-        const HexPos hex = pending.front();
-        pending.pop();
-        int values[MapCount];
+    const int width = Width();
+    const int height = Height();
+    if (width <= 0 || height <= 0)
+        return;
+    // Cell (x, y) of every map at x * height + y.
+    std::array<signed char*, MapCount> cells{};
+    for (int k = 0; k < MapCount; ++k)
+        cells[static_cast<std::size_t>(k)] = _maps[k][0].data();
+    const auto indexOf = [height](HexPos hex) {
+        return static_cast<std::size_t>(hex.x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(hex.y);
+    };
+    std::vector<HexPos> pending;
+    std::vector<char> queued(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (_maps[EnemyMap][x][y] != 0) {
+                pending.push_back(HexPos(x, y));
+                queued[indexOf(HexPos(x, y))] = 1;
+            }
+    for (std::size_t next = 0; next < pending.size(); ++next) {
+        const HexPos hex = pending[next];
+        const std::size_t at = indexOf(hex);
+        queued[at] = 0;
+        std::array<int, MapCount> values{};
         int largest = 0;
-        for (int k = 0; k < MapCount; ++k) {
-            values[k] = _maps[k][hex.x][hex.y] - 1;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            values[k] = cells[k][at] - 1;
             largest = std::max(largest, values[k]);
         }
-        for (const int direction : Order) {
-            HexPos next;
-            if (!Neighbour(Direction(direction), hex.x, hex.y, next))
+        if (largest <= 0)
+            continue;
+        for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+            HexPos neighbour;
+            if (!NeighbourInGrid(d, hex.x, hex.y, neighbour, width, height))
                 continue;
+            const std::size_t to = indexOf(neighbour);
             bool changed = false;
-            for (int k = 0; k < MapCount; ++k) {
-                if (values[k] > 0 && values[k] > _maps[k][next.x][next.y]) {
-                    _maps[k][next.x][next.y] = static_cast<signed char>(values[k]);
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                if (values[k] > 0 && values[k] > cells[k][to]) {
+                    cells[k][to] = static_cast<signed char>(values[k]);
                     changed = true;
                 }
             }
-            if (changed && largest > 1)
-                pending.push(next);
+            if (changed && largest > 1 && !queued[to]) {
+                queued[to] = 1;
+                pending.push_back(neighbour);
+            }
         }
     }
 }

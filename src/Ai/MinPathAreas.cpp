@@ -17,18 +17,29 @@ int Root(std::vector<int>& parent, int index)
 
 } // namespace
 
+// Each step is asked of mayStep once: the test of a hex's entry and the joins of its pairs
+// ask the same steps.
 void MinPathAreas::Build(const Key& key, const Map& map, const MayStep& mayStep)
 {
     const int width = map.Width();
     const auto indexOf = [width](HexPos hex) { return hex.y * width + hex.x; };
     const std::size_t hexes = static_cast<std::size_t>(width) * map.Height();
+    // By the index of the hex left and the direction of the step: -1 not asked yet, else the answer.
+    std::vector<signed char> steps(hexes * 6, -1);
+    const auto may = [&](HexPos from, Direction d, HexPos to) {
+        signed char& known = steps[static_cast<std::size_t>(indexOf(from)) * 6 + static_cast<std::size_t>(d.Index())];
+        if (known < 0)
+            known = mayStep(from, to) ? 1 : 0;
+        return known != 0;
+    };
     // A hex one may only leave would join areas that no path joins.
     std::vector<char> enterable(hexes, 0);
     for (int y = 0; y < map.Height(); ++y)
         for (int x = 0; x < width; ++x)
             for (Direction d = Direction::Up; d.IsHexside() && !enterable[indexOf(HexPos(x, y))]; d = d.Next()) {
                 HexPos before;
-                enterable[indexOf(HexPos(x, y))] = map.Neighbour(d, x, y, before) && mayStep(before, HexPos(x, y));
+                enterable[indexOf(HexPos(x, y))] =
+                    map.Neighbour(d, x, y, before) && may(before, d.Opposite(), HexPos(x, y));
             }
     std::vector<int> parent(hexes);
     std::iota(parent.begin(), parent.end(), 0);
@@ -42,7 +53,7 @@ void MinPathAreas::Build(const Key& key, const Map& map, const MayStep& mayStep)
                 // Each pair of neighbours once, from the one of the lower index.
                 if (!map.Neighbour(d, x, y, next) || indexOf(next) < indexOf(hex) || !enterable[indexOf(next)])
                     continue;
-                if (!mayStep(hex, next) && !mayStep(next, hex))
+                if (!may(hex, d, next) && !may(next, d.Opposite(), hex))
                     continue;
                 const int a = Root(parent, indexOf(hex));
                 const int b = Root(parent, indexOf(next));

@@ -4,11 +4,33 @@
 #include "MinPath.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
+#include <type_traits>
 
 namespace {
 
 // The most hexes gathered backwards from the goal before the test gives up.
 constexpr std::size_t GoalNeighbourhood = 8;
+
+// The copy a map state keeps of a grid's cells.
+template <typename Cell> std::vector<Cell> CopyOf(std::span<const Cell> cells)
+{
+    return std::vector<Cell>(cells.begin(), cells.end());
+}
+
+// Cells without padding are equal exactly when their bytes are: one pass over the memory in
+// place of a comparison per field (the map state is compared before every refusal).
+template <typename Cell> bool SameCells(const Cell* kept, std::span<const Cell> cells)
+{
+    static_assert(std::has_unique_object_representations_v<Cell>);
+    return cells.empty() || std::memcmp(kept, cells.data(), cells.size_bytes()) == 0;
+}
+
+template <typename Cell> bool SameCells(const std::vector<Cell>& kept, std::span<const Cell> cells)
+{
+    return kept.size() == cells.size() && SameCells(kept.data(), cells);
+}
 
 } // namespace
 
@@ -131,31 +153,35 @@ MinPath::MapState MinPath::TakeMapState() const
     state.height = Height();
     state.season = _season;
     state.hexes.reserve(static_cast<std::size_t>(Width()) * Height());
-    for (int y = 0; y < Height(); ++y)
-        for (int x = 0; x < Width(); ++x)
+    for (int x = 0; x < Width(); ++x)
+        for (int y = 0; y < Height(); ++y)
             state.hexes.push_back(Hex(x, y));
-    const auto cells = [](const auto& grid) {
-        const auto all = grid.Cells();
-        return std::vector(all.begin(), all.end());
-    };
-    state.bridges = cells(_bridges);
-    state.breastworks = cells(BreastworkGrid());
-    state.fortifications = cells(FortificationGrid());
+    state.bridges = CopyOf(_bridges.Cells());
+    state.breastworks = CopyOf(BreastworkGrid().Cells());
+    state.fortifications = CopyOf(FortificationGrid().Cells());
     state.parameters = _parameters;
     return state;
 }
 
+// The hexes are compared column by column; a column the map keeps in one run at once.
 bool MinPath::MapStateHolds(const MapState& state) const
 {
     if (state.width != Width() || state.height != Height() || state.season != _season ||
         !(state.parameters == static_cast<const ParameterFields&>(_parameters)))
         return false;
-    std::size_t i = 0;
-    for (int y = 0; y < Height(); ++y)
-        for (int x = 0; x < Width(); ++x)
-            if (!(state.hexes[i++] == Hex(x, y)))
+    const auto height = static_cast<std::size_t>(Height());
+    for (int x = 0; x < Width() && height > 0; ++x) {
+        const MapHex* column = &Hex(x, 0);
+        const MapHex* kept = state.hexes.data() + static_cast<std::size_t>(x) * height;
+        if (&Hex(x, Height() - 1) == column + (height - 1)) {
+            if (!SameCells(kept, std::span<const MapHex>(column, height)))
                 return false;
-    return std::ranges::equal(state.bridges, _bridges.Cells()) &&
-           std::ranges::equal(state.breastworks, BreastworkGrid().Cells()) &&
-           std::ranges::equal(state.fortifications, FortificationGrid().Cells());
+            continue;
+        }
+        for (int y = 0; y < Height(); ++y)
+            if (!(kept[y] == Hex(x, y)))
+                return false;
+    }
+    return SameCells(state.bridges, _bridges.Cells()) && SameCells(state.breastworks, BreastworkGrid().Cells()) &&
+           SameCells(state.fortifications, FortificationGrid().Cells());
 }

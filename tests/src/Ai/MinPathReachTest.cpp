@@ -141,9 +141,22 @@ TEST_F(MinPathReachTest, AnEditedMapIsLabelledAgainBeforeItAnswersNoPath)
     const Case cases[] = {
         {"a ford", 0, [](MinPathReachTest& t) { t.engine.SetTerrain(6, 4, TerrainType::Clear); }},
         {"frost", UnitFlag::Travel, [](MinPathReachTest& t) { t.engine._season = SeasonFrozen; }},
+        // The last hex of a column, and the bridges kept beside the map, are compared too.
+        {"a ford in the last row", 0,
+         [](MinPathReachTest& t) { t.engine.SetTerrain(6, t.engine.Height() - 1, TerrainType::Clear); }},
+        {"a bridge", UnitFlag::Travel,
+         [](MinPathReachTest& t) {
+             Bridge bridge;
+             bridge.hexsides = DirectionSet(0x3f);
+             bridge.capacity = 200;
+             t.engine.SetBridge(6, 4, bridge);
+         }},
     };
     const HexPos goal(10, 5);
+    const auto season = engine._season;
     for (const Case& c : cases) {
+        engine._season = season;
+        engine.SetBridge(6, 4, Bridge{});
         River();
         for (const HexPos from : {HexPos(1, 5), HexPos(2, 2)}) {
             Put("1er Ligne", from.x, from.y, c.flags);
