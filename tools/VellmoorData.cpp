@@ -14,6 +14,7 @@
 #include "OrderOfBattle.h"
 #include "OrderOfBattleFile.h"
 #include "ParameterData.h"
+#include "SafeFileWrite.h"
 #include "Sides.h"
 #include "TextHelpers.h"
 #include "WeaponNames.h"
@@ -170,11 +171,17 @@ bool ReadParameters(const std::string& path, const std::string& name, int nation
     return WithErrorText(table.Read(*in, name, error), error, report);
 }
 
+// The text a read left: the line of its first character that is not blank (0 when there is
+// none) and the text itself.
+struct LeftText {
+    int line = 0;
+    std::string text;
+};
+
 // Reads the battle file at path into forces as the game opens it, as a stream (its map and
 // order of battle loaded), through the engine's battle-file chain (with the computer
-// opponent's sections when forces is the whole engine); after, the line of the first text
-// that the read left, 0 when none.
-bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trailingLine, std::string& report)
+// opponent's sections when forces is the whole engine); after, the text the read left.
+bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, LeftText& left, std::string& report)
 {
     const std::unique_ptr<std::istream> file = OpenDataFile(path, "battle file", report);
     if (!file)
@@ -186,14 +193,31 @@ bool ReadBattle(const std::string& path, bool upgrade, Forces& forces, int& trai
     }
     LineStreamBuffer& buffer = stream.Buffer();
     using Traits = std::char_traits<char>;
+    left = {};
     for (int c = buffer.sgetc(); c != Traits::eof(); c = buffer.snextc()) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            trailingLine = buffer.Line();
-            return true;
-        }
+        if (left.line == 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            left.line = buffer.Line();
+        left.text += Traits::to_char_type(c);
     }
-    trailingLine = 0;
+    if (left.line == 0)
+        left.text.clear();
     return true;
+}
+
+// A scenario closes with its designer's lines after the scripts (the game opens it without
+// the computer opponent's sections): the designer, then the description that the file
+// selection shows.
+bool IsScenario(const std::string& path) { return LowerExtension(path) == ".scn"; }
+
+std::string ClosingLinesSummary(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string designer;
+    std::getline(in, designer);
+    int description = 0;
+    for (std::string line; std::getline(in, line);)
+        ++description;
+    return "designer \"" + Trimmed(designer) + "\", " + Counted(description, "line") + " of description";
 }
 
 // The records that the load of a battle left out or took for another item, one a line.
@@ -520,10 +544,10 @@ bool CheckTuning(const std::string& path, std::string& report)
 bool CheckBattle(const std::string& path, std::string& report)
 {
     // The battle part first, whose errors name the file the loading refused; then the whole
-    // engine reads the file again with the computer opponent's sections.
+    // engine reads a saved battle again with the computer opponent's sections.
     auto forces = std::make_unique<Forces>();
-    int trailingLine = 0;
-    if (!ReadBattle(path, false, *forces, trailingLine, report))
+    LeftText left;
+    if (!ReadBattle(path, false, *forces, left, report))
         return false;
     std::string summary = path + ": " + BattleSummary(*forces);
     WeaponNameList names;
@@ -532,16 +556,21 @@ bool CheckBattle(const std::string& path, std::string& report)
         report = path + ": " + report;
         return false;
     }
-    auto battle = std::make_unique<Control>();
-    if (!ReadBattle(path, false, *battle, trailingLine, report))
-        return false;
-    if (battle->HasAISections())
-        summary += "\n  " + ComputerOpponentSummary(*battle);
+    if (IsScenario(path)) {
+        if (left.line > 0)
+            summary += "\n  closing lines: " + ClosingLinesSummary(left.text);
+    } else {
+        auto battle = std::make_unique<Control>();
+        if (!ReadBattle(path, false, *battle, left, report))
+            return false;
+        if (battle->HasAISections())
+            summary += "\n  " + ComputerOpponentSummary(*battle);
+    }
     const std::string unnamed = UnnamedWeapons(forces->Oob(), names);
     if (!unnamed.empty())
         summary += "\n  note: weapon letters of the order of battle without a name: " + unnamed;
-    if (trailingLine > 0)
-        summary += "\n  note: the text from line " + std::to_string(trailingLine) +
+    if (left.line > 0 && !IsScenario(path))
+        summary += "\n  note: the text from line " + std::to_string(left.line) +
                    " on (after the computer-opponent sections) is not read";
     if (!forces->DroppedRecords().empty())
         summary += "\n  note: a load drops or changes " +
@@ -559,11 +588,13 @@ bool IsSameFile(const std::string& left, const std::string& right)
 bool RewriteBattle(const std::string& inPath, const std::string& outPath, bool allowDrop, std::string& report)
 {
     auto forces = std::make_unique<Forces>();
-    int trailingLine = 0;
-    if (!ReadBattle(inPath, true, *forces, trailingLine, report))
+    LeftText left;
+    if (!ReadBattle(inPath, true, *forces, left, report))
         return false;
-    if (trailingLine > 0) {
-        report = inPath + ", line " + std::to_string(trailingLine) +
+    // A scenario's closing lines go over as they stand.
+    const std::string closing = IsScenario(inPath) ? left.text : "";
+    if (left.line > 0 && closing.empty()) {
+        report = inPath + ", line " + std::to_string(left.line) +
                  ": the file goes on after the computer-opponent scripts; those sections cannot be carried over, "
                  "so the battle is not rewritten";
         return false;
@@ -575,7 +606,8 @@ bool RewriteBattle(const std::string& inPath, const std::string& outPath, bool a
                  DroppedText(*forces);
         return false;
     }
-    if (!forces->SaveBattle(outPath, report))
+    const auto write = [&forces, &closing](std::ostream& out) { return forces->WriteBattle(out) && (out << closing); };
+    if (!WriteFileSafely(outPath, write, report))
         return false;
     report = outPath + ": battle version " + std::to_string(forces->BattleVersion()) + " (from " + inPath +
              ", version " + std::to_string(forces->LoadedVersion()) + ")";

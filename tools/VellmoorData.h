@@ -35,13 +35,15 @@ bool CheckParameters(const std::string& path, std::string& report);
 bool CheckTuning(const std::string& path, std::string& report);
 // Reads the battle as the game opens it, with its map and order of battle, then its
 // parameter data, "Data/weapon.dat" and "Data/main.ai", all found below the game's home folder.
+// A saved battle is read again with the computer opponent's sections; a scenario's text after
+// its scripts is its designer's closing lines (the designer, then the description).
 bool CheckBattle(const std::string& path, std::string& report);
 // Checks a file of any kind above; an unknown kind is an error.
 bool CheckDataFile(const std::string& path, std::string& report);
 
 // Reads the battle at inPath with its map and order of battle and writes it in the
 // current version to outPath (which may be inPath), replacing outPath only once the new
-// file is complete. A battle that holds sections after the computer-opponent scripts is
-// refused, since they would be lost; so is a rewrite in place of a battle whose load drops
-// or changes records, unless allowDrop is set. The report lists such records.
+// file is complete. A scenario's closing lines go over as they stand; a saved battle that
+// holds sections after the computer-opponent scripts is refused, since they would be lost; so is a rewrite in place of
+// a battle whose load drops or changes records, unless allowDrop is set. The report lists such records.
 bool RewriteBattle(const std::string& inPath, const std::string& outPath, bool allowDrop, std::string& report);

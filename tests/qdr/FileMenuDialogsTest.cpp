@@ -22,6 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The closing lines of the bundled scenario: its designer, and its description with a
+// line break at each backslash.
+const std::string BundledDesigner = "Kelvane Design Team";
+const std::string BundledDescription =
+    "12 June 1813, eight in the morning. General Maurelle's Corps de la Vaudrenne stands around Saint-Aubrel; "
+    "Korps Treuwald holds Mirevaux, its chateau and the Grand Redoubt across the Vaudrenne.\r\nThe French 2e "
+    "Division comes up from Montbrisac at ten; the Prussian Brigade Kessenbrink joins the Allies from the "
+    "north-east at eleven.\r\nThe battle ends at nightfall: whoever then holds the bridges and the villages "
+    "carries the day.";
+
 struct PathCase {
     const char* given;
     const char* battle;
@@ -68,18 +78,19 @@ StartFileDetails DetailsOf(const std::string& text, const StartFileKind& kind)
     return ReadStartFileDetails(in, kind);
 }
 
-TEST(StartFileDetailsText, TheBundledScenarioShowsItsTitleAndLastTurn)
+TEST(StartFileDetailsText, TheBundledScenarioShowsItsTitleLastTurnDesignerAndDescription)
 {
     const std::string scenario = TempHome::ReadFile(GameHome() + "/Scenarios/main.scn");
     const StartFileDetails details = DetailsOf(scenario, {});
     EXPECT_EQ(details.title, "The Vaudrenne at Mirevaux, 12 June 1813");
     EXPECT_EQ(details.turns, "34");
-    // The bundled scenario ends with its scripts: no designer and no description.
-    EXPECT_EQ(details.designer, "");
-    EXPECT_EQ(details.description, "");
-    // Its designer's lines after the scripts are read.
+    // Its designer's lines close the file, after the scripts.
+    EXPECT_EQ(details.designer, BundledDesigner);
+    EXPECT_EQ(details.description, BundledDescription);
+    const std::string scripted = scenario.substr(0, scenario.rfind(BundledDesigner));
+    EXPECT_EQ(DetailsOf(scripted, {}).designer, "");
     const StartFileDetails signed_ =
-        DetailsOf(scenario + "Kelvane Design Team\nFirst line\\second\\ third\nand more\r\n", {});
+        DetailsOf(scripted + "Kelvane Design Team\nFirst line\\second\\ third\nand more\r\n", {});
     EXPECT_EQ(signed_.designer, "Kelvane Design Team");
     EXPECT_EQ(signed_.description, "First line\r\nsecond\r\nthird and more");
 }
@@ -142,6 +153,9 @@ TEST_F(FileSelDialogTest, ListsScenariosWithTheirDetailsFirst)
     EXPECT_EQ(dialog.FileName(), "main.scn");
     EXPECT_EQ(dialog.FieldText(FileSelDialog::Title), "The Vaudrenne at Mirevaux, 12 June 1813");
     EXPECT_EQ(dialog.FieldText(FileSelDialog::Turns), "34");
+    EXPECT_EQ(dialog.FieldText(FileSelDialog::Designer).toStdString(), BundledDesigner);
+    EXPECT_EQ(dialog.FieldText(FileSelDialog::Description),
+              QString::fromStdString(BundledDescription).replace("\r\n", "\n"));
     EXPECT_FALSE(dialog.Button(FileSelDialog::Delete)->isEnabled());
     // Kept for a look at the dialog as a player sees it.
     fs::create_directories(VELLMOOR_SCREENSHOTS);

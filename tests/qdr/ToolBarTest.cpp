@@ -3,6 +3,8 @@
 // window; its buttons run their commands and show their state.
 #include "Auxiliary.h"
 #include "DibImage.h"
+#include "MapStatus.h"
+#include "MapView.h"
 #include "OptionsMenu.h"
 #include "ToolBarLayout.h"
 #include "WindowTestSupport.h"
@@ -132,6 +134,36 @@ TEST_F(ToolBarTest, NarrowWindowWrapsAndTheNextButtonFollowsTheRules)
         EXPECT_LE(bar->sizeHint().width(), 500);
     }
     EXPECT_EQ(ButtonCount(ButtonRows(*window)), ToolBarButtonIds(ToolBarLarge, ToolBarUnit).size());
+}
+
+// A button's prompt stands in the status bar while the pointer is on the button; when the
+// pointer leaves, the prompt goes and the idle text "Ready" takes its place, also when the
+// button's own command rebuilt the toolbar under the pointer (a category tab).
+TEST_F(ToolBarTest, AButtonsPromptGoesWhenThePointerLeavesIt)
+{
+    Show(ToolBarSmall, ToolBarAll);
+    const auto shown = [this] { return window->StatusBar().Text().toStdString(); };
+    QWidget* map = window->View().viewport();
+    const auto leave = [map] {
+        QTest::mouseMove(map, map->rect().center());
+        ProcessWindowEvents();
+    };
+    QToolButton* mode = ButtonRows(*window).front().front();
+    QTest::mouseMove(mode);
+    ProcessWindowEvents();
+    EXPECT_EQ(shown(), "Toggle Move/Fire Mode");
+    leave();
+    EXPECT_EQ(shown(), "Ready");
+
+    QToolButton* combat = ButtonRows(*window).front()[7 + 7];
+    QTest::mouseMove(combat);
+    ProcessWindowEvents();
+    EXPECT_EQ(shown(), "Select the Combat Toolbar");
+    QTest::mouseClick(combat, Qt::LeftButton);
+    ProcessWindowEvents();
+    ASSERT_EQ(ToolBarCategory.Get(), ToolBarCombat);
+    leave();
+    EXPECT_EQ(shown(), "Ready");
 }
 
 } // namespace

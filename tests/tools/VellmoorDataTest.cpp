@@ -469,6 +469,25 @@ TEST_F(VellmoorDataBattleTest, RewritingUpgradesABattleToTheCurrentVersion)
     EXPECT_FALSE(std::filesystem::exists(old + ".tmp"));
 }
 
+TEST_F(VellmoorDataBattleTest, AScenariosClosingLinesAreCheckedAsTheDesignersAndRewrittenAsTheyStand)
+{
+    const std::string closing = "A. Designer\nFirst line\\second\nthird\n";
+    const std::string old = home.WriteFile("Scenarios/old.scn", SmallBattle(13) + closing);
+    ASSERT_EQ(Run({"check", old}), DataToolSuccess) << err.str();
+    EXPECT_NE(out.str().find("\n  closing lines: designer \"A. Designer\", 2 lines of description\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("is not read"), std::string::npos) << out.str();
+    const std::string upgraded = home / "Scenarios/new.scn";
+    ASSERT_EQ(Run({"rewrite", old, upgraded}), DataToolSuccess) << err.str();
+    EXPECT_EQ(TempHome::ReadFile(upgraded), SmallBattle(14) + closing);
+    // In a saved battle the same lines are sections the game cannot read.
+    const std::string saved = home.WriteFile("Saves/small.btl", SmallBattle(14) + closing);
+    EXPECT_EQ(Run({"check", saved}), DataToolFileError);
+    EXPECT_EQ(Run({"rewrite", saved}), DataToolFileError);
+    EXPECT_EQ(TempHome::ReadFile(saved), SmallBattle(14) + closing);
+}
+
 TEST_F(VellmoorDataBattleTest, ABattleThatCannotBeRewrittenWhollyIsLeftAsItIs)
 {
     struct Case {
@@ -628,12 +647,16 @@ TEST_F(VellmoorDataTest, TheBundledBattleChecksAndRewritesToAStableForm)
     ASSERT_EQ(RunDataTool({"--home", data, "check", scenario}, out, err), DataToolSuccess) << err.str();
     const std::string summary = out.str().substr(scenario.size());
     EXPECT_EQ(summary.rfind(": battle version 14, ", 0), 0u) << summary;
+    EXPECT_NE(summary.find("\n  closing lines: designer \"Kelvane Design Team\", 5 lines of description"),
+              std::string::npos)
+        << summary;
 
     const std::string once = home / "once.scn";
     const std::string twice = home / "twice.scn";
     ASSERT_EQ(RunDataTool({"--home", data, "rewrite", scenario, once}, out, err), DataToolSuccess) << err.str();
     ASSERT_EQ(RunDataTool({"--home", data, "rewrite", once, twice}, out, err), DataToolSuccess) << err.str();
     EXPECT_EQ(TempHome::ReadFile(twice), TempHome::ReadFile(once));
+    EXPECT_EQ(TempHome::ReadFile(once), TempHome::ReadFile(scenario));
     out.str("");
     ASSERT_EQ(RunDataTool({"--home", data, "check", once}, out, err), DataToolSuccess) << err.str();
     EXPECT_EQ(out.str().substr(once.size()), summary);

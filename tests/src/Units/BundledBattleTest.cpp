@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -119,8 +120,13 @@ TEST_F(BundledBattle, SavedFormLoadsAgainToTheSameState)
     ForcesView<Forces> forces;
     LoadScenario(forces);
     const std::string saved = battletest::Written(forces);
-    // The shipped file is exactly what the game writes for it.
-    EXPECT_EQ(saved, shipped);
+    // The shipped file is exactly what the game writes for it, closed by the lines the
+    // file selection shows: the designer and a description.
+    ASSERT_EQ(shipped.substr(0, saved.size()), saved);
+    const std::string closing = shipped.substr(saved.size());
+    EXPECT_EQ(closing.substr(0, closing.find('\n')), "Kelvane Design Team");
+    EXPECT_GT(std::count(closing.begin(), closing.end(), '\n'), 1);
+    EXPECT_EQ(closing.back(), '\n');
 
     ForcesView<Forces> again;
     ASSERT_TRUE(battletest::ReadText(again, saved)) << again.ReadError().Text();
