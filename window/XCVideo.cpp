@@ -39,6 +39,7 @@ void XCVideo::OnInitDialog()
         ConnectPlayer();
         _player->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(_videoFile)).absoluteFilePath()));
         _player->play();
+        Timers().Set(StallTimer, StallMilliseconds);
     }
     if (_minimumSeconds != 0) {
         Timers().Set(MinimumTimer, _minimumSeconds * 1000);
@@ -81,6 +82,7 @@ void XCVideo::ConnectPlayer()
         _sink, &QVideoSink::videoFrameChanged, this,
         [this](const QVideoFrame& frame) {
             _frame = VideoFramePicture(frame);
+            Timers().Set(StallTimer, StallMilliseconds);
             update();
         },
         Qt::QueuedConnection);
@@ -119,6 +121,9 @@ void XCVideo::OnTimer(int id)
     if (id == MinimumTimer) {
         _minimumSeconds = 0;
         Timers().Kill(MinimumTimer);
+    } else if (id == StallTimer) {
+        Timers().Kill(StallTimer);
+        PostClose();
     }
 }
 
@@ -170,6 +175,7 @@ void XCVideo::done(int result)
         _player->stop();
     }
     Timers().Kill(MinimumTimer);
+    Timers().Kill(StallTimer);
     QDialog::done(result);
 }
 

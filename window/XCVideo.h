@@ -1,6 +1,6 @@
 // The introduction video: a dialog that plays a video file and paints its frames itself
 // (so it shows on any display, with or without a graphics library), centred on a screen point, and closes when the
-// video ends or cannot play. For its first minimum seconds the user cannot close it.
+// video ends, cannot play or stalls. For its first minimum seconds the user cannot close it.
 #pragma once
 
 #include "Callbackk.h"
@@ -27,6 +27,10 @@ public:
         ModePlaying = 526,  // the video plays
     };
     static constexpr int MinimumTimer = 0;
+    // A video that shows no new picture for this long has stalled (a media backend that
+    // never loads, plays or ends it) and closes, so the player is not left at a black screen.
+    static constexpr int StallTimer = 1;
+    static constexpr int StallMilliseconds = 5000;
 
     // palette may be null (pictures carry their own colours here, so it is not used).
     XCVideo(const char* templateName, QWidget* parent, const char* videoFile, const XCPalette* palette,

@@ -152,6 +152,21 @@ TEST_F(XCVideoTest, MinimumTimeHoldsOffEscapeEnterAndClicks)
     EXPECT_FALSE(video.isVisible());
 }
 
+TEST_F(XCVideoTest, AVideoWithoutANewPictureForFiveSecondsClosesEvenDuringTheMinimumTime)
+{
+    const std::string file = home.WriteFile("intro.avi", "not a video");
+    QuietVideo video("VideoDialog", nullptr, file.c_str(), nullptr, 10);
+    ManualTimerTable& clock = ShowOnManualClock(video);
+    EXPECT_EQ(clock.Period(XCVideo::StallTimer), 5000);
+    clock.Advance(4999);
+    ProcessPendingEvents();
+    EXPECT_TRUE(video.isVisible());
+    clock.Advance(1);
+    ProcessPendingEvents();
+    EXPECT_FALSE(video.isVisible()) << "the backend never played it";
+    EXPECT_FALSE(clock.IsRunning(XCVideo::StallTimer));
+}
+
 TEST_F(XCVideoTest, AfterTheMinimumTimeEnterAndEscapeEndTheVideo)
 {
     const std::string file = home.WriteFile("intro.avi", "not a video");
