@@ -173,14 +173,22 @@ public:
     // Answers what shows until the given number of phase banners has been seen, or until a
     // window of the title shows (nothing seen of it: false). The phase is ended with
     // Ctrl+N once only the battle has shown for the given number of looks (0: never); the
-    // computer is
-    // set to its top speed at each new phase. One look lists the windows once.
+    // computer is set to its top speed at each new phase.
     bool PlayOn(int banners, const std::string& until, int seconds, int patience)
     {
         const auto start = std::chrono::steady_clock::now();
         int seen = 0;
         int idle = 0;
         while (_game.Running() && std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
+            // The banner is found by its size: it has no name of its own for a search.
+            if (const std::optional<std::string> banner = _game.WaitForBanner(1)) {
+                _game.Press(*banner, "space");
+                _game.Keys({"F8"});
+                idle = 0;
+                if (++seen == banners)
+                    return true;
+                continue;
+            }
             std::optional<std::string> battle;
             bool answered = false;
             for (const auto& [window, title] : _game.Windows(true)) {
@@ -188,21 +196,12 @@ public:
                     return true;
                 if (title == BattleTitle) {
                     battle = window;
-                } else if (title == "vellmoor") {
-                    // The banner; the program's menus and splashes have its name too.
-                    if (!_game.IsPhaseBanner(window))
-                        continue;
-                    _game.Press(window, "space");
-                    _game.Keys({"F8"});
-                    answered = true;
-                    if (++seen == banners)
-                        return true;
-                } else if (title.rfind("Qt ", 0) != 0) {
+                } else if (title != "vellmoor" && title.rfind("Qt ", 0) != 0) {
+                    // Not one of the program's menus or splashes, which carry its name.
                     Answer(window, title);
                     answered = true;
-                }
-                if (answered)
                     break;
+                }
             }
             // The computer's side moves without a window of its own: the phase is ended
             // only once nothing has shown for a while, and a refusal is harmless.
