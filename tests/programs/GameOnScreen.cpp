@@ -342,6 +342,21 @@ bool GameOnScreen::AnswerPhaseBanner()
     return false;
 }
 
+bool GameOnScreen::IsPhaseBanner(const std::string& window) const { return IsBanner(GeometryOf(window)); }
+
+std::optional<std::string> GameOnScreen::WaitForBanner(int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds && Running(); waited += 200) {
+        for (const std::string& window : Search("", true))
+            if (IsPhaseBanner(window))
+                return window;
+        Pause(200);
+    }
+    return std::nullopt;
+}
+
+void GameOnScreen::PressInFocus(const std::string& keys) { Xdotool("key " + keys); }
+
 std::string GameOnScreen::AnswerOtherBox(const std::vector<std::string>& modeless)
 {
     const std::optional<std::string> main = MainWindow();

@@ -69,6 +69,13 @@ public:
     bool Fill(const std::string& title, std::initializer_list<const char*> keys, const std::string& text);
     // The phase banner, when it shows, is answered with a key; true when it was.
     bool AnswerPhaseBanner();
+    // The window is the phase banner.
+    bool IsPhaseBanner(const std::string& window) const;
+    // The phase banner's window, waiting up to the given time; nothing when none shows.
+    std::optional<std::string> WaitForBanner(int milliseconds);
+    // Presses the keys in whatever window has the keyboard, one the program shows without
+    // a title or a process (the introduction's) among them.
+    static void PressInFocus(const std::string& keys);
     // Any other box or dialog that waits for an answer gets Return; its title, empty for none.
     std::string AnswerOtherBox(const std::vector<std::string>& modeless);
     // Presses the keys in the main window.
