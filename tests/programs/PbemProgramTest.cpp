@@ -775,13 +775,12 @@ const std::vector<AllowedDifference>& AllowedDifferences()
              return byEmail[i].starts_with("11 ") && DifferOnlyAt(byEmail[i], atOneScreen[i], 5, 4);
          }},
         {"the chance of the scripted fire",
-         "as the French stack marches up, the Jaeger may fire at it by opportunity or not: the chance is "
-         "drawn from dice shuffled by the platform's own random source and a generator whose state each "
-         "program's history leaves apart, so two games of the same clicks, even two by e-mail, may differ "
-         "there; and a fire's heavy-loss and leader rolls come from the dice seeded by the received file "
-         "as it is stored. The units at the fire's two hexes may differ in strength, fatigue, movement and "
-         "marks, their hexes in losses and spotted levels, and the battle in its casualty totals; where "
-         "they stand and everything else is what the turns made",
+         "as the French stack marches up, the Jaeger may fire at it by opportunity or not: each hex in reach "
+         "draws its chance, in an order shuffled from the platform's own random source, from the dice seeded by "
+         "the received turn file as it is stored, and a sealed file's stored lines are not the plain ones at one "
+         "screen; a fire's heavy-loss and leader rolls come from the same dice. The units at the fire's two hexes "
+         "may differ in strength, fatigue, movement and marks, their hexes in losses and spotted levels, and the "
+         "battle in its casualty totals; where they stand and everything else is what the turns made",
          [](const Lines& byEmail, const Lines& atOneScreen, std::size_t i) {
              return FireChance::UnitAtFireHex(byEmail[i], atOneScreen[i]) ||
                     FireChance::HexStateOfFireHex(byEmail[i], atOneScreen[i]) ||
