@@ -47,6 +47,8 @@ public:
     // A TCP port on loopback that nothing listens on now.
     static int FreePort();
     const std::filesystem::path& Home() const { return _home; }
+    // The program's process id.
+    pid_t Pid() const { return _pid; }
 
     // The id of a shown window of the program whose title is exactly title, waiting up to
     // the given time; nothing when none shows or the program has ended.
