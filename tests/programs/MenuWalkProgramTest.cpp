@@ -464,9 +464,9 @@ private:
             std::optional<std::string> menu = WaitForMenu({});
             if (!menu)
                 continue;
-            for (int step = 0; step < index && menu; ++step) {
-                GameOnScreen::Key("Right");
-                menu = WaitForMenu({*menu});
+            if (index > 0) {
+                GameOnScreen::Key(Repeated("Right", index));
+                menu = WaitForSettledMenu(*menu);
             }
             if (menu)
                 return menu;
@@ -482,12 +482,27 @@ private:
     // window other than a menu shows instead.
     std::optional<std::string> WaitForMenu(const std::vector<std::string>& known, int milliseconds = 3000)
     {
+        int polls = 0;
         for (const auto start = Clock::now(); MillisecondsSince(start) < milliseconds; Pause(50)) {
             for (const std::string& menu : _game.Menus())
                 if (std::find(known.begin(), known.end(), menu) == known.end())
                     return menu;
-            if (!Extras().empty() || !_game.Running())
+            // A look for other windows now and then: it takes a call per window.
+            if ((++polls % 4 == 0 && !Extras().empty()) || !_game.Running())
                 return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // The menu the keys moved to from the first one: the one that shows twice running.
+    std::optional<std::string> WaitForSettledMenu(const std::string& first)
+    {
+        std::optional<std::string> seen;
+        for (const auto start = Clock::now(); MillisecondsSince(start) < 3000; Pause(100)) {
+            const std::vector<std::string> menus = _game.Menus();
+            if (menus.size() == 1 && menus.front() != first && seen == menus.front())
+                return seen;
+            seen = menus.size() == 1 ? std::optional(menus.front()) : std::nullopt;
         }
         return std::nullopt;
     }
