@@ -507,12 +507,13 @@ private:
         return std::nullopt;
     }
 
-    // The line of the menu's lines that is highlighted, read once the picture shows it.
+    // The line of the menu's lines that is highlighted, once it is another than the one
+    // before; the one before when it does not move in the time.
     std::optional<int> Highlighted(const std::string& window, const std::vector<std::string>& lines,
-                                   std::optional<int> expected)
+                                   std::optional<int> before, int milliseconds)
     {
         std::optional<int> line;
-        for (const auto start = Clock::now(); MillisecondsSince(start) < 600; Pause(40)) {
+        for (const auto start = Clock::now(); MillisecondsSince(start) < milliseconds; Pause(40)) {
             const GameOnScreen::Picture picture = GameOnScreen::Capture(window);
             if (picture.rgb.empty())
                 return std::nullopt;
@@ -526,37 +527,31 @@ private:
                 }
                 line = layout.LineAt(band->top);
             }
-            if (line == expected)
+            if (line && line != before)
                 break;
         }
         return line;
     }
 
-    // Moves the highlight to the line with the arrow keys.
+    // Moves the highlight to the line with the arrow keys, a key at a time: the highlight
+    // passes over a greyed item.
     Reach MoveTo(const std::string& window, const std::vector<std::string>& lines, int target)
     {
-        bool before = false;
-        bool after = false;
-        std::optional<int> current = Highlighted(window, lines, target);
-        for (int tries = 0; tries < 8; ++tries) {
+        std::optional<int> current = Highlighted(window, lines, std::nullopt, 600);
+        for (std::size_t steps = 0; steps <= lines.size() + 1; ++steps) {
             if (current == target)
                 return Reach::Chosen;
-            if (!current) {
-                if (_misfit || !Contains(_game.Menus(), window))
-                    return Reach::Lost;
-                GameOnScreen::Key("Down");
-            } else if (*current < target) {
-                if (after)
+            if (_misfit || !Contains(_game.Menus(), window))
+                return Reach::Lost;
+            const bool down = !current || *current < target;
+            GameOnScreen::Key(down ? "Down" : "Up");
+            const std::optional<int> next = Highlighted(window, lines, current, 2000);
+            if (current && next && next != current) {
+                const bool over = down ? (*next > target || *next < *current) : (*next < target || *next > *current);
+                if (over)
                     return Reach::Greyed;
-                before = true;
-                GameOnScreen::Key(Repeated("Down", ItemsBetween(lines, *current, target)));
-            } else {
-                if (before)
-                    return Reach::Greyed;
-                after = true;
-                GameOnScreen::Key(Repeated("Up", ItemsBetween(lines, target, *current)));
             }
-            current = Highlighted(window, lines, target);
+            current = next;
         }
         return Reach::Lost;
     }
@@ -564,14 +559,6 @@ private:
     static bool Contains(const std::vector<std::string>& windows, const std::string& window)
     {
         return std::find(windows.begin(), windows.end(), window) != windows.end();
-    }
-
-    static int ItemsBetween(const std::vector<std::string>& lines, int from, int to)
-    {
-        int items = 0;
-        for (int line = from + 1; line <= to; ++line)
-            items += IsSeparator(lines[std::size_t(line)]) ? 0 : 1;
-        return std::max(items, 1);
     }
 
     static std::string Repeated(const std::string& key, int times)
