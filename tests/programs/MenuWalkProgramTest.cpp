@@ -520,11 +520,11 @@ private:
             const std::optional<Band> band = HighlightOf(picture);
             line.reset();
             if (band) {
+                // A picture taken while the menu paints may show a part of the band.
                 const MenuLayout layout(lines, picture.height, band->height);
-                if (!layout.Fits()) {
-                    _misfit = true;
-                    return std::nullopt;
-                }
+                _misfit = !layout.Fits();
+                if (_misfit)
+                    continue;
                 line = layout.LineAt(band->top);
             }
             if (line && line != before)
