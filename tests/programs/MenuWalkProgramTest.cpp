@@ -215,22 +215,24 @@ public:
         int top = 0;
         for (const std::string& line : lines) {
             _tops.push_back(top);
+            _items.push_back(!IsSeparator(line));
             top += IsSeparator(line) ? separatorHeight : itemHeight;
         }
     }
     // The menu's height agrees with its lines.
     bool Fits() const { return _fits; }
-    // The line whose top is at y, if any.
+    // The item whose top is at y, if any (a separator's top lies only a little above).
     std::optional<int> LineAt(int y) const
     {
         for (std::size_t line = 0; line < _tops.size(); ++line)
-            if (std::abs(_tops[line] - y) <= 3)
+            if (_items[line] && std::abs(_tops[line] - y) <= 3)
                 return int(line);
         return std::nullopt;
     }
 
 private:
     std::vector<int> _tops;
+    std::vector<bool> _items;
     bool _fits = false;
 };
 
