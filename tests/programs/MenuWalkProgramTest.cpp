@@ -709,12 +709,12 @@ void WalkChoicesAndExit()
     ASSERT_TRUE(walker.Start());
     for (const Item& item : Only("File", {"Selection...", "New...", "Open..."}))
         ASSERT_TRUE(walker.Walk(item));
-    // Each asks in a dialog of its own first.
+    EXPECT_EQ(walker.End({"File", "Exit"}), 0) << "Exit ends the program";
+    // Each asks in a dialog of its own first (the last one's was answered before Exit).
     for (const char* item : {"File/Selection...", "File/New...", "File/Open..."})
         EXPECT_TRUE(std::any_of(walker.Opened().begin(), walker.Opened().end(),
                                 [item](const auto& opened) { return opened.first == item; }))
             << item << " opens nothing";
-    EXPECT_EQ(walker.End({"File", "Exit"}), 0) << "Exit ends the program";
 }
 
 const XvfbRun Server{"MenuWalk", ChildMarker, "1280x800x24", "menu-walk-leaks.supp"};
