@@ -484,3 +484,57 @@ void GameOnScreen::Shoot(const fs::path& file)
     fs::create_directories(file.parent_path());
     (void)std::system(("import -window root " + Quoted(file.string()) + " >/dev/null 2>&1").c_str());
 }
+
+std::vector<std::string> GameOnScreen::Menus() const
+{
+    // A popup bears the program's name (in the property xdotool's search does not read) and
+    // may or may not carry its process id; the phase banner bears the name too. One call
+    // gives every shown window's geometry and then their names, in the same order.
+    std::vector<std::string> menus;
+    std::error_code ended;
+    const std::string name = fs::read_symlink("/proc/" + std::to_string(_pid) + "/exe", ended).filename().string();
+    if (ended)
+        return menus;
+    std::istringstream in(
+        Output("xdotool search --onlyvisible --name '' getwindowgeometry --shell %@ getwindowname %@"));
+    std::vector<std::pair<std::string, Geometry>> windows;
+    std::string line;
+    while (std::getline(in, line) && line.rfind("WINDOW=", 0) == 0) {
+        Geometry g;
+        for (std::string field; std::getline(in, field) && field.rfind("SCREEN=", 0) != 0;) {
+            if (field.rfind("WIDTH=", 0) == 0)
+                g.width = std::atoi(field.c_str() + 6);
+            if (field.rfind("HEIGHT=", 0) == 0)
+                g.height = std::atoi(field.c_str() + 7);
+        }
+        windows.emplace_back(line.substr(7), g);
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (i > 0 && !std::getline(in, line))
+            break;
+        if (line == name && !IsBanner(windows[i].second))
+            menus.push_back(windows[i].first);
+    }
+    return menus;
+}
+
+void GameOnScreen::Key(const std::string& keys) { Xdotool("key " + keys); }
+
+GameOnScreen::Picture GameOnScreen::Capture(const std::string& window)
+{
+    Picture picture;
+    FILE* pipe = ::popen(("import -window " + window + " -depth 8 ppm:- 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return picture;
+    int maximum = 0;
+    if (std::fscanf(pipe, "P6 %d %d %d", &picture.width, &picture.height, &maximum) == 3 && maximum == 255 &&
+        std::fgetc(pipe) != EOF && picture.width > 0 && picture.height > 0) {
+        picture.rgb.resize(std::size_t(picture.width) * std::size_t(picture.height) * 3);
+        if (std::fread(picture.rgb.data(), 1, picture.rgb.size(), pipe) != picture.rgb.size())
+            picture = {};
+    } else {
+        picture = {};
+    }
+    ::pclose(pipe);
+    return picture;
+}

@@ -110,6 +110,19 @@ public:
     // Waits for the program's end; its exit code, or nothing when it did not end in time.
     std::optional<int> WaitForExit(int milliseconds = 60000);
 
+    // The program's shown popup menus (on a server where no other copy runs).
+    std::vector<std::string> Menus() const;
+    // Presses the keys wherever the keyboard is now: in an open menu, say.
+    static void Key(const std::string& keys);
+    // The window's picture, its pixels as red, green, blue bytes row by row; empty when it
+    // cannot be taken.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> rgb;
+    };
+    static Picture Capture(const std::string& window);
+
 private:
     std::vector<std::string> Search(const std::string& pattern, bool ownOnly) const;
     std::optional<std::string> WaitForWindow(const std::string& title, int milliseconds, bool ownOnly);
