@@ -16,7 +16,7 @@ using panelpictures::CellColour;
 
 namespace {
 
-constexpr HexPos Hex{2, 2};
+constexpr HexPos PanelHex{2, 2};
 
 class CountingCallback : public Callbackk {
 public:
@@ -58,14 +58,14 @@ protected:
     {
         PanelBattle::SetUp();
         for (const char* name : {"1er Ligne", "2e Ligne", "1er Cuirassiers"})
-            Put(name, Hex.x, Hex.y);
+            Put(name, PanelHex.x, PanelHex.y);
     }
     // A vertical panel of the client height on the hex, counting its callbacks.
     std::unique_ptr<HexInfo> Vertical(int h, HexInfoPosition position = HexInfoLeft)
     {
         auto panel = Panel(position, 192, h);
         panel->SetSelectionCallback(std::make_unique<CountingCallback>(calls));
-        panel->SetHex(Hex.x, Hex.y);
+        panel->SetHex(PanelHex.x, PanelHex.y);
         return panel;
     }
     static QRgb PixelAt(const HexInfo& panel, QPoint p) { return panel.ClientImage().pixel(p) | 0xFF000000u; }
@@ -83,7 +83,7 @@ TEST_F(PanelWindow, ClickTogglesARecordAndDoubleClickLeavesItAsItWas)
     EXPECT_EQ(panel->SelectedIndices(), std::vector<int>{1});
     EXPECT_EQ(calls, 1);
     // The selected record's frame comes from the second column, row of its nation.
-    const int row = At(Hex.x, Hex.y, 2).item->NationCode();
+    const int row = At(PanelHex.x, PanelHex.y, 2).item->NationCode();
     EXPECT_EQ(PixelAt(*panel, {1, 257}), CellColour(Unitbox, row * 2 + 1));
     EXPECT_EQ(PixelAt(*panel, {1, 129}), CellColour(Unitbox, row * 2));
     Click(*panel, {20, 128 + 128 + 10});
@@ -108,7 +108,7 @@ TEST_F(PanelWindow, SelectAllSetHexAndSelectionAndClear)
 {
     auto panel = Vertical(600);
     const int some[] = {0, 2};
-    panel->SetHexAndSelection(Hex.x, Hex.y, some, 2);
+    panel->SetHexAndSelection(PanelHex.x, PanelHex.y, some, 2);
     EXPECT_EQ(panel->SelectedIndices(), (std::vector<int>{0, 2}));
     EXPECT_EQ(calls, 0);
     panel->ToggleSelectAll();
@@ -122,7 +122,7 @@ TEST_F(PanelWindow, SelectAllSetHexAndSelectionAndClear)
     EXPECT_EQ(calls, 4);
     // Setting the same hex again (a new scenario) empties the selection, without a callback.
     panel->SelectUnit(0);
-    panel->SetHex(Hex.x, Hex.y);
+    panel->SetHex(PanelHex.x, PanelHex.y);
     EXPECT_TRUE(panel->SelectedIndices().empty());
     EXPECT_EQ(calls, 5);
     // An empty hex: the terrain box alone, nothing to select.
@@ -173,7 +173,7 @@ TEST_F(PanelWindow, ArrowsScrollAStackThatDoesNotFit)
 
     // The stack shrinks while scrolled: it fits, so the list starts at its head without arrows.
     const int positions[] = {2, 3};
-    engine.RemoveUnits(Hex.x, Hex.y, positions, 2);
+    engine.RemoveUnits(PanelHex.x, PanelHex.y, positions, 2);
     panel->Repaint();
     EXPECT_EQ(panel->FirstShown(), 0);
     EXPECT_FALSE(panel->ArrowsShown());
@@ -182,7 +182,7 @@ TEST_F(PanelWindow, ArrowsScrollAStackThatDoesNotFit)
 
 TEST_F(PanelWindow, RecordsFoundFromTheFirstShown)
 {
-    Put("Voltigeurs", Hex.x, Hex.y);
+    Put("Voltigeurs", PanelHex.x, PanelHex.y);
     auto panel = Vertical(128 + 2 * 128 + 16);
     Click(*panel, {100, 128 + 256 + 8});
     ASSERT_EQ(panel->FirstShown(), 1);
@@ -214,7 +214,7 @@ TEST_F(PanelWindow, RightButtonShowsDetailsWhileHeldAndShiftLatches)
 
     // A side under fog of war keeps its normal view (shown here because it is spotted).
     engine.SetFogOfWar(0, true);
-    engine._spotted[1][Hex.x][Hex.y] = 1;
+    engine._spotted[1][PanelHex.x][PanelHex.y] = 1;
     Send(*panel, QEvent::MouseButtonPress, Qt::RightButton, {20, 140});
     ASSERT_FALSE(panel->DrawnBoxes().empty());
     EXPECT_FALSE(panel->DrawnBoxes()[0].detail);
@@ -238,7 +238,7 @@ TEST_F(PanelWindow, AllFourPositions)
     };
     for (const Case& c : cases) {
         auto panel = Panel(c.position, c.client.width(), c.client.height());
-        panel->SetHex(Hex.x, Hex.y);
+        panel->SetHex(PanelHex.x, PanelHex.y);
         EXPECT_EQ(panel->ClientSize(), c.client);
         EXPECT_EQ(Positions(*panel), c.boxes) << c.position;
         EXPECT_EQ(panel->DrawnBoxes()[0].rect.topLeft(), panel->IsVertical() ? QPoint(0, 128) : QPoint(160, 0));
@@ -265,10 +265,10 @@ TEST_F(PanelWindow, AllFourPositions)
 
 TEST_F(PanelWindow, LeaderFramesOverTheUnitFrameOnlyInAStrip)
 {
-    Put("Col. Premier", Hex.x, Hex.y, 0);
+    Put("Col. Premier", PanelHex.x, PanelHex.y, 0);
     const int positions[] = {1, 2, 3};
-    engine.RemoveUnits(Hex.x, Hex.y, positions, 3);
-    const int row = At(Hex.x, Hex.y, 1).item->NationCode();
+    engine.RemoveUnits(PanelHex.x, PanelHex.y, positions, 3);
+    const int row = At(PanelHex.x, PanelHex.y, 1).item->NationCode();
     auto strip = Vertical(600);
     EXPECT_EQ(strip->DrawnBoxes()[0].rect, QRect(0, 128, 128, 128));
     EXPECT_EQ(PixelAt(*strip, {1, 129}), CellColour(Leaderbox, row * 2));
@@ -276,7 +276,7 @@ TEST_F(PanelWindow, LeaderFramesOverTheUnitFrameOnlyInAStrip)
     EXPECT_EQ(strip->Cursor(), QPoint(0, 256));
 
     auto band = Panel(HexInfoTop, 600, 129);
-    band->SetHex(Hex.x, Hex.y);
+    band->SetHex(PanelHex.x, PanelHex.y);
     EXPECT_EQ(band->DrawnBoxes()[0].rect, QRect(160, 0, 128, 128));
     EXPECT_EQ(PixelAt(*band, {161, 1}), CellColour(Leaderbox, row * 2));
     EXPECT_EQ(PixelAt(*band, {160 + 128 + 5, 1}), CellColour(BlankboxH, 0));
@@ -284,12 +284,12 @@ TEST_F(PanelWindow, LeaderFramesOverTheUnitFrameOnlyInAStrip)
 
 TEST_F(PanelWindow, DrawnBoxesShowTheirPicturesAndSymbols)
 {
-    At(Hex.x, Hex.y, 1).item->SetNumber(13);
+    At(PanelHex.x, PanelHex.y, 1).item->SetNumber(13);
     auto panel = Vertical(600);
     const QPoint box(0, 128);
     // The unit picture cell 13, the symbol cell of a unit in line facing up.
     EXPECT_EQ(PixelAt(*panel, box + QPoint(21 + 30, 3 + 40)), CellColour(UnitsSheet, 13));
-    const int symbol = UnitBox::SymbolCell(engine, At(Hex.x, Hex.y, 1), false);
+    const int symbol = UnitBox::SymbolCell(engine, At(PanelHex.x, PanelHex.y, 1), false);
     EXPECT_EQ(PixelAt(*panel, box + QPoint(95 + 16, 98 + 16)), panelpictures::SymbolColour(symbol));
     EXPECT_EQ(PixelAt(*panel, box + QPoint(2 + 90, 84 + 1)), CellColour(Unitname, 0));
     EXPECT_EQ(PixelAt(*panel, {190, 10}), CellColour(TerrainV, 0));
@@ -357,7 +357,7 @@ TEST_F(PanelWindow, StatusLinesStayWholeAndClearOfTheBoxEdge)
 {
     constexpr int Margin = 3;
     auto panel = Vertical(600);
-    const BoxContents box = UnitBox::Normal(engine, view, Hex, At(Hex.x, Hex.y, 0), Frame());
+    const BoxContents box = UnitBox::Normal(engine, view, PanelHex, At(PanelHex.x, PanelHex.y, 0), Frame());
     ASSERT_NE(box.Find("Strength 100%"), nullptr);
     for (const PanelText& text : box.texts) {
         // The status lines stand in one column right of the picture.
@@ -376,7 +376,7 @@ TEST_F(PanelWindow, StatusLinesStayWholeAndClearOfTheBoxEdge)
 TEST_F(PanelWindow, ALongNameIsDrawnAsItsFittedForm)
 {
     const QString name = "Division de Cavalerie Legere de la Garde";
-    Item& item = *At(Hex.x, Hex.y, 0).item;
+    Item& item = *At(PanelHex.x, PanelHex.y, 0).item;
     item.SetName(XCString(name.toStdString().c_str()));
     auto panel = Vertical(600);
     const QImage longName = panel->ClientImage();
@@ -384,6 +384,6 @@ TEST_F(PanelWindow, ALongNameIsDrawnAsItsFittedForm)
         FittedText(QFontMetrics(panel->Font(PanelFont::Name)), name, UnitBox::NameRect(Frame()).width());
     ASSERT_NE(fitted, name);
     item.SetName(XCString(fitted.toStdString().c_str()));
-    panel->SetHex(Hex.x, Hex.y);
+    panel->SetHex(PanelHex.x, PanelHex.y);
     EXPECT_TRUE(panel->ClientImage() == longName);
 }

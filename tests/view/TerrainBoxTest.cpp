@@ -12,7 +12,7 @@ using rulesbattle::FrenchSlot;
 
 namespace {
 
-constexpr HexPos Hex{3, 3};
+constexpr HexPos TerrainHex{3, 3};
 const QRect VerticalArea{16, 0, 160, 128};
 const QRect HorizontalArea{0, 0, 160, 128};
 
@@ -23,14 +23,14 @@ protected:
         PanelBattle::SetUp();
         engine.SetContourInterval(10);
         engine.SetBaseElevation(100);
-        engine.SetElevation(Hex.x, Hex.y, 2);
+        engine.SetElevation(TerrainHex.x, TerrainHex.y, 2);
         engine._parameters._terrainCombat[static_cast<std::size_t>(TerrainType::Clear)] = 0;
         engine._parameters._terrainCombat[static_cast<std::size_t>(TerrainType::Forest)] = -25;
     }
     std::vector<RowText> Lines(bool vertical = true)
     {
         const QRect area = vertical ? VerticalArea : HorizontalArea;
-        last = TerrainBox::Lines(engine, Hex, area, vertical);
+        last = TerrainBox::Lines(engine, TerrainHex, area, vertical);
         return Rows(last, area.top() + 12, vertical ? 13 : 14);
     }
     QColor ColourOf(const std::string& text) const { return last.Find(text) ? last.Find(text)->colour : QColor(); }
@@ -63,7 +63,7 @@ TEST(TerrainLinePlaces, LabelsLeftAndValuesRightOfTheirRow)
 TEST_F(TerrainLines, GroundAndElevationInFeet)
 {
     EXPECT_EQ(Lines(), (std::vector<RowText>{{0, 0, "Clear"}, {0, 1, "0%"}, {1, 0, "Elevation"}, {1, 1, "120ft"}}));
-    engine.SetTerrain(Hex.x, Hex.y, TerrainType::Forest);
+    engine.SetTerrain(TerrainHex.x, TerrainHex.y, TerrainType::Forest);
     EXPECT_EQ(
         Lines(false),
         (std::vector<RowText>{
@@ -75,23 +75,23 @@ TEST_F(TerrainLines, GroundAndElevationInFeet)
 
 TEST_F(TerrainLines, FrozenWaterIsIceWithTheModifierOfClear)
 {
-    engine.SetTerrain(Hex.x, Hex.y, TerrainType::Water);
+    engine.SetTerrain(TerrainHex.x, TerrainHex.y, TerrainType::Water);
     engine._parameters._terrainCombat[static_cast<std::size_t>(TerrainType::Water)] = 50;
     engine._season = SeasonFrozen;
     EXPECT_EQ(Lines(), (std::vector<RowText>{{0, 0, "Ice"}, {0, 1, "0%"}, {1, 0, "Elevation"}, {1, 1, "120ft"}}));
     engine._season = SeasonSnow;
-    EXPECT_EQ(Texts(TerrainBox::Lines(engine, Hex, VerticalArea, true))[1], "50%");
+    EXPECT_EQ(Texts(TerrainBox::Lines(engine, TerrainHex, VerticalArea, true))[1], "50%");
 }
 
 TEST_F(TerrainLines, BridgeCapacityOrUnknown)
 {
-    engine.SetBridge(Hex.x, Hex.y, Bridge{DirectionSet(Direction::Up), 0});
+    engine.SetBridge(TerrainHex.x, TerrainHex.y, Bridge{DirectionSet(Direction::Up), 0});
     EXPECT_EQ(Lines(), (std::vector<RowText>{{0, 0, "Bridge"}, {0, 1, "0"}, {1, 0, "Elevation"}, {1, 1, "120ft"}}));
     EXPECT_EQ(ColourOf("Bridge"), panel::Highlight);
     EXPECT_EQ(ColourOf("0"), panel::Highlight);
     EXPECT_EQ(ColourOf("Elevation"), panel::White);
 
-    engine.SetBridge(Hex.x, Hex.y, Bridge{DirectionSet(Direction::Up), 300});
+    engine.SetBridge(TerrainHex.x, TerrainHex.y, Bridge{DirectionSet(Direction::Up), 300});
     engine.SetFogOfWar(0, true);
     engine.SetFogOfWar(1, true);
     EXPECT_EQ(std::get<2>(Lines()[1]), "??");
@@ -99,17 +99,17 @@ TEST_F(TerrainLines, BridgeCapacityOrUnknown)
     // A side without fog of war that has combat units beside the bridge knows it.
     engine.SetFogOfWar(1, false);
     EXPECT_EQ(std::get<2>(Lines()[1]), "??");
-    Put("Foot Regiment", Hex.x, Hex.y - 1);
+    Put("Foot Regiment", TerrainHex.x, TerrainHex.y - 1);
     EXPECT_EQ(std::get<2>(Lines()[1]), "300");
 }
 
 TEST_F(TerrainLines, SpottedAmmunitionObjectivesSourcesAndFortifications)
 {
-    Put("1er Ligne", Hex.x, Hex.y);
+    Put("1er Ligne", TerrainHex.x, TerrainHex.y);
     engine.SetArtilleryAmmo(FrenchSlot, 40);
-    engine.SetObjective(Hex.x, Hex.y, {3, -1, false});
-    engine.SetSupplySource(Hex.x, Hex.y, 0);
-    engine.SetFortification(Hex.x, Hex.y, FortificationBits::Abatis);
+    engine.SetObjective(TerrainHex.x, TerrainHex.y, {3, -1, false});
+    engine.SetSupplySource(TerrainHex.x, TerrainHex.y, 0);
+    engine.SetFortification(TerrainHex.x, TerrainHex.y, FortificationBits::Abatis);
     engine._parameters._abatisFire = -20;
     EXPECT_EQ(Lines(), (std::vector<RowText>{{0, 0, "Clear"},
                                              {0, 1, "0%"},
@@ -129,9 +129,9 @@ TEST_F(TerrainLines, SpottedAmmunitionObjectivesSourcesAndFortifications)
 
     // Seen by the enemy at level 1 under fog of war: "Spotted" first, the ammunition hidden.
     engine.SetFogOfWar(0, true);
-    engine._spotted[1][Hex.x][Hex.y] = 1;
-    engine.ClearFortification(Hex.x, Hex.y, FortificationBits::Abatis);
-    engine.SetFortification(Hex.x, Hex.y, FortificationBits::Trench);
+    engine._spotted[1][TerrainHex.x][TerrainHex.y] = 1;
+    engine.ClearFortification(TerrainHex.x, TerrainHex.y, FortificationBits::Abatis);
+    engine.SetFortification(TerrainHex.x, TerrainHex.y, FortificationBits::Trench);
     engine._parameters._trenchFire = 0;
     EXPECT_EQ(Lines(), (std::vector<RowText>{{0, 0, "Spotted"},
                                              {1, 0, "Clear"},
@@ -164,7 +164,7 @@ TEST_F(TerrainLines, ExitHexesByHolder)
         {-1, false, "Unknown Exit", "?"},
     };
     for (const Case& c : cases) {
-        engine.SetObjective(Hex.x, Hex.y, {-5, c.holder, false});
+        engine.SetObjective(TerrainHex.x, TerrainHex.y, {-5, c.holder, false});
         engine.SetFogOfWar(1, c.holderFog);
         const auto rows = Lines();
         ASSERT_EQ(rows.size(), 6u);
@@ -176,9 +176,9 @@ TEST_F(TerrainLines, ExitHexesByHolder)
 
 TEST_F(TerrainLines, AllDisorderUnderTheColumnRestriction)
 {
-    engine.SetTerrain(Hex.x, Hex.y, TerrainType::Marsh);
-    ASSERT_TRUE(engine.IsDisorderTerrain(Hex.x, Hex.y, true));
-    ASSERT_TRUE(engine.IsDisorderTerrain(Hex.x, Hex.y, false));
+    engine.SetTerrain(TerrainHex.x, TerrainHex.y, TerrainType::Marsh);
+    ASSERT_TRUE(engine.IsDisorderTerrain(TerrainHex.x, TerrainHex.y, true));
+    ASSERT_TRUE(engine.IsDisorderTerrain(TerrainHex.x, TerrainHex.y, false));
     EXPECT_EQ(std::get<2>(Lines().back()), "Line/Cav Disorder");
     engine._rules |= OptionalRule::ColumnMovementRestriction;
     EXPECT_EQ(Lines().back(), RowText(2, 0, "All Disorder"));
@@ -203,27 +203,27 @@ protected:
     std::vector<Label> Labels(bool vertical)
     {
         const QRect area = vertical ? VerticalArea : HorizontalArea;
-        const BoxContents box = TerrainBox::Diagram(engine, Hex, area, vertical);
+        const BoxContents box = TerrainBox::Diagram(engine, TerrainHex, area, vertical);
         std::vector<Label> labels;
         for (std::size_t i = 0; i + 1 < box.texts.size(); ++i)
             labels.push_back({box.texts[i].text, box.texts[i].rect.topLeft() - area.topLeft()});
         EXPECT_EQ(box.hexagon, area.center());
         return labels;
     }
-    std::string Centre() { return Texts(TerrainBox::Diagram(engine, Hex, VerticalArea, true)).back(); }
+    std::string Centre() { return Texts(TerrainBox::Diagram(engine, TerrainHex, VerticalArea, true)).back(); }
 };
 
 TEST_F(HexDiagram, RoadsOutsideHedgesInsideAndNamesJoined)
 {
-    engine.SetHexside(Hex.x, Hex.y, Direction::Up, HexsideLayer::Road);
-    engine.SetHexside(Hex.x, Hex.y, Direction::Up, HexsideLayer::Hedge);
-    engine.SetHexside(Hex.x, Hex.y, Direction::DownRight, HexsideLayer::Pike);
-    engine.SetHexside(Hex.x, Hex.y, Direction::Down, HexsideLayer::Hedge);
-    engine.SetHexside(Hex.x, Hex.y, Direction::UpLeft, HexsideLayer::Stream);
-    engine.SetHexside(Hex.x, Hex.y, Direction::UpLeft, HexsideLayer::Embank);
+    engine.SetHexside(TerrainHex.x, TerrainHex.y, Direction::Up, HexsideLayer::Road);
+    engine.SetHexside(TerrainHex.x, TerrainHex.y, Direction::Up, HexsideLayer::Hedge);
+    engine.SetHexside(TerrainHex.x, TerrainHex.y, Direction::DownRight, HexsideLayer::Pike);
+    engine.SetHexside(TerrainHex.x, TerrainHex.y, Direction::Down, HexsideLayer::Hedge);
+    engine.SetHexside(TerrainHex.x, TerrainHex.y, Direction::UpLeft, HexsideLayer::Stream);
+    engine.SetHexside(TerrainHex.x, TerrainHex.y, Direction::UpLeft, HexsideLayer::Embank);
     // Two names on one label: the second after "/", the label 15 pixels to the right.
-    engine.SetHexside(Hex.x, Hex.y, Direction::DownLeft, HexsideLayer::Wall);
-    engine.SetHexside(Hex.x, Hex.y, Direction::DownLeft, HexsideLayer::Embank);
+    engine.SetHexside(TerrainHex.x, TerrainHex.y, Direction::DownLeft, HexsideLayer::Wall);
+    engine.SetHexside(TerrainHex.x, TerrainHex.y, Direction::DownLeft, HexsideLayer::Embank);
     EXPECT_EQ(Labels(false), (std::vector<Label>{{"Road", {0, -48}},
                                                  {"Pike", {34, 24}},
                                                  {"Hedge", {0, 48}},
@@ -243,15 +243,15 @@ TEST_F(HexDiagram, RoadsOutsideHedgesInsideAndNamesJoined)
 
 TEST_F(HexDiagram, CentreFiguresUnderFogOfWar)
 {
-    Put("Foot Regiment", Hex.x, Hex.y);
+    Put("Foot Regiment", TerrainHex.x, TerrainHex.y);
     engine.SetTurnPosition(0, MovementPhase, 1, 10);
-    const std::string known = std::to_string(engine.HexStackStrength(Hex.x, Hex.y)) + " / " +
-                              std::to_string(engine.EnemyThreat(Hex.x, Hex.y, 0, false));
+    const std::string known = std::to_string(engine.HexStackStrength(TerrainHex.x, TerrainHex.y)) + " / " +
+                              std::to_string(engine.EnemyThreat(TerrainHex.x, TerrainHex.y, 0, false));
     EXPECT_EQ(Centre(), known);
     engine.SetFogOfWar(1, true);
     EXPECT_EQ(Centre(), "? / ?");
-    Put("1er Ligne", Hex.x, Hex.y + 1);
-    EXPECT_EQ(Centre(), "? / " + std::to_string(engine.EnemyThreat(Hex.x, Hex.y, 0, false)));
+    Put("1er Ligne", TerrainHex.x, TerrainHex.y + 1);
+    EXPECT_EQ(Centre(), "? / " + std::to_string(engine.EnemyThreat(TerrainHex.x, TerrainHex.y, 0, false)));
     engine.SetFogOfWar(0, true);
     EXPECT_EQ(Centre(), "N / A");
 }

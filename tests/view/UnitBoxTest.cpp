@@ -12,11 +12,11 @@ using rulesbattle::FrenchSlot;
 
 namespace {
 
-constexpr HexPos Hex{3, 3};
+constexpr HexPos UnitHex{3, 3};
 
 class UnitBoxes : public PanelBattle {
 protected:
-    BoxContents Box(const UnitState& unit) { return UnitBox::Normal(engine, view, Hex, unit, Frame()); }
+    BoxContents Box(const UnitState& unit) { return UnitBox::Normal(engine, view, UnitHex, unit, Frame()); }
     // The status lines of a unit box by their row (o = 6 + 14 row).
     std::vector<std::string> StatusLines(const BoxContents& box)
     {
@@ -63,30 +63,30 @@ TEST_F(UnitBoxes, StrengthUnderFogOfWar)
     };
     engine.SetFogOfWar(0, true);
     for (const Case& c : cases) {
-        engine.SetTerrain(Hex.x, Hex.y, c.terrain);
-        UnitState& unit = PutExactly(c.item, Hex.x, Hex.y, c.flags);
+        engine.SetTerrain(UnitHex.x, UnitHex.y, c.terrain);
+        UnitState& unit = PutExactly(c.item, UnitHex.x, UnitHex.y, c.flags);
         unit.strength = c.strength;
         EXPECT_EQ(Strength(unit), c.text) << c.strength;
-        engine.RemoveUnits(Hex.x, Hex.y, std::vector<int>{1}.data(), 1);
+        engine.RemoveUnits(UnitHex.x, UnitHex.y, std::vector<int>{1}.data(), 1);
     }
 }
 
 TEST_F(UnitBoxes, AnEnemyInSightWithinThreeHexesMakesOutTheFirstFigure)
 {
     engine.SetFogOfWar(0, true);
-    engine.SetTerrain(Hex.x, Hex.y, TerrainType::Forest);
-    UnitState& unit = Put("1er Ligne", Hex.x, Hex.y);
+    engine.SetTerrain(UnitHex.x, UnitHex.y, TerrainType::Forest);
+    UnitState& unit = Put("1er Ligne", UnitHex.x, UnitHex.y);
     unit.strength = 40;
-    Put("Foot Regiment", Hex.x, Hex.y - 2);
-    ASSERT_TRUE(engine.UnitOfSideInSight(Hex.x, Hex.y, 0, 3));
-    EXPECT_EQ(Strength(At(Hex.x, Hex.y, 1)), "4X Men");
+    Put("Foot Regiment", UnitHex.x, UnitHex.y - 2);
+    ASSERT_TRUE(engine.UnitOfSideInSight(UnitHex.x, UnitHex.y, 0, 3));
+    EXPECT_EQ(Strength(At(UnitHex.x, UnitHex.y, 1)), "4X Men");
 }
 
 TEST_F(UnitBoxes, StatusLinesInTheirRowsWithAndWithoutFog)
 {
     engine._parameters._maxFatigue = 900;
     engine.SetTurnPosition(1, MovementPhase, 1, 10);
-    UnitState& unit = Put("1er Ligne", Hex.x, Hex.y);
+    UnitState& unit = Put("1er Ligne", UnitHex.x, UnitHex.y);
     unit.strength = 450;
     unit.fatigue = 350;
     const BoxContents box = Box(unit);
@@ -109,7 +109,7 @@ TEST_F(UnitBoxes, StatusLinesInTheirRowsWithAndWithoutFog)
 
 TEST_F(UnitBoxes, ActionLineByPhaseForTheSideToMove)
 {
-    UnitState& unit = Put("1er Ligne", Hex.x, Hex.y);
+    UnitState& unit = Put("1er Ligne", UnitHex.x, UnitHex.y);
     struct Case {
         int side;
         int phase;
@@ -137,7 +137,7 @@ TEST_F(UnitBoxes, ActionLineByPhaseForTheSideToMove)
 
 TEST_F(UnitBoxes, BannersFillFourSlotsInOrder)
 {
-    UnitState& unit = Put("Batterie a pied", Hex.x, Hex.y);
+    UnitState& unit = Put("Batterie a pied", UnitHex.x, UnitHex.y);
     const auto banners = [&] {
         std::vector<std::pair<std::string, int>> found;
         for (const PanelText& t : Box(unit).texts)
@@ -172,7 +172,7 @@ TEST_F(UnitBoxes, BannersFillFourSlotsInOrder)
 
 TEST_F(UnitBoxes, SymbolCellsByFormationAndFacing)
 {
-    UnitState& unit = Put("1er Ligne", Hex.x, Hex.y);
+    UnitState& unit = Put("1er Ligne", UnitHex.x, UnitHex.y);
     const int line = engine.CanExtendLine(unit) ? 102 : 108;
     struct Case {
         unsigned flags;
@@ -198,13 +198,13 @@ TEST_F(UnitBoxes, SymbolCellsByFormationAndFacing)
     unit.flags = 0;
     unit.facing = Direction::Up;
     EXPECT_EQ(Box(unit).symbol->at, QPoint(95, 98));
-    EXPECT_EQ(Box(Put("Col. Premier", Hex.x, Hex.y)).symbol->at, QPoint(80, 60));
-    EXPECT_EQ(Box(Put("Col. Premier", Hex.x, Hex.y)).symbol->cell, 114);
+    EXPECT_EQ(Box(Put("Col. Premier", UnitHex.x, UnitHex.y)).symbol->at, QPoint(80, 60));
+    EXPECT_EQ(Box(Put("Col. Premier", UnitHex.x, UnitHex.y)).symbol->cell, 114);
 }
 
 TEST_F(UnitBoxes, NamesFormationAndMarks)
 {
-    UnitState& unit = Put("1er Ligne", Hex.x, Hex.y, UnitFlag::Detached);
+    UnitState& unit = Put("1er Ligne", UnitHex.x, UnitHex.y, UnitFlag::Detached);
     BoxContents box = Box(unit);
     ASSERT_TRUE(box.Find("1er Ligne"));
     EXPECT_EQ(box.Find("1er Ligne")->rect, QRect(2, 86, 98, 20));
@@ -223,13 +223,13 @@ TEST_F(UnitBoxes, NamesFormationAndMarks)
     EXPECT_EQ(box.Find("Unknown")->rect, QRect(2, 86, 98, 20));
     // The second leader of a brigade does not command: its formation in the highlight.
     engine.SetFogOfWar(0, false);
-    const BoxContents second = Box(Put("Maj. Second", Hex.x, Hex.y));
+    const BoxContents second = Box(Put("Maj. Second", UnitHex.x, UnitHex.y));
     EXPECT_EQ(second.Find("1re Brigade")->colour, panel::Highlight);
 }
 
 TEST_F(UnitBoxes, LeaderPortraitsAndCommandLetter)
 {
-    UnitState& leader = Put("Col. Premier", Hex.x, Hex.y);
+    UnitState& leader = Put("Col. Premier", UnitHex.x, UnitHex.y);
     BoxContents box = Box(leader);
     ASSERT_FALSE(box.blits.empty());
     EXPECT_EQ(box.blits[0].picture, LeadersSheet);
@@ -253,7 +253,7 @@ TEST_F(UnitBoxes, LeaderPortraitsAndCommandLetter)
     };
     for (const Case& c : cases) {
         // The British leader stands out of the French units' reach.
-        const HexPos at{Hex.x + 3 * c.side, Hex.y};
+        const HexPos at{UnitHex.x + 3 * c.side, UnitHex.y};
         UnitState& l = Put(c.side == 0 ? "Col. Premier" : "Col. Test", at.x, at.y);
         l.item->SetNumber(c.number);
         l.flags |= c.flags;
@@ -272,10 +272,10 @@ TEST_F(UnitBoxes, LeaderPortraitsAndCommandLetter)
 
 TEST_F(UnitBoxes, LeaderDetailsWithRatings)
 {
-    UnitState& leader = Put("Col. Premier", Hex.x, Hex.y);
+    UnitState& leader = Put("Col. Premier", UnitHex.x, UnitHex.y);
     const auto details = [&] {
         std::vector<std::pair<std::string, QRect>> lines;
-        for (const PanelText& t : UnitDetails::Details(engine, Hex, leader, Frame()).texts)
+        for (const PanelText& t : UnitDetails::Details(engine, UnitHex, leader, Frame()).texts)
             if (t.font == PanelFont::Detail)
                 lines.emplace_back(t.text, t.rect);
         return lines;
@@ -290,12 +290,13 @@ TEST_F(UnitBoxes, LeaderDetailsWithRatings)
     leader.flags |= UnitFlag::Meleed;
     EXPECT_EQ(details()[1].first, "Rating F [E]");
     EXPECT_EQ(details()[3].first, "Has Meleed");
-    EXPECT_TRUE(UnitDetails::Details(engine, Hex, Put("Maj. Second", Hex.x, Hex.y), Frame()).Find("Command: None"));
+    EXPECT_TRUE(
+        UnitDetails::Details(engine, UnitHex, Put("Maj. Second", UnitHex.x, UnitHex.y), Frame()).Find("Command: None"));
 }
 
 TEST_F(UnitBoxes, UnitDetailsFormationChainAndParticulars)
 {
-    const BoxContents box = UnitDetails::Details(engine, Hex, Put("1er Ligne", Hex.x, Hex.y), Frame());
+    const BoxContents box = UnitDetails::Details(engine, UnitHex, Put("1er Ligne", UnitHex.x, UnitHex.y), Frame());
     std::vector<std::pair<std::string, int>> chain;
     for (const PanelText& t : box.texts)
         if (t.font == PanelFont::Name)
@@ -314,8 +315,8 @@ TEST_F(UnitBoxes, UnidentifiedStackPictureBySide)
 {
     const std::tuple<const char*, int, int> cases[] = {{"1er Ligne", FrenchSlot, 1}, {"Foot Regiment", BritishSlot, 0}};
     for (const auto& [name, slot, cell] : cases) {
-        Put(name, Hex.x, Hex.y);
-        const BoxContents box = UnitBox::Unknown(engine, Hex, Frame({0, 128}));
+        Put(name, UnitHex.x, UnitHex.y);
+        const BoxContents box = UnitBox::Unknown(engine, UnitHex, Frame({0, 128}));
         const int row = engine._oob.NationCode(slot);
         EXPECT_EQ(box.blits[0].source, QRect(0, row * 128, 190, 128));
         EXPECT_EQ(box.blits[1].picture, UnknownSheet);
@@ -324,6 +325,6 @@ TEST_F(UnitBoxes, UnidentifiedStackPictureBySide)
         EXPECT_EQ(Texts(box), (std::vector<std::string>{"Unknown", "Unknown"}));
         EXPECT_EQ(box.texts[0].rect, QRect(3, 128 + 86, 98, 20));
         EXPECT_EQ(box.texts[1].rect, QRect(102, 134, 88, 18));
-        engine.RemoveUnits(Hex.x, Hex.y, std::vector<int>{1}.data(), 1);
+        engine.RemoveUnits(UnitHex.x, UnitHex.y, std::vector<int>{1}.data(), 1);
     }
 }

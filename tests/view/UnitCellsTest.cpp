@@ -6,11 +6,6 @@
 
 namespace {
 
-bool PlainInfantry(const Item& i)
-{
-    return i.Kind() == KindUnit && i.Arm() == ArmInfantry && !i.IsGuard() && !i.IsLight() && !i.IsRestricted() &&
-           !i.IsMilitia() && !i.IsPioneer();
-}
 bool FootArtillery(const Item& i)
 {
     return i.Kind() == KindUnit && i.Arm() == ArmArtillery && !i.IsLight() && !i.IsEmplaced();

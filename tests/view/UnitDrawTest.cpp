@@ -9,12 +9,6 @@
 
 namespace {
 
-bool PlainInfantry(const Item& i)
-{
-    return i.Kind() == KindUnit && i.Arm() == ArmInfantry && !i.IsGuard() && !i.IsLight() && !i.IsRestricted() &&
-           !i.IsMilitia() && !i.IsPioneer();
-}
-
 class UnitDraw : public testing::Test {
 protected:
     UnitDraw()

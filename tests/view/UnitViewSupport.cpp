@@ -79,6 +79,12 @@ void WriteSheet(const TempHome& home, const SheetFile& file)
 
 QRgb CellColour(int sheet, int cell) { return qRgb(sheet * 5, cell & 0xFF, 0x80 | (cell >> 8)); }
 
+bool PlainInfantry(const Item& i)
+{
+    return i.Kind() == KindUnit && i.Arm() == ArmInfantry && !i.IsGuard() && !i.IsLight() && !i.IsRestricted() &&
+           !i.IsMilitia() && !i.IsPioneer();
+}
+
 CellCode CellAt(const QImage& image, int x, int y)
 {
     if (!image.rect().contains(x, y)) {

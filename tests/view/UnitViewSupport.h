@@ -63,6 +63,8 @@ std::string SyntheticUnitsOnGameTerrain();
 // The colour of a cell of a sheet, and back; sheet -1 for a pixel of none.
 QRgb CellColour(int sheet, int cell);
 CellCode CellAt(const QImage& image, int x, int y);
+// A line infantry battalion of no special kind (guard, light, militia, pioneers...).
+bool PlainInfantry(const Item& i);
 
 // The engine object with the parts the tests set up by hand within their reach.
 class TestControl : public ForcesView<Control> {
