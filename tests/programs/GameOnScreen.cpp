@@ -479,6 +479,11 @@ std::string GameOnScreen::MainTitle() const
     return window ? Title(*window) : std::string();
 }
 
+bool GameOnScreen::HasScreenTools()
+{
+    return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0;
+}
+
 void GameOnScreen::Shoot(const fs::path& file)
 {
     fs::create_directories(file.parent_path());

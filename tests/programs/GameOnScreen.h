@@ -105,6 +105,8 @@ public:
     std::string MainTitle() const;
     // The whole screen into a picture file.
     static void Shoot(const std::filesystem::path& file);
+    // xdotool and import, the player's hands and eyes on the server, are installed.
+    static bool HasScreenTools();
 
     bool Running();
     // Waits for the program's end; its exit code, or nothing when it did not end in time.

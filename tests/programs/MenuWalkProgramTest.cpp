@@ -719,15 +719,10 @@ void WalkChoicesAndExit()
 
 const XvfbRun Server{"MenuWalk", ChildMarker, "1280x800x24", "menu-walk-leaks.supp"};
 
-bool HasScreenTools()
-{
-    return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0;
-}
-
 #define WALK_ON_THE_SERVER(name, check)                                                            \
     TEST(MenuWalk, name)                                                                           \
     {                                                                                              \
-        if (!HasScreenTools())                                                                     \
+        if (!GameOnScreen::HasScreenTools())                                                       \
             GTEST_SKIP() << "xdotool or import is missing (Debian packages xdotool, imagemagick)"; \
         OnTheServer(Server, #name, check);                                                         \
     }

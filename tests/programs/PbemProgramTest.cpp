@@ -911,17 +911,11 @@ void CheckTheSameTurnsEndInTheSameBattle()
         AllowedDifferences());
 }
 
-// The player's hands and eyes on the server.
-bool HasScreenTools()
-{
-    return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0;
-}
-
 const XvfbRun Server{"PbemPrograms", ChildMarker, "1280x800x24", "pbem-program-leaks.supp"};
 
 TEST(PbemPrograms, FiveTurnsEachWayBetweenTwoHomes)
 {
-    if (!HasScreenTools())
+    if (!GameOnScreen::HasScreenTools())
         GTEST_SKIP() << "xdotool or import is missing (Debian packages xdotool, imagemagick)";
     OnTheServer(Server, "FiveTurnsEachWayBetweenTwoHomes", CheckPlayByEmailOnTheServer);
 }
@@ -936,7 +930,7 @@ TEST(PbemPrograms, FiveTurnsEachWayAtOneScreen)
 // small machine: run it with GTEST_ALSO_RUN_DISABLED_TESTS=1 in the environment.
 TEST(PbemPrograms, DISABLED_TheSameTurnsByEmailAndAtOneScreenEndInTheSameBattle)
 {
-    if (!HasScreenTools())
+    if (!GameOnScreen::HasScreenTools())
         GTEST_SKIP() << "xdotool or import is missing (Debian packages xdotool, imagemagick)";
     OnTheServer(Server, "DISABLED_TheSameTurnsByEmailAndAtOneScreenEndInTheSameBattle",
                 CheckTheSameTurnsEndInTheSameBattle);
