@@ -173,7 +173,9 @@ case "$mode" in
     fuzz_extra_flags() { short_search_flags "$1"; }
     start_fuzzers "$fuzz_dir/corpus" -seed="$fuzz_seed"
     test_status=0
-    (cd "$here/build/test" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$here/build/test/ctest.log" ||
+    # Two more tests than processors: the tests that drive a program on an X server spend most
+    # of their time waiting for its windows, and the others use the processors meanwhile.
+    (cd "$here/build/test" && ctest --output-on-failure -j "$((jobs + 2))") 2>&1 | tee "$here/build/test/ctest.log" ||
       test_status=$?
     report_skipped "$here/build/test/ctest.log"
     format_status=0
