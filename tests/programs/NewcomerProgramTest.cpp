@@ -264,10 +264,11 @@ public:
     }
 
 private:
-    // What the banner shows, once it is drawn: it may still be blank when it first maps.
+    // What the banner shows, once it is drawn: it may still be blank when it first maps, and
+    // on a loaded machine it may take seconds to paint.
     std::optional<PhaseBanner::Reading> Read(const std::string& banner)
     {
-        for (int looks = 0; looks < 30 && _game.Running(); ++looks) {
+        for (int looks = 0; looks < 60 && _game.Running(); ++looks) {
             const GameOnScreen::Picture picture = GameOnScreen::Capture(banner);
             if (picture.rgb.empty())
                 return std::nullopt;
