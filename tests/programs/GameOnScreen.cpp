@@ -1,6 +1,8 @@
 // The game program driven on an X server through xdotool, in a player's own home folder.
 #include "GameOnScreen.h"
 
+#include "PhaseBanner.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,9 +93,8 @@ Geometry GeometryOf(const std::string& window)
     return g;
 }
 
-// The phase banner's size.
-constexpr int BannerWidth = 266;
-constexpr int BannerHeight = 137;
+constexpr int BannerWidth = PhaseBanner::Width;
+constexpr int BannerHeight = PhaseBanner::Height;
 
 bool IsBanner(const Geometry& g) { return g.width == BannerWidth && g.height == BannerHeight; }
 
