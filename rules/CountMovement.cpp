@@ -169,9 +169,9 @@ bool Count::RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed)
 
 bool Count::CanUseRoad(int fromX, int fromY, int toX, int toY, int moverCount, int weight, bool enemyAllowed) const
 {
-    // The map's part first: most steps have no road, and the other asks the hex's units.
-    return (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight) ||
-            FordCrossing(fromX, fromY, toX, toY)) &&
+    // The map's part first: most steps have no road, and the other asks the hex's units. A
+    // ford is a path across water, so RoadConnects answers for it too.
+    return (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight)) &&
            RoadRateAllowed(moverCount, toX, toY, enemyAllowed);
 }
 
