@@ -108,16 +108,21 @@ bool Count::FordCrossing(int fromX, int fromY, int toX, int toY) const
 
 bool Count::BridgeCarries(int fromX, int fromY, int toX, int toY, int weight) const
 {
+    if (!IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
+        return false;
+    const Bridge& from = _bridges[fromX][fromY];
+    const Bridge& to = _bridges[toX][toY];
+    // Most hexes have no bridge: the step's side is needed only where one may carry.
+    if (from.capacity < weight && to.capacity < weight)
+        return false;
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
+    if (!d.IsHexside())
         return false;
     const auto along = [&](const Bridge& bridge) {
         return bridge.hexsides.Contains(d) || bridge.hexsides.Contains(d.Opposite());
     };
-    const Bridge& from = _bridges[fromX][fromY];
     if (from.capacity >= weight && Terrain(toX, toY) != TerrainType::Water)
         return along(from);
-    const Bridge& to = _bridges[toX][toY];
     return to.capacity >= weight && along(to);
 }
 
