@@ -8,7 +8,9 @@
 #include "Sides.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -19,18 +21,21 @@ int Layer(HexsideLayer layer) { return LayerIndex(layer); }
 int TerrainIndex(TerrainType terrain) { return static_cast<int>(terrain); }
 
 // The layers a step pays for crossing (all but the roads) in layer order, each with whether
-// its feature lies on its own hex only; worked out once, as every weighed step asks.
+// its feature lies on its own hex only; worked out once, as every weighed step asks. Their
+// number is fixed, so that the loop over them is laid out in full.
 struct CrossedLayer {
     int index;
     bool oneSided;
 };
-const std::vector<CrossedLayer>& CrossedLayers()
+constexpr std::size_t CrossedLayerCount = HexsideLayerCount - std::size(RoadLayers);
+const std::array<CrossedLayer, CrossedLayerCount>& CrossedLayers()
 {
-    static const std::vector<CrossedLayer> layers = [] {
-        std::vector<CrossedLayer> crossed;
+    static const std::array<CrossedLayer, CrossedLayerCount> layers = [] {
+        std::array<CrossedLayer, CrossedLayerCount> crossed{};
+        std::size_t n = 0;
         for (int k = 0; k < HexsideLayerCount; ++k)
             if (!IsRoadLayer(LayerOf(k)))
-                crossed.push_back({k, IsOneSidedLayer(LayerOf(k))});
+                crossed.at(n++) = {k, IsOneSidedLayer(LayerOf(k))};
         return crossed;
     }();
     return layers;

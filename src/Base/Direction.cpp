@@ -25,16 +25,6 @@ Direction Direction::Rotate(int n) const
     return FromIndex((Index() + steps) % kDirectionCount);
 }
 
-// Three steps round the six bits: each moves to the bit three places along, the last three wrapping.
-Direction Direction::Opposite() const
-{
-    if (!IsHexside()) {
-        return None;
-    }
-    const unsigned bits = static_cast<unsigned>(_value);
-    return static_cast<int>(((bits << 3) | (bits >> 3)) & 0x3fu);
-}
-
 Direction Direction::FromIndex(int n)
 {
     if (n <= 0) {
