@@ -23,6 +23,13 @@ public:
         int level1; // the first hex's elevation level
     };
 
+    // One end of sight lines, read once for the many lines that start or end there.
+    struct LineEnd {
+        HexPos hex;
+        double cx, cy; // the centre
+        int level;     // the elevation level, 0 off the map
+    };
+
     // What the units of a hex do to a line that passes below the height of men there.
     enum class UnitCover : std::uint8_t {
         None,        // no units with counter points: the line passes
@@ -60,6 +67,9 @@ protected:
     Segment SegmentBetween(int x1, int y1, int x2, int y2) const;
     // The same for two hexes the given distance apart.
     Segment SegmentBetween(int x1, int y1, int x2, int y2, int distance) const;
+    // The same between two ends read before (both on the map).
+    Segment SegmentBetween(const LineEnd& from, const LineEnd& to, int distance) const;
+    LineEnd LineEndAt(int x, int y) const;
     // The hex on the map as the lines of a spotting pass find it.
     Obstacle ObstacleAt(int x, int y) const;
     // For a line within the visibility, both ends on the map, that passes well inside hex z
@@ -129,6 +139,7 @@ private:
         int x1, y1, x2, y2;
         int distance;
         int heightDelta;
+        int level1; // the first hex's elevation level
     };
     bool Clear(const Line& line, int x, int y) const;
     // Clear unless both hexes are on the map and block.

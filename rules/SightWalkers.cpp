@@ -13,11 +13,6 @@ int RowSide(int e) { return (e & 1) ? 1 : -1; }
 
 } // namespace
 
-bool Sight::Clear(const Line& line, int x, int y) const
-{
-    return HexBlocksSight(line.x1, line.y1, x, y, line.distance, line.heightDelta);
-}
-
 bool Sight::ClearBetween(const Line& line, HexPos a, HexPos b) const
 {
     if (!IsOnMap(a.x, a.y) || !IsOnMap(b.x, b.y))

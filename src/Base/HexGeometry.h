@@ -51,8 +51,48 @@ inline bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, i
     return true;
 }
 
+// Integer formulas of the grid, worked in 64 bits so that no pair of hexes, however far apart or
+// off the map, overflows them.
+namespace hexgrid {
+
+using Wide = std::int64_t;
+
+inline int Saturated(Wide value)
+{
+    return value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
+}
+
+inline Wide Parity(int x) { return x & 1; }
+
+inline Wide ColumnsApart(int x1, int x2)
+{
+    const Wide apart = Wide{x2} - x1;
+    return apart < 0 ? -apart : apart;
+}
+
+// The row reached after the columns between x1 and x2 by stepping up diagonally from row y1
+// (the ray through the Up-Right or Up-Left neighbours), and by stepping down diagonally.
+inline Wide RayRowUp(int x1, int y1, int x2) { return y1 - (ColumnsApart(x1, x2) + Parity(x1)) / 2; }
+inline Wide RayRowDown(int x1, int y1, int x2) { return y1 + (ColumnsApart(x1, x2) - Parity(x1) + 1) / 2; }
+
+} // namespace hexgrid
+
 // The number of steps of the shortest chain of neighbours between the two hexes (symmetric).
-int HexDistance(int x1, int y1, int x2, int y2);
+// Inline: spotting asks it for every pair of hexes it weighs and every hex on a sight line.
+inline int HexDistance(int x1, int y1, int x2, int y2)
+{
+    using namespace hexgrid;
+    const Wide n = ColumnsApart(x1, x2);
+    const Wide top = RayRowUp(x1, y1, x2);
+    const Wide bottom = RayRowDown(x1, y1, x2);
+    if (y2 < top) {
+        return Saturated(n + (top - y2));
+    }
+    if (y2 > bottom) {
+        return Saturated(n + (y2 - bottom));
+    }
+    return Saturated(n);
+}
 
 // The row offsets, above and below row y1, of the hex of column x2 whose centre lies on one of
 // the two lines through the centre of a hex in column x1 at 30 degrees off the vertical.
