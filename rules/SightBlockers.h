@@ -30,8 +30,10 @@ public:
     // Every line walker visits such a hex or fails before, so the answer is the walk's.
     template <class Blocks> bool AnyBlocks(const Sight::Segment& line, Blocks blocks)
     {
+        // A copy that blocks cannot reach stays in registers through the scan.
+        const Sight::Segment scanned = line;
         for (auto z = _kept.begin(); z != _kept.end(); ++z)
-            if (PassesWellInside(line, *z) && blocks(*z)) {
+            if (PassesWellInside(scanned, *z) && blocks(*z)) {
                 // Moved first by one block copy: the kept hexes are plain values.
                 const Kept used = *z;
                 std::move_backward(_kept.begin(), z, z + 1);

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <limits>
 
-// The hex across side d of (x, y), with no grid bounds; false, out untouched, when d is not one
-// of the six directions or the neighbour's coordinates would not fit in an int. Inline: the
-// path searches ask it for every step they weigh.
-inline bool Neighbour(Direction d, int x, int y, HexPos& out)
+// The hex across the side of (x, y) of the given index (Direction::Index, 0 to 5), with no
+// grid bounds; false, out untouched, when the neighbour's coordinates would not fit in an int.
+// Inline: the path searches ask it for every step they weigh, the sight lines for every hex.
+inline bool NeighbourAcross(int side, int x, int y, HexPos& out)
 {
     // Column step and row steps (from an even and from an odd column) of each direction, by index.
     struct Step {
@@ -23,10 +23,7 @@ inline bool Neighbour(Direction d, int x, int y, HexPos& out)
         int dyOdd;
     };
     static constexpr Step Steps[] = {{0, -1, -1}, {1, 0, -1}, {1, 1, 0}, {0, 1, 1}, {-1, 1, 0}, {-1, 0, -1}};
-    if (!d.IsHexside()) {
-        return false;
-    }
-    const Step& step = Steps[d.Index()];
+    const Step& step = Steps[side];
     const std::int64_t nx = std::int64_t{x} + step.dx;
     const std::int64_t ny = std::int64_t{y} + ((x & 1) ? step.dyOdd : step.dyEven);
     constexpr std::int64_t Lowest = std::numeric_limits<int>::min();
@@ -38,17 +35,28 @@ inline bool Neighbour(Direction d, int x, int y, HexPos& out)
     return true;
 }
 
+// The same across side d; false, out untouched, also when d is not one of the six directions.
+inline bool Neighbour(Direction d, int x, int y, HexPos& out)
+{
+    return d.IsHexside() && NeighbourAcross(d.Index(), x, y, out);
+}
+
 // The same within a width x height grid: false, out untouched, also when the neighbour lies
 // outside the grid.
-inline bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, int height)
+inline bool NeighbourAcrossInGrid(int side, int x, int y, HexPos& out, int width, int height)
 {
     HexPos neighbour;
-    if (!Neighbour(d, x, y, neighbour) || neighbour.x < 0 || neighbour.x >= width || neighbour.y < 0 ||
+    if (!NeighbourAcross(side, x, y, neighbour) || neighbour.x < 0 || neighbour.x >= width || neighbour.y < 0 ||
         neighbour.y >= height) {
         return false;
     }
     out = neighbour;
     return true;
+}
+
+inline bool NeighbourInGrid(Direction d, int x, int y, HexPos& out, int width, int height)
+{
+    return d.IsHexside() && NeighbourAcrossInGrid(d.Index(), x, y, out, width, height);
 }
 
 // Integer formulas of the grid, worked in 64 bits so that no pair of hexes, however far apart or
@@ -142,8 +150,8 @@ inline bool SegmentCrossesLine(double x1, double y1, double x2, double y2, doubl
     return IsBetween(x1, x, x2);
 }
 
-// True when the line crosses side d of hex (x, y); false when d is not one of the six directions.
-inline bool CrossesHexside(Direction d, int x, int y, double slope, double intercept)
+// True when the line crosses the side of hex (x, y) of the given index (Direction::Index), 0 to 5.
+inline bool CrossesHexsideAt(int side, int x, int y, double slope, double intercept)
 {
     constexpr double Side = 0.5773502691896257;
     constexpr double HalfSide = 0.28867513459481287;
@@ -160,12 +168,15 @@ inline bool CrossesHexside(Direction d, int x, int y, double slope, double inter
         {{-HalfSide, 0.5}, {-Side, 0.0}},      // Down-Left
         {{-Side, 0.0}, {-HalfSide, -0.5}},     // Up-Left
     };
-    if (!d.IsHexside()) {
-        return false;
-    }
     const double cx = HexCentreX(x, y);
     const double cy = HexCentreY(x, y);
-    const Corner& from = Hexsides[d.Index()][0];
-    const Corner& to = Hexsides[d.Index()][1];
+    const Corner& from = Hexsides[side][0];
+    const Corner& to = Hexsides[side][1];
     return SegmentCrossesLine(cx + from.dx, cy + from.dy, cx + to.dx, cy + to.dy, slope, intercept);
+}
+
+// True when the line crosses side d of hex (x, y); false when d is not one of the six directions.
+inline bool CrossesHexside(Direction d, int x, int y, double slope, double intercept)
+{
+    return d.IsHexside() && CrossesHexsideAt(d.Index(), x, y, slope, intercept);
 }
