@@ -54,20 +54,6 @@ bool Sight::LineOfSight(int x1, int y1, int x2, int y2, bool report) const
     }
 }
 
-template <class Cover>
-bool Sight::PassesHex(int x, int y, double terrainFeet, double rise, int b, int distance, int heightDelta,
-                      Cover cover) const
-{
-    // The line's height at (x, y) is b h / d; both sides are multiplied by d.
-    const double line = static_cast<double>(b) * heightDelta;
-    if ((terrainFeet + rise) * distance > line)
-        return Blocks(x, y, "Line-Of-Sight is blocked by terrain");
-    // The height test first: it is cheaper than adding up the hex's units.
-    if (!((_parameters._manHeight * FeetPerMetre + rise) * distance > line))
-        return true;
-    return PassesCover(cover(), x, y);
-}
-
 bool Sight::HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const
 {
     if (!IsOnMap(x1, y1))
@@ -122,24 +108,6 @@ Sight::Segment Sight::SegmentBetween(int x1, int y1, int x2, int y2, int distanc
                           LineEnd{HexPos(x2, y2), HexCentreX(x2, y2), HexCentreY(x2, y2), 0}, distance);
 }
 
-Sight::Segment Sight::SegmentBetween(const LineEnd& from, const LineEnd& to, int distance) const
-{
-    const double dx = to.cx - from.cx;
-    const double dy = to.cy - from.cy;
-    return Segment{from.hex.x,
-                   from.hex.y,
-                   to.hex.x,
-                   to.hex.y,
-                   from.cx,
-                   from.cy,
-                   dx,
-                   dy,
-                   dx * dx + dy * dy,
-                   distance,
-                   (to.level - from.level) * ContourInterval(),
-                   from.level};
-}
-
 Sight::LineEnd Sight::LineEndAt(int x, int y) const
 {
     return LineEnd{HexPos(x, y), HexCentreX(x, y), HexCentreY(x, y), IsOnMap(x, y) ? Elevation(x, y) : 0};
@@ -148,15 +116,6 @@ Sight::LineEnd Sight::LineEndAt(int x, int y) const
 Sight::Obstacle Sight::ObstacleAt(int x, int y) const
 {
     return Obstacle{TerrainFeet(x, y), Elevation(x, y), CoverOf(x, y)};
-}
-
-bool Sight::ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle) const
-{
-    if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2))
-        return false;
-    const double rise = (obstacle.level - line.level1) * ContourInterval();
-    return !PassesHex(z.x, z.y, obstacle.terrainFeet, rise, HexDistance(line.x1, line.y1, z.x, z.y), line.distance,
-                      line.heightDelta, [&] { return obstacle.cover; });
 }
 
 bool Sight::LineThroughSkirmishers(int x1, int y1, int x2, int y2) const

@@ -35,9 +35,11 @@ public:
         for (auto z = _kept.begin(); z != _kept.end(); ++z)
             if (PassesWellInside(scanned, *z) && blocks(*z)) {
                 // Moved first by one block copy: the kept hexes are plain values.
-                const Kept used = *z;
-                std::move_backward(_kept.begin(), z, z + 1);
-                _kept.front() = used;
+                if (z != _kept.begin()) {
+                    const Kept used = *z;
+                    std::move_backward(_kept.begin(), z, z + 1);
+                    _kept.front() = used;
+                }
                 return true;
             }
         return false;
