@@ -142,6 +142,11 @@ inline bool SegmentCrossesLine(double x1, double y1, double x2, double y2, doubl
         // A vertical segment has no slope: the line crosses it where it passes at x1.
         return IsBetween(y1, slope * x1 + intercept, y2);
     }
+    if (y1 == y2) {
+        // A level segment: the general formula below with t = 0 gives the same crossing, as
+        // 0 - slope is exactly -slope, without the division that finds t.
+        return slope != 0.0 && IsBetween(x1, (intercept - y1) / -slope, x2);
+    }
     const double t = (y2 - y1) / (x2 - x1);
     if (t == slope) {
         return false;
