@@ -56,6 +56,7 @@ void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched
     // the units of the blocking hexes as they were found, as ObstacleBlocksPassingLine asks.
     const int visibility = CurrentVisibility();
     const LineEnd from = LineEndAt(x, y);
+    blockers.Aim(from.cx, from.cy);
     const auto inSight = [&](Watched& w, int distance) {
         if (distance > visibility)
             return false;
