@@ -68,8 +68,8 @@ private:
 
 constexpr bool Direction::IsHexside() const
 {
-    return _value == Up || _value == UpRight || _value == DownRight || _value == Down || _value == DownLeft ||
-           _value == UpLeft;
+    // One of the six lowest bits alone.
+    return _value > 0 && _value <= UpLeft && (_value & (_value - 1)) == 0;
 }
 
 // Three steps round the six bits: each moves to the bit three places along, the last three
