@@ -31,6 +31,7 @@ void RotorScrambler::Key(Random& generator)
         rotor.Key(generator);
     _reflector.KeyReflector(generator);
     BuildMaps();
+    _keyedSeed.reset();
 }
 
 // A rotor at position p maps place c as it maps place c + p at the blank, shifted back by
@@ -60,6 +61,34 @@ void RotorScrambler::BuildMaps()
     for (int p = 0; p < Rotor::CharCount; ++p)
         for (int c = 0; c < Rotor::CharCount; ++c)
             _turnMaps[p][c] = last.backward[p][_reflectorMap[last.forward[p][c]]];
+    for (int p = 0; p < Rotor::CharCount; ++p) {
+        _forwardBytes[p].fill(End);
+        std::copy(_maps[0].forward[p].begin(), _maps[0].forward[p].end(), _forwardBytes[p].begin() + Rotor::FirstChar);
+        std::copy(_turnMaps[p].begin(), _turnMaps[p].end(), _turnEnds[p].begin());
+        _turnEnds[p][End] = End;
+    }
+    _prepared.clear();
+    _middleAt.fill(-1);
+}
+
+const RotorScrambler::PreparedValues& RotorScrambler::Prepare(const CharValues& values)
+{
+    for (const PreparedValues& made : _prepared)
+        if (made.values == values)
+            return made;
+    // The few tables of one file type; a scrambler that meets more makes them again.
+    constexpr std::size_t Kept = 4;
+    if (_prepared.size() == Kept)
+        _prepared.pop_front();
+    PreparedValues& made = _prepared.emplace_back();
+    made.values = values;
+    made.rows.resize(Rotor::CharCount);
+    for (int p = 0; p < Rotor::CharCount; ++p) {
+        for (int c = 0; c < Rotor::CharCount; ++c)
+            made.rows[p][c] = values[_maps[0].backward[p][c] + Rotor::FirstChar];
+        made.rows[p][End] = -1;
+    }
+    return made;
 }
 
 void RotorScrambler::TurnRow(const CharMap& atBlank, int position, CharMap& row)
@@ -77,8 +106,14 @@ void RotorScrambler::TurnRow(const CharMap& atBlank, int position, CharMap& row)
 
 void RotorScrambler::KeyFromSeed(int seed)
 {
+    if (_keyedSeed == seed) {
+        _rotors = _keyedRotors;
+        return;
+    }
     RandomSC generator(seed);
     Key(generator);
+    _keyedSeed = seed;
+    _keyedRotors = _rotors;
 }
 
 void RotorScrambler::KeyFromText(const char* text) { KeyFromSeed(SignedByteSum(text)); }
@@ -212,7 +247,6 @@ std::size_t RotorScrambler::PassWithMaps(const char* text, std::size_t size, Sin
     };
     // Between its wrap and its turnover rotor 0 turns alone: the characters of such a run
     // meet the other rotors at the same positions, composed once into one row.
-    [[maybe_unused]] CharMap middleRow{};
     std::size_t i = 0;
     while (i < size) {
         const int toWrap = Last - at[0];
@@ -228,9 +262,13 @@ std::size_t RotorScrambler::PassWithMaps(const char* text, std::size_t size, Sin
         if constexpr (Count == 2) {
             inner = turnMaps[at[1]].data();
         } else if constexpr (Count > 2) {
-            for (int c = 0; c < Rotor::CharCount; ++c)
-                middleRow[static_cast<std::size_t>(c)] = static_cast<unsigned char>(middle(c));
-            inner = middleRow.data();
+            static_assert(Count <= MiddleRotors + 1);
+            if (!std::equal(at.begin() + 1, at.end(), _middleAt.begin())) {
+                for (int c = 0; c < Rotor::CharCount; ++c)
+                    _middleRow[static_cast<std::size_t>(c)] = static_cast<unsigned char>(middle(c));
+                std::copy(at.begin() + 1, at.end(), _middleAt.begin());
+            }
+            inner = _middleRow.data();
         }
         const int first = at[0] + 1;
         const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text) + i;
@@ -238,6 +276,9 @@ std::size_t RotorScrambler::PassWithMaps(const char* text, std::size_t size, Sin
         for (;;) {
             if constexpr (Count == 1)
                 k += PassRun(bytes + k, run - k, turnMaps + first + k, nullptr, nullptr, sink);
+            else if constexpr (Count == 2 && Sink::TakesRuns)
+                k += sink.Run(bytes + k, run - k, _forwardBytes.data() + first + k, _turnEnds[at[1]],
+                              static_cast<std::size_t>(first) + k);
             else
                 k += PassRun(bytes + k, run - k, maps[0]->forward.data() + first + k, inner,
                              maps[0]->backward.data() + first + k, sink);
@@ -268,6 +309,7 @@ namespace {
 // The scrambled characters written over the text.
 class InPlaceSink {
 public:
+    static constexpr bool TakesRuns = false;
     InPlaceSink(const RotorScrambler& scrambler, char* text) : _scrambler(&scrambler), _at(text) {}
     bool Printable(int place)
     {
@@ -289,6 +331,7 @@ private:
 // the table refuses (a negative value) or one that is not printable stops the pass.
 class TableSink {
 public:
+    static constexpr bool TakesRuns = false;
     TableSink(const RotorScrambler::CharValues& values, std::uint8_t* out, std::size_t stride)
         : _values(values.data() + Rotor::FirstChar), _out(out), _stride(stride)
     {
@@ -304,10 +347,45 @@ public:
     }
     bool Other(unsigned char) { return false; }
 
-private:
+protected:
     const std::int16_t* _values;
     std::uint8_t* _out;
     std::size_t _stride;
+};
+
+// TableSink for two rotors, which also takes whole runs: a byte's value is three lookups in a
+// row, with no test of the byte before them (End and refusal both give a negative value).
+class RunValueSink : public TableSink {
+public:
+    static constexpr bool TakesRuns = true;
+    RunValueSink(const RotorScrambler::CharValues& values, const std::vector<RotorScrambler::ValueRow>& rows,
+                 std::uint8_t* out, std::size_t stride)
+        : TableSink(values, out, stride), _rows(rows.data())
+    {
+    }
+    // The run's bytes from rotor 0's position first (forward starting at its row); the count
+    // taken before the first that is not printable or that the table refuses. The values go
+    // through a local pointer, which their stores cannot alias.
+    std::size_t Run(const unsigned char* text, std::size_t run, const RotorScrambler::ByteRow* forward,
+                    const RotorScrambler::EndRow& inner, std::size_t first)
+    {
+        const RotorScrambler::ValueRow* const rows = _rows + first;
+        const std::size_t stride = _stride;
+        std::uint8_t* at = _out;
+        std::size_t k = 0;
+        for (; k < run; ++k) {
+            const std::int16_t value = rows[k][inner[forward[k][text[k]]]];
+            if (value < 0)
+                break;
+            *at = static_cast<std::uint8_t>(value);
+            at += stride;
+        }
+        _out = at;
+        return k;
+    }
+
+private:
+    const RotorScrambler::ValueRow* _rows;
 };
 
 } // namespace
@@ -328,10 +406,17 @@ void RotorScrambler::ScrambleInPlace(char* text, std::size_t size)
 std::size_t RotorScrambler::ScrambleIntoValues(const char* text, std::size_t size, const CharValues& values,
                                                std::uint8_t* out, std::size_t stride)
 {
+    return ScrambleIntoValues(text, size, Prepare(values), out, stride);
+}
+
+std::size_t RotorScrambler::ScrambleIntoValues(const char* text, std::size_t size, const PreparedValues& prepared,
+                                               std::uint8_t* out, std::size_t stride)
+{
+    const CharValues& values = prepared.values;
     const TableSink sink(values, out, stride);
     switch (_rotors.size()) {
     case 1: return PassWithMaps<1>(text, size, sink);
-    case 2: return PassWithMaps<2>(text, size, sink);
+    case 2: return PassWithMaps<2>(text, size, RunValueSink(values, prepared.rows, out, stride));
     case 3: return PassWithMaps<3>(text, size, sink);
     default: break;
     }

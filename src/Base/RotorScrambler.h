@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,8 @@ public:
 
     // Keys every rotor in order, then the reflector, all from one generator.
     void Key(Random& generator);
-    // Key from a RandomSC seeded with seed.
+    // Key from a RandomSC seeded with seed. Keying again from the seed of the last keying
+    // only turns the rotors back to where that keying left them: the tables are the same.
     void KeyFromSeed(int seed);
     // KeyFromSeed with the 32-bit wrapping sum of the text's bytes taken as signed bytes.
     void KeyFromText(const char* text);
@@ -43,11 +46,33 @@ public:
     // rotors as after the characters before it; the count of characters stored.
     std::size_t ScrambleIntoValues(const char* text, std::size_t size, const CharValues& values, std::uint8_t* out,
                                    std::size_t stride);
+    // A table of values with the rows of rotor 0 composed with it, for the passes of a whole
+    // grid: made on its first use after the last keying; the reference holds until the next
+    // keying or the fourth table after it.
+    struct PreparedValues;
+    const PreparedValues& Prepare(const CharValues& values);
+    std::size_t ScrambleIntoValues(const char* text, std::size_t size, const PreparedValues& values, std::uint8_t* out,
+                                   std::size_t stride);
+
+    // The rows of a two-rotor pass into values. Rotor 0's forward rows taken by any byte: a
+    // byte that is not printable gives End.
+    static constexpr unsigned char End = Rotor::CharCount;
+    using ByteRow = std::array<unsigned char, 256>;
+    // A row of 95 places and End, which stays End.
+    using EndRow = std::array<unsigned char, Rotor::CharCount + 1>;
+    // The value of the character that each place comes out as after rotor 0 backwards at one
+    // of its positions; End and refused characters have a negative one.
+    using ValueRow = std::array<std::int16_t, Rotor::CharCount + 1>;
 
     // Rotor 0 steps; each rotor that now stands at its turnover steps the next one.
     void Step();
     // Forward through rotors 0..n-1, the reflector, backward through rotors n-1..0.
     unsigned char Transform(unsigned char c) const;
+
+    struct PreparedValues {
+        CharValues values{};
+        std::vector<ValueRow> rows;
+    };
 
 private:
     // Places 0..94 of the printable characters.
@@ -71,11 +96,25 @@ private:
 
     std::vector<Rotor> _rotors;
     Rotor _reflector;
+    // The seed of the last KeyFromSeed and the rotors as it left them; none after Key.
+    std::optional<int> _keyedSeed;
+    std::vector<Rotor> _keyedRotors;
     std::vector<RotorMaps> _maps;
     CharMap _reflectorMap{};
     // The last rotor, the reflector and the last rotor backwards composed into one mapping
     // for each of the last rotor's positions: the innermost three lookups become one.
     std::array<CharMap, Rotor::CharCount> _turnMaps{};
+    // The same tables for a two-rotor pass into values: no test of a byte before its lookups,
+    // and the last lookup gives its value.
+    std::array<ByteRow, Rotor::CharCount> _forwardBytes{};
+    std::array<EndRow, Rotor::CharCount> _turnEnds{};
+    std::deque<PreparedValues> _prepared;
+    // With more than two rotors, the row of rotors 1.. and back composed for the run of rotor
+    // 0 alone, and the positions of those rotors it was composed at (-1 for none): every run
+    // until rotor 1 steps, in this pass or the next, shares it.
+    static constexpr std::size_t MiddleRotors = 2;
+    CharMap _middleRow{};
+    std::array<int, MiddleRotors> _middleAt{};
 };
 
 // The scrambler of map files, two rotors, keyed anew for every map read or written.

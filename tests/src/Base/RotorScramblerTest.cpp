@@ -177,6 +177,28 @@ TEST(RotorScramblerTest, MapScramblerOutputIsPinned)
     EXPECT_EQ(_mapScrambler.ScrambleText("Clear  fields, woods & 0123456789"), R"(~zq9$  Ri`nmk!h(3;gT%oK&}pMO$/h}W)");
 }
 
+// Keying again from a seed starts the machine where that keying started it, whatever was
+// scrambled since and whatever keying came between, as a scrambler keyed afresh does.
+TEST(RotorScramblerTest, KeyingAgainFromASeedRestartsTheMachine)
+{
+    RotorScrambler fresh(2);
+    fresh.KeyFromSeed(858);
+    const std::string expected = fresh.ScrambleText(LongText());
+    RotorScrambler reused(2);
+    reused.KeyFromSeed(858);
+    reused.ScrambleText(LongText());
+    reused.KeyFromSeed(858);
+    EXPECT_EQ(reused.ScrambleText(LongText()), expected);
+    reused.KeyFromSeed(859);
+    EXPECT_NE(reused.ScrambleText(LongText()), expected);
+    reused.KeyFromSeed(858);
+    EXPECT_EQ(reused.ScrambleText(LongText()), expected);
+    FixedRandom other(0.5);
+    reused.Key(other);
+    reused.KeyFromSeed(858);
+    EXPECT_EQ(reused.ScrambleText(LongText()), expected);
+}
+
 // The table path of a whole text gives, for every byte and rotor count, what stepping the
 // rotors and passing each byte through them one at a time gives: for a text of every byte,
 // for one of printable characters only (the grids' case, with runs between turnovers), and
