@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,21 +55,27 @@ std::string WrittenPath(const XCString& held, const char* folder)
 // The records' lines, formatted into one buffer and handed to the stream in large pieces.
 class RecordLines {
 public:
-    explicit RecordLines(std::ostream& out) : _out(out), _buffer(ChunkSize + LineRoom) {}
+    // The buffer is left uninitialised: every byte handed on is written first.
+    explicit RecordLines(std::ostream& out)
+        : _out(out),
+          _buffer(std::make_unique_for_overwrite<char[]>(ChunkSize + LineRoom)),
+          _capacity(ChunkSize + LineRoom)
+    {
+    }
     RecordLines(const RecordLines&) = delete;
     RecordLines& operator=(const RecordLines&) = delete;
 
     RecordLines& Number(long long value)
     {
         MakeRoom(MaxDigits);
-        char* const at = _buffer.data() + _used;
+        char* const at = _buffer.get() + _used;
         _used += static_cast<std::size_t>(std::to_chars(at, at + MaxDigits, value).ptr - at);
         return *this;
     }
     RecordLines& Text(std::string_view text)
     {
         MakeRoom(text.size());
-        std::copy(text.begin(), text.end(), _buffer.data() + _used);
+        std::copy(text.begin(), text.end(), _buffer.get() + _used);
         _used += text.size();
         return *this;
     }
@@ -83,7 +90,7 @@ public:
     }
     void Flush()
     {
-        _out.write(_buffer.data(), static_cast<std::streamsize>(_used));
+        _out.write(_buffer.get(), static_cast<std::streamsize>(_used));
         _used = 0;
     }
 
@@ -102,12 +109,17 @@ private:
     }
     void MakeRoom(std::size_t size)
     {
-        if (_buffer.size() - _used < size)
-            _buffer.resize(std::max(_buffer.size() * 2, _used + size));
+        if (_capacity - _used >= size)
+            return;
+        _capacity = std::max(_capacity * 2, _used + size);
+        auto grown = std::make_unique_for_overwrite<char[]>(_capacity);
+        std::copy_n(_buffer.get(), _used, grown.get());
+        _buffer = std::move(grown);
     }
 
     std::ostream& _out;
-    std::vector<char> _buffer;
+    std::unique_ptr<char[]> _buffer;
+    std::size_t _capacity;
     std::size_t _used = 0;
 };
 
