@@ -61,12 +61,6 @@ void RotorScrambler::BuildMaps()
     for (int p = 0; p < Rotor::CharCount; ++p)
         for (int c = 0; c < Rotor::CharCount; ++c)
             _turnMaps[p][c] = last.backward[p][_reflectorMap[last.forward[p][c]]];
-    for (int p = 0; p < Rotor::CharCount; ++p) {
-        _forwardBytes[p].fill(End);
-        std::copy(_maps[0].forward[p].begin(), _maps[0].forward[p].end(), _forwardBytes[p].begin() + Rotor::FirstChar);
-        std::copy(_turnMaps[p].begin(), _turnMaps[p].end(), _turnEnds[p].begin());
-        _turnEnds[p][End] = End;
-    }
     _prepared.clear();
     _middleAt.fill(-1);
 }
@@ -82,11 +76,14 @@ const RotorScrambler::PreparedValues& RotorScrambler::Prepare(const CharValues& 
         _prepared.pop_front();
     PreparedValues& made = _prepared.emplace_back();
     made.values = values;
+    if (std::any_of(values.begin(), values.end(), [](std::int16_t value) { return value >= Refused; }))
+        return made;
     made.rows.resize(Rotor::CharCount);
     for (int p = 0; p < Rotor::CharCount; ++p) {
-        for (int c = 0; c < Rotor::CharCount; ++c)
-            made.rows[p][c] = values[_maps[0].backward[p][c] + Rotor::FirstChar];
-        made.rows[p][End] = -1;
+        for (int c = 0; c < Rotor::CharCount; ++c) {
+            const std::int16_t value = values[_maps[0].backward[p][c] + Rotor::FirstChar];
+            made.rows[p][c] = value < 0 ? Refused : static_cast<std::uint8_t>(value);
+        }
     }
     return made;
 }
@@ -277,7 +274,7 @@ std::size_t RotorScrambler::PassWithMaps(const char* text, std::size_t size, Sin
             if constexpr (Count == 1)
                 k += PassRun(bytes + k, run - k, turnMaps + first + k, nullptr, nullptr, sink);
             else if constexpr (Count == 2 && Sink::TakesRuns)
-                k += sink.Run(bytes + k, run - k, _forwardBytes.data() + first + k, _turnEnds[at[1]],
+                k += sink.Run(bytes + k, run - k, maps[0]->forward.data() + first + k, turnMaps[at[1]],
                               static_cast<std::size_t>(first) + k);
             else
                 k += PassRun(bytes + k, run - k, maps[0]->forward.data() + first + k, inner,
@@ -353,8 +350,8 @@ protected:
     std::size_t _stride;
 };
 
-// TableSink for two rotors, which also takes whole runs: a byte's value is three lookups in a
-// row, with no test of the byte before them (End and refusal both give a negative value).
+// TableSink for two rotors, which also takes whole runs: a printable byte's value is three
+// lookups in a row, the last of them in rotor 0's backward rows composed with the values.
 class RunValueSink : public TableSink {
 public:
     static constexpr bool TakesRuns = true;
@@ -366,18 +363,21 @@ public:
     // The run's bytes from rotor 0's position first (forward starting at its row); the count
     // taken before the first that is not printable or that the table refuses. The values go
     // through a local pointer, which their stores cannot alias.
-    std::size_t Run(const unsigned char* text, std::size_t run, const RotorScrambler::ByteRow* forward,
-                    const RotorScrambler::EndRow& inner, std::size_t first)
+    std::size_t Run(const unsigned char* text, std::size_t run, const RotorScrambler::CharMap* forward,
+                    const RotorScrambler::CharMap& inner, std::size_t first)
     {
         const RotorScrambler::ValueRow* const rows = _rows + first;
         const std::size_t stride = _stride;
         std::uint8_t* at = _out;
         std::size_t k = 0;
         for (; k < run; ++k) {
-            const std::int16_t value = rows[k][inner[forward[k][text[k]]]];
-            if (value < 0)
+            const unsigned place = text[k] - unsigned{Rotor::FirstChar};
+            if (place >= unsigned{Rotor::CharCount})
                 break;
-            *at = static_cast<std::uint8_t>(value);
+            const std::uint8_t value = rows[k][inner[forward[k][place]]];
+            if (value == RotorScrambler::Refused)
+                break;
+            *at = value;
             at += stride;
         }
         _out = at;
@@ -416,7 +416,10 @@ std::size_t RotorScrambler::ScrambleIntoValues(const char* text, std::size_t siz
     const TableSink sink(values, out, stride);
     switch (_rotors.size()) {
     case 1: return PassWithMaps<1>(text, size, sink);
-    case 2: return PassWithMaps<2>(text, size, RunValueSink(values, prepared.rows, out, stride));
+    case 2:
+        if (prepared.rows.empty())
+            return PassWithMaps<2>(text, size, sink);
+        return PassWithMaps<2>(text, size, RunValueSink(values, prepared.rows, out, stride));
     case 3: return PassWithMaps<3>(text, size, sink);
     default: break;
     }

@@ -54,15 +54,14 @@ public:
     std::size_t ScrambleIntoValues(const char* text, std::size_t size, const PreparedValues& values, std::uint8_t* out,
                                    std::size_t stride);
 
-    // The rows of a two-rotor pass into values. Rotor 0's forward rows taken by any byte: a
-    // byte that is not printable gives End.
-    static constexpr unsigned char End = Rotor::CharCount;
-    using ByteRow = std::array<unsigned char, 256>;
-    // A row of 95 places and End, which stays End.
-    using EndRow = std::array<unsigned char, Rotor::CharCount + 1>;
     // The value of the character that each place comes out as after rotor 0 backwards at one
-    // of its positions; End and refused characters have a negative one.
-    using ValueRow = std::array<std::int16_t, Rotor::CharCount + 1>;
+    // of its positions, for a two-rotor pass into values; refused characters have Refused. A
+    // byte a value, so that the rows stay in the nearest cache beside the grid the values go
+    // into.
+    static constexpr std::uint8_t Refused = 0xFF;
+    // Places 0..94 of the printable characters.
+    using CharMap = std::array<unsigned char, Rotor::CharCount>;
+    using ValueRow = std::array<std::uint8_t, Rotor::CharCount>;
 
     // Rotor 0 steps; each rotor that now stands at its turnover steps the next one.
     void Step();
@@ -71,12 +70,11 @@ public:
 
     struct PreparedValues {
         CharValues values{};
+        // Empty when a value does not fit below Refused.
         std::vector<ValueRow> rows;
     };
 
 private:
-    // Places 0..94 of the printable characters.
-    using CharMap = std::array<unsigned char, Rotor::CharCount>;
     // A rotor's mapping of every printable character at each of its positions.
     struct RotorMaps {
         std::array<CharMap, Rotor::CharCount> forward;
@@ -104,10 +102,6 @@ private:
     // The last rotor, the reflector and the last rotor backwards composed into one mapping
     // for each of the last rotor's positions: the innermost three lookups become one.
     std::array<CharMap, Rotor::CharCount> _turnMaps{};
-    // The same tables for a two-rotor pass into values: no test of a byte before its lookups,
-    // and the last lookup gives its value.
-    std::array<ByteRow, Rotor::CharCount> _forwardBytes{};
-    std::array<EndRow, Rotor::CharCount> _turnEnds{};
     std::deque<PreparedValues> _prepared;
     // With more than two rotors, the row of rotors 1.. and back composed for the run of rotor
     // 0 alone, and the positions of those rotors it was composed at (-1 for none): every run
