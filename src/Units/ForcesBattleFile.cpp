@@ -17,6 +17,7 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <memory>
 #include <span>
@@ -80,6 +81,27 @@ public:
         return *this;
     }
     RecordLines& Blank() { return Put(' '); }
+    // "kind path v1 .. v7" and, for a unit on the map, " x y": one line's numbers written
+    // through a local pointer, which the bytes' stores cannot alias, so that no number waits
+    // for the count of the one before to come back from memory.
+    void UnitLine(int kind, std::string_view path, const std::array<long long, 7>& values, const HexPos* hex)
+    {
+        char* at = Reserve(path.size() + (values.size() + 3) * (MaxDigits + 1));
+        at = std::to_chars(at, at + MaxDigits, kind).ptr;
+        *at++ = ' ';
+        at = std::copy(path.begin(), path.end(), at);
+        for (const long long value : values) {
+            *at++ = ' ';
+            at = std::to_chars(at, at + MaxDigits, value).ptr;
+        }
+        if (hex) {
+            *at++ = ' ';
+            at = std::to_chars(at, at + MaxDigits, hex->x).ptr;
+            *at++ = ' ';
+            at = std::to_chars(at, at + MaxDigits, hex->y).ptr;
+        }
+        _used = static_cast<std::size_t>(at - _buffer.get());
+    }
     // "kind x y".
     RecordLines& Head(int kind, int x, int y) { return Number(kind).Blank().Number(x).Blank().Number(y); }
     void EndLine()
@@ -101,6 +123,11 @@ private:
     // The digits and sign of the longest long long.
     static constexpr std::size_t MaxDigits = 20;
 
+    char* Reserve(std::size_t size)
+    {
+        MakeRoom(size);
+        return _buffer.get() + _used;
+    }
     RecordLines& Put(char c)
     {
         MakeRoom(1);
@@ -169,12 +196,10 @@ template <typename T> void WriteValueRecords(RecordLines& lines, int kind, const
         });
 }
 
-// "kind" and the unit's text (UnitState::Write).
-void WriteUnitLine(RecordLines& lines, ItemPaths& paths, int kind, const UnitState& unit)
+// "kind" and the unit's text (UnitState::Write), and the hex of a unit on the map.
+void WriteUnitLine(RecordLines& lines, ItemPaths& paths, int kind, const UnitState& unit, const HexPos* hex = nullptr)
 {
-    lines.Number(kind).Blank().Text(paths.Of(unit.item));
-    for (const long long value : unit.LineValues())
-        lines.Blank().Number(value);
+    lines.UnitLine(kind, paths.Of(unit.item), unit.LineValues(), hex);
 }
 
 void WriteUnitRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
@@ -182,9 +207,9 @@ void WriteUnitRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces
     ForEachMarkedCell(
         forces._hexUnits, [](const XCList<UnitState>& units) { return units.First() != nullptr; },
         [&](int x, int y, const XCList<UnitState>& units) {
+            const HexPos hex{x, y};
             for (const auto* node = units.First(); node; node = node->_next) {
-                WriteUnitLine(lines, paths, RecordUnit, node->_item);
-                lines.Blank().Number(x).Blank().Number(y);
+                WriteUnitLine(lines, paths, RecordUnit, node->_item, &hex);
                 lines.EndLine();
             }
         });
