@@ -510,11 +510,13 @@ private:
     }
 
     // The line of the menu's lines that is highlighted, once it is another than the one
-    // before; the one before when it does not move in the time.
+    // before; the one before when it does not move in the time. With settled, the line must
+    // also show in two pictures running: the keys of a jump may still be on their way.
     std::optional<int> Highlighted(const std::string& window, const std::vector<std::string>& lines,
-                                   std::optional<int> before, int milliseconds)
+                                   std::optional<int> before, int milliseconds, bool settled = false)
     {
         std::optional<int> line;
+        std::optional<int> seen;
         for (const auto start = Clock::now(); MillisecondsSince(start) < milliseconds; Pause(40)) {
             const GameOnScreen::Picture picture = GameOnScreen::Capture(window);
             if (picture.rgb.empty())
@@ -525,21 +527,48 @@ private:
                 // A picture taken while the menu paints may show a part of the band.
                 const MenuLayout layout(lines, picture.height, band->height);
                 _misfit = !layout.Fits();
-                if (_misfit)
+                if (_misfit) {
+                    seen.reset();
                     continue;
+                }
                 line = layout.LineAt(band->top);
             }
-            if (line && line != before)
+            if (line && line != before && (!settled || seen == line))
                 break;
+            seen = line;
         }
         return line;
     }
 
-    // Moves the highlight to the line with the arrow keys, a key at a time: the highlight
-    // passes over a greyed item.
+    // The presses of Down (Up when the target is above) that bring the highlight from the
+    // line to the target when no greyed item lies between: one per item, none per separator.
+    static int PressesBetween(const std::vector<std::string>& lines, std::optional<int> from, int target)
+    {
+        const int low = from ? std::min(*from, target) : -1;
+        const int high = from ? std::max(*from, target) : target;
+        int presses = 0;
+        for (int line = low + 1; line <= high; ++line)
+            presses += IsSeparator(lines[std::size_t(line)]) ? 0 : 1;
+        return presses;
+    }
+
+    // Moves the highlight to the line with the arrow keys: first as many at once as there are
+    // items between, then a key at a time, since the highlight passes over a greyed item.
     Reach MoveTo(const std::string& window, const std::vector<std::string>& lines, int target)
     {
         std::optional<int> current = Highlighted(window, lines, std::nullopt, 600);
+        if (const int presses = PressesBetween(lines, current, target); current != target && presses > 1 && !_misfit) {
+            const bool down = !current || *current < target;
+            GameOnScreen::Key(Repeated(down ? "Down" : "Up", presses));
+            current = Highlighted(window, lines, current, 3000, true);
+        }
+        return StepTo(window, lines, target, current);
+    }
+
+    // Moves the highlight from the current line to the target a key at a time.
+    Reach StepTo(const std::string& window, const std::vector<std::string>& lines, int target,
+                 std::optional<int> current)
+    {
         for (std::size_t steps = 0; steps <= lines.size() + 1; ++steps) {
             if (current == target)
                 return Reach::Chosen;
