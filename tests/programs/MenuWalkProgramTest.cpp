@@ -756,11 +756,9 @@ const XvfbRun Server{"MenuWalk", ChildMarker, "1280x800x24", "menu-walk-leaks.su
         OnTheServer(Server, #name, check);                                                         \
     }
 
-// Off until the walk reads the Info menu's items and gets past the start of the Settings
-// walk; the View walk takes minutes. Run them with GTEST_ALSO_RUN_DISABLED_TESTS=1.
-WALK_ON_THE_SERVER(DISABLED_FileSaveInfoUnitsMeleeCommandHelpAndTurnItemsAnswer, WalkReportsAndCommands)
-WALK_ON_THE_SERVER(DISABLED_ViewItemsAnswer, WalkView)
-WALK_ON_THE_SERVER(DISABLED_SettingsItemsAnswer, WalkSettings)
+WALK_ON_THE_SERVER(FileSaveInfoUnitsMeleeCommandHelpAndTurnItemsAnswer, WalkReportsAndCommands)
+WALK_ON_THE_SERVER(ViewItemsAnswer, WalkView)
+WALK_ON_THE_SERVER(SettingsItemsAnswer, WalkSettings)
 WALK_ON_THE_SERVER(ModesItemsAnswer, WalkModes)
 WALK_ON_THE_SERVER(SideItemsAnswerDuringTheComputersRun, WalkSides)
 WALK_ON_THE_SERVER(ChoicesOfABattleAreGivenUpAndExitEndsTheProgram, WalkChoicesAndExit)
