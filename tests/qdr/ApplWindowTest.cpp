@@ -254,7 +254,8 @@ TEST_F(MainWindowTest, ToolbarNoneHidesAndRestoresTheSize)
 }
 
 // Each item of the Toolbar menu's Category popup, chosen as the menu chooses it, shows
-// its own toolbar and keeps its value, whichever category was shown before.
+// its own toolbar and keeps its value, whichever category was shown before; the static
+// toolbar leaves the menus without pictures.
 TEST_F(MainWindowTest, EveryToolbarCategoryItemShowsItsCategory)
 {
     auto window = MakeShownWindow<OptionsMenu>();
@@ -269,6 +270,11 @@ TEST_F(MainWindowTest, EveryToolbarCategoryItemShowsItsCategory)
         EXPECT_EQ(_toolBarCategory, category) << "item " << id;
         EXPECT_TRUE(window->Commands().Action(id)->isChecked()) << "item " << id;
     }
+    // The static toolbar's pictures stay out of the menus that share its commands.
+    QAction* mode = window->Commands().Action(ApplWindow::MoveFireMode);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(mode->icon().isNull());
+    EXPECT_FALSE(mode->isIconVisibleInMenu());
 }
 
 TEST_F(MainWindowTest, ClearSettingsAskedNoChangesNothingYesResetsAll)
