@@ -1,14 +1,18 @@
 // The File menu's open and save of the large generated battle through the real window,
 // against the engine's own read and save of the same battle file: the window keeps a
 // copy of the battle it holds over each read, and both saves go through the safe writer.
+// Every battle opened shows the phase banner, a modal dialog: it is accepted as soon as it
+// shows, as a player's click would.
 #include "FileMenu.h"
 #include "LargeBattle.h"
 #include "MessageBox.h"
+#include "PhaseDialog.h"
 #include "PictureHome.h"
 #include "ScriptedMessageSink.h"
 #include "Startup.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +57,24 @@ const fs::path& Home()
     return home;
 }
 
+// While it lives, accepts the phase banner at the first turn of the event loop it waits in.
+class BannerAccepter {
+public:
+    BannerAccepter()
+    {
+        QObject::connect(&_timer, &QTimer::timeout, [] {
+            auto* banner = qobject_cast<PhaseDialog*>(QApplication::activeModalWidget());
+            if (banner != nullptr && banner->isVisible()) {
+                banner->accept();
+            }
+        });
+        _timer.start(0);
+    }
+
+private:
+    QTimer _timer;
+};
+
 std::unique_ptr<FileMenu> Window()
 {
     Application();
@@ -79,6 +101,7 @@ void BM_FileMenuOpenLarge(benchmark::State& state)
     const auto window = Window();
     auto boxes = std::make_shared<ScriptedMessageSink>();
     const auto saved = InstallMessageSink(boxes);
+    const BannerAccepter accepter;
     for (auto _ : state) {
         window->OpenBattle("large.btl");
     }
@@ -105,7 +128,10 @@ void BM_FileMenuSaveLarge(benchmark::State& state)
 {
     Home();
     const auto window = Window();
-    window->OpenBattle("large.btl");
+    {
+        const BannerAccepter accepter;
+        window->OpenBattle("large.btl");
+    }
     window->SetFileName((Home() / "Saves/window.btl").c_str());
     for (auto _ : state) {
         window->SetModified(true);

@@ -1,8 +1,12 @@
 // The large generated battle's turn file, sealed to the receiving side, written and read, beside
 // the engine alone writing and reading the same battle text in the same run; and the side key's
-// derivations alone (a new record, a typed key checked), which every sealed file pays for.
+// derivations alone (a new record, a typed key checked the first time in a session). A session
+// derives each side key and each seal once (PbemSessionKeys): the counters give the
+// derivations run per file, and the "first" variants time a file in a session that has
+// remembered nothing, as the first file of a game's session is.
 #include "Forces.h"
 #include "GeneratedBattle.h"
+#include "PbemSessionKeys.h"
 #include "PbemSideKey.h"
 #include "PbemTurnFile.h"
 
@@ -60,13 +64,42 @@ void EngineWritesLargeBattle(benchmark::State& state)
         Large().forces.WriteBattle(out);
         benchmark::DoNotOptimize(out);
     }
+    state.counters["battle_kB"] = static_cast<double>(Large().battle.size()) / 1000;
+    state.counters["turn_file_kB"] = static_cast<double>(Large().file.size()) / 1000;
 }
 BENCHMARK(EngineWritesLargeBattle)->Unit(benchmark::kMillisecond);
+
+// The derivations run per iteration, as a counter.
+class DerivationCount {
+public:
+    explicit DerivationCount(benchmark::State& state) : _state(state), _before(PbemSessionKeys::DerivationsRun()) {}
+    ~DerivationCount()
+    {
+        _state.counters["derivations"] =
+            benchmark::Counter(PbemSessionKeys::DerivationsRun() - _before, benchmark::Counter::kAvgIterations);
+    }
+    DerivationCount(const DerivationCount&) = delete;
+    DerivationCount& operator=(const DerivationCount&) = delete;
+
+private:
+    benchmark::State& _state;
+    int _before;
+};
+
+// Forgets the session's keys when the benchmark times a first file (argument 1).
+void ForgetForAFirstFile(benchmark::State& state)
+{
+    if (state.range(0) != 0)
+        PbemSessionKeys::Forget();
+}
 
 void SealedTurnFileOfLargeBattleWritten(benchmark::State& state)
 {
     std::string error;
+    Large();
+    const DerivationCount count(state);
     for (auto _ : state) {
+        ForgetForAFirstFile(state);
         std::ostringstream out;
         Large().forces.WriteBattle(out);
         PbemTurn turn = Large().turn;
@@ -77,7 +110,7 @@ void SealedTurnFileOfLargeBattleWritten(benchmark::State& state)
         }
     }
 }
-BENCHMARK(SealedTurnFileOfLargeBattleWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(SealedTurnFileOfLargeBattleWritten)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void EngineReadsLargeBattle(benchmark::State& state)
 {
@@ -100,7 +133,9 @@ void SealedTurnFileOfLargeBattleRead(benchmark::State& state)
     std::string error;
     Large();
     Battle().MakeHome();
+    const DerivationCount count(state);
     for (auto _ : state) {
+        ForgetForAFirstFile(state);
         auto turn = PbemTurnFile::Read(Large().file, error);
         if (!turn || !PbemTurnFile::CheckSideKey(*turn, 1, ReceiverKey) ||
             !PbemTurnFile::OpenState(*turn, ReceiverKey, error)) {
@@ -117,7 +152,7 @@ void SealedTurnFileOfLargeBattleRead(benchmark::State& state)
         }
     }
 }
-BENCHMARK(SealedTurnFileOfLargeBattleRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SealedTurnFileOfLargeBattleRead)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A side's key made into its record: the salted verifier and both key pairs derived from it.
 void SideKeyRecordMade(benchmark::State& state)
@@ -133,11 +168,13 @@ void SideKeyRecordMade(benchmark::State& state)
 }
 BENCHMARK(SideKeyRecordMade)->Unit(benchmark::kMillisecond);
 
-// The receiving player's typed key checked against the record the file carries.
+// The receiving player's typed key checked against the record the file carries, the first
+// time in a session.
 void SideKeyChecked(benchmark::State& state)
 {
     const std::string record = PbemSideKey::MakeRecord(ReceiverKey).value_or("");
     for (auto _ : state) {
+        PbemSessionKeys::Forget();
         if (!PbemSideKey::Matches(record, ReceiverKey)) {
             state.SkipWithError("the key does not match its record");
             return;

@@ -3,12 +3,14 @@
 #include "PbemSideKey.h"
 
 #include "PasswordEncryption.h"
+#include "PbemSessionKeys.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -23,10 +25,11 @@ using PKey = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 std::string ToHex(const Bytes& bytes)
 {
     static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
+    std::string text(2 * bytes.size(), '0');
+    char* at = text.data();
     for (const std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 15];
+        *at++ = digits[byte >> 4];
+        *at++ = digits[byte & 15];
     }
     return text;
 }
@@ -35,17 +38,28 @@ std::optional<Bytes> FromHex(std::string_view text)
 {
     if (text.size() % 2 != 0)
         return std::nullopt;
-    Bytes bytes;
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        int value = 0;
-        for (const char c : text.substr(i, 2)) {
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-            if (digit < 0)
-                return std::nullopt;
-            value = value * 16 + digit;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(value));
+    // The value of each lower-case hex digit, 16 or more for any other byte; a sealed state is
+    // long, so each byte is two lookups and one test.
+    static const std::array<std::uint16_t, 256> digits = [] {
+        std::array<std::uint16_t, 256> table{};
+        table.fill(0x100);
+        for (int c = 0; c < 256; ++c)
+            if (c >= '0' && c <= '9')
+                table[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                table[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(c - 'a' + 10);
+        return table;
+    }();
+    Bytes bytes(text.size() / 2);
+    const auto* const at = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned refused = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned value = digits[at[2 * i]] << 4 | digits[at[2 * i + 1]];
+        refused |= value;
+        bytes[i] = static_cast<std::uint8_t>(value);
     }
+    if (refused > 0xFF)
+        return std::nullopt;
     return bytes;
 }
 
@@ -90,9 +104,15 @@ struct Derived {
 
 bool Derive(const std::string& key, const Bytes& salt, Derived& derived)
 {
-    return DeriveKeyPbkdf2(reinterpret_cast<const std::uint8_t*>(key.data()), key.size(), salt.data(), salt.size(),
-                           PasswordIterations, derived.bytes.data(), derived.bytes.size()) == CryptoOk;
+    return PbemSessionKeys::Derive({reinterpret_cast<const std::uint8_t*>(key.data()), key.size()}, salt,
+                                   derived.bytes);
 }
+
+// The cipher and tag keys of a seal's secret and salt, wiped at the end.
+struct SealKeys {
+    std::array<std::uint8_t, PasswordKeysLength> bytes{};
+    ~SealKeys() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+};
 
 PKey PrivateKey(int type, const std::uint8_t* raw)
 {
@@ -196,15 +216,17 @@ std::optional<std::string> PbemSideKey::SealFor(std::string_view record, std::st
 {
     const auto parsed = ParseRecord(record);
     Derived ephemeral;
-    if (!parsed || RandomBytes(ephemeral.bytes.data(), PartLength) != CryptoOk)
+    ByteBuffer salt(PasswordSaltLength);
+    if (!parsed || !PbemSessionKeys::SealingFor(record, std::span(ephemeral.bytes).first<PartLength>(), salt))
         return std::nullopt;
     const PKey own = PrivateKey(EVP_PKEY_X25519, ephemeral.Part(0));
     const auto ownPublic = PublicOf(own);
     auto secret = Agree(own, parsed->sealingPublic);
-    ByteBuffer salt, iv, cipher;
-    const bool sealed = ownPublic && secret &&
-                        EncryptWithPassword(secret->data(), secret->size(), Bytes(data.begin(), data.end()), salt, iv,
-                                            cipher) == CryptoOk;
+    SealKeys keys;
+    ByteBuffer iv, cipher;
+    const bool sealed =
+        ownPublic && secret && PbemSessionKeys::Derive(*secret, salt, keys.bytes) &&
+        encryption_detail::EncryptWithKeys(keys.bytes, salt, Bytes(data.begin(), data.end()), iv, cipher) == CryptoOk;
     if (secret)
         OPENSSL_cleanse(secret->data(), secret->size());
     if (!sealed)
@@ -225,12 +247,13 @@ std::optional<std::string> PbemSideKey::Open(std::string_view record, const std:
             return std::nullopt;
         parts[i] = std::move(*bytes);
     }
-    if (parts[0].size() != PartLength)
+    if (parts[0].size() != PartLength || parts[1].size() != PasswordSaltLength)
         return std::nullopt;
     auto secret = Agree(PrivateKey(EVP_PKEY_X25519, derived.Part(2)), parts[0]);
+    SealKeys keys;
     ByteBuffer plain;
-    const bool opened =
-        secret && DecryptWithPassword(secret->data(), secret->size(), parts[1], parts[2], parts[3], plain) == CryptoOk;
+    const bool opened = secret && PbemSessionKeys::Derive(*secret, parts[1], keys.bytes) &&
+                        encryption_detail::DecryptWithKeys(keys.bytes, parts[1], parts[2], parts[3], plain) == CryptoOk;
     if (secret)
         OPENSSL_cleanse(secret->data(), secret->size());
     if (!opened)

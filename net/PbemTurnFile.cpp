@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -20,9 +21,13 @@ std::unique_ptr<RotorScrambler> ScramblerFor(PbemHeader header)
 {
     if (header == PbemHeader::Plain)
         return nullptr;
-    auto scrambler = std::make_unique<RotorScrambler>(ScramblerRotors);
-    scrambler->KeyFromText(ScramblerKey);
-    return scrambler;
+    // Keyed once: every file starts from the same keyed machine, a copy of this one.
+    static const RotorScrambler keyed = [] {
+        RotorScrambler scrambler(ScramblerRotors);
+        scrambler.KeyFromText(ScramblerKey);
+        return scrambler;
+    }();
+    return std::make_unique<RotorScrambler>(keyed);
 }
 
 bool IsPrintable(char c) { return c >= 0x20 && c < 0x7F; }
@@ -34,8 +39,10 @@ std::string Pass(RotorScrambler* scrambler, std::string_view line)
     std::string text(line);
     if (!scrambler)
         return text;
-    if (std::all_of(text.begin(), text.end(), IsPrintable))
-        return scrambler->ScrambleText(text);
+    if (std::all_of(text.begin(), text.end(), IsPrintable)) {
+        scrambler->ScrambleInPlace(text.data(), text.size());
+        return text;
+    }
     for (char& c : text)
         if (IsPrintable(c))
             c = scrambler->Scramble(c);
@@ -102,8 +109,23 @@ bool IsMarker(std::string_view line)
 // A line the file can carry: no line end in it, not too long, not taken for a marker.
 bool IsCarried(const std::string& line)
 {
-    return line.size() <= PbemTurnFile::MaxLineLength && line.find_first_of("\r\n") == std::string::npos &&
-           !IsMarker(line);
+    return line.size() <= PbemTurnFile::MaxLineLength && line.find('\r') == std::string::npos &&
+           line.find('\n') == std::string::npos && !IsMarker(line);
+}
+
+// The lines, each followed by a line end.
+std::string Joined(std::span<const std::string> lines)
+{
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 1;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
 }
 
 std::optional<PbemTurn> Refuse(std::string& error, const char* why)
@@ -218,23 +240,16 @@ std::optional<PbemTurn> PbemTurnFile::Read(std::string_view text, std::string& e
     if (!turn.IsSealed())
         return turn;
     const std::string& writer = turn.keyRecords[turn.info.WriterSide()];
-    const std::vector<std::string> signedLines(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                                               lines.begin() + static_cast<std::ptrdiff_t>(at + 1));
     if (writer.empty() || at + 1 == lines.size())
         return Refuse(error, "The turn file is not signed by the key of its writer");
-    if (!PbemSideKey::Verify(writer, JoinLines(signedLines), lines[at + 1]))
+    const std::span<const std::string> signedLines(lines.begin() + static_cast<std::ptrdiff_t>(first), at + 1 - first);
+    if (!PbemSideKey::Verify(writer, Joined(signedLines), lines[at + 1]))
         return Refuse(error, "The turn file was changed after its writer signed it");
     turn.stateSealed = !turn.keyRecords[turn.info.receivingSide].empty();
     return turn;
 }
 
-std::string PbemTurnFile::JoinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + '\n';
-    return text;
-}
+std::string PbemTurnFile::JoinLines(const std::vector<std::string>& lines) { return Joined(lines); }
 
 std::vector<std::string> PbemTurnFile::SplitLines(std::string_view text)
 {
@@ -267,7 +282,11 @@ bool PbemTurnFile::OpenState(PbemTurn& turn, const std::string& key, std::string
 {
     if (!turn.stateSealed)
         return true;
+    std::size_t size = 0;
+    for (const std::string& line : turn.stateLines)
+        size += line.size();
     std::string sealed;
+    sealed.reserve(size);
     for (const std::string& line : turn.stateLines)
         sealed += line;
     const auto state = PbemSideKey::Open(turn.keyRecords[turn.info.receivingSide], key, sealed);

@@ -173,7 +173,16 @@ CryptoStatus EncryptWithPassword(std::span<std::uint8_t, PasswordKeysLength> key
     if (status == CryptoOk)
         status = DeriveKeys(keys, password, passwordLength, salt);
     if (status == CryptoOk)
-        status = AesCbcEncrypt(keys.data(), CipherKeyLength, plain.data(), plain.size(), iv, cipher);
+        status = EncryptWithKeys(keys, salt, plain, iv, cipher);
+    return status;
+}
+
+CryptoStatus EncryptWithKeys(std::span<const std::uint8_t, PasswordKeysLength> keys, const ByteBuffer& salt,
+                             const ByteBuffer& plain, ByteBuffer& iv, ByteBuffer& cipher)
+{
+    if (salt.size() != PasswordSaltLength)
+        return CryptoMalformed;
+    CryptoStatus status = AesCbcEncrypt(keys.data(), CipherKeyLength, plain.data(), plain.size(), iv, cipher);
     std::array<std::uint8_t, AuthenticationTagLength> tag{};
     if (status == CryptoOk)
         status = AuthenticationTag(keys.subspan<CipherKeyLength>(), salt, iv, cipher.data(), cipher.size(), tag);

@@ -58,6 +58,10 @@ CryptoStatus EncryptWithPassword(std::span<std::uint8_t, PasswordKeysLength> key
 CryptoStatus DecryptWithPassword(std::span<std::uint8_t, PasswordKeysLength> keys, const std::uint8_t* password,
                                  std::size_t passwordLength, const ByteBuffer& salt, const ByteBuffer& iv,
                                  const ByteBuffer& cipher, ByteBuffer& plain);
+// Enciphers under a fresh random vector and seals with the tag, with keys already derived
+// from the password and salt (the keys are not wiped): what EncryptWithPassword writes.
+CryptoStatus EncryptWithKeys(std::span<const std::uint8_t, PasswordKeysLength> keys, const ByteBuffer& salt,
+                             const ByteBuffer& plain, ByteBuffer& iv, ByteBuffer& cipher);
 // Checks the tag and deciphers with keys already derived (the keys are not wiped).
 CryptoStatus DecryptWithKeys(std::span<const std::uint8_t, PasswordKeysLength> keys, const ByteBuffer& salt,
                              const ByteBuffer& iv, const ByteBuffer& cipher, ByteBuffer& plain);

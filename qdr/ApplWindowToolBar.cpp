@@ -195,6 +195,8 @@ QToolBar* ApplWindow::MakePlainRow(const std::vector<unsigned>& ids, const QImag
         }
         if (!strip.isNull()) {
             action->setIcon(QIcon(QPixmap::fromImage(strip.copy(cell * sizes.image, 0, sizes.image, sizes.image))));
+            // The menus share the command's action and show text only.
+            action->setIconVisibleInMenu(false);
         }
         bar->addAction(action);
         if (QWidget* button = bar->widgetForAction(action)) {

@@ -13,7 +13,8 @@ int _savedToolbarType = _toolBarType;
 
 namespace {
 
-constexpr int Toggle = -1;
+// Not a value: the "Static All" toolbar category is -1.
+constexpr std::nullopt_t Toggle = std::nullopt;
 
 const OptionsMenu::SettingsItem Items[] = {
     {1102, "Toggle prompting for new scenario\nNew Scenario Prompt", &Prompt, Toggle},
@@ -126,12 +127,12 @@ void OptionsMenu::RegisterCommands()
 void OptionsMenu::AddSettingsItem(const SettingsItem& item)
 {
     SerializedOptionBase& option = *item.option;
-    if (item.value == Toggle) {
+    if (!item.value) {
         Commands().Add(
             item.id, item.prompt, [&option] { SetStored(option, option.StoredValue() == 0); }, {},
             [&option] { return option.StoredValue() != 0; });
     } else {
-        const int value = item.value;
+        const int value = *item.value;
         Commands().Add(
             item.id, item.prompt, [&option, value] { SetStored(option, value); }, {},
             [&option, value] { return option.StoredValue() == value; });

@@ -7,6 +7,7 @@
 #include "ApplWindow.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 class ParameterDialog;
@@ -21,7 +22,7 @@ public:
         unsigned id;
         const char* prompt; // status-bar prompt "\n" tool tip, null for none
         GameOptions::SerializedOptionBase* option;
-        int value; // -1 with a bool option: the item toggles it
+        std::optional<int> value; // the value the item gives its option; none: it toggles a bool option
     };
 
     enum Command : unsigned {

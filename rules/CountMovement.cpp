@@ -8,7 +8,9 @@
 #include "Sides.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -19,18 +21,21 @@ int Layer(HexsideLayer layer) { return LayerIndex(layer); }
 int TerrainIndex(TerrainType terrain) { return static_cast<int>(terrain); }
 
 // The layers a step pays for crossing (all but the roads) in layer order, each with whether
-// its feature lies on its own hex only; worked out once, as every weighed step asks.
+// its feature lies on its own hex only; worked out once, as every weighed step asks. Their
+// number is fixed, so that the loop over them is laid out in full.
 struct CrossedLayer {
     int index;
     bool oneSided;
 };
-const std::vector<CrossedLayer>& CrossedLayers()
+constexpr std::size_t CrossedLayerCount = HexsideLayerCount - std::size(RoadLayers);
+const std::array<CrossedLayer, CrossedLayerCount>& CrossedLayers()
 {
-    static const std::vector<CrossedLayer> layers = [] {
-        std::vector<CrossedLayer> crossed;
+    static const std::array<CrossedLayer, CrossedLayerCount> layers = [] {
+        std::array<CrossedLayer, CrossedLayerCount> crossed{};
+        std::size_t n = 0;
         for (int k = 0; k < HexsideLayerCount; ++k)
             if (!IsRoadLayer(LayerOf(k)))
-                crossed.push_back({k, IsOneSidedLayer(LayerOf(k))});
+                crossed.at(n++) = {k, IsOneSidedLayer(LayerOf(k))};
         return crossed;
     }();
     return layers;
@@ -108,16 +113,21 @@ bool Count::FordCrossing(int fromX, int fromY, int toX, int toY) const
 
 bool Count::BridgeCarries(int fromX, int fromY, int toX, int toY, int weight) const
 {
+    if (!IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
+        return false;
+    const Bridge& from = _bridges[fromX][fromY];
+    const Bridge& to = _bridges[toX][toY];
+    // Most hexes have no bridge: the step's side is needed only where one may carry.
+    if (from.capacity < weight && to.capacity < weight)
+        return false;
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
+    if (!d.IsHexside())
         return false;
     const auto along = [&](const Bridge& bridge) {
         return bridge.hexsides.Contains(d) || bridge.hexsides.Contains(d.Opposite());
     };
-    const Bridge& from = _bridges[fromX][fromY];
     if (from.capacity >= weight && Terrain(toX, toY) != TerrainType::Water)
         return along(from);
-    const Bridge& to = _bridges[toX][toY];
     return to.capacity >= weight && along(to);
 }
 
@@ -169,9 +179,9 @@ bool Count::RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed)
 
 bool Count::CanUseRoad(int fromX, int fromY, int toX, int toY, int moverCount, int weight, bool enemyAllowed) const
 {
-    // The map's part first: most steps have no road, and the other asks the hex's units.
-    return (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight) ||
-            FordCrossing(fromX, fromY, toX, toY)) &&
+    // The map's part first: most steps have no road, and the other asks the hex's units. A
+    // ford is a path across water, so RoadConnects answers for it too.
+    return (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight)) &&
            RoadRateAllowed(moverCount, toX, toY, enemyAllowed);
 }
 

@@ -35,7 +35,7 @@ int Move::PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfil
         return 0;
     if (Terrain(toX, toY) == TerrainType::Chateau && (profile.cavalryLike || profile.artillery != 0))
         return 0;
-    if (IsOpenWater(toX, toY) && profile.boatCost != 0)
+    if (profile.boatCost != 0 && IsOpenWater(toX, toY))
         return profile.boatCost;
     const int n = profile.nonLeaders;
     const int w = profile.weight;

@@ -37,7 +37,7 @@ bool Sight::LineOfSight(int x1, int y1, int x2, int y2, bool report) const
         return Fails("Range exceeds maximum visibility");
     if (!IsOnMap(x1, y1) || !IsOnMap(x2, y2))
         return Fails("Failure of general LOS algorithm");
-    const Line line{x1, y1, x2, y2, distance, HeightDifference(x1, y1, x2, y2)};
+    const Line line{x1, y1, x2, y2, distance, HeightDifference(x1, y1, x2, y2), Elevation(x1, y1)};
     if (x1 == x2)
         return WalkColumn(line);
     Direction first;
@@ -54,26 +54,20 @@ bool Sight::LineOfSight(int x1, int y1, int x2, int y2, bool report) const
     }
 }
 
-template <class Cover>
-bool Sight::PassesHex(int x, int y, double terrainFeet, double rise, int b, int distance, int heightDelta,
-                      Cover cover) const
-{
-    // The line's height at (x, y) is b h / d; both sides are multiplied by d.
-    const double line = static_cast<double>(b) * heightDelta;
-    if ((terrainFeet + rise) * distance > line)
-        return Blocks(x, y, "Line-Of-Sight is blocked by terrain");
-    // The height test first: it is cheaper than adding up the hex's units.
-    if (!((_parameters._manHeight * FeetPerMetre + rise) * distance > line))
-        return true;
-    return PassesCover(cover(), x, y);
-}
-
 bool Sight::HexBlocksSight(int x1, int y1, int x, int y, int distance, int heightDelta) const
 {
-    if (!IsOnMap(x, y) || !IsOnMap(x1, y1))
+    if (!IsOnMap(x1, y1))
         return true;
-    return PassesHex(x, y, TerrainFeet(x, y), HeightDifference(x1, y1, x, y), HexDistance(x1, y1, x, y), distance,
-                     heightDelta, [&] { return _spottingPass || UnitsShown(x, y) ? CoverOf(x, y) : UnitCover::None; });
+    return Clear(Line{x1, y1, x1, y1, distance, heightDelta, Elevation(x1, y1)}, x, y);
+}
+
+bool Sight::Clear(const Line& line, int x, int y) const
+{
+    if (!IsOnMap(x, y))
+        return true;
+    return PassesHex(x, y, TerrainFeet(x, y), (Elevation(x, y) - line.level1) * ContourInterval(),
+                     HexDistance(line.x1, line.y1, x, y), line.distance, line.heightDelta,
+                     [&] { return _spottingPass || UnitsShown(x, y) ? CoverOf(x, y) : UnitCover::None; });
 }
 
 double Sight::TerrainFeet(int x, int y) const
@@ -107,29 +101,21 @@ Sight::Segment Sight::SegmentBetween(int x1, int y1, int x2, int y2) const
 
 Sight::Segment Sight::SegmentBetween(int x1, int y1, int x2, int y2, int distance) const
 {
-    Segment line{x1, y1, x2, y2, HexCentreX(x1, y1), HexCentreY(x1, y1), 0.0, 0.0, 0.0, distance, 0, 0};
-    line.dx = HexCentreX(x2, y2) - line.ax;
-    line.dy = HexCentreY(x2, y2) - line.ay;
-    line.lengthSquared = line.dx * line.dx + line.dy * line.dy;
-    if (IsOnMap(x1, y1) && IsOnMap(x2, y2)) {
-        line.heightDelta = HeightDifference(x1, y1, x2, y2);
-        line.level1 = Elevation(x1, y1);
-    }
-    return line;
+    if (IsOnMap(x1, y1) && IsOnMap(x2, y2))
+        return SegmentBetween(LineEndAt(x1, y1), LineEndAt(x2, y2), distance);
+    // Off the map the line has no heights.
+    return SegmentBetween(LineEnd{HexPos(x1, y1), HexCentreX(x1, y1), HexCentreY(x1, y1), 0},
+                          LineEnd{HexPos(x2, y2), HexCentreX(x2, y2), HexCentreY(x2, y2), 0}, distance);
+}
+
+Sight::LineEnd Sight::LineEndAt(int x, int y) const
+{
+    return LineEnd{HexPos(x, y), HexCentreX(x, y), HexCentreY(x, y), IsOnMap(x, y) ? Elevation(x, y) : 0};
 }
 
 Sight::Obstacle Sight::ObstacleAt(int x, int y) const
 {
     return Obstacle{TerrainFeet(x, y), Elevation(x, y), CoverOf(x, y)};
-}
-
-bool Sight::ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle) const
-{
-    if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2))
-        return false;
-    const double rise = (obstacle.level - line.level1) * ContourInterval();
-    return !PassesHex(z.x, z.y, obstacle.terrainFeet, rise, HexDistance(line.x1, line.y1, z.x, z.y), line.distance,
-                      line.heightDelta, [&] { return obstacle.cover; });
 }
 
 bool Sight::LineThroughSkirmishers(int x1, int y1, int x2, int y2) const

@@ -4,6 +4,7 @@
 // (SightWalkers.cpp).
 #pragma once
 
+#include "HexGeometry.h"
 #include "HexPos.h"
 #include "Retreat.h"
 #include "XCString.h"
@@ -21,6 +22,13 @@ public:
         int distance;
         int heightDelta;
         int level1; // the first hex's elevation level
+    };
+
+    // One end of sight lines, read once for the many lines that start or end there.
+    struct LineEnd {
+        HexPos hex;
+        double cx, cy; // the centre
+        int level;     // the elevation level, 0 off the map
     };
 
     // What the units of a hex do to a line that passes below the height of men there.
@@ -60,6 +68,26 @@ protected:
     Segment SegmentBetween(int x1, int y1, int x2, int y2) const;
     // The same for two hexes the given distance apart.
     Segment SegmentBetween(int x1, int y1, int x2, int y2, int distance) const;
+    // The same between two ends read before (both on the map). Inline: spotting builds one
+    // for every line it weighs.
+    Segment SegmentBetween(const LineEnd& from, const LineEnd& to, int distance) const
+    {
+        const double dx = to.cx - from.cx;
+        const double dy = to.cy - from.cy;
+        return Segment{from.hex.x,
+                       from.hex.y,
+                       to.hex.x,
+                       to.hex.y,
+                       from.cx,
+                       from.cy,
+                       dx,
+                       dy,
+                       dx * dx + dy * dy,
+                       distance,
+                       (to.level - from.level) * ContourInterval(),
+                       from.level};
+    }
+    LineEnd LineEndAt(int x, int y) const;
     // The hex on the map as the lines of a spotting pass find it.
     Obstacle ObstacleAt(int x, int y) const;
     // For a line within the visibility, both ends on the map, that passes well inside hex z
@@ -129,6 +157,7 @@ private:
         int x1, y1, x2, y2;
         int distance;
         int heightDelta;
+        int level1; // the first hex's elevation level
     };
     bool Clear(const Line& line, int x, int y) const;
     // Clear unless both hexes are on the map and block.
@@ -140,3 +169,27 @@ private:
     bool WalkArc(const Line& line, bool downward) const;
     bool WalkGeneral(const Line& line, Direction sector) const;
 };
+
+// Inline: spotting tests a kept blocking hex against nearly every line it weighs.
+template <class Cover>
+inline bool Sight::PassesHex(int x, int y, double terrainFeet, double rise, int b, int distance, int heightDelta,
+                             Cover cover) const
+{
+    // The line's height at (x, y) is b h / d; both sides are multiplied by d.
+    const double line = static_cast<double>(b) * heightDelta;
+    if ((terrainFeet + rise) * distance > line)
+        return Blocks(x, y, "Line-Of-Sight is blocked by terrain");
+    // The height test first: it is cheaper than adding up the hex's units.
+    if (!((_parameters._manHeight * FeetPerMetre + rise) * distance > line))
+        return true;
+    return PassesCover(cover(), x, y);
+}
+
+inline bool Sight::ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle) const
+{
+    if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2))
+        return false;
+    const double rise = (obstacle.level - line.level1) * ContourInterval();
+    return !PassesHex(z.x, z.y, obstacle.terrainFeet, rise, HexDistance(line.x1, line.y1, z.x, z.y), line.distance,
+                      line.heightDelta, [&] { return obstacle.cover; });
+}

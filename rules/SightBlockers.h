@@ -7,6 +7,7 @@
 #include "Sight.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -19,27 +20,37 @@ public:
         HexPos hex{-1, -1};
         double cx = 0.0, cy = 0.0;
         Sight::Obstacle obstacle;
+        // The directions from the aimed centre (Aim) of the lines that may pass within 1/2
+        // of the centre: from turn, turnWidth on, in the turns of Turn.
+        float turn = 0.0f, turnWidth = 4.0f;
     };
     static Kept At(HexPos z, const Sight::Obstacle& obstacle = {});
 
     bool Contains(HexPos z) const;
     // Keeps z first, dropping the one unused the longest when all places are taken.
     void Add(const Kept& z);
+    // The next lines start at the centre (cx, cy): each of them then weighs only the kept
+    // hexes that lie in its direction from there.
+    void Aim(double cx, double cy);
     // Tests the kept hexes the line passes well inside with blocks(kept), the latest used
     // first, until one answers true (it becomes the first), and answers whether one did.
     // Every line walker visits such a hex or fails before, so the answer is the walk's.
     template <class Blocks> bool AnyBlocks(const Sight::Segment& line, Blocks blocks)
     {
-        for (auto z = _kept.begin(); z != _kept.end(); ++z)
-            if (PassesWellInside(line, *z) && blocks(*z)) {
-                // Moved first by one block copy: the kept hexes are plain values.
-                const Kept used = *z;
-                std::move_backward(_kept.begin(), z, z + 1);
-                _kept.front() = used;
-                return true;
-            }
-        return false;
+        if (_aimed && line.ax == _aimX && line.ay == _aimY && line.lengthSquared > 0.0) {
+            const float turn = static_cast<float>(Turn(line.dx, line.dy));
+            return Scan(line, blocks, [turn](const Kept& z) { return Faces(z, turn); });
+        }
+        return Scan(line, blocks, [](const Kept&) { return true; });
     }
+    // The direction (dx, dy), not both 0, as a pseudo-angle in [0, 4) that grows with the
+    // angle: 0 along x, 1 along y, 2 against x, 3 against y. Cheaper than the angle.
+    static double Turn(double dx, double dy)
+    {
+        const double p = dx / (std::fabs(dx) + std::fabs(dy));
+        return dy < 0.0 ? 3.0 + p : 1.0 - p;
+    }
+
     // AnyBlocks, first trying remembered, a hex that blocked a line before (lines to one hex
     // from hexes near each other mostly pass the same blocking hex), which then takes the
     // hex that answered true.
@@ -74,5 +85,34 @@ public:
     }
 
 private:
+    // AnyBlocks over the kept hexes that the line may face.
+    template <class Blocks, class Facing> bool Scan(const Sight::Segment& line, Blocks blocks, Facing facing)
+    {
+        // A copy that blocks cannot reach stays in registers through the scan.
+        const Sight::Segment scanned = line;
+        for (auto z = _kept.begin(); z != _kept.end(); ++z)
+            if (facing(*z) && PassesWellInside(scanned, *z) && blocks(*z)) {
+                // Moved first by one block copy: the kept hexes are plain values.
+                if (z != _kept.begin()) {
+                    const Kept used = *z;
+                    std::move_backward(_kept.begin(), z, z + 1);
+                    _kept.front() = used;
+                }
+                return true;
+            }
+        return false;
+    }
+    // True when a line from the aimed centre in direction turn may pass within 1/2 of z's.
+    static bool Faces(const Kept& z, float turn)
+    {
+        float past = turn - z.turn;
+        past += past < 0.0f ? 4.0f : 0.0f;
+        return past <= z.turnWidth;
+    }
+    // Sets z's directions from the aimed centre.
+    void TurnsFromAim(Kept& z) const;
+
     std::vector<Kept> _kept;
+    bool _aimed = false;
+    double _aimX = 0.0, _aimY = 0.0;
 };

@@ -5,6 +5,9 @@
 
 #include "HexGeometry.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The side hex of column e beside the row line: an odd column's hexes sit higher, so the line
@@ -12,11 +15,6 @@ namespace {
 int RowSide(int e) { return (e & 1) ? 1 : -1; }
 
 } // namespace
-
-bool Sight::Clear(const Line& line, int x, int y) const
-{
-    return HexBlocksSight(line.x1, line.y1, x, y, line.distance, line.heightDelta);
-}
 
 bool Sight::ClearBetween(const Line& line, HexPos a, HexPos b) const
 {
@@ -80,7 +78,8 @@ bool Sight::WalkGeneral(const Line& line, Direction sector) const
     double slope = 0.0;
     double intercept = 0.0;
     SightLine(line.x1, line.y1, line.x2, line.y2, slope, intercept);
-    const Direction choices[] = {sector, sector.Clockwise(), sector.CounterClockwise()};
+    // By side index, the sector's side first.
+    const int choices[] = {sector.Index(), sector.Clockwise().Index(), sector.CounterClockwise().Index()};
     HexPos hex(line.x1, line.y1);
     // A line nearly along a column zigzags across the boundary of two columns and crosses
     // up to about 4/3 hexsides per hex of distance; no line needs twice as many. A walk that
@@ -93,15 +92,10 @@ bool Sight::WalkGeneral(const Line& line, Direction sector) const
             return false;
         if (steps == maxSteps)
             return Fails("Failure of general LOS algorithm");
-        Direction next;
-        for (Direction d : choices)
-            if (CrossesHexside(d, hex.x, hex.y, slope, intercept)) {
-                next = d;
-                break;
-            }
-        if (!next.IsHexside())
-            return Fails("Failure of general LOS algorithm");
-        if (!NeighbourInGrid(next, hex.x, hex.y, hex, Width(), Height()))
+        const int* next = std::find_if(std::begin(choices), std::end(choices), [&](int side) {
+            return CrossesHexsideAt(side, hex.x, hex.y, slope, intercept);
+        });
+        if (next == std::end(choices) || !NeighbourAcrossInGrid(*next, hex.x, hex.y, hex, Width(), Height()))
             return Fails("Failure of general LOS algorithm");
     }
 }

@@ -97,7 +97,7 @@ private:
     void FitSpotMaps();
     // A hex that side a's hexes may see or be seen from, with what it holds.
     struct Watched {
-        HexPos hex;
+        LineEnd end;
         bool enemy; // the enemy's, else side a's abandoned guns
         bool spotter;
         bool weakSpotter;

@@ -28,7 +28,7 @@ void Spotted::RecomputeAll()
             if (hexSide == enemy && !abandonedGuns)
                 _spotted[enemy][x][y] = Seen;
             if (hexSide == enemy || (hexSide == side && abandonedGuns))
-                watched.push_back({HexPos(x, y), hexSide == enemy, HexHasSpotter(x, y, false),
+                watched.push_back({LineEndAt(x, y), hexSide == enemy, HexHasSpotter(x, y, false),
                                    HexHasSpotter(x, y, true), SightBlockers::Kept{}});
             if (hexSide == side)
                 own.emplace_back(x, y);
@@ -55,16 +55,18 @@ void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched
     // Both ends and every blocking hex are on the map, the lines within the visibility and
     // the units of the blocking hexes as they were found, as ObstacleBlocksPassingLine asks.
     const int visibility = CurrentVisibility();
+    const LineEnd from = LineEndAt(x, y);
+    blockers.Aim(from.cx, from.cy);
     const auto inSight = [&](Watched& w, int distance) {
         if (distance > visibility)
             return false;
-        const Segment line = SegmentBetween(x, y, w.hex.x, w.hex.y, distance);
+        const Segment line = SegmentBetween(from, w.end, distance);
         const auto blocks = [&](const SightBlockers::Kept& z) {
             return ObstacleBlocksPassingLine(line, z.hex, z.obstacle);
         };
         if (blockers.AnyBlocks(line, blocks, w.blocker))
             return false;
-        if (LineOfSight(x, y, w.hex.x, w.hex.y, false))
+        if (LineOfSight(x, y, w.end.hex.x, w.end.hex.y, false))
             return true;
         const HexPos z = _blockingHex;
         if (z == HexPos(-1, -1))
@@ -79,7 +81,7 @@ void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched
         unmarkedFixed = false;
     };
     for (Watched& w : watched) {
-        const HexPos h = w.hex;
+        const HexPos h = w.end.hex;
         const bool enemyHex = w.enemy;
         const bool fixedToMark = enemyHex && unmarkedFixed;
         const bool hSpots = w.spotter;

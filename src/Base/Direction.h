@@ -41,7 +41,7 @@ public:
     // n steps clockwise (n > 0) or -n steps counter-clockwise (n < 0); None stays None.
     Direction Rotate(int n) const;
     // The direction across the hex; any value outside the six bits gives None.
-    Direction Opposite() const;
+    constexpr Direction Opposite() const;
 
     // 0 for Up ... 5 for Up-Left; 6 for None or any other value.
     constexpr int Index() const;
@@ -68,8 +68,19 @@ private:
 
 constexpr bool Direction::IsHexside() const
 {
-    return _value == Up || _value == UpRight || _value == DownRight || _value == Down || _value == DownLeft ||
-           _value == UpLeft;
+    // One of the six lowest bits alone.
+    return _value > 0 && _value <= UpLeft && (_value & (_value - 1)) == 0;
+}
+
+// Three steps round the six bits: each moves to the bit three places along, the last three
+// wrapping. Inline: every weighed step asks it.
+constexpr Direction Direction::Opposite() const
+{
+    if (!IsHexside()) {
+        return None;
+    }
+    const auto bits = static_cast<unsigned>(_value);
+    return static_cast<int>(((bits << 3) | (bits >> 3)) & 0x3fu);
 }
 
 constexpr int Direction::Index() const { return IsHexside() ? std::countr_zero(static_cast<unsigned>(_value)) : 6; }

@@ -1,5 +1,5 @@
-// Geometry of the offset-column hex grid. Integer formulas are worked in 64 bits, so that no
-// pair of hexes, however far apart or off the map, overflows them.
+// Geometry of the offset-column hex grid. Integer formulas are worked in 64 bits (hexgrid), so
+// that no pair of hexes, however far apart or off the map, overflows them.
 #include "HexGeometry.h"
 
 #include <cmath>
@@ -9,21 +9,7 @@
 
 namespace {
 
-using Wide = std::int64_t;
-
-int Saturated(Wide value)
-{
-    return value > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(value);
-}
-
-Wide Parity(int x) { return x & 1; }
-
-Wide ColumnsApart(int x1, int x2) { return std::llabs(Wide{x2} - x1); }
-
-// The row reached after the columns between x1 and x2 by stepping up diagonally from row y1
-// (the ray through the Up-Right or Up-Left neighbours), and by stepping down diagonally.
-Wide RayRowUp(int x1, int y1, int x2) { return y1 - (ColumnsApart(x1, x2) + Parity(x1)) / 2; }
-Wide RayRowDown(int x1, int y1, int x2) { return y1 + (ColumnsApart(x1, x2) - Parity(x1) + 1) / 2; }
+using namespace hexgrid;
 
 Wide WideArcSpanUp(int x1, int x2)
 {
@@ -44,20 +30,6 @@ void Assign(Direction& first, Direction& second, Direction one, Direction other)
 }
 
 } // namespace
-
-int HexDistance(int x1, int y1, int x2, int y2)
-{
-    const Wide n = ColumnsApart(x1, x2);
-    const Wide top = RayRowUp(x1, y1, x2);
-    const Wide bottom = RayRowDown(x1, y1, x2);
-    if (y2 < top) {
-        return Saturated(n + (top - y2));
-    }
-    if (y2 > bottom) {
-        return Saturated(n + (y2 - bottom));
-    }
-    return Saturated(n);
-}
 
 int ArcSpanUp(int x1, int x2) { return Saturated(WideArcSpanUp(x1, x2)); }
 

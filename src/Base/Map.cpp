@@ -69,11 +69,6 @@ bool Map::SetVersion(int version)
 
 int Map::ElevationHeight(int x, int y) const { return Elevation(x, y) * _contourInterval + _baseElevation; }
 
-bool Map::Neighbour(Direction d, int x, int y, HexPos& out) const
-{
-    return NeighbourInGrid(d, x, y, out, _width, _height);
-}
-
 void Map::ClampRange(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const
 {
     x0 = std::max(0, x - r);

@@ -5,6 +5,7 @@
 
 #include "Direction.h"
 #include "FileError.h"
+#include "HexGeometry.h"
 #include "HexPos.h"
 #include "MapHex.h"
 #include "MapLabel.h"
@@ -65,8 +66,12 @@ public:
     DirectionSet Hexsides(int x, int y, HexsideLayer layer) const { return Hex(x, y).Sides(layer); }
     // Any x and y.
     bool IsOnMap(int x, int y) const { return x >= 0 && x < _width && y >= 0 && y < _height; }
-    // The hex across side d; false, out untouched, when it lies off the map.
-    bool Neighbour(Direction d, int x, int y, HexPos& out) const;
+    // The hex across side d; false, out untouched, when it lies off the map. Inline: the path
+    // searches ask it for every step they weigh.
+    bool Neighbour(Direction d, int x, int y, HexPos& out) const
+    {
+        return NeighbourInGrid(d, x, y, out, _width, _height);
+    }
     // The square of hexes within r columns and rows of (x, y), clipped to the map.
     void ClampRange(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const;
     const char* TerrainName(int x, int y) const { return Hex(x, y).TerrainName(); }

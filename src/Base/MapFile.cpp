@@ -280,11 +280,12 @@ bool Map::DecodeGrid(LineReader& in, const std::string& what, const GridCharValu
     const auto width = static_cast<std::size_t>(_width);
     const auto height = static_cast<std::size_t>(_height);
     plane.resize(width * height);
+    const RotorScrambler::PreparedValues& prepared = _mapScrambler.Prepare(values);
     for (int y = 0; y < _height; ++y) {
         if (!in.ReadGridLine(_width, what, line))
             return false;
         std::uint8_t* const row = plane.data() + static_cast<std::size_t>(y);
-        const std::size_t done = scrambled ? _mapScrambler.ScrambleIntoValues(line.data(), width, values, row, height)
+        const std::size_t done = scrambled ? _mapScrambler.ScrambleIntoValues(line.data(), width, prepared, row, height)
                                            : DecodePlainLine(line, width, values, row, height);
         if (done == width)
             continue;

@@ -31,6 +31,7 @@ void RotorScrambler::Key(Random& generator)
         rotor.Key(generator);
     _reflector.KeyReflector(generator);
     BuildMaps();
+    _keyedSeed.reset();
 }
 
 // A rotor at position p maps place c as it maps place c + p at the blank, shifted back by
@@ -60,6 +61,31 @@ void RotorScrambler::BuildMaps()
     for (int p = 0; p < Rotor::CharCount; ++p)
         for (int c = 0; c < Rotor::CharCount; ++c)
             _turnMaps[p][c] = last.backward[p][_reflectorMap[last.forward[p][c]]];
+    _prepared.clear();
+    _middleAt.fill(-1);
+}
+
+const RotorScrambler::PreparedValues& RotorScrambler::Prepare(const CharValues& values)
+{
+    for (const PreparedValues& made : _prepared)
+        if (made.values == values)
+            return made;
+    // The few tables of one file type; a scrambler that meets more makes them again.
+    constexpr std::size_t Kept = 4;
+    if (_prepared.size() == Kept)
+        _prepared.pop_front();
+    PreparedValues& made = _prepared.emplace_back();
+    made.values = values;
+    if (std::any_of(values.begin(), values.end(), [](std::int16_t value) { return value >= Refused; }))
+        return made;
+    made.rows.resize(Rotor::CharCount);
+    for (int p = 0; p < Rotor::CharCount; ++p) {
+        for (int c = 0; c < Rotor::CharCount; ++c) {
+            const std::int16_t value = values[_maps[0].backward[p][c] + Rotor::FirstChar];
+            made.rows[p][c] = value < 0 ? Refused : static_cast<std::uint8_t>(value);
+        }
+    }
+    return made;
 }
 
 void RotorScrambler::TurnRow(const CharMap& atBlank, int position, CharMap& row)
@@ -77,8 +103,14 @@ void RotorScrambler::TurnRow(const CharMap& atBlank, int position, CharMap& row)
 
 void RotorScrambler::KeyFromSeed(int seed)
 {
+    if (_keyedSeed == seed) {
+        _rotors = _keyedRotors;
+        return;
+    }
     RandomSC generator(seed);
     Key(generator);
+    _keyedSeed = seed;
+    _keyedRotors = _rotors;
 }
 
 void RotorScrambler::KeyFromText(const char* text) { KeyFromSeed(SignedByteSum(text)); }
@@ -212,7 +244,6 @@ std::size_t RotorScrambler::PassWithMaps(const char* text, std::size_t size, Sin
     };
     // Between its wrap and its turnover rotor 0 turns alone: the characters of such a run
     // meet the other rotors at the same positions, composed once into one row.
-    [[maybe_unused]] CharMap middleRow{};
     std::size_t i = 0;
     while (i < size) {
         const int toWrap = Last - at[0];
@@ -228,9 +259,13 @@ std::size_t RotorScrambler::PassWithMaps(const char* text, std::size_t size, Sin
         if constexpr (Count == 2) {
             inner = turnMaps[at[1]].data();
         } else if constexpr (Count > 2) {
-            for (int c = 0; c < Rotor::CharCount; ++c)
-                middleRow[static_cast<std::size_t>(c)] = static_cast<unsigned char>(middle(c));
-            inner = middleRow.data();
+            static_assert(Count <= MiddleRotors + 1);
+            if (!std::equal(at.begin() + 1, at.end(), _middleAt.begin())) {
+                for (int c = 0; c < Rotor::CharCount; ++c)
+                    _middleRow[static_cast<std::size_t>(c)] = static_cast<unsigned char>(middle(c));
+                std::copy(at.begin() + 1, at.end(), _middleAt.begin());
+            }
+            inner = _middleRow.data();
         }
         const int first = at[0] + 1;
         const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text) + i;
@@ -238,6 +273,9 @@ std::size_t RotorScrambler::PassWithMaps(const char* text, std::size_t size, Sin
         for (;;) {
             if constexpr (Count == 1)
                 k += PassRun(bytes + k, run - k, turnMaps + first + k, nullptr, nullptr, sink);
+            else if constexpr (Count == 2 && Sink::TakesRuns)
+                k += sink.Run(bytes + k, run - k, maps[0]->forward.data() + first + k, turnMaps[at[1]],
+                              static_cast<std::size_t>(first) + k);
             else
                 k += PassRun(bytes + k, run - k, maps[0]->forward.data() + first + k, inner,
                              maps[0]->backward.data() + first + k, sink);
@@ -268,6 +306,7 @@ namespace {
 // The scrambled characters written over the text.
 class InPlaceSink {
 public:
+    static constexpr bool TakesRuns = false;
     InPlaceSink(const RotorScrambler& scrambler, char* text) : _scrambler(&scrambler), _at(text) {}
     bool Printable(int place)
     {
@@ -289,6 +328,7 @@ private:
 // the table refuses (a negative value) or one that is not printable stops the pass.
 class TableSink {
 public:
+    static constexpr bool TakesRuns = false;
     TableSink(const RotorScrambler::CharValues& values, std::uint8_t* out, std::size_t stride)
         : _values(values.data() + Rotor::FirstChar), _out(out), _stride(stride)
     {
@@ -304,10 +344,48 @@ public:
     }
     bool Other(unsigned char) { return false; }
 
-private:
+protected:
     const std::int16_t* _values;
     std::uint8_t* _out;
     std::size_t _stride;
+};
+
+// TableSink for two rotors, which also takes whole runs: a printable byte's value is three
+// lookups in a row, the last of them in rotor 0's backward rows composed with the values.
+class RunValueSink : public TableSink {
+public:
+    static constexpr bool TakesRuns = true;
+    RunValueSink(const RotorScrambler::CharValues& values, const std::vector<RotorScrambler::ValueRow>& rows,
+                 std::uint8_t* out, std::size_t stride)
+        : TableSink(values, out, stride), _rows(rows.data())
+    {
+    }
+    // The run's bytes from rotor 0's position first (forward starting at its row); the count
+    // taken before the first that is not printable or that the table refuses. The values go
+    // through a local pointer, which their stores cannot alias.
+    std::size_t Run(const unsigned char* text, std::size_t run, const RotorScrambler::CharMap* forward,
+                    const RotorScrambler::CharMap& inner, std::size_t first)
+    {
+        const RotorScrambler::ValueRow* const rows = _rows + first;
+        const std::size_t stride = _stride;
+        std::uint8_t* at = _out;
+        std::size_t k = 0;
+        for (; k < run; ++k) {
+            const unsigned place = text[k] - unsigned{Rotor::FirstChar};
+            if (place >= unsigned{Rotor::CharCount})
+                break;
+            const std::uint8_t value = rows[k][inner[forward[k][place]]];
+            if (value == RotorScrambler::Refused)
+                break;
+            *at = value;
+            at += stride;
+        }
+        _out = at;
+        return k;
+    }
+
+private:
+    const RotorScrambler::ValueRow* _rows;
 };
 
 } // namespace
@@ -328,10 +406,20 @@ void RotorScrambler::ScrambleInPlace(char* text, std::size_t size)
 std::size_t RotorScrambler::ScrambleIntoValues(const char* text, std::size_t size, const CharValues& values,
                                                std::uint8_t* out, std::size_t stride)
 {
+    return ScrambleIntoValues(text, size, Prepare(values), out, stride);
+}
+
+std::size_t RotorScrambler::ScrambleIntoValues(const char* text, std::size_t size, const PreparedValues& prepared,
+                                               std::uint8_t* out, std::size_t stride)
+{
+    const CharValues& values = prepared.values;
     const TableSink sink(values, out, stride);
     switch (_rotors.size()) {
     case 1: return PassWithMaps<1>(text, size, sink);
-    case 2: return PassWithMaps<2>(text, size, sink);
+    case 2:
+        if (prepared.rows.empty())
+            return PassWithMaps<2>(text, size, sink);
+        return PassWithMaps<2>(text, size, RunValueSink(values, prepared.rows, out, stride));
     case 3: return PassWithMaps<3>(text, size, sink);
     default: break;
     }

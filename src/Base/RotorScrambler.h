@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,8 @@ public:
 
     // Keys every rotor in order, then the reflector, all from one generator.
     void Key(Random& generator);
-    // Key from a RandomSC seeded with seed.
+    // Key from a RandomSC seeded with seed. Keying again from the seed of the last keying
+    // only turns the rotors back to where that keying left them: the tables are the same.
     void KeyFromSeed(int seed);
     // KeyFromSeed with the 32-bit wrapping sum of the text's bytes taken as signed bytes.
     void KeyFromText(const char* text);
@@ -43,15 +46,35 @@ public:
     // rotors as after the characters before it; the count of characters stored.
     std::size_t ScrambleIntoValues(const char* text, std::size_t size, const CharValues& values, std::uint8_t* out,
                                    std::size_t stride);
+    // A table of values with the rows of rotor 0 composed with it, for the passes of a whole
+    // grid: made on its first use after the last keying; the reference holds until the next
+    // keying or the fourth table after it.
+    struct PreparedValues;
+    const PreparedValues& Prepare(const CharValues& values);
+    std::size_t ScrambleIntoValues(const char* text, std::size_t size, const PreparedValues& values, std::uint8_t* out,
+                                   std::size_t stride);
+
+    // The value of the character that each place comes out as after rotor 0 backwards at one
+    // of its positions, for a two-rotor pass into values; refused characters have Refused. A
+    // byte a value, so that the rows stay in the nearest cache beside the grid the values go
+    // into.
+    static constexpr std::uint8_t Refused = 0xFF;
+    // Places 0..94 of the printable characters.
+    using CharMap = std::array<unsigned char, Rotor::CharCount>;
+    using ValueRow = std::array<std::uint8_t, Rotor::CharCount>;
 
     // Rotor 0 steps; each rotor that now stands at its turnover steps the next one.
     void Step();
     // Forward through rotors 0..n-1, the reflector, backward through rotors n-1..0.
     unsigned char Transform(unsigned char c) const;
 
+    struct PreparedValues {
+        CharValues values{};
+        // Empty when a value does not fit below Refused.
+        std::vector<ValueRow> rows;
+    };
+
 private:
-    // Places 0..94 of the printable characters.
-    using CharMap = std::array<unsigned char, Rotor::CharCount>;
     // A rotor's mapping of every printable character at each of its positions.
     struct RotorMaps {
         std::array<CharMap, Rotor::CharCount> forward;
@@ -71,11 +94,21 @@ private:
 
     std::vector<Rotor> _rotors;
     Rotor _reflector;
+    // The seed of the last KeyFromSeed and the rotors as it left them; none after Key.
+    std::optional<int> _keyedSeed;
+    std::vector<Rotor> _keyedRotors;
     std::vector<RotorMaps> _maps;
     CharMap _reflectorMap{};
     // The last rotor, the reflector and the last rotor backwards composed into one mapping
     // for each of the last rotor's positions: the innermost three lookups become one.
     std::array<CharMap, Rotor::CharCount> _turnMaps{};
+    std::deque<PreparedValues> _prepared;
+    // With more than two rotors, the row of rotors 1.. and back composed for the run of rotor
+    // 0 alone, and the positions of those rotors it was composed at (-1 for none): every run
+    // until rotor 1 steps, in this pass or the next, shares it.
+    static constexpr std::size_t MiddleRotors = 2;
+    CharMap _middleRow{};
+    std::array<int, MiddleRotors> _middleAt{};
 };
 
 // The scrambler of map files, two rotors, keyed anew for every map read or written.

@@ -205,8 +205,15 @@ public:
     bool IsKnownOccupied(int x, int y) const;
     // A record that is neither leader nor supply wagon, neither routed nor uncrewed.
     bool HasCombatUnit(int x, int y) const;
-    DirectionSet Breastworks(int x, int y) const;
-    bool HasFortification(int x, int y, std::uint32_t bits) const;
+    // Inline, as every weighed step asks both.
+    DirectionSet Breastworks(int x, int y) const
+    {
+        return _breastworks.Contains(x, y) ? _breastworks[x][y] : DirectionSet();
+    }
+    bool HasFortification(int x, int y, std::uint32_t bits) const
+    {
+        return _fortifications.Contains(x, y) && (_fortifications[x][y] & bits) != 0;
+    }
     // The loss grid of the nation slot at the hex, without the marker bit.
     int HexLosses(int x, int y, int slot) const;
     bool HasGunWreck(int x, int y) const;

@@ -17,7 +17,9 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,25 +56,52 @@ std::string WrittenPath(const XCString& held, const char* folder)
 // The records' lines, formatted into one buffer and handed to the stream in large pieces.
 class RecordLines {
 public:
-    explicit RecordLines(std::ostream& out) : _out(out), _buffer(ChunkSize + LineRoom) {}
+    // The buffer is left uninitialised: every byte handed on is written first.
+    explicit RecordLines(std::ostream& out)
+        : _out(out),
+          _buffer(std::make_unique_for_overwrite<char[]>(ChunkSize + LineRoom)),
+          _capacity(ChunkSize + LineRoom)
+    {
+    }
     RecordLines(const RecordLines&) = delete;
     RecordLines& operator=(const RecordLines&) = delete;
 
     RecordLines& Number(long long value)
     {
         MakeRoom(MaxDigits);
-        char* const at = _buffer.data() + _used;
+        char* const at = _buffer.get() + _used;
         _used += static_cast<std::size_t>(std::to_chars(at, at + MaxDigits, value).ptr - at);
         return *this;
     }
     RecordLines& Text(std::string_view text)
     {
         MakeRoom(text.size());
-        std::copy(text.begin(), text.end(), _buffer.data() + _used);
+        std::copy(text.begin(), text.end(), _buffer.get() + _used);
         _used += text.size();
         return *this;
     }
     RecordLines& Blank() { return Put(' '); }
+    // "kind path v1 .. v7" and, for a unit on the map, " x y": one line's numbers written
+    // through a local pointer, which the bytes' stores cannot alias, so that no number waits
+    // for the count of the one before to come back from memory.
+    void UnitLine(int kind, std::string_view path, const std::array<long long, 7>& values, const HexPos* hex)
+    {
+        char* at = Reserve(path.size() + (values.size() + 3) * (MaxDigits + 1));
+        at = std::to_chars(at, at + MaxDigits, kind).ptr;
+        *at++ = ' ';
+        at = std::copy(path.begin(), path.end(), at);
+        for (const long long value : values) {
+            *at++ = ' ';
+            at = std::to_chars(at, at + MaxDigits, value).ptr;
+        }
+        if (hex) {
+            *at++ = ' ';
+            at = std::to_chars(at, at + MaxDigits, hex->x).ptr;
+            *at++ = ' ';
+            at = std::to_chars(at, at + MaxDigits, hex->y).ptr;
+        }
+        _used = static_cast<std::size_t>(at - _buffer.get());
+    }
     // "kind x y".
     RecordLines& Head(int kind, int x, int y) { return Number(kind).Blank().Number(x).Blank().Number(y); }
     void EndLine()
@@ -83,7 +112,7 @@ public:
     }
     void Flush()
     {
-        _out.write(_buffer.data(), static_cast<std::streamsize>(_used));
+        _out.write(_buffer.get(), static_cast<std::streamsize>(_used));
         _used = 0;
     }
 
@@ -94,6 +123,11 @@ private:
     // The digits and sign of the longest long long.
     static constexpr std::size_t MaxDigits = 20;
 
+    char* Reserve(std::size_t size)
+    {
+        MakeRoom(size);
+        return _buffer.get() + _used;
+    }
     RecordLines& Put(char c)
     {
         MakeRoom(1);
@@ -102,12 +136,17 @@ private:
     }
     void MakeRoom(std::size_t size)
     {
-        if (_buffer.size() - _used < size)
-            _buffer.resize(std::max(_buffer.size() * 2, _used + size));
+        if (_capacity - _used >= size)
+            return;
+        _capacity = std::max(_capacity * 2, _used + size);
+        auto grown = std::make_unique_for_overwrite<char[]>(_capacity);
+        std::copy_n(_buffer.get(), _used, grown.get());
+        _buffer = std::move(grown);
     }
 
     std::ostream& _out;
-    std::vector<char> _buffer;
+    std::unique_ptr<char[]> _buffer;
+    std::size_t _capacity;
     std::size_t _used = 0;
 };
 
@@ -157,12 +196,10 @@ template <typename T> void WriteValueRecords(RecordLines& lines, int kind, const
         });
 }
 
-// "kind" and the unit's text (UnitState::Write).
-void WriteUnitLine(RecordLines& lines, ItemPaths& paths, int kind, const UnitState& unit)
+// "kind" and the unit's text (UnitState::Write), and the hex of a unit on the map.
+void WriteUnitLine(RecordLines& lines, ItemPaths& paths, int kind, const UnitState& unit, const HexPos* hex = nullptr)
 {
-    lines.Number(kind).Blank().Text(paths.Of(unit.item));
-    for (const long long value : unit.LineValues())
-        lines.Blank().Number(value);
+    lines.UnitLine(kind, paths.Of(unit.item), unit.LineValues(), hex);
 }
 
 void WriteUnitRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
@@ -170,9 +207,9 @@ void WriteUnitRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces
     ForEachMarkedCell(
         forces._hexUnits, [](const XCList<UnitState>& units) { return units.First() != nullptr; },
         [&](int x, int y, const XCList<UnitState>& units) {
+            const HexPos hex{x, y};
             for (const auto* node = units.First(); node; node = node->_next) {
-                WriteUnitLine(lines, paths, RecordUnit, node->_item);
-                lines.Blank().Number(x).Blank().Number(y);
+                WriteUnitLine(lines, paths, RecordUnit, node->_item, &hex);
                 lines.EndLine();
             }
         });

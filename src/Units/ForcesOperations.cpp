@@ -205,16 +205,6 @@ int Forces::ArrivalMovementUsed(int x, int y) const
     return _hexState.Contains(x, y) ? _hexState[x][y] & HexStateBits::ArrivalMovement : 0;
 }
 
-DirectionSet Forces::Breastworks(int x, int y) const
-{
-    return _breastworks.Contains(x, y) ? _breastworks[x][y] : DirectionSet();
-}
-
-bool Forces::HasFortification(int x, int y, std::uint32_t bits) const
-{
-    return _fortifications.Contains(x, y) && (_fortifications[x][y] & bits) != 0;
-}
-
 int Forces::HexLosses(int x, int y, int slot) const
 {
     if (slot < 0 || slot >= LossGridCount() || !_lossGrids[slot].Contains(x, y))

@@ -22,6 +22,15 @@ public:
         assert(width >= 0 && height >= 0);
         const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         if constexpr (std::is_trivially_copyable_v<T>) {
+            // A grid sized again as it was, with the same initial value, needs only the
+            // columns that may differ set back: a battle loaded again changes few of them.
+            if (width == _width && height == _height && count == _cells.size() && SameBytes(initial, _initial)) {
+                for (int x = 0; x < width; ++x)
+                    if (_touched[static_cast<std::size_t>(x)] != 0)
+                        std::fill_n(_cells.begin() + static_cast<std::ptrdiff_t>(Offset(x, 0)), height, initial);
+                std::fill(_touched.begin(), _touched.end(), 0);
+                return;
+            }
             // Plain cells are overwritten in place rather than constructed one by one, and a
             // value of zero bytes is one block write.
             _cells.resize(count);
@@ -65,8 +74,7 @@ public:
             cell = value;
         bool initial = false;
         if constexpr (std::is_trivially_copyable_v<T>)
-            initial =
-                std::memcmp(static_cast<const void*>(&value), static_cast<const void*>(&_initial), sizeof(T)) == 0;
+            initial = SameBytes(value, _initial);
         _touched.assign(_touched.size(), initial ? 0 : 1);
     }
 
@@ -116,6 +124,10 @@ public:
     }
 
 private:
+    static bool SameBytes(const T& left, const T& right)
+    {
+        return std::memcmp(static_cast<const void*>(&left), static_cast<const void*>(&right), sizeof(T)) == 0;
+    }
     static bool IsAllZeroBytes(const T& value)
     {
         std::array<unsigned char, sizeof(T)> bytes{};

@@ -172,6 +172,13 @@ TEST_F(PasswordEncryptionRoundTrip, WrongPasswordsAndEveryDamagedByteAreRefused)
               CryptoOk);
     ASSERT_EQ(encryption_detail::DecryptWithKeys(keys, salt, iv, cipher, opened), CryptoOk);
     EXPECT_EQ(opened, plain);
+    // The same keys seal again under a fresh vector what the password opens.
+    ByteBuffer iv2, cipher2;
+    ASSERT_EQ(encryption_detail::EncryptWithKeys(keys, salt, plain, iv2, cipher2), CryptoOk);
+    EXPECT_NE(iv2, iv);
+    ASSERT_EQ(DecryptWithPassword(Bytes(password), password.size(), salt, iv2, cipher2, opened), CryptoOk);
+    EXPECT_EQ(opened, plain);
+    EXPECT_EQ(encryption_detail::EncryptWithKeys(keys, ByteBuffer(7), plain, iv2, cipher2), CryptoMalformed);
     for (ByteBuffer* part : {&salt, &iv, &cipher}) {
         for (std::size_t i = 0; i < part->size(); ++i) {
             (*part)[i] ^= 0x01;

@@ -1,6 +1,8 @@
 // The game program driven on an X server through xdotool, in a player's own home folder.
 #include "GameOnScreen.h"
 
+#include "PhaseBanner.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,9 +111,8 @@ std::string PointerTo(int x, int y)
     return "mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " ";
 }
 
-// The phase banner's size.
-constexpr int BannerWidth = 266;
-constexpr int BannerHeight = 137;
+constexpr int BannerWidth = PhaseBanner::Width;
+constexpr int BannerHeight = PhaseBanner::Height;
 
 bool IsBanner(const Geometry& g) { return g.width == BannerWidth && g.height == BannerHeight; }
 

@@ -17,10 +17,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -510,11 +512,13 @@ private:
     }
 
     // The line of the menu's lines that is highlighted, once it is another than the one
-    // before; the one before when it does not move in the time.
+    // before; the one before when it does not move in the time. With settled, the line must
+    // also show in two pictures running: the keys of a jump may still be on their way.
     std::optional<int> Highlighted(const std::string& window, const std::vector<std::string>& lines,
-                                   std::optional<int> before, int milliseconds)
+                                   std::optional<int> before, int milliseconds, bool settled = false)
     {
         std::optional<int> line;
+        std::optional<int> seen;
         for (const auto start = Clock::now(); MillisecondsSince(start) < milliseconds; Pause(40)) {
             const GameOnScreen::Picture picture = GameOnScreen::Capture(window);
             if (picture.rgb.empty())
@@ -525,21 +529,48 @@ private:
                 // A picture taken while the menu paints may show a part of the band.
                 const MenuLayout layout(lines, picture.height, band->height);
                 _misfit = !layout.Fits();
-                if (_misfit)
+                if (_misfit) {
+                    seen.reset();
                     continue;
+                }
                 line = layout.LineAt(band->top);
             }
-            if (line && line != before)
+            if (line && line != before && (!settled || seen == line))
                 break;
+            seen = line;
         }
         return line;
     }
 
-    // Moves the highlight to the line with the arrow keys, a key at a time: the highlight
-    // passes over a greyed item.
+    // The presses of Down (Up when the target is above) that bring the highlight from the
+    // line to the target when no greyed item lies between: one per item, none per separator.
+    static int PressesBetween(const std::vector<std::string>& lines, std::optional<int> from, int target)
+    {
+        const int low = from ? std::min(*from, target) : -1;
+        const int high = from ? std::max(*from, target) : target;
+        int presses = 0;
+        for (int line = low + 1; line <= high; ++line)
+            presses += IsSeparator(lines[std::size_t(line)]) ? 0 : 1;
+        return presses;
+    }
+
+    // Moves the highlight to the line with the arrow keys: first as many at once as there are
+    // items between, then a key at a time, since the highlight passes over a greyed item.
     Reach MoveTo(const std::string& window, const std::vector<std::string>& lines, int target)
     {
         std::optional<int> current = Highlighted(window, lines, std::nullopt, 600);
+        if (const int presses = PressesBetween(lines, current, target); current != target && presses > 1 && !_misfit) {
+            const bool down = !current || *current < target;
+            GameOnScreen::Key(Repeated(down ? "Down" : "Up", presses));
+            current = Highlighted(window, lines, current, 3000, true);
+        }
+        return StepTo(window, lines, target, current);
+    }
+
+    // Moves the highlight from the current line to the target a key at a time.
+    Reach StepTo(const std::string& window, const std::vector<std::string>& lines, int target,
+                 std::optional<int> current)
+    {
         for (std::size_t steps = 0; steps <= lines.size() + 1; ++steps) {
             if (current == target)
                 return Reach::Chosen;
@@ -650,7 +681,9 @@ private:
 };
 
 // Starts the bundled battle and walks the items; the program still answers at the end.
-void WalkItems(const std::string& group, const std::vector<Item>& items, std::string* documents = nullptr)
+// Then the walker and the home are handed to after, when given.
+void WalkItems(const std::string& group, const std::vector<Item>& items,
+               const std::function<void(MenuWalker&, const WalkHome&)>& after = {})
 {
     const auto start = Clock::now();
     WalkHome home;
@@ -661,27 +694,64 @@ void WalkItems(const std::string& group, const std::vector<Item>& items, std::st
         ASSERT_TRUE(walker.Walk(item)) << "walked " << walker.Walked() << " of " << items.size();
     EXPECT_TRUE(walker.Finish()) << "after " << walker.Last();
     EXPECT_EQ(walker.Walked(), int(items.size()));
-    if (documents)
-        *documents = TempHome::ReadFile(home.Opened().string());
+    if (after)
+        after(walker, home);
     std::cout << group << ": " << items.size() << " items in " << MillisecondsSince(start) / 1000 << " s\n";
 }
 
 void WalkReportsAndCommands()
 {
     std::string documents;
-    WalkItems("reports",
-              Joined({Only("File", {"Save", "Save As...", "Snapshot...", "Replay..."}), ItemsOf("Info"),
-                      ItemsOf("Units"), ItemsOf("Melee"), ItemsOf("Command"), ItemsOf("Help"), ItemsOf("Turn")}),
-              &documents);
+    WalkItems(
+        "reports",
+        Joined({Only("File", {"Save", "Save As...", "Snapshot...", "Replay..."}), ItemsOf("Info"), ItemsOf("Units"),
+                ItemsOf("Melee"), ItemsOf("Command"), ItemsOf("Help"), ItemsOf("Turn")}),
+        [&documents](MenuWalker&, const WalkHome& home) { documents = TempHome::ReadFile(home.Opened().string()); });
     // The Help menu's manuals go to the desktop's document viewer.
     for (const char* manual :
          {"Manuals/qdr.pdf", "Manuals/Notes.pdf", "Manuals/user.pdf", "Manuals/Started.pdf", "Manuals/changelog.pdf"})
         EXPECT_NE(documents.find(manual), std::string::npos) << manual << " was not opened:\n" << documents;
 }
 
+// The options of the settings file, name and text of the value.
+std::map<std::string, std::string> StoredOptions(const PlayerHome& home)
+{
+    std::map<std::string, std::string> options;
+    std::istringstream in(TempHome::ReadFile((home.Settings() / "Kelvane LLC" / "Vellmoor.conf").string()));
+    bool inOptions = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with('['))
+            inOptions = line == "[Options]";
+        else if (const std::size_t equals = line.find('='); inOptions && equals != std::string::npos)
+            options[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return options;
+}
 void WalkView() { WalkItems("view", ItemsOf("View")); }
 
-void WalkSettings() { WalkItems("settings", ItemsOf("Settings")); }
+// Every toggle was chosen once and every choice of a submenu in turn, so the options the
+// program stores as it ends tell whether each item did its own part: the toggles flipped
+// from their start (the home's silent start and the defaults), the last choice of each
+// submenu kept, the greyed hand-drawn map and the declined clearing changed nothing.
+void WalkSettings()
+{
+    WalkItems("settings", ItemsOf("Settings"), [](MenuWalker& walker, const WalkHome& home) {
+        ASSERT_EQ(walker.End({"File", "Exit"}), 0) << "Exit ends the program";
+        const std::map<std::string, std::string> stored = StoredOptions(home.Home());
+        const std::map<std::string, std::string> expected = {
+            {"prompt", "0"},        {"ask", "1"},           {"save", "1"},    {"blink", "0"},
+            {"auto", "0"},          {"smooth", "1"},        {"wheel", "0"},   {"toolbarcategory", "-1"},
+            {"toolbartype", "5"},   {"cursorsize", "2"},    {"onmap", "0"},   {"drawn", "0"},
+            {"contourscolor", "2"}, {"contourswidth", "2"}, {"units", "2"},   {"altoutline", "1"},
+            {"highlight", "1"},     {"alt_labels", "1"},    {"intro", "1"},   {"encrypt", "1"},
+            {"nosave", "1"},        {"beep", "1"},          {"sound", "1"},   {"music", "1"},
+            {"back", "1"},          {"last", "0"},          {"initial", "4"}, {"info", "3"}};
+        for (const auto& [name, value] : expected) {
+            const auto found = stored.find(name);
+            EXPECT_EQ(found == stored.end() ? std::string("(none)") : found->second, value) << "option " << name;
+        }
+    });
+}
 
 // The modes that change how the battle is played come after the others.
 void WalkModes()
@@ -727,11 +797,9 @@ const XvfbRun Server{"MenuWalk", ChildMarker, "1280x800x24", "menu-walk-leaks.su
         OnTheServer(Server, #name, check);                                                         \
     }
 
-// Off until the walk reads the Info menu's items and gets past the start of the Settings
-// walk; the View walk takes minutes. Run them with GTEST_ALSO_RUN_DISABLED_TESTS=1.
-WALK_ON_THE_SERVER(DISABLED_FileSaveInfoUnitsMeleeCommandHelpAndTurnItemsAnswer, WalkReportsAndCommands)
-WALK_ON_THE_SERVER(DISABLED_ViewItemsAnswer, WalkView)
-WALK_ON_THE_SERVER(DISABLED_SettingsItemsAnswer, WalkSettings)
+WALK_ON_THE_SERVER(FileSaveInfoUnitsMeleeCommandHelpAndTurnItemsAnswer, WalkReportsAndCommands)
+WALK_ON_THE_SERVER(ViewItemsAnswer, WalkView)
+WALK_ON_THE_SERVER(SettingsItemsAnswer, WalkSettings)
 WALK_ON_THE_SERVER(ModesItemsAnswer, WalkModes)
 WALK_ON_THE_SERVER(SideItemsAnswerDuringTheComputersRun, WalkSides)
 WALK_ON_THE_SERVER(ChoicesOfABattleAreGivenUpAndExitEndsTheProgram, WalkChoicesAndExit)

@@ -4,16 +4,21 @@
 // moves and fires with the mouse, plays on to his second turn, saves the battle under a name
 // of his own, moves again and leaves without saving that. He starts the game again, opens
 // the saved battle, plays it to its end and its victory dialog, and replays his record to
-// its end. A screenshot of every step is kept.
+// its end. A screenshot of every step is kept. His home's bundled battle ends after its
+// third turn, so that the evening is not spent ending the phases of thirty more.
 #include "GameOnScreen.h"
+#include "PhaseBanner.h"
 #include "TempHome.h"
 #include "XvfbRun.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -28,6 +33,11 @@ namespace fs = std::filesystem;
 const char* const ChildMarker = "VELLMOOR_NEWCOMER_PROGRAM_CHILD";
 const fs::path Shots = fs::path(VELLMOOR_SCREENSHOTS) / "newcomer";
 const char* const BattleTitle = "The Vaudrenne at Mirevaux, 12 June 1813";
+constexpr int LastTurn = 3;
+// A new battle takes the optional rules of the start question, where the player changes
+// nothing: each side's turn is followed by its melee phase, and the French turn shows the
+// banner picture's first cell.
+constexpr QPoint FrenchTurn{0, 0};
 
 // A command's place in the menu bar: the menu's and the item's.
 struct MenuItem {
@@ -111,17 +121,45 @@ public:
         }
     }
 
-    // The phase banner of a new battle or phase: kept once under the name, then answered.
-    bool AnswerBanner(const std::string& shot)
+    // The phase banner of a new battle or phase: read, kept under the name, then answered.
+    std::optional<PhaseBanner::Reading> AnswerBanner(const std::string& shot)
     {
         const std::optional<std::string> banner = _game.WaitForBanner(60000);
-        if (!banner)
-            return false;
-        Pause(300);
-        if (!shot.empty())
-            _album.Keep(shot);
-        _game.Press(*banner, "space");
-        return true;
+        if (!banner) {
+            ADD_FAILURE() << "no phase banner showed for " << shot;
+            return std::nullopt;
+        }
+        const std::optional<PhaseBanner::Reading> reading = Read(*banner);
+        _album.Keep(shot);
+        Dismiss(*banner);
+        return reading;
+    }
+
+    // The curtain behind the victory dialog, the battle's result on the whole screen, ends by
+    // itself a moment later; until then it takes the clicks meant for the menus below it.
+    bool WaitForCurtain()
+    {
+        for (int waited = 0; waited < 10000 && _game.Running(); waited += 200) {
+            if (!ShowsCurtain())
+                return true;
+            Pause(200);
+        }
+        _album.Keep("curtain-stays");
+        ADD_FAILURE() << "the curtain behind the victory dialog did not end";
+        return false;
+    }
+
+    // A window of the program's name as large as the battle's: its menus and banner are smaller.
+    bool ShowsCurtain() const
+    {
+        // Like the program's menus, the curtain carries no process id: it is found by its name.
+        const std::vector<std::pair<std::string, std::string>> windows = _game.Windows();
+        for (const auto& [battle, battleTitle] : windows)
+            if (battleTitle == BattleTitle)
+                for (const auto& [window, title] : windows)
+                    if (title == "vellmoor" && _game.Size(window) == _game.Size(battle))
+                        return true;
+        return false;
     }
 
     bool Run(const MenuItem& command) { return _game.RunMenu(command.menu, command.item); }
@@ -136,6 +174,7 @@ public:
     bool Name(const std::string& title, const std::string& name, const std::string& shot)
     {
         if (!_game.WaitForWindow(title, 30000)) {
+            _album.Keep("missing-" + shot);
             ADD_FAILURE() << "no file dialog \"" << title << "\" for " << name;
             return false;
         }
@@ -170,23 +209,29 @@ public:
         Pause(500);
     }
 
-    // Answers what shows until the given number of phase banners has been seen, or until a
-    // window of the title shows (nothing seen of it: false). The phase is ended with
-    // Ctrl+N once only the battle has shown for the given number of looks (0: never); the
-    // computer is set to its top speed at each new phase.
-    bool PlayOn(int banners, const std::string& until, int seconds, int patience)
+    // Answers what shows until the phase banner shows what the player waits for (it is kept
+    // as a screenshot of that name), or until a window of the title shows (nothing seen of
+    // it: false). The phase is ended with Ctrl+N once only the battle has shown for the given
+    // number of looks (0: never); the computer is set to its top speed at each new phase.
+    bool PlayOn(const std::optional<PhaseBanner::Reading>& awaited, const std::string& until, int seconds, int patience,
+                const std::string& shot = {})
     {
         const auto start = std::chrono::steady_clock::now();
-        int seen = 0;
         int idle = 0;
+        std::optional<PhaseBanner::Reading> last;
         while (_game.Running() && std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
             // The banner is found by its size: it has no name of its own for a search.
             if (const std::optional<std::string> banner = _game.WaitForBanner(1)) {
-                _game.Press(*banner, "space");
+                last = Read(*banner);
+                if (last && last == awaited) {
+                    if (!shot.empty())
+                        _album.Keep(shot);
+                    Dismiss(*banner);
+                    return true;
+                }
+                Dismiss(*banner);
                 _game.Keys({"F8"});
                 idle = 0;
-                if (++seen == banners)
-                    return true;
                 continue;
             }
             std::optional<std::string> battle;
@@ -213,12 +258,39 @@ public:
             Pause(100);
         }
         ADD_FAILURE() << "the battle did not reach " << (until.empty() ? "its banner" : until) << " in " << seconds
-                      << " s (banners seen: " << seen << ")";
+                      << " s (the last banner read: " << ::testing::PrintToString(last) << ")";
         _album.Keep("stopped");
         return false;
     }
 
 private:
+    // What the banner shows, once it is drawn: it may still be blank when it first maps, and
+    // on a loaded machine it may take seconds to paint.
+    std::optional<PhaseBanner::Reading> Read(const std::string& banner)
+    {
+        for (int looks = 0; looks < 60 && _game.Running(); ++looks) {
+            const GameOnScreen::Picture picture = GameOnScreen::Capture(banner);
+            if (picture.rgb.empty())
+                return std::nullopt;
+            const QImage shown(picture.rgb.data(), picture.width, picture.height, 3 * picture.width,
+                               QImage::Format_RGB888);
+            if (const std::optional<PhaseBanner::Reading> reading = _reader.Read(shown))
+                return reading;
+            Pause(200);
+        }
+        _album.Keep("unread-banner");
+        ADD_FAILURE() << "the phase banner could not be read";
+        return std::nullopt;
+    }
+
+    // A key closes the banner; it is waited for, so that it is not taken for the next one.
+    void Dismiss(const std::string& banner)
+    {
+        _game.Press(banner, "space");
+        for (int waited = 0; waited < 5000 && _game.WaitForBanner(1) == banner; waited += 100)
+            Pause(100);
+    }
+
     // A box or dialog above the battle is answered as a player answers it: the arrivals
     // wait (Cancel), everything else is read and accepted.
     void Answer(const std::string& window, const std::string& title)
@@ -238,6 +310,7 @@ private:
 
     GameOnScreen& _game;
     Album& _album;
+    PhaseBanner _reader{_game.Home() / "Screens" / "phasebox.bmp"};
     std::set<std::string> _shown;
 };
 
@@ -277,7 +350,7 @@ void FirstEvening(const PlayerHome& home, Album& album)
     player.SkipIntroduction();
     ASSERT_TRUE(player.Meet("File Selection Dialog", "choose-battle", "Return"));
     ASSERT_TRUE(player.Meet("AI Selection Dialog", "choose-sides", "Return"));
-    ASSERT_TRUE(player.AnswerBanner("first-turn"));
+    EXPECT_EQ(player.AnswerBanner("first-turn"), (PhaseBanner::Reading{FrenchTurn, 1, LastTurn}));
     EXPECT_EQ(game.MainTitle(), BattleTitle);
 
     ASSERT_TRUE(player.WriteThrough(RecordBattle, "newcomer.btr", "record-battle"));
@@ -296,8 +369,8 @@ void FirstEvening(const PlayerHome& home, Album& album)
     album.Keep("french-fire");
     player.ToggleFireMode();
 
-    // The French melee phase, the Allied turn and melee phase, and the French second turn.
-    ASSERT_TRUE(player.PlayOn(4, "", 600, 2));
+    // The Allied turn, which the computer plays, and the banner of the French second turn.
+    ASSERT_TRUE(player.PlayOn(PhaseBanner::Reading{FrenchTurn, 2, LastTurn}, "", 600, 2, "second-turn-banner"));
     Pause(500);
     album.Keep("second-turn");
     ASSERT_TRUE(player.WriteThrough(SaveAs, "newcomer.btl", "save-as"));
@@ -326,7 +399,7 @@ void SecondEvening(const PlayerHome& home, Album& album)
     game.Press(*game.WaitForWindow("File Selection Dialog"), "Down");
     Pause(500);
     ASSERT_TRUE(player.Meet("File Selection Dialog", "open-saved-battle", "Return"));
-    ASSERT_TRUE(player.AnswerBanner("saved-battle"));
+    EXPECT_EQ(player.AnswerBanner("saved-battle"), (PhaseBanner::Reading{FrenchTurn, 2, LastTurn}));
     EXPECT_EQ(game.MainTitle(), BattleTitle);
     ASSERT_TRUE(player.WriteThrough(SaveAs, "reloaded.btl", "save-reloaded"));
     EXPECT_EQ(PhaseLine(Contents(home.Saves() / "reloaded.btl")), PhaseLine(saved))
@@ -336,8 +409,9 @@ void SecondEvening(const PlayerHome& home, Album& album)
     ASSERT_TRUE(player.Run(AlliesManual));
     game.Keys({"ctrl+shift+F12"});
     ASSERT_TRUE(player.Meet("Continuous Mode", "continuous-mode", "Return"));
-    ASSERT_TRUE(player.PlayOn(0, "Victory Dialog", 900, 1));
+    ASSERT_TRUE(player.PlayOn(std::nullopt, "Victory Dialog", 600, 1));
     ASSERT_TRUE(player.Meet("Victory Dialog", "victory", "Return"));
+    ASSERT_TRUE(player.WaitForCurtain());
 
     // The record of the first evening, replayed at top speed to its end.
     ASSERT_TRUE(player.Run(Replay));
@@ -347,7 +421,7 @@ void SecondEvening(const PlayerHome& home, Album& album)
     ASSERT_TRUE(player.Name("Open", "newcomer.btr", "replay-file"));
     Pause(500);
     game.Keys({"F8"});
-    ASSERT_TRUE(player.PlayOn(-1, "Replay Message", 600, 0));
+    ASSERT_TRUE(player.PlayOn(std::nullopt, "Replay Message", 600, 0));
     ASSERT_TRUE(player.Meet("Replay Message", "replay-end", "Return"));
     Pause(500);
     album.Keep("after-replay");
@@ -358,12 +432,36 @@ void SecondEvening(const PlayerHome& home, Album& album)
     EXPECT_EQ(game.WaitForExit(30000), 0);
 }
 
+// The player's copy of the bundled battle ends after the given turn: its phase line (the
+// third) gets that last turn. The shipped file is linked into the home, so the copy is
+// written in its place rather than through it.
+void EndAfterTurn(const PlayerHome& home, int lastTurn)
+{
+    const fs::path scenario = home.Path() / "Scenarios" / "main.scn";
+    std::istringstream in(Contents(scenario));
+    std::ostringstream out;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (++number == 3)
+            line = line.substr(0, line.find_last_of(' ') + 1) + std::to_string(lastTurn);
+        out << line << '\n';
+    }
+    fs::remove(scenario);
+    std::ofstream(scenario, std::ios::binary) << out.str();
+}
+
 void CheckTheNewcomersStoryOnTheServer()
 {
+    // The phase banners are read against banners drawn with the application's font.
+    static int argc = 1;
+    static char name[] = "newcomer";
+    static char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
     fs::remove_all(Shots);
     Album album;
     TempHome folders;
     const PlayerHome home(VELLMOOR_HOME, folders.Path() / "newcomer");
+    EndAfterTurn(home, LastTurn);
     home.SetOptions({{"intro", 1}, {"prompt", 1}, {"sound", 0}, {"music", 0}, {"back", 0}, {"save", 0}});
     FirstEvening(home, album);
     if (::testing::Test::HasFatalFailure())
@@ -373,13 +471,9 @@ void CheckTheNewcomersStoryOnTheServer()
 
 const XvfbRun Server{"Newcomer", ChildMarker, "1280x800x24", "newcomer-program-leaks.supp"};
 
-// Off until the first evening stops at the French second turn by what the window shows:
-// counting phase banners stops one phase early or late with the machine's load, and the
-// move after the save then finds the melee phase. Run it with
-// GTEST_ALSO_RUN_DISABLED_TESTS=1 in the environment.
-TEST(Newcomer, DISABLED_PlaysSavesLoadsFinishesAndReplaysABattle)
+TEST(Newcomer, PlaysSavesLoadsFinishesAndReplaysABattle)
 {
-    OnTheServer(Server, "DISABLED_PlaysSavesLoadsFinishesAndReplaysABattle", CheckTheNewcomersStoryOnTheServer);
+    OnTheServer(Server, "PlaysSavesLoadsFinishesAndReplaysABattle", CheckTheNewcomersStoryOnTheServer);
 }
 
 } // namespace

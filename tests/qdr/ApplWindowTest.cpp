@@ -253,6 +253,30 @@ TEST_F(MainWindowTest, ToolbarNoneHidesAndRestoresTheSize)
     EXPECT_EQ(ToolBarType.Get(), ToolBarLarge);
 }
 
+// Each item of the Toolbar menu's Category popup, chosen as the menu chooses it, shows
+// its own toolbar and keeps its value, whichever category was shown before; the static
+// toolbar leaves the menus without pictures.
+TEST_F(MainWindowTest, EveryToolbarCategoryItemShowsItsCategory)
+{
+    auto window = MakeShownWindow<OptionsMenu>();
+    const std::vector<std::pair<unsigned, ToolBarCategoryValue>> items = {
+        {1151, ToolBarAll},       {1152, ToolBarUnit},      {1153, ToolBarCombat},    {1154, ToolBarReport},
+        {1155, ToolBarMap},       {1156, ToolBarHighlight}, {1150, ToolBarStaticAll}, {1152, ToolBarUnit},
+        {1150, ToolBarStaticAll}, {1151, ToolBarAll}};
+    for (const auto& [id, category] : items) {
+        window->Commands().Action(id)->trigger();
+        ProcessWindowEvents();
+        EXPECT_EQ(ToolBarCategory.Get(), category) << "item " << id;
+        EXPECT_EQ(_toolBarCategory, category) << "item " << id;
+        EXPECT_TRUE(window->Commands().Action(id)->isChecked()) << "item " << id;
+    }
+    // The static toolbar's pictures stay out of the menus that share its commands.
+    QAction* mode = window->Commands().Action(ApplWindow::MoveFireMode);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(mode->icon().isNull());
+    EXPECT_FALSE(mode->isIconVisibleInMenu());
+}
+
 TEST_F(MainWindowTest, ClearSettingsAskedNoChangesNothingYesResetsAll)
 {
     auto sink = std::make_shared<ScriptedMessageSink>();

@@ -368,4 +368,65 @@ TEST_F(SightTest, LookFromRefusesInOrderThenGivesTheReason)
     EXPECT_EQ(engine._blockingHex, HexPos(4, 3));
 }
 
+// The kept blocking hexes of spotting, aimed at the hex whose lines come next, weigh for every
+// line exactly the hexes, in the same order, that the scan of them all weighs.
+Sight::Segment BlockersSegment(HexPos a, HexPos b)
+{
+    const double ax = HexCentreX(a.x, a.y);
+    const double ay = HexCentreY(a.x, a.y);
+    const double dx = HexCentreX(b.x, b.y) - ax;
+    const double dy = HexCentreY(b.x, b.y) - ay;
+    return Sight::Segment{a.x, a.y, b.x, b.y, ax, ay, dx, dy, dx * dx + dy * dy, HexDistance(a.x, a.y, b.x, b.y), 0, 0};
+}
+
+// The hexes weighed for the line, in order; the one at place blockAt (if any) blocks it.
+std::vector<HexPos> WeighedBy(SightBlockers& blockers, const Sight::Segment& line, std::size_t blockAt)
+{
+    std::vector<HexPos> weighed;
+    blockers.AnyBlocks(line, [&](const SightBlockers::Kept& z) {
+        weighed.push_back(z.hex);
+        return weighed.size() == blockAt + 1;
+    });
+    return weighed;
+}
+
+TEST(SightBlockers, AimedBlockersWeighWhatTheWholeScanWeighs)
+{
+    constexpr int Side = 40;
+    std::mt19937 draw(20261216);
+    const auto anyHex = [&] { return HexPos(static_cast<int>(draw() % Side), static_cast<int>(draw() % Side)); };
+    SightBlockers all;
+    SightBlockers aimed;
+    const auto add = [&](HexPos z) {
+        all.Add(SightBlockers::At(z));
+        aimed.Add(SightBlockers::At(z));
+    };
+    for (std::size_t n = 0; n < SightBlockers::Capacity; ++n)
+        add(anyHex());
+    int weighedLines = 0;
+    // From corners, edges and inside; lines along columns, rows and every other way.
+    const HexPos froms[] = {HexPos(0, 0), HexPos(Side - 1, Side - 1), HexPos(20, 20), HexPos(21, 20), HexPos(7, 33)};
+    for (const HexPos from : froms) {
+        aimed.Aim(HexCentreX(from.x, from.y), HexCentreY(from.x, from.y));
+        for (int x = 0; x < Side; ++x)
+            for (int y = 0; y < Side; ++y) {
+                const Sight::Segment line = BlockersSegment(from, HexPos(x, y));
+                // Now and then a hex blocks, which moves it first in both.
+                const std::size_t blockAt = draw() % 8 == 0 ? draw() % 3 : SightBlockers::Capacity;
+                const std::vector<HexPos> weighed = WeighedBy(all, line, blockAt);
+                ASSERT_EQ(WeighedBy(aimed, line, blockAt), weighed)
+                    << from.x << "," << from.y << " to " << x << "," << y;
+                weighedLines += !weighed.empty();
+                // Hexes kept while aimed are weighed too.
+                if (draw() % 50 == 0)
+                    add(anyHex());
+            }
+        // A line from elsewhere weighs them all.
+        const Sight::Segment other =
+            BlockersSegment(HexPos(from.x / 2, from.y / 3), HexPos(Side - 1 - from.x, Side / 2));
+        ASSERT_EQ(WeighedBy(aimed, other, SightBlockers::Capacity), WeighedBy(all, other, SightBlockers::Capacity));
+    }
+    EXPECT_GT(weighedLines, 1000);
+}
+
 } // namespace

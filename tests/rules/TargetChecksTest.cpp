@@ -77,33 +77,33 @@ TEST_P(TargetChecksTest, Refusal)
     EXPECT_EQ(Run(c.check), c.refusal);
 }
 
-using T = TargetChecksTest;
+using Fixture = TargetChecksTest;
 const auto Name = [](const auto& info) { return std::string(info.param.name); };
 
-void PhaseBased(T& t, int phase)
+void PhaseBased(Fixture& t, int phase)
 {
     t.engine._rules |= OptionalRule::ManualDefensiveFire;
     t.engine._phase = phase;
 }
-void Enemy(T& t) { t.There("Foot Regiment"); }
-void EnemyTurn(T& t) { t.engine._side = 1; }
-void RainStopsMuskets(T& t)
+void Enemy(Fixture& t) { t.There("Foot Regiment"); }
+void EnemyTurn(Fixture& t) { t.engine._side = 1; }
+void RainStopsMuskets(Fixture& t)
 {
     ParameterData::WeatherEntry rain;
     rain.fire = 0;
     t.engine._parameters.Weather().Append(rain);
     t.engine.SetWeather(1);
 }
-void BridgeAtTarget(T& t) { t.engine._bridges[t.tx][t.ty] = Bridge{DirectionSet(Direction::Up), 100}; }
+void BridgeAtTarget(Fixture& t) { t.engine._bridges[t.tx][t.ty] = Bridge{DirectionSet(Direction::Up), 100}; }
 // A line retreated out of an enemy zone, in the Movement Phase of phase-based play.
-void RetreatedLineInMovementPhase(T& t)
+void RetreatedLineInMovementPhase(Fixture& t)
 {
     t.U("1er Ligne").flags2 |= UnitFlag2::RetreatedFromZone;
     Enemy(t);
     PhaseBased(t, MovementPhase);
 }
 // A line in the melee phase of turn-based play with melee resolution.
-void LineInMeleePhase(T& t)
+void LineInMeleePhase(Fixture& t)
 {
     t.U("1er Ligne");
     Enemy(t);
@@ -114,19 +114,19 @@ void LineInMeleePhase(T& t)
 INSTANTIATE_TEST_SUITE_P(
     FiringUnit, TargetChecksTest,
     ::testing::Values(CheckCase{"LineFiresAhead", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne");
                                     Enemy(t);
                                 },
                                 ""},
                       CheckCase{"OwnHexBeforeAnything", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::OutOfAmmunition | UnitFlag::Routed);
                                     t.ty = t.fy;
                                 },
                                 "Cannot fire at own hex"},
                       CheckCase{"OutsideFirePhases", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne");
                                     Enemy(t);
                                     PhaseBased(t, MovementPhase);
@@ -135,117 +135,117 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"RetreatedUnitFiresInAnyPhase", Check::Unit, RetreatedLineInMovementPhase, ""},
                       CheckCase{"MeleePhase", Check::Unit, LineInMeleePhase, "Cannot fire on units in melee Phase"},
                       CheckCase{"UncrewedBeforeRouted", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("Batterie a pied", UnitFlag::Uncrewed | UnitFlag::Routed);
                                     Enemy(t);
                                 },
                                 "Uncrewed artillery unit cannot fire"},
                       CheckCase{"NoWeapon", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("Voltigeurs");
                                     Enemy(t);
                                     rulesbattle::SetWeapon(t.engine._parameters, 'R', {});
                                 },
                                 "Unit is not capable of firing"},
                       CheckCase{"LowAmmunitionOnOwnTurn", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::LowAmmunition);
                                     Enemy(t);
                                 },
                                 "Units low on ammo cannot fire during their turn"},
                       CheckCase{"LowAmmunitionOnEnemyTurn", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::LowAmmunition);
                                     Enemy(t);
                                     EnemyTurn(t);
                                 },
                                 ""},
                       CheckCase{"LowAmmunitionInDefensiveFire", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::LowAmmunition);
                                     Enemy(t);
                                     PhaseBased(t, DefensiveFirePhase);
                                 },
                                 ""},
                       CheckCase{"NoAmmunition", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::OutOfAmmunition);
                                     Enemy(t);
                                     EnemyTurn(t);
                                 },
                                 "Units with no ammo cannot fire"},
                       CheckCase{"FiredOnOwnTurn", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::Fired);
                                     Enemy(t);
                                 },
                                 "Cannot fire using unit that has already fired"},
                       CheckCase{"FiredFiresAgainOnEnemyTurn", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::Fired);
                                     Enemy(t);
                                     EnemyTurn(t);
                                 },
                                 ""},
                       CheckCase{"Meleed", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::Meleed);
                                     Enemy(t);
                                 },
                                 "Cannot fire using unit that has meleed"},
                       CheckCase{"Routed", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne", UnitFlag::Routed);
                                     Enemy(t);
                                 },
                                 "Routed units cannot fire"},
                       CheckCase{"Limbered", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("Batterie a pied", UnitFlag::Travel);
                                     Enemy(t);
                                 },
                                 "Limbered artillery cannot fire"},
                       CheckCase{"FootGunMoved", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("Batterie a pied").movementUsed = 2;
                                     Enemy(t);
                                 },
                                 "Only horse artillery and ships can move and fire in the same turn"},
                       CheckCase{"HorseGunMoved", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("Batterie a cheval").movementUsed = 2;
                                     Enemy(t);
                                 },
                                 ""},
                       CheckCase{"NoArtilleryAmmunition", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("Batterie a pied");
                                     Enemy(t);
                                     t.engine.SetArtilleryAmmo(rulesbattle::FrenchSlot, 0);
                                 },
                                 "No artillery ammunition"},
                       CheckCase{"MountedCavalry", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Cuirassiers", UnitFlag::Travel);
                                     Enemy(t);
                                 },
                                 "Mounted cavalry cannot fire"},
                       CheckCase{"MountedCavalryWithCarbines", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Cuirassiers", UnitFlag::Travel);
                                     Enemy(t);
                                     rulesbattle::SetWeapon(t.engine._parameters, 'S', {0.05, 0.05}, false, true);
                                 },
                                 ""},
                       CheckCase{"ChargingCavalry", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Cuirassiers", UnitFlag::Travel | UnitFlag::Charging);
                                     Enemy(t);
                                     rulesbattle::SetWeapon(t.engine._parameters, 'S', {0.05, 0.05}, false, true);
                                 },
                                 "Charging cavalry cannot fire"},
                       CheckCase{"BehindTheFront", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.Other("1er Ligne");
                                     t.Other("2e Ligne");
                                     t.U("3e Ligne");
@@ -253,14 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 "No part of unit is in front"},
                       CheckCase{"OverStacked", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne");
                                     Enemy(t);
                                     t.engine._parameters._maxCounters = 0;
                                 },
                                 "Cannot fire from over-stacked hex"},
                       CheckCase{"OverStackedSingleCounter", Check::Unit,
-                                [](T& t) {
+                                [](Fixture& t) {
                                     t.U("1er Ligne");
                                     Enemy(t);
                                     t.engine._parameters._maxStacking = 500;
@@ -270,25 +270,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Targets, TargetChecksTest,
                          ::testing::Values(CheckCase{"LineFacingAway", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("1er Ligne", 0, Direction::Down);
                                                          Enemy(t);
                                                      },
                                                      "Firing unit is not facing target"},
                                            CheckCase{"SkirmishersFireEveryWay", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("Voltigeurs", UnitFlag::Skirmishers, Direction::Down);
                                                          Enemy(t);
                                                      },
                                                      ""},
                                            CheckCase{"SquareFiresEveryWay", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("1er Ligne", UnitFlag::Square, Direction::Down);
                                                          Enemy(t);
                                                      },
                                                      ""},
                                            CheckCase{"RangeExceeded", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.fy = 4;
                                                          t.ty = 0;
                                                          t.U("1er Ligne");
@@ -296,33 +296,33 @@ INSTANTIATE_TEST_SUITE_P(Targets, TargetChecksTest,
                                                      },
                                                      "Range of weapon exceeded by 1 hex"},
                                            CheckCase{"WeatherStopsMuskets", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("1er Ligne");
                                                          Enemy(t);
                                                          RainStopsMuskets(t);
                                                      },
                                                      "Weather prevents firing by non-artillery units"},
                                            CheckCase{"WeatherSparesGuns", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("Batterie a pied");
                                                          Enemy(t);
                                                          RainStopsMuskets(t);
                                                      },
                                                      ""},
                                            CheckCase{"MusketsAtAnEmptyBridge", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("1er Ligne");
                                                          BridgeAtTarget(t);
                                                      },
                                                      "Only artillery may fire at bridges"},
                                            CheckCase{"GunsAtAnEmptyBridge", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("Batterie a pied");
                                                          BridgeAtTarget(t);
                                                      },
                                                      ""},
                                            CheckCase{"MusketsAtAHiddenHexWithABridge", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("1er Ligne");
                                                          Enemy(t);
                                                          t.engine.hidden.insert({t.tx, t.ty});
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, TargetChecksTest,
                                                      },
                                                      "Only artillery may fire at bridges"},
                                            CheckCase{"MusketsAtAFullySpottedHexWithABridge", Check::Unit,
-                                                     [](T& t) {
+                                                     [](Fixture& t) {
                                                          t.U("1er Ligne");
                                                          Enemy(t);
                                                          t.engine.hidden.insert({t.tx, t.ty});
@@ -340,69 +340,70 @@ INSTANTIATE_TEST_SUITE_P(Targets, TargetChecksTest,
                                                      ""}),
                          Name);
 
-INSTANTIATE_TEST_SUITE_P(
-    Selection, TargetChecksTest,
-    ::testing::Values(CheckCase{"Allowed", Check::Selection,
-                                [](T& t) {
-                                    t.U("1er Ligne");
-                                    t.U("Col. Premier");
-                                    Enemy(t);
-                                },
-                                ""},
-                      CheckCase{"NothingSelected", Check::Selection,
-                                [](T& t) {
-                                    t.Other("1er Ligne");
-                                    Enemy(t);
-                                },
-                                "No units have been selected to fire"},
-                      CheckCase{"OutsideFirePhases", Check::Selection,
-                                [](T& t) {
-                                    t.U("1er Ligne");
-                                    Enemy(t);
-                                    PhaseBased(t, MeleePhase);
-                                },
-                                "Cannot fire on units except in fire phases"},
-                      CheckCase{"RetreatMarkDoesNotHelpASelection", Check::Selection, RetreatedLineInMovementPhase,
-                                "Cannot fire on units except in fire phases"},
-                      CheckCase{"MeleePhase", Check::Selection, LineInMeleePhase,
-                                "Cannot fire on units in melee Phase"},
-                      CheckCase{"OtherSide", Check::Selection,
-                                [](T& t) {
-                                    t.U("1er Ligne");
-                                    Enemy(t);
-                                    EnemyTurn(t);
-                                },
-                                "Cannot fire using units from other side"},
-                      CheckCase{"EmptyHex", Check::Selection, [](T& t) { t.U("1er Ligne"); }, "Target hex is empty"},
-                      CheckCase{"HiddenUnitsLookLikeAnEmptyHex", Check::Selection,
-                                [](T& t) {
-                                    t.U("1er Ligne");
-                                    Enemy(t);
-                                    t.engine.hidden.insert({t.tx, t.ty});
-                                },
-                                "Target hex is empty"},
-                      CheckCase{"OverStacked", Check::Selection,
-                                [](T& t) {
-                                    t.U("1er Ligne");
-                                    Enemy(t);
-                                    t.engine._parameters._maxCounters = 0;
-                                },
-                                "Cannot fire from over-stacked hex"},
-                      CheckCase{"FirstFailingUnitDecides", Check::Selection,
-                                [](T& t) {
-                                    t.U("1er Ligne");
-                                    t.U("Voltigeurs", UnitFlag::Skirmishers | UnitFlag::Fired);
-                                    t.U("Batterie a pied", UnitFlag::Travel);
-                                    Enemy(t);
-                                },
-                                "Cannot fire using unit that has already fired"},
-                      CheckCase{"LeadersOnly", Check::Selection,
-                                [](T& t) {
-                                    t.U("Col. Premier");
-                                    Enemy(t);
-                                },
-                                "No valid firing units have been selected"}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(Selection, TargetChecksTest,
+                         ::testing::Values(CheckCase{"Allowed", Check::Selection,
+                                                     [](Fixture& t) {
+                                                         t.U("1er Ligne");
+                                                         t.U("Col. Premier");
+                                                         Enemy(t);
+                                                     },
+                                                     ""},
+                                           CheckCase{"NothingSelected", Check::Selection,
+                                                     [](Fixture& t) {
+                                                         t.Other("1er Ligne");
+                                                         Enemy(t);
+                                                     },
+                                                     "No units have been selected to fire"},
+                                           CheckCase{"OutsideFirePhases", Check::Selection,
+                                                     [](Fixture& t) {
+                                                         t.U("1er Ligne");
+                                                         Enemy(t);
+                                                         PhaseBased(t, MeleePhase);
+                                                     },
+                                                     "Cannot fire on units except in fire phases"},
+                                           CheckCase{"RetreatMarkDoesNotHelpASelection", Check::Selection,
+                                                     RetreatedLineInMovementPhase,
+                                                     "Cannot fire on units except in fire phases"},
+                                           CheckCase{"MeleePhase", Check::Selection, LineInMeleePhase,
+                                                     "Cannot fire on units in melee Phase"},
+                                           CheckCase{"OtherSide", Check::Selection,
+                                                     [](Fixture& t) {
+                                                         t.U("1er Ligne");
+                                                         Enemy(t);
+                                                         EnemyTurn(t);
+                                                     },
+                                                     "Cannot fire using units from other side"},
+                                           CheckCase{"EmptyHex", Check::Selection, [](Fixture& t) { t.U("1er Ligne"); },
+                                                     "Target hex is empty"},
+                                           CheckCase{"HiddenUnitsLookLikeAnEmptyHex", Check::Selection,
+                                                     [](Fixture& t) {
+                                                         t.U("1er Ligne");
+                                                         Enemy(t);
+                                                         t.engine.hidden.insert({t.tx, t.ty});
+                                                     },
+                                                     "Target hex is empty"},
+                                           CheckCase{"OverStacked", Check::Selection,
+                                                     [](Fixture& t) {
+                                                         t.U("1er Ligne");
+                                                         Enemy(t);
+                                                         t.engine._parameters._maxCounters = 0;
+                                                     },
+                                                     "Cannot fire from over-stacked hex"},
+                                           CheckCase{"FirstFailingUnitDecides", Check::Selection,
+                                                     [](Fixture& t) {
+                                                         t.U("1er Ligne");
+                                                         t.U("Voltigeurs", UnitFlag::Skirmishers | UnitFlag::Fired);
+                                                         t.U("Batterie a pied", UnitFlag::Travel);
+                                                         Enemy(t);
+                                                     },
+                                                     "Cannot fire using unit that has already fired"},
+                                           CheckCase{"LeadersOnly", Check::Selection,
+                                                     [](Fixture& t) {
+                                                         t.U("Col. Premier");
+                                                         Enemy(t);
+                                                     },
+                                                     "No valid firing units have been selected"}),
+                         Name);
 
 class TargetTextsTest : public rulesbattle::RulesBattle<FireEngine> {
 protected:

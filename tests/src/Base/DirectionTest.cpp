@@ -1,5 +1,6 @@
 // Tests of hex directions: turns, index, names and adjacency.
 #include "Direction.h"
+#include "HexGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,41 @@ TEST(Direction, FromAdjacentNamesTheSideOfANeighbourOnly)
     for (const auto& c : cases) {
         EXPECT_EQ(Direction::FromAdjacent(c.x1, c.y1, c.x2, c.y2).Value(), c.expected)
             << "(" << c.x1 << "," << c.y1 << ") to (" << c.x2 << "," << c.y2 << ")";
+    }
+}
+
+// Every pair of hexes near each other, about the origin and at the ends of the int range:
+// the direction is the one whose neighbour is the other hex, as Neighbour steps.
+TEST(Direction, FromAdjacentAgreesWithEveryNeighbourStep)
+{
+    for (const HexPos centre :
+         {HexPos(0, 0), HexPos(7, 4), HexPos(INT_MAX - 1, INT_MIN + 1), HexPos(INT_MIN + 2, INT_MAX - 1)}) {
+        // Even and odd columns on either side of the centre.
+        for (int ox = -2; ox <= 1; ++ox) {
+            for (int oy = -1; oy <= 1; ++oy) {
+                const int x1 = centre.x + ox;
+                const int y1 = centre.y + oy;
+                for (int dx = -3; dx <= 3; ++dx) {
+                    for (int dy = -3; dy <= 3; ++dy) {
+                        const long long x2 = static_cast<long long>(x1) + dx;
+                        const long long y2 = static_cast<long long>(y1) + dy;
+                        if (x2 < INT_MIN || x2 > INT_MAX || y2 < INT_MIN || y2 > INT_MAX) {
+                            continue;
+                        }
+                        const HexPos to(static_cast<int>(x2), static_cast<int>(y2));
+                        Direction expected = Direction::None;
+                        for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+                            HexPos n;
+                            if (Neighbour(d, x1, y1, n) && n == to) {
+                                expected = d;
+                            }
+                        }
+                        EXPECT_EQ(Direction::FromAdjacent(x1, y1, to.x, to.y), expected)
+                            << "(" << x1 << "," << y1 << ") to (" << to.x << "," << to.y << ")";
+                    }
+                }
+            }
+        }
     }
 }
 

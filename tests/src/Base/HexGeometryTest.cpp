@@ -462,6 +462,34 @@ TEST(HexGeometrySightLines, SegmentAgainstLine)
     }
 }
 
+TEST(HexGeometrySightLines, LevelSegmentsCrossAsByTheGeneralFormula)
+{
+    // A level segment is met without working out its slope; the answer is the one of the
+    // general formula with t = 0, at the ends, at zero and for lines of every slope.
+    const auto general = [](double x1, double y1, double x2, double y2, double slope, double intercept) {
+        const double t = (y2 - y1) / (x2 - x1);
+        return t != slope && IsBetween(x1, (intercept - (y1 - t * x1)) / (t - slope), x2);
+    };
+    const double xs[] = {-0.2886751345948129, 0.0, 0.28867513459481287, 1.4433756729740645, 3.0, -2.5};
+    const double ys[] = {0.0, 0.5, -0.5, 3.0, 216.5};
+    const double slopes[] = {0.0, -0.0, 1e-9, -0.25, 0.5773502691896257, -3.0, 1e6, kNaN};
+    const double intercepts[] = {0.0, -0.0, 0.5, -1.0, 2.25, 216.5};
+    int crossed = 0;
+    for (double x1 : xs)
+        for (double x2 : xs)
+            for (double y : ys)
+                for (double slope : slopes)
+                    for (double intercept : intercepts) {
+                        if (x1 == x2)
+                            continue;
+                        const bool expected = general(x1, y, x2, y, slope, intercept);
+                        crossed += expected;
+                        ASSERT_EQ(SegmentCrossesLine(x1, y, x2, y, slope, intercept), expected)
+                            << x1 << " to " << x2 << " at " << y << ", y = " << slope << "x + " << intercept;
+                    }
+    EXPECT_GT(crossed, 100);
+}
+
 TEST(HexGeometrySightLines, IsBetweenInSinglePrecision)
 {
     const struct {

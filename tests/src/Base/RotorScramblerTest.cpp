@@ -177,6 +177,28 @@ TEST(RotorScramblerTest, MapScramblerOutputIsPinned)
     EXPECT_EQ(_mapScrambler.ScrambleText("Clear  fields, woods & 0123456789"), R"(~zq9$  Ri`nmk!h(3;gT%oK&}pMO$/h}W)");
 }
 
+// Keying again from a seed starts the machine where that keying started it, whatever was
+// scrambled since and whatever keying came between, as a scrambler keyed afresh does.
+TEST(RotorScramblerTest, KeyingAgainFromASeedRestartsTheMachine)
+{
+    RotorScrambler fresh(2);
+    fresh.KeyFromSeed(858);
+    const std::string expected = fresh.ScrambleText(LongText());
+    RotorScrambler reused(2);
+    reused.KeyFromSeed(858);
+    reused.ScrambleText(LongText());
+    reused.KeyFromSeed(858);
+    EXPECT_EQ(reused.ScrambleText(LongText()), expected);
+    reused.KeyFromSeed(859);
+    EXPECT_NE(reused.ScrambleText(LongText()), expected);
+    reused.KeyFromSeed(858);
+    EXPECT_EQ(reused.ScrambleText(LongText()), expected);
+    FixedRandom other(0.5);
+    reused.Key(other);
+    reused.KeyFromSeed(858);
+    EXPECT_EQ(reused.ScrambleText(LongText()), expected);
+}
+
 // The table path of a whole text gives, for every byte and rotor count, what stepping the
 // rotors and passing each byte through them one at a time gives: for a text of every byte,
 // for one of printable characters only (the grids' case, with runs between turnovers), and
@@ -237,53 +259,59 @@ TEST(RotorScramblerTest, ScramblingIntoValuesStopsBeforeTheFirstRefusedCharacter
         {"high byte", 512, '\xE9'},
     };
     constexpr std::size_t Stride = 3;
-    for (const Case& test : cases)
-        for (int rotors : {1, 2, 3, 5}) {
-            const std::string where = std::string(test.what) + ", " + std::to_string(rotors) + " rotors";
-            const auto scrambled = [rotors](std::string bytes) {
-                RotorScrambler reference(rotors);
-                reference.KeyFromSeed(848 + rotors);
-                reference.ScrambleInPlace(bytes.data(), bytes.size());
-                return bytes;
-            };
-            RotorScrambler keyed(rotors);
-            keyed.KeyFromSeed(848 + rotors);
-            const auto stop =
-                static_cast<std::size_t>(test.stop == AtWrap ? 126 - keyed.RotorAt(0).Position() : test.stop);
-            std::string input = text;
-            if (test.put != 0)
-                input[stop] = test.put;
-            std::string expected = scrambled(input);
-            // Every printable character has a value but the one that comes out at stop; a
-            // printable byte's way through the rotors depends only on its place in the text,
-            // so another byte before stop never comes out as that one.
-            RotorScrambler::CharValues values{};
-            values.fill(-1);
-            for (int c = 32; c <= 126; ++c)
-                values[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c - 32);
-            if (stop < text.size() && test.put == 0) {
-                values[static_cast<unsigned char>(expected[stop])] = -1;
+    // Values from 0, and values that reach past a byte (stored cut to one).
+    for (const int offset : {0, 200})
+        for (const Case& test : cases)
+            for (int rotors : {1, 2, 3, 5}) {
+                const std::string where = std::string(test.what) + ", " + std::to_string(rotors) +
+                                          " rotors, values from " + std::to_string(offset);
+                const auto scrambled = [rotors](std::string bytes) {
+                    RotorScrambler reference(rotors);
+                    reference.KeyFromSeed(848 + rotors);
+                    reference.ScrambleInPlace(bytes.data(), bytes.size());
+                    return bytes;
+                };
+                RotorScrambler keyed(rotors);
+                keyed.KeyFromSeed(848 + rotors);
+                const auto stop =
+                    static_cast<std::size_t>(test.stop == AtWrap ? 126 - keyed.RotorAt(0).Position() : test.stop);
+                std::string input = text;
+                if (test.put != 0)
+                    input[stop] = test.put;
+                std::string expected = scrambled(input);
+                // Every printable character has a value but the one that comes out at stop; a
+                // printable byte's way through the rotors depends only on its place in the text,
+                // so another byte before stop never comes out as that one.
+                RotorScrambler::CharValues values{};
+                values.fill(-1);
+                for (int c = 32; c <= 126; ++c)
+                    values[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c - 32 + offset);
+                if (stop < text.size() && test.put == 0) {
+                    values[static_cast<unsigned char>(expected[stop])] = -1;
+                    for (std::size_t i = 0; i < stop; ++i)
+                        if (expected[i] == expected[stop])
+                            input[i] = static_cast<char>(32 + (input[i] - 32 + 1) % 95);
+                    expected = scrambled(input);
+                }
                 for (std::size_t i = 0; i < stop; ++i)
-                    if (expected[i] == expected[stop])
-                        input[i] = static_cast<char>(32 + (input[i] - 32 + 1) % 95);
-                expected = scrambled(input);
-            }
-            for (std::size_t i = 0; i < stop; ++i)
-                ASSERT_GE(values[static_cast<unsigned char>(expected[i])], 0) << where << " at " << i;
+                    ASSERT_GE(values[static_cast<unsigned char>(expected[i])], 0) << where << " at " << i;
 
-            RotorScrambler scrambler(rotors);
-            scrambler.KeyFromSeed(848 + rotors);
-            std::vector<std::uint8_t> out(input.size() * Stride, 255);
-            const std::size_t done =
-                scrambler.ScrambleIntoValues(input.data(), input.size(), values, out.data(), Stride);
-            ASSERT_EQ(done, stop) << where;
-            for (std::size_t j = 0; j < out.size(); ++j) {
-                const bool written = j % Stride == 0 && j / Stride < done;
-                const int value = written ? static_cast<unsigned char>(expected[j / Stride]) - 32 : 255;
-                ASSERT_EQ(out[j], value) << where << " at byte " << j;
+                RotorScrambler scrambler(rotors);
+                scrambler.KeyFromSeed(848 + rotors);
+                std::vector<std::uint8_t> out(input.size() * Stride, 255);
+                const std::size_t done =
+                    scrambler.ScrambleIntoValues(input.data(), input.size(), values, out.data(), Stride);
+                ASSERT_EQ(done, stop) << where;
+                for (std::size_t j = 0; j < out.size(); ++j) {
+                    const bool written = j % Stride == 0 && j / Stride < done;
+                    const int value =
+                        written
+                            ? static_cast<std::uint8_t>(static_cast<unsigned char>(expected[j / Stride]) - 32 + offset)
+                            : 255;
+                    ASSERT_EQ(out[j], value) << where << " at byte " << j;
+                }
+                if (done < input.size()) {
+                    EXPECT_EQ(scrambler.Scramble(input[done]), expected[done]) << where;
+                }
             }
-            if (done < input.size()) {
-                EXPECT_EQ(scrambler.Scramble(input[done]), expected[done]) << where;
-            }
-        }
 }

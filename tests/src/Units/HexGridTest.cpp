@@ -52,6 +52,29 @@ TEST(HexGrid, AllocatingAgainGivesEveryCellTheInitialValue)
     CheckReallocation<std::string>("x", [](int n) { return std::to_string(n); });
 }
 
+// Sized again as it was, a grid sets back the columns that may differ: after changes in a
+// few columns, after a Fill with another value, and with another initial value.
+TEST(HexGrid, SizingAgainAsItWasSetsBackEveryChangedColumn)
+{
+    HexGrid<std::int32_t> grid;
+    grid.Allocate(6, 5, 0);
+    grid.At(1, 2) = 3;
+    grid[4][0] = 9;
+    grid.Allocate(6, 5, 0);
+    ExpectEveryCell(grid, 0, "after changes in two columns");
+    for (int x = 0; x < grid.Width(); ++x)
+        EXPECT_FALSE(grid.MayDiffer(x)) << x;
+    grid.Fill(7);
+    grid.Allocate(6, 5, 0);
+    ExpectEveryCell(grid, 0, "after a fill");
+    grid.At(5, 4) = 2;
+    grid.Allocate(6, 5, -1);
+    ExpectEveryCell(grid, -1, "with another initial value");
+    grid.At(0, 0) = 4;
+    grid.Allocate(6, 5, -1);
+    ExpectEveryCell(grid, -1, "again with that value");
+}
+
 } // namespace
 
 // The columns each kind of access leaves marked as possibly changed: every access that can
