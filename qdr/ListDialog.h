@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CSmartDialog.h"
+#include "DialogUnits.h"
 
 #include <QPoint>
 
@@ -50,7 +51,3 @@ private:
 // Adds the OK button (control 1, default, running OnOK) and the Help button (control 9,
 // opening "user.pdf" at the destination) at the given places, in dialog units.
 void AddOkAndHelp(CSmartDialog& dialog, QPoint ok, QPoint help, const char* helpDestination);
-
-// The dialog sizes of the templates: dialog units to pixels.
-constexpr int DialogX(int units) { return units * 3 / 2; }
-constexpr int DialogY(int units) { return units * 13 / 8; }

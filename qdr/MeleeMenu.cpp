@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* NotYourUnits = "Units are not under your command";
-
 // The panel's selection as 1-based positions.
 std::vector<int> SelectedPositions(const HexInfoPanel& panel)
 {

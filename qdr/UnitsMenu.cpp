@@ -27,7 +27,6 @@ struct FormationCommand {
     Formation command;
 };
 
-constexpr const char* MoveRefusal = "Cannot move units while under Remote Control";
 constexpr const char* ChangeRefusal = "Cannot change units while under Remote Control";
 constexpr const char* SkirmishRefusal = "Cannot change skirmish while under Remote Control";
 

@@ -18,6 +18,10 @@ class IconList;
 class UnitsMenu : public PhaseMenu {
     Q_OBJECT
 public:
+    // The refusals of unit commands: the side is under remote control, or the units are not the player's.
+    static constexpr const char* MoveRefusal = "Cannot move units while under Remote Control";
+    static constexpr const char* NotYourUnits = "Units are not under your command";
+
     // The commands of the "Command" menu and the keypad.
     enum Command : unsigned {
         ToTopOfStack = 301,

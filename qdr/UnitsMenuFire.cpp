@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* NotYourUnits = "Units are not under your command";
-
 // The panel's selection of at most HexInfo::MaxSelected units as 1-based positions.
 int ReadPanelPositions(const HexInfoPanel& panel, int positions[])
 {

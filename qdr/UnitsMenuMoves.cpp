@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* MoveRefusal = "Cannot move units while under Remote Control";
-constexpr const char* NotYourUnits = "Units are not under your command";
 constexpr const char* NothingSelected = "No units have been selected";
 constexpr const char* NoPath = "There is no direct path to specified hex";
 // A path search for a right click may take this long.

@@ -17,8 +17,6 @@ namespace {
 
 XCString UnitLine(const UnitState& unit, int x, int y) { return "    " + unit.DisplayName() + AtHexText(x, y) + "\n"; }
 
-void ListHex(XCList<HexPos>& hexes, int x, int y) { hexes.Append(HexPos(x, y)); }
-
 // Calls visit(unit, x, y) for every unit of the side to move that carries the work bit.
 template <typename Visit> void ForEachWorker(Scenario& engine, unsigned bit, Visit visit)
 {
@@ -83,7 +81,7 @@ const XCString& Scenario::BreastworksBuilt(XCString& report, XCList<HexPos>& cha
                         other->_item.flags &= ~UnitFlag::MakingBreastworks;
                     WorkFatigue(other->_item, night, false);
                 }
-                ListHex(changedHexes, x, y);
+                changedHexes.Append(HexPos(x, y));
                 break;
             }
         }
@@ -103,7 +101,7 @@ void Scenario::StopWork(UnitState& unit, unsigned bit, int x, int y, XCList<HexP
 {
     unit.flags &= ~bit;
     WorkFatigue(unit, IsNight(), false);
-    ListHex(changedHexes, x, y);
+    changedHexes.Append(HexPos(x, y));
 }
 
 void Scenario::RepairBridges(XCString& lines, XCList<HexPos>& changedHexes)
@@ -124,8 +122,8 @@ void Scenario::RepairBridges(XCString& lines, XCList<HexPos>& changedHexes)
             StopWork(unit, UnitFlag::RepairingBridge, x, y, changedHexes);
         }
         lines += UnitLine(unit, x, y);
-        ListHex(changedHexes, x, y);
-        ListHex(changedHexes, bridge.x, bridge.y);
+        changedHexes.Append(HexPos(x, y));
+        changedHexes.Append(HexPos(bridge.x, bridge.y));
     });
 }
 
@@ -168,7 +166,7 @@ const XCString& Scenario::RandomBridgeDamage(XCString& report, XCList<HexPos>& c
     if (damage == capacity)
         EliminateHex(chosen.x, chosen.y);
     capacity -= damage;
-    ListHex(changedHexes, chosen.x, chosen.y);
+    changedHexes.Append(HexPos(chosen.x, chosen.y));
     report =
         ("Random bridge damage" + AtHexText(chosen.x, chosen.y) + " - " + std::to_string(damage).c_str() + " Points\n");
     return report;
@@ -193,7 +191,7 @@ const XCString& Scenario::BatteriesRecrewed(XCString& report, XCList<HexPos>& ch
                 if (infantryNear) {
                     Recrew(unit);
                     ++recrewed;
-                    ListHex(changedHexes, x, y);
+                    changedHexes.Append(HexPos(x, y));
                 }
             }
         }

@@ -5,11 +5,10 @@
 #include "CompoundItem.h"
 #include "Control.h"
 #include "HexGeometry.h"
+#include "RecordTraits.h"
 #include "Sides.h"
 
 namespace {
-
-bool Has(const UnitState& unit, unsigned bits) { return (unit.flags & bits) != 0; }
 
 bool Contains(const Item* organisation, const Item* item)
 {
@@ -43,28 +42,29 @@ int ForcesDraw::HighlightTest(const UnitState& unit, int x, int y)
     switch (_highlightMode) {
     case 0: return _engine.SideOfHex(x, y) == side && _engine.SpottedLevel(x, y) == 1 ? 1 : 0;
     case 1:
-        if (Has(unit, melee ? UnitFlag::Meleed : UnitFlag::Fired))
+        if (Record::HasFlags(unit, melee ? UnitFlag::Meleed : UnitFlag::Fired))
             return 1;
-        return !melee && Has(unit, UnitFlag::Uncrewed | UnitFlag::OutOfAmmunition) && !fog ? 2 : 0;
+        return !melee && Record::HasFlags(unit, UnitFlag::Uncrewed | UnitFlag::OutOfAmmunition) && !fog ? 2 : 0;
     case 2:
         if (unit.movementUsed != 0)
             return 1;
-        return Has(unit, UnitFlag::Fixed) && !fog ? 2 : 0;
+        return Record::HasFlags(unit, UnitFlag::Fixed) && !fog ? 2 : 0;
     case 3:
-        if (Has(unit, UnitFlag::Routed))
+        if (Record::HasFlags(unit, UnitFlag::Routed))
             return 1;
-        return Has(unit, UnitFlag::Disordered) && !leader ? 2 : 0;
+        return Record::HasFlags(unit, UnitFlag::Disordered) && !leader ? 2 : 0;
     case 4:
-        if (!Has(unit, UnitFlag::Disordered))
+        if (!Record::HasFlags(unit, UnitFlag::Disordered))
             return 0;
         return !leader ? 1 : fog ? 0 : 2;
     case 5: return kind == KindSupply ? 1 : 0;
     case 6:
-        return !_engine.IsFullStrength(unit, x, y) && !Has(unit, UnitFlag::Skirmishers | UnitFlag::Squadron) && !fog
+        return !_engine.IsFullStrength(unit, x, y) &&
+                       !Record::HasFlags(unit, UnitFlag::Skirmishers | UnitFlag::Squadron) && !fog
                    ? 1
                    : 0;
-    case 7: return Has(unit, UnitFlag::Fixed) && !fog ? 1 : 0;
-    case 8: return Has(unit, UnitFlag::Isolated) ? 1 : 0;
+    case 7: return Record::HasFlags(unit, UnitFlag::Fixed) && !fog ? 1 : 0;
+    case 8: return Record::HasFlags(unit, UnitFlag::Isolated) ? 1 : 0;
     case 9: return _engine.MixedOrganization(x, y, unit) && !fog ? 1 : 0;
     case HighlightOrganisationMode: {
         if (!_highlightItem)
@@ -79,12 +79,12 @@ int ForcesDraw::HighlightTest(const UnitState& unit, int x, int y)
     case 11:
         if (fog)
             return 0;
-        if (Has(unit, UnitFlag::Uncrewed | UnitFlag::OutOfAmmunition))
+        if (Record::HasFlags(unit, UnitFlag::Uncrewed | UnitFlag::OutOfAmmunition))
             return 1;
-        return Has(unit, UnitFlag::LowAmmunition) ? 2 : 0;
+        return Record::HasFlags(unit, UnitFlag::LowAmmunition) ? 2 : 0;
     case 12: return Fatigue::FatigueLevel(unit) == 2 && !fog ? 1 : 0;
-    case 13: return Has(unit, UnitFlag::Detached) && !fog ? (kind == KindSupply ? 2 : 1) : 0;
-    case 14: return Has(unit, UnitFlag::ExtendedLine) ? 1 : 0;
+    case 13: return Record::HasFlags(unit, UnitFlag::Detached) && !fog ? (kind == KindSupply ? 2 : 1) : 0;
+    case 14: return Record::HasFlags(unit, UnitFlag::ExtendedLine) ? 1 : 0;
     case HighlightFireRangeMode:
         return _engine.SpottedLevel(x, y) == 1 && _engine.SideOfHex(x, y) == OtherSide(side) &&
                        HexDistance(_fireHex.x, _fireHex.y, x, y) <= _fireRange &&
@@ -100,7 +100,7 @@ int ForcesDraw::HighlightTest(const UnitState& unit, int x, int y)
         const Item* other = DeepestContaining(_commandedOther, formation);
         return !other || other->Contains(own) ? 1 : 0;
     }
-    default: return Has(unit, UnitFlag::Committed) ? 1 : 0;
+    default: return Record::HasFlags(unit, UnitFlag::Committed) ? 1 : 0;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "DibImage.h"
 #include "Logging.h"
 #include "Map.h"
+#include "PanelText.h"
 #include "XCDib.h"
 
 #include <QResizeEvent>
@@ -18,12 +19,6 @@ unsigned char _altOutline = 0;
 unsigned char _altHighlight = 0;
 
 namespace {
-
-// A rectangle from its left, top, right and bottom edges (right and bottom outside it).
-QRect Edges(int left, int top, int right, int bottom)
-{
-    return QRect(QPoint(left, top), QSize(right - left, bottom - top));
-}
 
 // A sheet as the view draws it: key-coloured pixels (the colour of the top-left pixel) clear.
 QImage KeyedPicture(const QImage& opaque)

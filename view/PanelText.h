@@ -38,6 +38,8 @@ inline const QColor Red{235, 0, 0};
 inline const QColor Orange{255, 128, 0};
 // By fatigue level 0, 1, 2.
 inline const QColor FatigueColours[3]{{0, 235, 0}, {235, 235, 0}, {255, 206, 41}};
+// A line that marks something stands out in the highlight colour.
+inline const QColor& Marked(bool marked) { return marked ? Highlight : White; }
 } // namespace panel
 
 struct PanelText {

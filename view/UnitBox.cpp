@@ -6,14 +6,13 @@
 #include "HexInfoMapView.h"
 #include "ItemWords.h"
 #include "MovementAllowance.h"
+#include "RecordTraits.h"
 #include "Sides.h"
 #include "UnitState.h"
 
 #include <algorithm>
 
 namespace {
-
-bool Has(const UnitState& unit, unsigned flags) { return (unit.flags & flags) != 0; }
 
 // The status lines of a unit box: shadowed, each 14 pixels below the last.
 class StatusLines {
@@ -46,8 +45,6 @@ struct Facts {
     bool fog;
 };
 
-const QColor& Marked(bool marked) { return marked ? panel::Highlight : panel::White; }
-
 // The strength under fog of war: rounded to the figures an observer can make out.
 std::string FoggedStrength(const Facts& r)
 {
@@ -58,7 +55,7 @@ std::string FoggedStrength(const Facts& r)
     const auto rounded = [&](int unit, const char* xs, const char* all) {
         return exact ? std::to_string(n / unit) + xs + " " + noun : std::string(all) + " " + noun;
     };
-    if (r.item.IsGun() && !Has(r.unit, UnitFlag::Travel))
+    if (r.item.IsGun() && !Record::HasFlags(r.unit, UnitFlag::Travel))
         return NumberNoun(n, noun);
     if (n <= 9)
         return std::string("X ") + noun;
@@ -72,13 +69,13 @@ std::string FoggedStrength(const Facts& r)
 void StrengthLines(const Facts& r, StatusLines& lines)
 {
     const int n = r.unit.strength;
-    const bool detachment = Has(r.unit, UnitFlag::Skirmishers | UnitFlag::Squadron);
-    const QColor colour = r.fog ? panel::White : Marked(!detachment && n < r.item.Strength());
+    const bool detachment = Record::HasFlags(r.unit, UnitFlag::Skirmishers | UnitFlag::Squadron);
+    const QColor colour = r.fog ? panel::White : panel::Marked(!detachment && n < r.item.Strength());
     lines.Add(r.fog ? FoggedStrength(r) : NumberNoun(n, UnitNoun(&r.item, n)), colour);
-    const bool parent = !r.fog && Has(r.unit, UnitFlag::DetachmentParent);
-    if (Has(r.unit, UnitFlag::Skirmishers))
+    const bool parent = !r.fog && Record::HasFlags(r.unit, UnitFlag::DetachmentParent);
+    if (Record::HasFlags(r.unit, UnitFlag::Skirmishers))
         lines.Add(parent ? "Skirmisher (P)" : "Skirmisher", panel::Highlight);
-    else if (Has(r.unit, UnitFlag::Squadron))
+    else if (Record::HasFlags(r.unit, UnitFlag::Squadron))
         lines.Add(parent ? "Squadron (P)" : "Squadron", panel::Highlight);
     else if (r.fog)
         lines.Add(LabelHidden("Strength"), colour);
@@ -96,12 +93,12 @@ void QualityLine(const Facts& r, StatusLines& lines)
     }
     const int q = r.unit.Quality();
     lines.Add(LabelText("Quality", QualityLetters(q)),
-              Marked(r.engine.MoraleValue(r.unit, r.hex.x, r.hex.y, true) < q));
+              panel::Marked(r.engine.MoraleValue(r.unit, r.hex.x, r.hex.y, true) < q));
 }
 
 void FireLine(const Facts& r, StatusLines& lines)
 {
-    if (Has(r.unit, UnitFlag::Fired))
+    if (Record::HasFlags(r.unit, UnitFlag::Fired))
         lines.Add("Has Fired", panel::Highlight);
     else
         lines.Add(r.engine.CheckFiringUnit(r.unit, r.hex.x, r.hex.y, false, false) ? "Can Fire" : "Cannot Fire",
@@ -110,13 +107,13 @@ void FireLine(const Facts& r, StatusLines& lines)
 
 void MeleeLine(const Facts& r, StatusLines& lines)
 {
-    if (Has(r.unit, UnitFlag::Committed))
+    if (Record::HasFlags(r.unit, UnitFlag::Committed))
         lines.Add("Attacking", panel::Highlight);
-    else if (Has(r.unit, UnitFlag::Meleed))
+    else if (Record::HasFlags(r.unit, UnitFlag::Meleed))
         lines.Add("Has Meleed", panel::Highlight);
     else if (r.engine.CanUnitAttack(r.unit))
         lines.Add(std::string("Can Melee") + (r.engine.CanUnitFire(r.unit) ? "+" : ""),
-                  Marked(Has(r.unit, UnitFlag::Charging) && r.unit.movementUsed == 0));
+                  panel::Marked(Record::HasFlags(r.unit, UnitFlag::Charging) && r.unit.movementUsed == 0));
     else
         lines.Add("Cannot Melee", panel::White);
 }
@@ -124,22 +121,24 @@ void MeleeLine(const Facts& r, StatusLines& lines)
 std::string MovementText(Control& engine, const UnitState& unit)
 {
     const int remaining = UnitBox::RemainingMovement(engine, unit);
-    return Has(unit, UnitFlag::CarriesBoats) ? LabelNumberB("Movement", remaining) : LabelNumber("Movement", remaining);
+    return Record::HasFlags(unit, UnitFlag::CarriesBoats) ? LabelNumberB("Movement", remaining)
+                                                          : LabelNumber("Movement", remaining);
 }
 
 void MovementLine(const Facts& r, StatusLines& lines)
 {
-    if (Has(r.unit, UnitFlag::Meleed))
+    if (Record::HasFlags(r.unit, UnitFlag::Meleed))
         lines.Add("Has Meleed", panel::Highlight);
     else if (r.fog)
         lines.Add(LabelHidden("Movement"), panel::White);
-    else if (Has(r.unit, UnitFlag::Committed))
+    else if (Record::HasFlags(r.unit, UnitFlag::Committed))
         lines.Add("Attacking", panel::Highlight);
-    else if (Has(r.unit, UnitFlag::Fired))
+    else if (Record::HasFlags(r.unit, UnitFlag::Fired))
         lines.Add("Has Fired", panel::Highlight);
     else
-        lines.Add(MovementText(r.engine, r.unit), Marked(UnitBox::RemainingMovement(r.engine, r.unit) <
-                                                         MovementAllowance(r.engine._parameters, r.unit, false)));
+        lines.Add(MovementText(r.engine, r.unit),
+                  panel::Marked(UnitBox::RemainingMovement(r.engine, r.unit) <
+                                MovementAllowance(r.engine._parameters, r.unit, false)));
 }
 
 void ActionLine(const Facts& r, StatusLines& lines)
@@ -179,7 +178,7 @@ void SpecialLine(const Facts& r, StatusLines& lines)
         lines.Add("Pioneer", panel::Highlight);
     else if (r.item.IsRestricted())
         lines.Add("Restricted", panel::Highlight);
-    else if (!r.fog && r.item.Arm() == ArmInfantry && !Has(r.unit, UnitFlag::Skirmishers) &&
+    else if (!r.fog && r.item.Arm() == ArmInfantry && !Record::HasFlags(r.unit, UnitFlag::Skirmishers) &&
              r.engine.CanUnitSkirmish(r.unit))
         lines.Add("Can Deploy", panel::Highlight);
 }
@@ -188,17 +187,17 @@ void SpecialLine(const Facts& r, StatusLines& lines)
 std::string FormationWord(const Facts& r, bool& marked)
 {
     const auto& u = r.unit;
-    const bool extended = !r.fog && Has(u, UnitFlag::ExtendedLine);
+    const bool extended = !r.fog && Record::HasFlags(u, UnitFlag::ExtendedLine);
     std::string word;
     marked = false;
-    if (Has(u, UnitFlag::Skirmishers)) {
+    if (Record::HasFlags(u, UnitFlag::Skirmishers)) {
         word = "Skirmish";
         marked = !r.fog && r.engine._parameters._maxStacking / 8 < r.engine.SkirmisherStrength(r.hex.x, r.hex.y);
-    } else if (Has(u, UnitFlag::Travel)) {
+    } else if (Record::HasFlags(u, UnitFlag::Travel)) {
         word = extended ? "Column (E)" : "Column";
-    } else if (Has(u, UnitFlag::Square)) {
+    } else if (Record::HasFlags(u, UnitFlag::Square)) {
         word = extended ? "Square (E)" : "Square";
-    } else if (Has(u, UnitFlag::ExtendedLine)) {
+    } else if (Record::HasFlags(u, UnitFlag::ExtendedLine)) {
         word = "Extended";
     } else if (r.fog) {
         word = "Line";
@@ -206,13 +205,13 @@ std::string FormationWord(const Facts& r, bool& marked)
         word = r.engine.CanExtendLine(u) ? "Shortened" : "Line";
     }
     if (r.item.Arm() == ArmCavalry)
-        word = Has(u, UnitFlag::Travel) ? "Mounted" : "Dismounted";
+        word = Record::HasFlags(u, UnitFlag::Travel) ? "Mounted" : "Dismounted";
     else if (r.item.IsEmplaced())
         word = "Emplaced";
     else if (r.item.Kind() == KindShip)
         word = "Ship";
     else if (r.item.IsGun())
-        word = Has(u, UnitFlag::Travel) ? "Limbered" : "Unlimbered";
+        word = Record::HasFlags(u, UnitFlag::Travel) ? "Limbered" : "Unlimbered";
     return word;
 }
 
@@ -222,7 +221,7 @@ void FormationLine(const Facts& r, const BoxFrame& frame, BoxContents& box)
     const std::string word = FormationWord(r, marked);
     const QPoint o = frame.origin;
     box.Add({word, Edges(o.x() + 120, o.y() + 106, o.x() + frame.unitBox.width(), o.y() + 124),
-             Qt::AlignLeft | Qt::AlignVCenter, Marked(marked), TextStyle::Shadowed, PanelFont::Status});
+             Qt::AlignLeft | Qt::AlignVCenter, panel::Marked(marked), TextStyle::Shadowed, PanelFont::Status});
 }
 
 // Up to four banners in their slots, in the order the conditions are listed.
@@ -252,13 +251,13 @@ void AddBanners(const Facts& r, const BoxFrame& frame, bool altLabels, BoxConten
 {
     const auto& u = r.unit;
     Banners banners(box, frame, altLabels);
-    if (Has(u, UnitFlag::Routed))
+    if (Record::HasFlags(u, UnitFlag::Routed))
         banners.Add(" ROUTED ", panel::Red);
-    else if (Has(u, UnitFlag::Disordered))
+    else if (Record::HasFlags(u, UnitFlag::Disordered))
         banners.Add(" DISORDERED ", panel::Red);
-    else if (Has(u, UnitFlag::RepairingBridge))
+    else if (Record::HasFlags(u, UnitFlag::RepairingBridge))
         banners.Add(" REPAIRING ", panel::Orange);
-    if (Has(u, UnitFlag::Charging)) {
+    if (Record::HasFlags(u, UnitFlag::Charging)) {
         if (r.engine.ExtraMovement(u) != 0)
             banners.Add(UnitBox::RemainingMovement(r.engine, u) != 0 &&
                                 r.engine.OpenHexInDirections(r.hex.x, r.hex.y, DirectionSet(u.facing.Value()))
@@ -266,17 +265,17 @@ void AddBanners(const Facts& r, const BoxFrame& frame, bool altLabels, BoxConten
                             : " CHARGED ",
                         panel::Orange);
         else
-            banners.Add(Has(u, UnitFlag::Meleed) ? " CHARGED " : " CHARGING ", panel::Orange);
+            banners.Add(Record::HasFlags(u, UnitFlag::Meleed) ? " CHARGED " : " CHARGING ", panel::Orange);
     }
-    if (Has(u, UnitFlag::Uncrewed))
+    if (Record::HasFlags(u, UnitFlag::Uncrewed))
         banners.Add(" UNCREWED ", panel::Orange);
-    if (!r.fog && Has(u, UnitFlag::OutOfAmmunition))
+    if (!r.fog && Record::HasFlags(u, UnitFlag::OutOfAmmunition))
         banners.Add(" NO AMMO ", panel::Orange);
-    else if (!r.fog && Has(u, UnitFlag::LowAmmunition))
+    else if (!r.fog && Record::HasFlags(u, UnitFlag::LowAmmunition))
         banners.Add(" LOW AMMO ", panel::Orange);
-    if (!r.fog && Has(u, UnitFlag::Fixed))
+    if (!r.fog && Record::HasFlags(u, UnitFlag::Fixed))
         banners.Add(" FIXED ", panel::Orange);
-    if (Has(u, UnitFlag::Isolated))
+    if (Record::HasFlags(u, UnitFlag::Isolated))
         banners.Add(" ISOLATED ", panel::Red);
 }
 
@@ -284,7 +283,7 @@ void Names(const Facts& r, const HexInfoMapView& view, const BoxFrame& frame, Bo
 {
     const bool marked =
         view.HighlightMode() == HexInfoMapView::OrganisationHighlight && view.HighlightTest(r.unit, -1, -1) != 0;
-    QColor colour = Marked(marked);
+    QColor colour = panel::Marked(marked);
     // Windows centres vertically only single lines: these names stand at the top of their strip.
     const int align = Qt::AlignHCenter | Qt::AlignTop;
     const QRect rect = UnitBox::NameRect(frame).translated(0, 2);
@@ -308,7 +307,7 @@ void Names(const Facts& r, const HexInfoMapView& view, const BoxFrame& frame, Bo
     if (r.fog)
         return;
     std::string marks;
-    if (Has(r.unit, UnitFlag::Detached))
+    if (Record::HasFlags(r.unit, UnitFlag::Detached))
         marks = "Detached";
     if (r.engine.MixedOrganization(r.hex.x, r.hex.y, r.unit))
         marks += marks.empty() ? "Mixed" : "/Mixed";
@@ -333,7 +332,7 @@ void Portrait(const Facts& r, const BoxFrame& frame, BoxContents& box)
     if (r.fog && !r.engine.InEnemyZoc(r.hex.x, r.hex.y, r.side)) {
         sheet = AnonSheet;
         cell = side * 12;
-    } else if (Has(r.unit, UnitFlag::AnonymousLeader)) {
+    } else if (Record::HasFlags(r.unit, UnitFlag::AnonymousLeader)) {
         sheet = AnonSheet;
         cell = side * 12 + NonNegativeModulo(r.item.Number(), 11) + 1;
     }
@@ -347,9 +346,9 @@ void CommandLetter(const Facts& r, const BoxFrame& frame, bool altLabels, BoxCon
     const QPoint o = frame.origin;
     if (r.unit.IsCommandingLeader())
         box.Add({UnitBox::LevelLetter(r.unit.Formation()), Edges(o.x() + 90, o.y() + 25, o.x() + 110, o.y() + 45),
-                 Qt::AlignLeft | Qt::AlignVCenter, Marked(Has(r.unit, UnitFlag::Disordered)), TextStyle::Shadowed,
-                 PanelFont::Status});
-    if (Has(r.unit, UnitFlag::Fixed))
+                 Qt::AlignLeft | Qt::AlignVCenter, panel::Marked(Record::HasFlags(r.unit, UnitFlag::Disordered)),
+                 TextStyle::Shadowed, PanelFont::Status});
+    if (Record::HasFlags(r.unit, UnitFlag::Fixed))
         box.Add({" FIXED ", Edges(o.x() + 3, o.y() + 25, o.x() + 3 + frame.strip.width(), o.y() + 45),
                  Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, panel::Orange, TextStyle::Outlined,
                  PanelFont::Status, !altLabels});
@@ -375,13 +374,14 @@ int UnitBox::RemainingMovement(Control& engine, const UnitState& unit)
 int UnitBox::SymbolCell(Control& engine, const UnitState& unit, bool underFog)
 {
     const int d = unit.facing.Index();
-    if (Has(unit, UnitFlag::Skirmishers) && (underFog || !Has(unit, UnitFlag::DetachmentParent)))
+    if (Record::HasFlags(unit, UnitFlag::Skirmishers) &&
+        (underFog || !Record::HasFlags(unit, UnitFlag::DetachmentParent)))
         return 89;
-    if (Has(unit, UnitFlag::Travel))
+    if (Record::HasFlags(unit, UnitFlag::Travel))
         return 114 + d;
-    if (Has(unit, UnitFlag::Square))
+    if (Record::HasFlags(unit, UnitFlag::Square))
         return 88;
-    if (Has(unit, UnitFlag::ExtendedLine))
+    if (Record::HasFlags(unit, UnitFlag::ExtendedLine))
         return 96 + d;
     return (engine.CanExtendLine(unit) ? 102 : 108) + d;
 }

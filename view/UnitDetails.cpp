@@ -6,13 +6,10 @@
 #include "ItemWords.h"
 #include "OptionalRule.h"
 #include "ParameterData.h"
+#include "RecordTraits.h"
 #include "UnitState.h"
 
 namespace {
-
-bool Has(const UnitState& unit, unsigned flags) { return (unit.flags & flags) != 0; }
-
-const QColor& Marked(bool marked) { return marked ? panel::Highlight : panel::White; }
 
 // Strips from the top of the box downward while three more would still fit.
 void Background(const BoxFrame& frame, BoxContents& box)
@@ -96,7 +93,7 @@ void ThreatLines(Control& engine, HexPos hex, const UnitState& unit, const BoxFr
     const int side = UnitBox::SideOf(unit);
     const int c = engine.ThreatCheckChance(unit, hex.x, hex.y, side);
     if (c <= 0 || item.Kind() == KindLeader || item.IsGun() || item.Kind() == KindSupply ||
-        Has(unit, UnitFlag::Charging))
+        Record::HasFlags(unit, UnitFlag::Charging))
         return;
     const QPoint o = frame.origin;
     DetailLines lines(box, Edges(o.x() + 6, o.y() + 84, o.x() + frame.leaderBox.width(), o.y() + 102), 11,
@@ -139,26 +136,26 @@ void LeaderLines(Control& engine, const UnitState& leader, const BoxFrame& frame
     DetailLines lines(box, Edges(o.x() + 6, o.y() + 82, o.x() + frame.leaderBox.width(), o.y() + 100), 11,
                       PanelFont::Detail);
     lines.Add(CommandText(leader));
-    const int own = Has(leader, UnitFlag::AnonymousLeader) ? 1 : leader.item->Strength();
+    const int own = Record::HasFlags(leader, UnitFlag::AnonymousLeader) ? 1 : leader.item->Strength();
     const int current = leader.strength;
     lines.Add(current == own ? LabelLetter("Rating", RatingLetter(current))
                              : LabelLetters("Rating", RatingLetter(current), RatingLetter(own)),
-              Marked(Has(leader, UnitFlag::Disordered)));
+              panel::Marked(Record::HasFlags(leader, UnitFlag::Disordered)));
     lines.Add(LabelLetter("Leadership", RatingLetter(leader.Quality())));
-    if (Has(leader, UnitFlag::Meleed)) {
+    if (Record::HasFlags(leader, UnitFlag::Meleed)) {
         lines.Add("Has Meleed");
         return;
     }
     const int remaining = UnitBox::RemainingMovement(engine, leader);
-    lines.Add(Has(leader, UnitFlag::CarriesBoats) ? LabelNumberB("Movement", remaining)
-                                                  : LabelNumber("Movement", remaining));
+    lines.Add(Record::HasFlags(leader, UnitFlag::CarriesBoats) ? LabelNumberB("Movement", remaining)
+                                                               : LabelNumber("Movement", remaining));
 }
 
 } // namespace
 
 const char* UnitDetails::RanksText(Control& engine, const UnitState& unit)
 {
-    if (Has(unit, UnitFlag::Travel))
+    if (Record::HasFlags(unit, UnitFlag::Travel))
         return unit.item->IsTwoRankLine() ? "2-Rank Line" : "3-Rank Line";
     if (engine.IsSmallUnit(unit))
         return "Ranks 2";

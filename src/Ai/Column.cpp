@@ -10,7 +10,6 @@
 namespace {
 
 const char* const NoLeadingUnit = "No leading unit selected";
-const char* const Ambiguous = "Ambiguous next unit to move";
 const char* const TooManyUnits = "Too many units in the column";
 
 bool IsInfantryOrCavalry(const UnitState& record) { return Record::IsInfantry(record) || Record::IsCavalry(record); }
@@ -240,7 +239,7 @@ XCString& Column::Begin(XCString& refusal, int fromX, int fromY, int toX, int to
             if ((travel && _type == KindLine) || (!travel && _type == KindColumn) ||
                 (!Record::IsSkirmisher(*unit) && _type == KindSkirmishers) ||
                 (!Record::IsInSquare(*unit) && _type == KindSquare) || !BelongsToColumn(*unit)) {
-                refusal = Ambiguous;
+                refusal = AmbiguousNextUnit;
                 return refusal;
             }
             for (int kind : {KindColumn, KindLine, KindSkirmishers, KindSquare})
@@ -264,7 +263,7 @@ XCString& Column::Begin(XCString& refusal, int fromX, int fromY, int toX, int to
             if (count == 1) {
                 _type = FormationTypeAround(fromX, fromY, side);
                 if (_type == KindUndetermined) {
-                    refusal = Ambiguous;
+                    refusal = AmbiguousNextUnit;
                     return refusal;
                 }
                 FloodFormation(fromX, fromY, side, _type);
@@ -278,7 +277,7 @@ XCString& Column::Begin(XCString& refusal, int fromX, int fromY, int toX, int to
     Selection selection(positions, positions + count);
     if (!follow) {
         if (_type == KindUndetermined) {
-            refusal = Ambiguous;
+            refusal = AmbiguousNextUnit;
             return refusal;
         }
         if (withLeaders && _type != KindSkirmishers)

@@ -13,6 +13,8 @@ class Column : public MinPath {
 public:
     // The most units one column command selects, and the most unit moves it records.
     static constexpr int MaxColumnUnits = 128;
+    // The refusal when two stacks could follow the same one.
+    static constexpr const char* AmbiguousNextUnit = "Ambiguous next unit to move";
 
     Column() = default;
     ~Column() override = default;

@@ -6,12 +6,6 @@
 
 #include <climits>
 
-namespace {
-
-const char* const Ambiguous = "Ambiguous next unit to move";
-
-} // namespace
-
 XCString& Column::TrailStep(XCString& text, bool& moved, bool& done, XCString& report)
 {
     text = "";
@@ -25,7 +19,7 @@ XCString& Column::TrailStep(XCString& text, bool& moved, bool& done, XCString& r
             continue;
         if (IsRoadStep(_current, n)) {
             if (road) {
-                text = Ambiguous;
+                text = AmbiguousNextUnit;
                 return text;
             }
             choice = n;

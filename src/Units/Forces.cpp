@@ -4,19 +4,13 @@
 #include "Forces.h"
 
 #include "Auxiliary.h"
+#include "BattleFileFormat.h"
 #include "Logging.h"
 #include "OrderOfBattleFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
-
-namespace {
-
-// The folder of map files below the game's home folder.
-const char* const MapFolder = "Maps";
-
-} // namespace
 
 Forces::Forces()
     : _version(CurrentVersion),
@@ -167,7 +161,7 @@ bool Forces::LoadMapPart()
     }
     std::string path;
     std::string problem;
-    if (!ResolveGameFile(XCString(MapFolder), _mapFile.Text(), path, problem)) {
+    if (!ResolveGameFile(XCString(BattleFileFormat::MapFolder), _mapFile.Text(), path, problem)) {
         // No file is named yet: the record's field names the refused reference.
         _loadError = FileError{{}, 0, std::string("map \"") + _mapFile.Text() + "\"", problem};
         return false;

@@ -93,6 +93,24 @@ Geometry GeometryOf(const std::string& window)
     return g;
 }
 
+// xdotool's command that moves the pointer to the point of the screen and waits until it is
+// there; nothing when it is there already, where --sync would wait in vain for a motion that
+// never comes (some fifteen seconds).
+std::string PointerTo(int x, int y)
+{
+    int atX = -1;
+    int atY = -1;
+    for (const std::string& line : Lines(Output("xdotool getmouselocation --shell"))) {
+        if (line.rfind("X=", 0) == 0)
+            atX = std::atoi(line.c_str() + 2);
+        if (line.rfind("Y=", 0) == 0)
+            atY = std::atoi(line.c_str() + 2);
+    }
+    if (atX == x && atY == y)
+        return {};
+    return "mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " ";
+}
+
 constexpr int BannerWidth = PhaseBanner::Width;
 constexpr int BannerHeight = PhaseBanner::Height;
 
@@ -426,10 +444,7 @@ bool GameOnScreen::WaitForFile(const std::string& relativeName, int milliseconds
     return false;
 }
 
-void GameOnScreen::Click(int x, int y)
-{
-    Xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-}
+void GameOnScreen::Click(int x, int y) { Xdotool(PointerTo(x, y) + "click 1"); }
 
 void GameOnScreen::ClickCentre(const std::string& window) const
 {
@@ -440,19 +455,18 @@ void GameOnScreen::ClickCentre(const std::string& window) const
 void GameOnScreen::ClickIn(const std::string& window, int x, int y, int button, const std::string& held) const
 {
     const Geometry g = GeometryOf(window);
-    const std::string at = "mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y);
+    const std::string at = PointerTo(g.x + x, g.y + y);
     if (held.empty()) {
-        Xdotool(at + " click " + std::to_string(button));
+        Xdotool(at + "click " + std::to_string(button));
         return;
     }
-    Xdotool(at + " keydown " + held + " click " + std::to_string(button) + " keyup " + held);
+    Xdotool(at + "keydown " + held + " click " + std::to_string(button) + " keyup " + held);
 }
 
 void GameOnScreen::DoubleClickIn(const std::string& window, int x, int y) const
 {
     const Geometry g = GeometryOf(window);
-    Xdotool("mousemove --sync " + std::to_string(g.x + x) + " " + std::to_string(g.y + y) +
-            " click --repeat 2 --delay 80 1");
+    Xdotool(PointerTo(g.x + x, g.y + y) + "click --repeat 2 --delay 80 1");
 }
 
 std::pair<int, int> GameOnScreen::Size(const std::string& window) const
