@@ -327,9 +327,7 @@ void AIMenu::HoldDrawingIfQuiet()
         return;
     }
     _drawingHeld = true;
-    setUpdatesEnabled(false);
-    View().HoldDrawing(true);
-    HexInfo().HoldDrawing(true);
+    HoldWindowDrawing();
 }
 
 void AIMenu::ReleaseDrawing()
@@ -338,9 +336,7 @@ void AIMenu::ReleaseDrawing()
         return;
     }
     _drawingHeld = false;
-    View().HoldDrawing(false);
-    HexInfo().HoldDrawing(false);
-    setUpdatesEnabled(true);
+    ReleaseWindowDrawing();
 }
 
 void AIMenu::ReleaseDrawingUnlessQuiet()

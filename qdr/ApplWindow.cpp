@@ -229,20 +229,44 @@ void ApplWindow::ResetWindow()
 
 bool ApplWindow::GameLoaded()
 {
+    // The steps show nothing between them: the view and the panel are drawn once, at the end.
+    HoldWindowDrawing();
     ClearFeedback();
     UpdateTurnMenu();
     _view->Reset();
     HideToolWindows();
     setWindowTitle(_campaign ? QStringLiteral("Campaign Game") : QString::fromUtf8(_engine->Title().Text()));
     UpdateStatusText();
-    RefreshHotSpot();
     // The hot spot starts at the units, away from the corner where the compass
     // rose stands.
     const HexPos centre = _engine->OrganisationCentre(nullptr);
-    if (_engine->IsOnMap(centre.x, centre.y)) {
-        GoToHexIfNew(centre.x, centre.y, true);
+    if (_engine->IsOnMap(centre.x, centre.y) && _view->CurrentHex() != centre) {
+        GoToHex(centre.x, centre.y, true);
+    } else {
+        RefreshHotSpot();
     }
+    ReleaseWindowDrawing();
     return true;
+}
+
+void ApplWindow::HoldWindowDrawing()
+{
+    if (_drawingHolds++ > 0) {
+        return;
+    }
+    setUpdatesEnabled(false);
+    _view->HoldDrawing(true);
+    _hexInfo->HoldDrawing(true);
+}
+
+void ApplWindow::ReleaseWindowDrawing()
+{
+    if (_drawingHolds == 0 || --_drawingHolds > 0) {
+        return;
+    }
+    _view->HoldDrawing(false);
+    _hexInfo->HoldDrawing(false);
+    setUpdatesEnabled(true);
 }
 
 void ApplWindow::ShowMessage(const char* text)
@@ -299,8 +323,9 @@ void ApplWindow::UpdateTurnMenu()
             top->setText(phases ? "Phase" : "Turn");
         }
     }
-    // The toolbar's next button follows: it answers to the id of the rules.
-    if (!_toolBarRows.empty()) {
+    // The toolbar's next button follows: it answers to the id of the rules. A toolbar made
+    // before the commands were registered is bound to them now.
+    if (!_toolBarRows.empty() && ToolBarBindings() != _toolBarBindings) {
         DestroyToolBar();
         CreateToolBar();
     }

@@ -25,9 +25,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MapStatus;
+class QAction;
 class QTimer;
 class QToolBar;
 class XCCurtain;
@@ -220,6 +222,10 @@ protected:
     void SetToolBarCategory(int category);
     void CreateToolBar();
     void DestroyToolBar();
+    // While held, the window, its map view and its panel draw nothing; at the last release each
+    // is drawn once. Holds nest.
+    void HoldWindowDrawing();
+    void ReleaseWindowDrawing();
     // Puts the toolbar's buttons into rows that fit the width.
     void WrapToolBar(int clientWidth);
     void CreateStatusBar();
@@ -275,6 +281,9 @@ private:
     unsigned NextCommandId() const;
     // The toolbar's table, its next button answering to that id.
     std::vector<unsigned> ToolBarEntriesInEffect() const;
+    // Each entry in effect with the command it runs, null for a separator or a command not
+    // registered yet: the toolbar is made again only when these change.
+    std::vector<std::pair<unsigned, const QAction*>> ToolBarBindings() const;
     WrapContext ToolBarWrapContext(int clientWidth) const;
     std::vector<int> ToolBarWrap(int clientWidth) const;
     // The width a toolbar row takes beside its entries.
@@ -305,6 +314,8 @@ private:
     QToolBar* _toolBar = nullptr;
     std::vector<QToolBar*> _toolBarRows;
     std::vector<int> _toolBarRowEnds;
+    std::vector<std::pair<unsigned, const QAction*>> _toolBarBindings;
+    int _drawingHolds = 0;
     CommandRegistry* _commands = nullptr;
     std::unique_ptr<XCSoundDS> _sound;
     bool _fullScreenMap = false;

@@ -81,6 +81,15 @@ std::vector<unsigned> ApplWindow::ToolBarEntriesInEffect() const
     return entries;
 }
 
+std::vector<std::pair<unsigned, const QAction*>> ApplWindow::ToolBarBindings() const
+{
+    std::vector<std::pair<unsigned, const QAction*>> bindings;
+    for (const unsigned id : ToolBarEntriesInEffect()) {
+        bindings.emplace_back(id, id == 0 ? nullptr : _commands->Action(id));
+    }
+    return bindings;
+}
+
 WrapContext ApplWindow::ToolBarWrapContext(int clientWidth) const
 {
     const QScreen* shown = screen();
@@ -154,6 +163,7 @@ void ApplWindow::CreateToolBar()
         start = end;
     }
     _toolBar = _toolBarRows.empty() ? nullptr : _toolBarRows.front();
+    _toolBarBindings = ToolBarBindings();
 }
 
 QToolBar* ApplWindow::MakeDrawnRow(const std::vector<unsigned>& ids, const QImage& strip, int firstCell)
@@ -220,6 +230,7 @@ void ApplWindow::DestroyToolBar()
     }
     _toolBarRows.clear();
     _toolBar = nullptr;
+    _toolBarBindings.clear();
 }
 
 void ApplWindow::WrapToolBar(int clientWidth)

@@ -84,11 +84,38 @@ void MultiDialog::Refresh()
             list.setCurrentRow(_selectedPlayer);
         else if (_selectedSide == side)
             _selectedPlayer = _selectedSide = -1;
-        _trees[s]->SetSideHidden(side, _engine.HasFogOfWar(side));
-        const QSignalBlocker quietTree(*_trees[s]);
-        _trees[s]->Fill();
+    }
+    // A hidden dialog fills its trees when it shows; until then they hold no organisation of a
+    // battle that a load may replace.
+    _treesStale = !isVisible();
+    if (_treesStale) {
+        for (PlayerTree* tree : _trees) {
+            const QSignalBlocker quietTree(*tree);
+            tree->clear();
+        }
+    } else {
+        FillTrees();
     }
     _selectedOrganisation = nullptr;
+}
+
+void MultiDialog::FillTrees()
+{
+    for (int side = 0; side < 2; ++side) {
+        PlayerTree& tree = *_trees[static_cast<std::size_t>(side)];
+        tree.SetSideHidden(side, _engine.HasFogOfWar(side));
+        const QSignalBlocker quietTree(tree);
+        tree.Fill();
+    }
+}
+
+void MultiDialog::showEvent(QShowEvent* event)
+{
+    if (_treesStale) {
+        _treesStale = false;
+        FillTrees();
+    }
+    QDialog::showEvent(event);
 }
 
 void MultiDialog::ChoosePlayer(int side, int row)

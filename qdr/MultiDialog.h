@@ -27,7 +27,8 @@ public:
     MultiDialog(const Forces& engine, const std::array<std::vector<PlayerEntry>, 2>& players,
                 PlayerTree::HolderOf holderOf, Callbacks callbacks, QWidget* parent);
 
-    // The lists and trees again from the players and the battle.
+    // The lists and trees again from the players and the battle; a hidden dialog's trees
+    // are filled when it shows.
     void Refresh();
     void SetHost(bool host);
     void SetCommander(bool commander);
@@ -42,10 +43,12 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ChoosePlayer(int side, int row);
     void ChooseOrganisation(int side);
+    void FillTrees();
 
     const Forces& _engine;
     const std::array<std::vector<PlayerEntry>, 2>& _players;
@@ -56,4 +59,5 @@ private:
     int _selectedPlayer = -1;
     int _selectedSide = -1;
     const Item* _selectedOrganisation = nullptr;
+    bool _treesStale = false;
 };

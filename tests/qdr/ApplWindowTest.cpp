@@ -110,6 +110,22 @@ TEST_F(MainWindowTest, TurnMenuFollowsPhaseBasedPlay)
     EXPECT_FALSE(window->Commands().Has(ApplWindow::NextTurnPhase));
 }
 
+// A load keeps the toolbar unless the command of its next button changed with the rules.
+TEST_F(MainWindowTest, TheToolBarIsMadeAgainOnlyForAnotherNextCommand)
+{
+    auto window = MakeShownWindow<OptionsMenu>();
+    ToolBarType.Set(ToolBarMedium);
+    ToolBarCategory.Set(ToolBarAll);
+    window->UpdateTurnMenu();
+    const QToolBar* kept = window->ToolBar();
+    ASSERT_NE(kept, nullptr);
+    window->UpdateTurnMenu();
+    EXPECT_EQ(window->ToolBar(), kept);
+    window->Engine()._rules ^= 0x10;
+    window->UpdateTurnMenu();
+    EXPECT_NE(window->ToolBar(), kept);
+}
+
 TEST_F(MainWindowTest, StoredOptionsTakeEffectAtCreation)
 {
     ProfileStore& profile = ProfileStore::Application();
