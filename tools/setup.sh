@@ -196,8 +196,9 @@ case "$mode" in
     ;;
   bench)
     install_missing
-    configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELLMOOR_BENCH=ON \
-      -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF
+    configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELLMOOR_BENCH=ON -DVELLMOOR_TESTS=OFF
+    # The window, map view and network benchmarks draw off screen.
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
     for program in "$here"/build/bench/bench/vellmoor_*_bench; do
       echo "== $(basename "$program")"
       "$program" "${@:2}"
