@@ -59,7 +59,7 @@ build_fuzzers() {
   local names=() entry
   for entry in "${fuzz_targets[@]}"; do names+=("${entry%%:*}"); done
   CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELLMOOR_FUZZ=ON -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF -DVELLMOOR_WERROR="$werror" >/dev/null
+    -DVELLMOOR_FUZZ=ON -DVELLMOOR_TESTS=OFF -DVELLMOOR_GUI=OFF -DVELLMOOR_UNITY=ON -DVELLMOOR_WERROR="$werror" >/dev/null
   cmake --build "$fuzz_dir" -j "$jobs" --target "${names[@]}"
 }
 
@@ -163,7 +163,7 @@ case "$mode" in
     # slows the build of every test program. -Og builds as fast as -O0 and inlines the small
     # functions the drawing and the engine call in their loops: the tests take a third less.
     configure_and_build "$here/build/test" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -Og" \
-      -DVELLMOOR_SANITIZE=ON -DVELLMOOR_BENCH=ON -DVELLMOOR_WERROR="$werror"
+      -DVELLMOOR_SANITIZE=ON -DVELLMOOR_BENCH=ON -DVELLMOOR_UNITY=ON -DVELLMOOR_WERROR="$werror"
     build_fuzzers
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
