@@ -18,11 +18,28 @@ public:
     std::size_t Size() const { return _entries.size() - 1; }
 
     // Adds a node that is not in the heap.
-    void Push(NodeIndex node, float total);
+    void Push(NodeIndex node, float total)
+    {
+        if (node >= _places.size())
+            GrowPlaces(node);
+        _entries.emplace_back();
+        SiftUp(_entries.size() - 1, Entry{total, node});
+    }
+    // The node of the smallest total, left in the heap.
+    NodeIndex Top() const { return _entries[1].node; }
     // Takes the node of the smallest total.
-    NodeIndex Pop();
+    NodeIndex Pop()
+    {
+        const NodeIndex top = _entries[1].node;
+        _places[top] = 0;
+        const Entry last = _entries.back();
+        _entries.pop_back();
+        if (_entries.size() > 1)
+            SiftDown(1, last);
+        return top;
+    }
     // Moves a node of the heap up after its total fell to total.
-    void Update(NodeIndex node, float total);
+    void Update(NodeIndex node, float total) { SiftUp(_places[node], Entry{total, node}); }
     // Drops every node.
     void Clear();
 
@@ -43,12 +60,75 @@ private:
         _entries[index] = entry;
         _places[entry.node] = static_cast<std::uint32_t>(index);
     }
-    // Places moving at index or above it, or at index or below it.
+    void GrowPlaces(NodeIndex node);
+    // Places moving at index or above it, or at index or below it (inline: they are most of
+    // a search's work).
     void SiftUp(std::size_t index, Entry moving);
     void SiftDown(std::size_t index, Entry moving);
 
     std::vector<Entry> _entries;        // index 0 unused: the children of i are 2i and 2i + 1
     std::vector<std::uint32_t> _places; // by node index, 0 for a node not in the heap
 };
+
+// The moving entry is passed in rather than read back from the heap: read back at once, it
+// would wait for the store of its halves.
+inline void OpenHeap::SiftUp(std::size_t index, const Entry moving)
+{
+    while (index > 1 && _entries[index / 2].total > moving.total) {
+        Place(index, _entries[index / 2]);
+        index /= 2;
+    }
+    Place(index, moving);
+}
+
+// The hole left at index runs down to a leaf along the cheaper children, and the moving entry
+// then climbs back over those not cheaper than it. That places it where stopping at the
+// first child not cheaper than it would (the children along the way never get cheaper), but
+// the way down compares only the two children and the way back is mostly a step or none.
+// The first child wins between equal children.
+inline void OpenHeap::SiftDown(std::size_t index, const Entry moving)
+{
+    const std::size_t size = _entries.size();
+    const std::size_t top = index;
+    Entry* const entries = _entries.data();
+    std::uint32_t* const places = _places.data();
+    // Each entry that moves is read before anything is written: a place written could be
+    // an entry's node for all the compiler knows, and would make it read the entries again.
+    const auto place = [entries, places](std::size_t at, const Entry entry) {
+        entries[at] = entry;
+        places[entry.node] = static_cast<std::uint32_t>(at);
+    };
+    // Two levels at a time while all four grandchildren are there: their totals are read
+    // together with the children's, so the way down waits on memory once for two levels.
+    // (Chosen without branches: which child is cheaper cannot be predicted.)
+    while (index * 4 + 3 < size) {
+        const std::size_t child = index * 2;
+        const std::size_t grandchild = index * 4;
+        const float g0 = entries[grandchild].total;
+        const float g1 = entries[grandchild + 1].total;
+        const float g2 = entries[grandchild + 2].total;
+        const float g3 = entries[grandchild + 3].total;
+        const bool second = entries[child + 1].total < entries[child].total;
+        const std::size_t chosen = child + static_cast<std::size_t>(second);
+        const float first0 = second ? g2 : g0;
+        const float first1 = second ? g3 : g1;
+        const std::size_t chosenBelow = chosen * 2 + static_cast<std::size_t>(first1 < first0);
+        const Entry up = entries[chosen];
+        const Entry upBelow = entries[chosenBelow];
+        place(index, up);
+        place(chosen, upBelow);
+        index = chosenBelow;
+    }
+    for (std::size_t child = index * 2; child < size; child = index * 2) {
+        child += static_cast<std::size_t>(child + 1 < size && entries[child + 1].total < entries[child].total);
+        place(index, entries[child]);
+        index = child;
+    }
+    while (index > top && !(entries[index / 2].total < moving.total)) {
+        place(index, entries[index / 2]);
+        index /= 2;
+    }
+    place(index, moving);
+}
 
 } // namespace astar
