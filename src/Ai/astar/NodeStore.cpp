@@ -23,7 +23,7 @@ unsigned BucketBitsFor(std::size_t blockSize)
 NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
     : _blockSize(std::max<std::size_t>(blockSize, 1)),
       _direct(new SolverNode[_blockSize]),
-      _directGenerations(new int[_blockSize]()),
+      _directMarks(new DirectMark[_blockSize]),
       _hashed(std::size_t{1} << BucketBitsFor(_blockSize)),
       _hashMask(_hashed.size() - 1),
       _hashShift(64 - BucketBitsFor(_blockSize)),
@@ -67,25 +67,11 @@ void NodeStore::GrowHashTable()
     }
 }
 
-std::span<NodeCost> NodeStore::ReserveNeighbours(SolverNode& node, std::size_t count)
-{
-    if (count > _neighbourCapacity - _neighbourUsed)
-        return {};
-    node.neighbourIndex = static_cast<int>(_neighbourUsed);
-    _neighbourUsed += count;
-    return {_neighbours.get() + node.neighbourIndex, count};
-}
-
-std::span<NodeCost> NodeStore::CachedNeighbours(const SolverNode& node)
-{
-    return {_neighbours.get() + node.neighbourIndex, static_cast<std::size_t>(node.neighbourCount)};
-}
-
 void NodeStore::Reset()
 {
     // Emptying only what holds nodes keeps a reset as cheap as the search before it.
     for (State state : _directInUse)
-        _directGenerations[state] = kFree;
+        _directMarks[state].generation = kFree;
     _directInUse.clear();
     for (std::size_t slot : _hashedSlots)
         _hashed[slot] = HashSlot{};

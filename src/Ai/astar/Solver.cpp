@@ -78,6 +78,71 @@ PathResult Solver::Solve(State start, State end, std::vector<State>& path, float
     return Search(start, end, path, cost, cap, budgetMs);
 }
 
+// A closed node whose cost falls is opened again: with an estimate that is a lower bound but
+// not consistent, that keeps the path and its cost the cheapest and in agreement.
+inline void Solver::Relax(NodeIndex fromIndex, float fromCost, const NodeCost& step, State end)
+{
+    if (!IsPassable(step.cost))
+        return;
+    const float cost = fromCost + step.cost;
+    NodeStore& store = *_store;
+    if (!store.InSearch(_generation, step.node)) {
+        // Reached for the first time in this search: any cost below impassable is cheaper.
+        if (!(cost < kImpassable))
+            return;
+        // (The state of a node in place is its index: its node is written, not read.)
+        const float estimate = _graph.EstimateCost(store.StateOf(step.node), end);
+        store.Enter(_generation, step.node, cost, estimate, fromIndex).inOpen = true;
+        _heap.Push(step.node, SolverNode::Total(cost, estimate));
+        return;
+    }
+    if (cost < store.CostFromStart(step.node))
+        Lower(fromIndex, cost, step.node, end);
+}
+
+// The node's cost fell to cost on the way from fromIndex: it is opened again or moves up.
+void Solver::Lower(NodeIndex fromIndex, float cost, NodeIndex index, State end)
+{
+    SolverNode& next = _store->Node(index);
+    next.parent = fromIndex;
+    _store->SetCostFromStart(index, next, cost);
+    if (next.estimate == kImpassable)
+        next.estimate = _graph.EstimateCost(next.state, end);
+    next.totalCost = SolverNode::Total(cost, next.estimate);
+    if (next.inOpen) {
+        _heap.Update(index, next.totalCost);
+    } else {
+        next.inOpen = true;
+        next.inClosed = false;
+        _heap.Push(index, next.totalCost);
+    }
+}
+
+inline std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
+{
+    if (node.neighbourCount >= 0 && node.neighbourIndex >= 0)
+        return _store->CachedNeighbours(node);
+    return AskNeighbours(node);
+}
+
+// The graph's answer as nodes, kept in the neighbour cache while there is room.
+std::span<const NodeCost> Solver::AskNeighbours(SolverNode& node)
+{
+    StateCost room[kAdjacentRoom];
+    const std::span<const StateCost> adjacent = AskAdjacent(node.state, room);
+    std::span<NodeCost> neighbours;
+    if (adjacent.size() <= SolverNode::kMaxNeighbourCount) {
+        node.neighbourCount = static_cast<std::int16_t>(adjacent.size());
+        neighbours = _store->ReserveNeighbours(node, adjacent.size());
+    }
+    if (neighbours.size() != adjacent.size()) {
+        _neighbours.resize(adjacent.size());
+        neighbours = _neighbours;
+    }
+    _store->ToNodes(_generation, adjacent, neighbours.data());
+    return neighbours;
+}
+
 PathResult Solver::Search(State start, State end, std::vector<State>& path, float& cost, float cap, int budgetMs)
 {
     ++_generation;
@@ -93,6 +158,9 @@ PathResult Solver::Search(State start, State end, std::vector<State>& path, floa
         if (timed && std::chrono::duration_cast<std::chrono::milliseconds>(_clock() - began).count() >= budgetMs)
             return PathResult::TimedOut;
         const NodeIndex index = _heap.Pop();
+        // The node most likely expanded next is on top now: it waits on memory meanwhile.
+        if (!_heap.Empty())
+            _store->PrefetchNode(_heap.Top());
         SolverNode& node = _store->Node(index);
         node.inOpen = false;
         ++_expanded;
@@ -108,69 +176,13 @@ PathResult Solver::Search(State start, State end, std::vector<State>& path, floa
             return PathResult::Solved;
         }
         node.inClosed = true;
+        const float nodeCost = node.costFromStart;
         for (const NodeCost& step : NeighboursOf(node))
-            Relax(index, node, step, end);
+            Relax(index, nodeCost, step, end);
     }
     if (_cache)
         _cache->AddNoSolution(start, end);
     return PathResult::NoSolution;
-}
-
-// A closed node whose cost falls is opened again: with an estimate that is a lower bound but
-// not consistent, that keeps the path and its cost the cheapest and in agreement.
-void Solver::Relax(NodeIndex fromIndex, const SolverNode& from, const NodeCost& step, State end)
-{
-    if (!IsPassable(step.cost))
-        return;
-    const float cost = from.costFromStart + step.cost;
-    if (!_store->InSearch(_generation, step.node)) {
-        // Reached for the first time in this search: any cost below impassable is cheaper.
-        if (!(cost < kImpassable))
-            return;
-        // (The state of a node in place is its index: its node is written, not read.)
-        const float estimate = _graph.EstimateCost(_store->StateOf(step.node), end);
-        _store->Enter(_generation, step.node, cost, estimate, fromIndex).inOpen = true;
-        _heap.Push(step.node, SolverNode::Total(cost, estimate));
-        return;
-    }
-    SolverNode& next = _store->Node(step.node);
-    if (!(cost < next.costFromStart))
-        return;
-    next.parent = fromIndex;
-    next.costFromStart = cost;
-    if (next.estimate == kImpassable)
-        next.estimate = _graph.EstimateCost(next.state, end);
-    next.totalCost = SolverNode::Total(cost, next.estimate);
-    if (next.inOpen) {
-        _heap.Update(step.node, next.totalCost);
-    } else {
-        next.inOpen = true;
-        next.inClosed = false;
-        _heap.Push(step.node, next.totalCost);
-    }
-}
-
-std::span<const NodeCost> Solver::NeighboursOf(SolverNode& node)
-{
-    if (node.neighbourCount >= 0 && node.neighbourIndex >= 0)
-        return _store->CachedNeighbours(node);
-    StateCost room[kAdjacentRoom];
-    const std::span<const StateCost> adjacent = AskAdjacent(node.state, room);
-    std::span<NodeCost> neighbours;
-    if (adjacent.size() <= SolverNode::kMaxNeighbourCount) {
-        node.neighbourCount = static_cast<std::int16_t>(adjacent.size());
-        neighbours = _store->ReserveNeighbours(node, adjacent.size());
-    }
-    if (neighbours.size() != adjacent.size()) {
-        _neighbours.resize(adjacent.size());
-        neighbours = _neighbours;
-    }
-    for (const StateCost& step : adjacent)
-        _store->Prefetch(step.state);
-    NodeCost* out = neighbours.data();
-    for (const StateCost& step : adjacent)
-        *out++ = NodeCost{_store->IndexOf(_generation, step.state), step.cost};
-    return neighbours;
 }
 
 // The graph's answer in the room given, or in the solver's own list when it does not fit.

@@ -65,6 +65,32 @@ TEST(NodeStore, GivesOneNodePerStateAndTakesUpNodesOfOlderSearches)
     EXPECT_EQ(store.NodesInUse(), 1u);
 }
 
+// A node in place has its cost from the start kept beside its generation as well: both
+// answers agree after each way a cost is set, for a node in place and for a larger state.
+TEST(NodeStore, AnswersEachNodesCostFromStartAsItsNodeHoldsIt)
+{
+    for (const astar::State state : {astar::State{5}, astar::State{40}}) {
+        NodeStore store(16, 6);
+        const NodeIndex index = store.GetOrCreate(1, state, 4.0f, 1.0f, kNoNode);
+        EXPECT_EQ(store.CostFromStart(index), 4.0f) << state;
+        EXPECT_EQ(store.GetOrCreate(1, state, 9.0f, 1.0f, kNoNode), index);
+        EXPECT_EQ(store.CostFromStart(index), 4.0f) << state;
+
+        SolverNode& node = store.Node(index);
+        store.SetCostFromStart(index, node, 3.0f);
+        EXPECT_EQ(node.costFromStart, 3.0f) << state;
+        EXPECT_EQ(store.CostFromStart(index), 3.0f) << state;
+
+        store.Enter(2, index, 7.0f, 1.0f, kNoNode);
+        EXPECT_EQ(node.costFromStart, 7.0f) << state;
+        EXPECT_EQ(store.CostFromStart(index), 7.0f) << state;
+
+        store.Reset();
+        const NodeIndex again = store.GetOrCreate(3, state, 6.0f, 1.0f, kNoNode);
+        EXPECT_EQ(store.CostFromStart(again), 6.0f) << state;
+    }
+}
+
 TEST(NodeStore, FindsEveryStateOfACrowdedBucket)
 {
     NodeStore store(16, 6); // 16 buckets; states 15 apart share one

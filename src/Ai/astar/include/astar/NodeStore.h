@@ -32,12 +32,12 @@ public:
         if (state < _blockSize) {
             index = state;
             node = &_direct[state];
-            int& known = _directGenerations[state];
-            if (known == generation)
+            DirectMark& mark = _directMarks[state];
+            if (mark.generation == generation)
                 return index;
-            if (known == kFree)
+            if (mark.generation == kFree)
                 TakeDirect(*node, state);
-            known = generation;
+            mark = {generation, cost};
         } else {
             const std::size_t slot = HashSlotOf(state);
             index = _hashed[slot].node;
@@ -69,8 +69,21 @@ public:
     // Whether the node at index is part of search `generation`.
     bool InSearch(int generation, NodeIndex index) const
     {
-        return index < _blockSize ? _directGenerations[index] == generation
+        return index < _blockSize ? _directMarks[index].generation == generation
                                   : HashedNode(index).generation == generation;
+    }
+
+    // The cost from the start of the node at index (for a node in place, read without the node).
+    float CostFromStart(NodeIndex index) const
+    {
+        return index < _blockSize ? _directMarks[index].costFromStart : HashedNode(index).costFromStart;
+    }
+    // Lowers the cost from the start of the node at index, a node of this search.
+    void SetCostFromStart(NodeIndex index, SolverNode& node, float cost)
+    {
+        node.costFromStart = cost;
+        if (index < _blockSize)
+            _directMarks[index].costFromStart = cost;
     }
 
     // Makes the node at index part of search `generation` with the given values.
@@ -79,10 +92,10 @@ public:
         SolverNode* node;
         if (index < _blockSize) {
             node = &_direct[index];
-            int& known = _directGenerations[index];
-            if (known == kFree)
+            DirectMark& mark = _directMarks[index];
+            if (mark.generation == kFree)
                 TakeDirect(*node, index);
-            known = generation;
+            mark = {generation, cost};
         } else {
             node = &HashedNode(index);
         }
@@ -95,18 +108,54 @@ public:
     void Prefetch(State state) const
     {
         if (state < _blockSize) {
-            __builtin_prefetch(&_directGenerations[state]);
+            __builtin_prefetch(&_directMarks[state]);
             __builtin_prefetch(&_direct[state], 1);
         } else {
             __builtin_prefetch(&_hashed[HomeSlotOf(state)]);
         }
     }
 
+    // Starts loading the node at index.
+    void PrefetchNode(NodeIndex index) const { __builtin_prefetch(&Node(index)); }
+
+    // Writes the node of each state (as IndexOf answers it) with the cost of the step to it,
+    // and starts loading what a search reads of each.
+    void ToNodes(int generation, std::span<const StateCost> steps, NodeCost* out)
+    {
+        // The state of a node in place is its index: the answer is copied as it is.
+        const std::size_t blockSize = _blockSize;
+        const DirectMark* const marks = _directMarks.get();
+        const SolverNode* const direct = _direct.get();
+        std::size_t i = 0;
+        for (; i < steps.size() && steps[i].state < blockSize; ++i) {
+            __builtin_prefetch(&marks[steps[i].state]);
+            __builtin_prefetch(&direct[steps[i].state], 1);
+            out[i] = NodeCost{steps[i].state, steps[i].cost};
+        }
+        if (i == steps.size())
+            return;
+        // The lookups of the larger states wait on memory together.
+        for (const StateCost& step : steps)
+            Prefetch(step.state);
+        for (const StateCost& step : steps)
+            *out++ = NodeCost{IndexOf(generation, step.state), step.cost};
+    }
+
     // Room for count neighbours of a node in the neighbour cache, to be filled by the caller;
     // the node then knows its cache index. Empty when there is no room left.
-    std::span<NodeCost> ReserveNeighbours(SolverNode& node, std::size_t count);
+    std::span<NodeCost> ReserveNeighbours(SolverNode& node, std::size_t count)
+    {
+        if (count > _neighbourCapacity - _neighbourUsed)
+            return {};
+        node.neighbourIndex = static_cast<int>(_neighbourUsed);
+        _neighbourUsed += count;
+        return {_neighbours.get() + node.neighbourIndex, count};
+    }
     // The cached neighbours of a node whose cache index is set.
-    std::span<NodeCost> CachedNeighbours(const SolverNode& node);
+    std::span<NodeCost> CachedNeighbours(const SolverNode& node)
+    {
+        return {_neighbours.get() + node.neighbourIndex, static_cast<std::size_t>(node.neighbourCount)};
+    }
 
     // Forgets every node and every cached neighbour; only the first block of the larger
     // states' nodes stays allocated.
@@ -167,9 +216,15 @@ private:
     std::size_t _hashedInUse = 0;          // the blocks' nodes are handed out in order
     std::unique_ptr<SolverNode[]> _direct; // the node of each state below the block size
     std::vector<State> _directInUse;       // the states whose node there a search has taken
-    // The generation of each node in place, kFree when not taken: a search asks this small
-    // table rather than wait for a node it is about to write over.
-    std::unique_ptr<int[]> _directGenerations;
+    // The generation of each node in place, kFree when not taken, and its cost from the start
+    // (the node's, copied): a search asks this small table whether a neighbour is new and
+    // whether it got cheaper, rather than wait for a node it is about to write over or to
+    // leave as it is.
+    struct DirectMark {
+        int generation = kFree;
+        float costFromStart = kImpassable;
+    };
+    std::unique_ptr<DirectMark[]> _directMarks;
     std::vector<HashSlot> _hashed; // the nodes of larger states; a power of two in size
     std::size_t _hashMask;
     unsigned _hashShift;                   // 64 - log2 of the table's size

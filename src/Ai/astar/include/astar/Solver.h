@@ -62,8 +62,10 @@ public:
 
 private:
     PathResult Search(State start, State end, std::vector<State>& path, float& cost, float cap, int budgetMs);
-    void Relax(NodeIndex fromIndex, const SolverNode& from, const NodeCost& step, State end);
+    void Relax(NodeIndex fromIndex, float fromCost, const NodeCost& step, State end);
+    void Lower(NodeIndex fromIndex, float cost, NodeIndex index, State end);
     std::span<const NodeCost> NeighboursOf(SolverNode& node);
+    std::span<const NodeCost> AskNeighbours(SolverNode& node);
     std::span<const StateCost> AskAdjacent(State state, std::span<StateCost, kAdjacentRoom> room);
     void BuildPath(NodeIndex goal, std::vector<State>& path);
     void CachePath(NodeIndex goal, std::span<const State> path);
