@@ -95,9 +95,12 @@ bool Count::StreamRoadCrossing(int x, int y, Direction d) const
 bool Count::RoadConnects(int fromX, int fromY, int toX, int toY) const
 {
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    if (!d.IsHexside() || !IsOnMap(fromX, fromY))
-        return false;
-    const MapHex& hex = Hex(fromX, fromY);
+    return d.IsHexside() && IsOnMap(fromX, fromY) && RoadConnectsAlong(fromX, fromY, d);
+}
+
+bool Count::RoadConnectsAlong(int x, int y, Direction d) const
+{
+    const MapHex& hex = Hex(x, y);
     return hex.Sides(HexsideLayer::Pike).Contains(d) || hex.Sides(HexsideLayer::Road).Contains(d) ||
            hex.Sides(HexsideLayer::Path).Contains(d);
 }
@@ -115,20 +118,25 @@ bool Count::BridgeCarries(int fromX, int fromY, int toX, int toY, int weight) co
 {
     if (!IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
         return false;
-    const Bridge& from = _bridges[fromX][fromY];
-    const Bridge& to = _bridges[toX][toY];
     // Most hexes have no bridge: the step's side is needed only where one may carry.
-    if (from.capacity < weight && to.capacity < weight)
+    if (_bridges[fromX][fromY].capacity < weight && _bridges[toX][toY].capacity < weight)
         return false;
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    if (!d.IsHexside())
+    return d.IsHexside() && BridgeCarriesAlong(fromX, fromY, HexPos(toX, toY), d, weight);
+}
+
+bool Count::BridgeCarriesAlong(int x, int y, HexPos to, Direction d, int weight) const
+{
+    const Bridge& from = _bridges[x][y];
+    const Bridge& there = _bridges[to.x][to.y];
+    if (from.capacity < weight && there.capacity < weight)
         return false;
     const auto along = [&](const Bridge& bridge) {
         return bridge.hexsides.Contains(d) || bridge.hexsides.Contains(d.Opposite());
     };
-    if (from.capacity >= weight && Terrain(toX, toY) != TerrainType::Water)
+    if (from.capacity >= weight && Terrain(to.x, to.y) != TerrainType::Water)
         return along(from);
-    return to.capacity >= weight && along(to);
+    return there.capacity >= weight && along(there);
 }
 
 int Count::BridgeWeightClass(const UnitState& unit)
@@ -183,6 +191,12 @@ bool Count::CanUseRoad(int fromX, int fromY, int toX, int toY, int moverCount, i
     // ford is a path across water, so RoadConnects answers for it too.
     return (RoadConnects(fromX, fromY, toX, toY) || BridgeCarries(fromX, fromY, toX, toY, weight)) &&
            RoadRateAllowed(moverCount, toX, toY, enemyAllowed);
+}
+
+bool Count::CanUseRoadAlong(int x, int y, HexPos to, Direction d, int moverCount, int weight) const
+{
+    return (RoadConnectsAlong(x, y, d) || BridgeCarriesAlong(x, y, to, d, weight)) &&
+           RoadRateAllowed(moverCount, to.x, to.y, true);
 }
 
 bool Count::HasRoad(int x, int y) const
@@ -302,7 +316,7 @@ int Count::RoadRateMoveCost(int x, int y, Direction d, int moverCount, int weigh
     HexPos to;
     if (!StepTarget(x, y, d, to))
         return 0;
-    if (roadsAllowed && CanUseRoad(x, y, to.x, to.y, moverCount, weight, true))
+    if (roadsAllowed && CanUseRoadAlong(x, y, to, d, moverCount, weight))
         return RoadCost(x, y, to, d, mover);
     return CrossCountryCost(x, y, to, d, mover);
 }
@@ -340,7 +354,7 @@ int Count::CavalryMoveCost(int x, int y, Direction d, int moverCount, int weight
     HexPos to;
     if (!StepTarget(x, y, d, to))
         return 0;
-    if (!charging && CanUseRoad(x, y, to.x, to.y, moverCount, weight, true))
+    if (!charging && CanUseRoadAlong(x, y, to, d, moverCount, weight))
         return RoadCost(x, y, to, d, mover);
     return IsOpenTerrain(to.x, to.y) ? 1 : 0;
 }
