@@ -256,7 +256,8 @@ private:
 
     // ---- Step rules of path searches (MoveSteps.cpp): the summary of a moving stack ----
 
-    bool EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind, bool road) const;
+    // For a step across side d into a hex on the map, by a kind whose order the step may break.
+    bool EntryDisorders(int fromX, int fromY, HexPos to, Direction d, OrderKind kind, bool road) const;
 
     // ---- Obstruction (MoveSteps.cpp) ----
 
