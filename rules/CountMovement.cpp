@@ -20,25 +20,61 @@ constexpr HexsideLayer RoadLayers[] = {HexsideLayer::Road, HexsideLayer::Path, H
 int Layer(HexsideLayer layer) { return LayerIndex(layer); }
 int TerrainIndex(TerrainType terrain) { return static_cast<int>(terrain); }
 
-// The layers a step pays for crossing (all but the roads) in layer order, each with whether
-// its feature lies on its own hex only; worked out once, as every weighed step asks. Their
-// number is fixed, so that the loop over them is laid out in full.
+// The layers a step pays for crossing (all but the roads, which come first in layer order)
+// in layer order, each with whether its feature lies on its own hex only; worked out once,
+// as every weighed step asks. Their number is fixed, so that the loop over them is laid out
+// in full.
+constexpr int FirstCrossedLayer = static_cast<int>(std::size(RoadLayers));
+static_assert(std::all_of(std::begin(RoadLayers), std::end(RoadLayers),
+                          [](HexsideLayer layer) { return LayerIndex(layer) < FirstCrossedLayer; }));
 struct CrossedLayer {
     int index;
     bool oneSided;
 };
-constexpr std::size_t CrossedLayerCount = HexsideLayerCount - std::size(RoadLayers);
+constexpr std::size_t CrossedLayerCount = HexsideLayerCount - FirstCrossedLayer;
 const std::array<CrossedLayer, CrossedLayerCount>& CrossedLayers()
 {
     static const std::array<CrossedLayer, CrossedLayerCount> layers = [] {
         std::array<CrossedLayer, CrossedLayerCount> crossed{};
-        std::size_t n = 0;
-        for (int k = 0; k < HexsideLayerCount; ++k)
-            if (!IsRoadLayer(LayerOf(k)))
-                crossed.at(n++) = {k, IsOneSidedLayer(LayerOf(k))};
+        for (std::size_t n = 0; n < CrossedLayerCount; ++n) {
+            const int k = FirstCrossedLayer + static_cast<int>(n);
+            crossed.at(n) = {k, IsOneSidedLayer(LayerOf(k))};
+        }
         return crossed;
     }();
     return layers;
+}
+
+// Whether any layer a step pays for crossing lies on the side: most sides carry none, and
+// the layers' bits are gathered without a test per layer.
+bool CarriesCrossedFeature(const MapHex& hex, Direction d)
+{
+    int bits = 0;
+    for (int k = FirstCrossedLayer; k < HexsideLayerCount; ++k)
+        bits |= hex.hexsides[static_cast<std::size_t>(k)].Bits();
+    return (bits & d.Value()) != 0;
+}
+
+// The features' part of HexsideCost; -1 when a feature cannot be crossed.
+int CrossedFeaturesCost(const MapHex& from, const MapHex& to, Direction d,
+                        const std::array<int, HexsideLayerCount>& costs)
+{
+    const Direction back = d.Opposite();
+    int cost = 0;
+    for (const CrossedLayer& layer : CrossedLayers()) {
+        const int k = layer.index;
+        const bool fromHolds = from.hexsides[k].Contains(d);
+        const bool toHolds = to.hexsides[k].Contains(back);
+        if (!fromHolds && !toHolds)
+            continue;
+        if (costs[k] == 0)
+            return -1;
+        if (!layer.oneSided)
+            cost += fromHolds ? costs[k] : 0;
+        else
+            cost += fromHolds ? costs[k] : costs[k] / 2;
+    }
+    return cost;
 }
 
 bool TakesPartAsUnit(const UnitState& r) { return Record::IsUnit(r); }
@@ -215,18 +251,10 @@ int Count::HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
     const MapHex& to = Hex(toX, toY);
     const Direction back = d.Opposite();
     int cost = 0;
-    for (const CrossedLayer& layer : CrossedLayers()) {
-        const int k = layer.index;
-        const bool fromHolds = from.hexsides[k].Contains(d);
-        const bool toHolds = to.hexsides[k].Contains(back);
-        if (!fromHolds && !toHolds)
-            continue;
-        if (costs[k] == 0)
+    if (CarriesCrossedFeature(from, d) || CarriesCrossedFeature(to, back)) {
+        cost = CrossedFeaturesCost(from, to, d, costs);
+        if (cost < 0)
             return -1;
-        if (!layer.oneSided)
-            cost += fromHolds ? costs[k] : 0;
-        else
-            cost += fromHolds ? costs[k] : costs[k] / 2;
     }
     if (Breastworks(fromX, fromY).Contains(d) || Breastworks(toX, toY).Contains(back))
         cost += _parameters._breastworksCrossingCost;
