@@ -86,6 +86,8 @@ protected:
 
     float EstimateCost(astar::State a, astar::State b) override;
     void AdjacentStates(astar::State state, std::vector<astar::StateCost>& out) override;
+    // The solver asks this first: the six neighbours always fit its room, and no list grows.
+    std::size_t FillAdjacentStates(astar::State state, std::span<astar::StateCost, astar::kAdjacentRoom> out) override;
     void DescribeState(astar::State state) override;
     astar::State StateOf(int x, int y) const;
     HexPos HexOf(astar::State state) const;
