@@ -91,6 +91,9 @@ protected:
     static int BridgeWeightClass(const UnitState& unit);
     int SelectionBridgeWeight(int x, int y, const int positions[], int count) const;
     bool CanUseRoad(int fromX, int fromY, int toX, int toY, int moverCount, int weight, bool enemyAllowed) const;
+    // CanUseRoad with the enemy allowed, for a step across side d of a hex on the map into a
+    // neighbour on the map, as the step costs know it.
+    bool CanUseRoadAlong(int x, int y, HexPos to, Direction d, int moverCount, int weight) const;
     bool HasRoad(int x, int y) const;
     // The movement a reinforcement placed in the hex has already used.
     int EntryCostByRoad(int x, int y) const;
@@ -222,6 +225,10 @@ private:
     bool UnitBridgeCarries(int fromX, int fromY, int toX, int toY, const UnitState& unit) const;
     bool SelectionBridgeCarries(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
     bool RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed) const;
+    // RoadConnects and BridgeCarries for a step across side d of a hex on the map into a
+    // neighbour on the map.
+    bool RoadConnectsAlong(int x, int y, Direction d) const;
+    bool BridgeCarriesAlong(int x, int y, HexPos to, Direction d, int weight) const;
     int FormationChangeBase(const UnitState& unit) const;
     int FormationChangeCost(const UnitState& unit) const;
 

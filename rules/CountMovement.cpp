@@ -20,25 +20,61 @@ constexpr HexsideLayer RoadLayers[] = {HexsideLayer::Road, HexsideLayer::Path, H
 int Layer(HexsideLayer layer) { return LayerIndex(layer); }
 int TerrainIndex(TerrainType terrain) { return static_cast<int>(terrain); }
 
-// The layers a step pays for crossing (all but the roads) in layer order, each with whether
-// its feature lies on its own hex only; worked out once, as every weighed step asks. Their
-// number is fixed, so that the loop over them is laid out in full.
+// The layers a step pays for crossing (all but the roads, which come first in layer order)
+// in layer order, each with whether its feature lies on its own hex only; worked out once,
+// as every weighed step asks. Their number is fixed, so that the loop over them is laid out
+// in full.
+constexpr int FirstCrossedLayer = static_cast<int>(std::size(RoadLayers));
+static_assert(std::all_of(std::begin(RoadLayers), std::end(RoadLayers),
+                          [](HexsideLayer layer) { return LayerIndex(layer) < FirstCrossedLayer; }));
 struct CrossedLayer {
     int index;
     bool oneSided;
 };
-constexpr std::size_t CrossedLayerCount = HexsideLayerCount - std::size(RoadLayers);
+constexpr std::size_t CrossedLayerCount = HexsideLayerCount - FirstCrossedLayer;
 const std::array<CrossedLayer, CrossedLayerCount>& CrossedLayers()
 {
     static const std::array<CrossedLayer, CrossedLayerCount> layers = [] {
         std::array<CrossedLayer, CrossedLayerCount> crossed{};
-        std::size_t n = 0;
-        for (int k = 0; k < HexsideLayerCount; ++k)
-            if (!IsRoadLayer(LayerOf(k)))
-                crossed.at(n++) = {k, IsOneSidedLayer(LayerOf(k))};
+        for (std::size_t n = 0; n < CrossedLayerCount; ++n) {
+            const int k = FirstCrossedLayer + static_cast<int>(n);
+            crossed.at(n) = {k, IsOneSidedLayer(LayerOf(k))};
+        }
         return crossed;
     }();
     return layers;
+}
+
+// Whether any layer a step pays for crossing lies on the side: most sides carry none, and
+// the layers' bits are gathered without a test per layer.
+bool CarriesCrossedFeature(const MapHex& hex, Direction d)
+{
+    int bits = 0;
+    for (int k = FirstCrossedLayer; k < HexsideLayerCount; ++k)
+        bits |= hex.hexsides[static_cast<std::size_t>(k)].Bits();
+    return (bits & d.Value()) != 0;
+}
+
+// The features' part of HexsideCost; -1 when a feature cannot be crossed.
+int CrossedFeaturesCost(const MapHex& from, const MapHex& to, Direction d,
+                        const std::array<int, HexsideLayerCount>& costs)
+{
+    const Direction back = d.Opposite();
+    int cost = 0;
+    for (const CrossedLayer& layer : CrossedLayers()) {
+        const int k = layer.index;
+        const bool fromHolds = from.hexsides[k].Contains(d);
+        const bool toHolds = to.hexsides[k].Contains(back);
+        if (!fromHolds && !toHolds)
+            continue;
+        if (costs[k] == 0)
+            return -1;
+        if (!layer.oneSided)
+            cost += fromHolds ? costs[k] : 0;
+        else
+            cost += fromHolds ? costs[k] : costs[k] / 2;
+    }
+    return cost;
 }
 
 bool TakesPartAsUnit(const UnitState& r) { return Record::IsUnit(r); }
@@ -95,9 +131,12 @@ bool Count::StreamRoadCrossing(int x, int y, Direction d) const
 bool Count::RoadConnects(int fromX, int fromY, int toX, int toY) const
 {
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    if (!d.IsHexside() || !IsOnMap(fromX, fromY))
-        return false;
-    const MapHex& hex = Hex(fromX, fromY);
+    return d.IsHexside() && IsOnMap(fromX, fromY) && RoadConnectsAlong(fromX, fromY, d);
+}
+
+bool Count::RoadConnectsAlong(int x, int y, Direction d) const
+{
+    const MapHex& hex = Hex(x, y);
     return hex.Sides(HexsideLayer::Pike).Contains(d) || hex.Sides(HexsideLayer::Road).Contains(d) ||
            hex.Sides(HexsideLayer::Path).Contains(d);
 }
@@ -115,20 +154,25 @@ bool Count::BridgeCarries(int fromX, int fromY, int toX, int toY, int weight) co
 {
     if (!IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
         return false;
-    const Bridge& from = _bridges[fromX][fromY];
-    const Bridge& to = _bridges[toX][toY];
     // Most hexes have no bridge: the step's side is needed only where one may carry.
-    if (from.capacity < weight && to.capacity < weight)
+    if (_bridges[fromX][fromY].capacity < weight && _bridges[toX][toY].capacity < weight)
         return false;
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    if (!d.IsHexside())
+    return d.IsHexside() && BridgeCarriesAlong(fromX, fromY, HexPos(toX, toY), d, weight);
+}
+
+bool Count::BridgeCarriesAlong(int x, int y, HexPos to, Direction d, int weight) const
+{
+    const Bridge& from = _bridges[x][y];
+    const Bridge& there = _bridges[to.x][to.y];
+    if (from.capacity < weight && there.capacity < weight)
         return false;
     const auto along = [&](const Bridge& bridge) {
         return bridge.hexsides.Contains(d) || bridge.hexsides.Contains(d.Opposite());
     };
-    if (from.capacity >= weight && Terrain(toX, toY) != TerrainType::Water)
+    if (from.capacity >= weight && Terrain(to.x, to.y) != TerrainType::Water)
         return along(from);
-    return to.capacity >= weight && along(to);
+    return there.capacity >= weight && along(there);
 }
 
 int Count::BridgeWeightClass(const UnitState& unit)
@@ -185,6 +229,12 @@ bool Count::CanUseRoad(int fromX, int fromY, int toX, int toY, int moverCount, i
            RoadRateAllowed(moverCount, toX, toY, enemyAllowed);
 }
 
+bool Count::CanUseRoadAlong(int x, int y, HexPos to, Direction d, int moverCount, int weight) const
+{
+    return (RoadConnectsAlong(x, y, d) || BridgeCarriesAlong(x, y, to, d, weight)) &&
+           RoadRateAllowed(moverCount, to.x, to.y, true);
+}
+
 bool Count::HasRoad(int x, int y) const
 {
     if (!IsOnMap(x, y))
@@ -201,18 +251,10 @@ int Count::HexsideCost(int fromX, int fromY, int toX, int toY, Direction d,
     const MapHex& to = Hex(toX, toY);
     const Direction back = d.Opposite();
     int cost = 0;
-    for (const CrossedLayer& layer : CrossedLayers()) {
-        const int k = layer.index;
-        const bool fromHolds = from.hexsides[k].Contains(d);
-        const bool toHolds = to.hexsides[k].Contains(back);
-        if (!fromHolds && !toHolds)
-            continue;
-        if (costs[k] == 0)
+    if (CarriesCrossedFeature(from, d) || CarriesCrossedFeature(to, back)) {
+        cost = CrossedFeaturesCost(from, to, d, costs);
+        if (cost < 0)
             return -1;
-        if (!layer.oneSided)
-            cost += fromHolds ? costs[k] : 0;
-        else
-            cost += fromHolds ? costs[k] : costs[k] / 2;
     }
     if (Breastworks(fromX, fromY).Contains(d) || Breastworks(toX, toY).Contains(back))
         cost += _parameters._breastworksCrossingCost;
@@ -302,7 +344,7 @@ int Count::RoadRateMoveCost(int x, int y, Direction d, int moverCount, int weigh
     HexPos to;
     if (!StepTarget(x, y, d, to))
         return 0;
-    if (roadsAllowed && CanUseRoad(x, y, to.x, to.y, moverCount, weight, true))
+    if (roadsAllowed && CanUseRoadAlong(x, y, to, d, moverCount, weight))
         return RoadCost(x, y, to, d, mover);
     return CrossCountryCost(x, y, to, d, mover);
 }
@@ -340,7 +382,7 @@ int Count::CavalryMoveCost(int x, int y, Direction d, int moverCount, int weight
     HexPos to;
     if (!StepTarget(x, y, d, to))
         return 0;
-    if (!charging && CanUseRoad(x, y, to.x, to.y, moverCount, weight, true))
+    if (!charging && CanUseRoadAlong(x, y, to, d, moverCount, weight))
         return RoadCost(x, y, to, d, mover);
     return IsOpenTerrain(to.x, to.y) ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "Sides.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -35,18 +36,27 @@ float Move::EstimateCost(astar::State a, astar::State b)
     return static_cast<float>(CostScale() * HexDistance(from.x, from.y, to.x, to.y));
 }
 
-void Move::AdjacentStates(astar::State state, std::vector<astar::StateCost>& out)
+std::size_t Move::FillAdjacentStates(astar::State state, std::span<astar::StateCost, astar::kAdjacentRoom> out)
 {
     const HexPos hex = HexOf(state);
     if (!IsOnMap(hex.x, hex.y))
-        return;
+        return 0;
+    std::size_t count = 0;
     for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
         HexPos n;
         if (!Neighbour(d, hex.x, hex.y, n))
             continue;
         const int cost = StepCost(hex.x, hex.y, n.x, n.y);
-        out.push_back({StateOf(n.x, n.y), cost == 0 ? astar::kImpassable : static_cast<float>(cost)});
+        out[count++] = {StateOf(n.x, n.y), cost == 0 ? astar::kImpassable : static_cast<float>(cost)};
     }
+    return count;
+}
+
+void Move::AdjacentStates(astar::State state, std::vector<astar::StateCost>& out)
+{
+    std::array<astar::StateCost, astar::kAdjacentRoom> room{};
+    const std::size_t count = FillAdjacentStates(state, room);
+    out.insert(out.end(), room.begin(), room.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Move::DescribeState(astar::State) {}

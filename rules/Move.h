@@ -86,6 +86,8 @@ protected:
 
     float EstimateCost(astar::State a, astar::State b) override;
     void AdjacentStates(astar::State state, std::vector<astar::StateCost>& out) override;
+    // The solver asks this first: the six neighbours always fit its room, and no list grows.
+    std::size_t FillAdjacentStates(astar::State state, std::span<astar::StateCost, astar::kAdjacentRoom> out) override;
     void DescribeState(astar::State state) override;
     astar::State StateOf(int x, int y) const;
     HexPos HexOf(astar::State state) const;
@@ -256,7 +258,8 @@ private:
 
     // ---- Step rules of path searches (MoveSteps.cpp): the summary of a moving stack ----
 
-    bool EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind, bool road) const;
+    // For a step across side d into a hex on the map, by a kind whose order the step may break.
+    bool EntryDisorders(int fromX, int fromY, HexPos to, Direction d, OrderKind kind, bool road) const;
 
     // ---- Obstruction (MoveSteps.cpp) ----
 

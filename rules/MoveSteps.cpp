@@ -142,28 +142,27 @@ bool Move::StepKeepsOrder(int fromX, int fromY, int toX, int toY, OrderKind kind
     if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY) || IsOpenWater(toX, toY) ||
         HexsideBlocksMovement(fromX, fromY, d))
         return false;
-    return !EntryDisorders(fromX, fromY, toX, toY, kind, CanUseRoad(fromX, fromY, toX, toY, 1, 1, true));
+    if (kind == OrderBoats || kind == OrderArtillery || kind == OrderWagons || kind == OrderLeaders)
+        return true;
+    const HexPos to(toX, toY);
+    return !EntryDisorders(fromX, fromY, to, d, kind, CanUseRoadAlong(fromX, fromY, to, d, 1, 1));
 }
 
-bool Move::EntryDisorders(int fromX, int fromY, int toX, int toY, OrderKind kind, bool road) const
+bool Move::EntryDisorders(int fromX, int fromY, HexPos to, Direction d, OrderKind kind, bool road) const
 {
-    if (kind == OrderBoats || kind == OrderArtillery || kind == OrderWagons || kind == OrderLeaders)
-        return false;
-    if (!IsOnMap(toX, toY))
-        return false;
-    const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    const bool obstructed =
-        IsDisorderTerrain(toX, toY, true) || (d.IsHexside() && IsObstructedHexside(fromX, fromY, d, _season));
-    const bool terrain = IsDisorderTerrain(toX, toY, false);
-    if (kind == OrderCavalry && obstructed && !road)
+    // Only cavalry and a line ask whether the step is obstructed.
+    const auto obstructed = [&] {
+        return IsDisorderTerrain(to.x, to.y, true) || IsObstructedHexside(fromX, fromY, d, _season);
+    };
+    if (kind == OrderCavalry && !road && obstructed())
         return true;
-    const bool trench = HasFortification(toX, toY, FortificationBits::Trench) &&
+    const bool trench = HasFortification(to.x, to.y, FortificationBits::Trench) &&
                         !HasFortification(fromX, fromY, FortificationBits::Trench);
-    if ((HasFortification(toX, toY, FortificationBits::Abatis) || trench) && (kind == OrderLine || !road))
+    if ((HasFortification(to.x, to.y, FortificationBits::Abatis) || trench) && (kind == OrderLine || !road))
         return true;
-    if (terrain && (_rules & OptionalRule::ColumnMovementRestriction) && kind != OrderLine)
+    if ((_rules & OptionalRule::ColumnMovementRestriction) && kind != OrderLine && IsDisorderTerrain(to.x, to.y, false))
         return !road;
     if (kind != OrderLine)
         return false;
-    return obstructed || IsNight();
+    return obstructed() || IsNight();
 }

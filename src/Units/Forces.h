@@ -192,7 +192,12 @@ public:
     // ---- Hex queries (a hex off the map answers as an empty hex that is not revealed) ----
 
     int NationOfHex(int x, int y) const;
-    int SideOfHex(int x, int y) const;
+    // Inline for the hexes that hold no unit: most of those the path searches and the map
+    // scans ask about.
+    int SideOfHex(int x, int y) const
+    {
+        return _hexUnits.Contains(x, y) && _hexUnits[x][y].First() ? SideOfOccupiedHex(x, y) : -1;
+    }
     // The level at which the enemy of the hex's units sees it; 0 for an empty hex.
     int SpottedLevel(int x, int y) const;
     // The level at which the side sees the hex (0 not seen, 1 seen, 2 contact); 0 for another
@@ -400,6 +405,8 @@ protected:
     XCList<UnitState> _eliminated;
 
 private:
+    // SideOfHex of a hex that holds units.
+    int SideOfOccupiedHex(int x, int y) const;
     // Frees every grid; none may be used until AllocateGrids runs again.
     void FreeGrids();
     // Keeps the first min(count, n) scripts and adds empty, unnamed ones up to n (at least 1).

@@ -120,7 +120,7 @@ int Forces::NationOfHex(int x, int y) const
     return owner && owner->item ? owner->item->NationSlot() : -1;
 }
 
-int Forces::SideOfHex(int x, int y) const
+int Forces::SideOfOccupiedHex(int x, int y) const
 {
     const int slot = NationOfHex(x, y);
     return slot == -1 ? -1 : SideOfSlot(slot);
