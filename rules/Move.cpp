@@ -36,20 +36,35 @@ float Move::EstimateCost(astar::State a, astar::State b)
     return static_cast<float>(CostScale() * HexDistance(from.x, from.y, to.x, to.y));
 }
 
+// The neighbours' hexes and unit lists are fetched together before the first step is weighed:
+// a step's cost waits mostly on their memory.
 std::size_t Move::FillAdjacentStates(astar::State state, std::span<astar::StateCost, astar::kAdjacentRoom> out)
 {
     const HexPos hex = HexOf(state);
     if (!IsOnMap(hex.x, hex.y))
         return 0;
+    std::array<HexPos, HexsideCount> neighbours;
     std::size_t count = 0;
-    for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
-        HexPos n;
-        if (!Neighbour(d, hex.x, hex.y, n))
-            continue;
+    for (Direction d = Direction::Up; d.IsHexside(); d = d.Next())
+        if (Neighbour(d, hex.x, hex.y, neighbours[count])) {
+            PrefetchHex(neighbours[count]);
+            ++count;
+        }
+    for (std::size_t i = 0; i < count; ++i) {
+        const HexPos n = neighbours[i];
         const int cost = StepCost(hex.x, hex.y, n.x, n.y);
-        out[count++] = {StateOf(n.x, n.y), cost == 0 ? astar::kImpassable : static_cast<float>(cost)};
+        out[i] = {StateOf(n.x, n.y), cost == 0 ? astar::kImpassable : static_cast<float>(cost)};
     }
     return count;
+}
+
+void Move::PrefetchHex(HexPos hex) const
+{
+    const MapHex& cell = Hex(hex.x, hex.y);
+    // A hex may straddle two cache lines.
+    __builtin_prefetch(&cell);
+    __builtin_prefetch(reinterpret_cast<const char*>(&cell) + sizeof(MapHex) - 1);
+    __builtin_prefetch(&_hexUnits[hex.x][hex.y]);
 }
 
 void Move::AdjacentStates(astar::State state, std::vector<astar::StateCost>& out)

@@ -198,6 +198,10 @@ private:
     // The tests' view of the layer's helpers and state.
     template <typename Engine> friend class MoveView;
 
+    static constexpr int HexsideCount = 6;
+    // Asks the memory for what weighing a step into the hex reads first.
+    void PrefetchHex(HexPos hex) const;
+
     // ---- Move checks (MoveChecks.cpp) ----
 
     bool CanUnitEnter(int fromX, int fromY, Direction d, const int positions[], int count);

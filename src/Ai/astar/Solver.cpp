@@ -158,9 +158,6 @@ PathResult Solver::Search(State start, State end, std::vector<State>& path, floa
         if (timed && std::chrono::duration_cast<std::chrono::milliseconds>(_clock() - began).count() >= budgetMs)
             return PathResult::TimedOut;
         const NodeIndex index = _heap.Pop();
-        // The node most likely expanded next is on top now: it waits on memory meanwhile.
-        if (!_heap.Empty())
-            _store->PrefetchNode(_heap.Top());
         SolverNode& node = _store->Node(index);
         node.inOpen = false;
         ++_expanded;

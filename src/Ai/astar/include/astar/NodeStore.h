@@ -115,9 +115,6 @@ public:
         }
     }
 
-    // Starts loading the node at index.
-    void PrefetchNode(NodeIndex index) const { __builtin_prefetch(&Node(index)); }
-
     // Writes the node of each state (as IndexOf answers it) with the cost of the step to it,
     // and starts loading what a search reads of each.
     void ToNodes(int generation, std::span<const StateCost> steps, NodeCost* out)

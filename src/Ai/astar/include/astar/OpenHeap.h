@@ -25,8 +25,6 @@ public:
         _entries.emplace_back();
         SiftUp(_entries.size() - 1, Entry{total, node});
     }
-    // The node of the smallest total, left in the heap.
-    NodeIndex Top() const { return _entries[1].node; }
     // Takes the node of the smallest total.
     NodeIndex Pop()
     {
