@@ -88,6 +88,8 @@ int Spotted::NearestVisibleDistance(int x, int y, int side, int range)
     ClampRange(x, y, r, x0, x1, y0, y1);
     for (int hx = x0; hx <= x1; ++hx)
         for (int hy = y0; hy <= y1; ++hy) {
+            if (!HoldsUnits(hx, hy))
+                continue;
             const int distance = HexDistance(x, y, hx, hy);
             if (distance < 1 || distance > r || (nearest != 0 && distance >= nearest))
                 continue;
@@ -135,10 +137,11 @@ bool Spotted::UnitOfSideInSight(int x, int y, int side, int range)
     const int r = std::min(CurrentVisibility(), range);
     int x0, x1, y0, y1;
     ClampRange(x, y, r, x0, x1, y0, y1);
+    // An empty hex holds no spotter: most of the square is passed at the first test.
     for (int hx = x0; hx <= x1; ++hx)
         for (int hy = y0; hy <= y1; ++hy)
-            if (HexDistance(hx, hy, x, y) <= r && SideOfHex(hx, hy) == spotterSide && HexHasSpotter(hx, hy, false) &&
-                HasLineOfSight(hx, hy, x, y))
+            if (HoldsUnits(hx, hy) && HexDistance(hx, hy, x, y) <= r && SideOfHex(hx, hy) == spotterSide &&
+                HexHasSpotter(hx, hy, false) && HasLineOfSight(hx, hy, x, y))
                 return true;
     return false;
 }

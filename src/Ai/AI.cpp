@@ -160,7 +160,8 @@ bool AI::IsOwnExitHex(int x, int y, int side) const
 
 void AI::RecordUnitsInAreas(int x, int y, int side)
 {
-    if (SideOfHex(x, y) != side)
+    // Most hexes are empty: they are passed before their side is asked.
+    if (!HoldsUnits(x, y) || SideOfHex(x, y) != side)
         return;
     for (auto* node = HexUnits(x, y).First(); node; node = node->_next)
         _orders.RecordUnit(node->_item, x, y);
@@ -175,7 +176,7 @@ void AI::RecordAllUnits(int side)
 
 void AI::RecordFormationUnitsAt(int x, int y, AIOrder& order, int side)
 {
-    if (SideOfHex(x, y) != side)
+    if (!HoldsUnits(x, y) || SideOfHex(x, y) != side)
         return;
     for (auto* node = HexUnits(x, y).First(); node; node = node->_next) {
         const UnitState& unit = node->_item;

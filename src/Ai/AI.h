@@ -18,6 +18,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class AI : public Column {
 public:
@@ -195,11 +196,22 @@ private:
     // [x][y], for an enemy hex the hex from which its attack is claimed.
     HexGrid<HexPos> _claims;
 
+    // An enemy hex and the maps it seeds (bit k for map k).
+    struct MapSeed {
+        HexPos hex;
+        unsigned maps = 0;
+        bool operator==(const MapSeed&) const = default;
+    };
+    // The seeds and the horizon the maps were last spread from, while the maps hold that spread.
+    bool _spreadKept = false;
+    std::vector<MapSeed> _spread;
+    signed char _spreadHorizon = 0;
+
     // The maps and the claim map sized for the map when they are not.
     void SizeMaps();
     void ClearMaps();
-    void SeedMaps();
-    void SpreadMaps();
+    std::vector<MapSeed> EnemySeeds() const;
+    void SpreadMap(int map, const std::vector<MapSeed>& seeds, signed char horizon);
     int Distance(int map, int x, int y) const;
     void ClearCursor();
     void RecordArrival(const UnitGroup& group);

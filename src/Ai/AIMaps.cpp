@@ -5,9 +5,10 @@
 #include "HexGeometry.h"
 #include "Sides.h"
 
-#include <algorithm>
-#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 void AI::SizeMaps()
@@ -15,8 +16,10 @@ void AI::SizeMaps()
     const int width = Width();
     const int height = Height();
     for (auto& map : _maps)
-        if (map.Width() != width || map.Height() != height)
+        if (map.Width() != width || map.Height() != height) {
             map.Allocate(width, height, 0);
+            _spreadKept = false;
+        }
     if (_claims.Width() != width || _claims.Height() != height)
         _claims.Allocate(width, height, HexPos(-1, -1));
 }
@@ -27,90 +30,132 @@ void AI::ClearMaps()
         map.Fill(0);
 }
 
-void AI::SeedMaps()
+std::vector<AI::MapSeed> AI::EnemySeeds() const
 {
-    const auto horizon = static_cast<signed char>(AIMaxDistance());
     const int enemy = OtherSide(_side);
+    std::vector<MapSeed> seeds;
     for (int x = 0; x < Width(); ++x) {
         for (int y = 0; y < Height(); ++y) {
             if (SideOfHex(x, y) != enemy || !HasCombatUnit(x, y) || HasShip(x, y))
                 continue;
-            _maps[EnemyMap][x][y] = horizon;
+            unsigned maps = 1u << EnemyMap;
             if (HasMountedCavalry(x, y))
-                _maps[CavalryMap][x][y] = horizon;
+                maps |= 1u << CavalryMap;
             if (!OnlySkirmishers(x, y)) {
                 if (HexLineStrength(x, y) != 0)
-                    _maps[InfantryMap][x][y] = horizon;
-                _maps[FormedMap][x][y] = horizon;
+                    maps |= 1u << InfantryMap;
+                maps |= 1u << FormedMap;
             }
             if (HasUnlimberedGuns(x, y))
-                _maps[ArtilleryMap][x][y] = horizon;
+                maps |= 1u << ArtilleryMap;
+            seeds.push_back({HexPos(x, y), maps});
         }
     }
+    return seeds;
 }
 
-// All maps spread together from the enemy's hexes (every seed of a map is one of those):
-// a hex waits in the queue at most once at a time, and takes what its neighbours gave it
-// until its turn comes.
-void AI::SpreadMaps()
+namespace {
+
+// A set of the hexes of a width x height grid, one bit a hex: bit y % 64 of word y / 64 of
+// column x. A wave of the spread is worked out a column of bits at a time.
+class HexBits {
+public:
+    HexBits(int width, int height)
+        : _width(width),
+          _words((height + 63) / 64),
+          _bits(static_cast<std::size_t>(width) * _words, 0),
+          _lastWordMask(height % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (height % 64)) - 1)
+    {
+    }
+
+    void Add(HexPos hex) { Word(hex.x, hex.y / 64) |= std::uint64_t{1} << (hex.y % 64); }
+
+    // The hexes next to those of wave that reached holds none of, added to reached; false
+    // when there are none.
+    bool NextWave(const HexBits& wave, HexBits& reached)
+    {
+        bool any = false;
+        for (int x = 0; x < _width; ++x)
+            for (int w = 0; w < _words; ++w) {
+                // Up and down the column, then the hexes beside it: an even column's hex
+                // (x, y) touches rows y and y + 1 of the columns beside it, an odd one's rows
+                // y - 1 and y.
+                std::uint64_t next = wave.Below(x, w) | wave.Above(x, w);
+                if (x > 0)
+                    next |= wave.Beside(x - 1, w);
+                if (x + 1 < _width)
+                    next |= wave.Beside(x + 1, w);
+                if (w == _words - 1)
+                    next &= _lastWordMask;
+                next &= ~reached.Word(x, w);
+                reached.Word(x, w) |= next;
+                Word(x, w) = next;
+                any = any || next != 0;
+            }
+        return any;
+    }
+
+    // visit(x, y) for each hex of the set.
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        for (int x = 0; x < _width; ++x)
+            for (int w = 0; w < _words; ++w)
+                for (std::uint64_t bits = Word(x, w); bits != 0; bits &= bits - 1)
+                    visit(x, w * 64 + std::countr_zero(bits));
+    }
+
+private:
+    int _width;
+    int _words;
+    std::vector<std::uint64_t> _bits;
+    std::uint64_t _lastWordMask;
+
+    std::uint64_t& Word(int x, int w) { return _bits[static_cast<std::size_t>(x) * _words + w]; }
+    std::uint64_t Word(int x, int w) const { return _bits[static_cast<std::size_t>(x) * _words + w]; }
+    // Word w of column x with every hex moved one row down (row y to y + 1), and one row up.
+    std::uint64_t Below(int x, int w) const { return Word(x, w) << 1 | (w > 0 ? Word(x, w - 1) >> 63 : 0); }
+    std::uint64_t Above(int x, int w) const { return Word(x, w) >> 1 | (w + 1 < _words ? Word(x, w + 1) << 63 : 0); }
+    // The rows of the columns beside x that its hexes touch.
+    std::uint64_t Beside(int x, int w) const { return Word(x, w) | ((x & 1) != 0 ? Above(x, w) : Below(x, w)); }
+};
+
+} // namespace
+
+// Each map spreads from its seeds in waves: the hexes the wave of step d reaches first lie d
+// hexes (within the grid) from the nearest seed, and take the horizon minus d.
+void AI::SpreadMap(int map, const std::vector<MapSeed>& seeds, signed char horizon)
 {
-    const int width = Width();
-    const int height = Height();
-    if (width <= 0 || height <= 0)
-        return;
-    // Cell (x, y) of every map at x * height + y.
-    std::array<signed char*, MapCount> cells{};
-    for (int k = 0; k < MapCount; ++k)
-        cells[static_cast<std::size_t>(k)] = _maps[k][0].data();
-    const auto indexOf = [height](HexPos hex) {
-        return static_cast<std::size_t>(hex.x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(hex.y);
-    };
-    std::vector<HexPos> pending;
-    std::vector<char> queued(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y)
-            if (_maps[EnemyMap][x][y] != 0) {
-                pending.push_back(HexPos(x, y));
-                queued[indexOf(HexPos(x, y))] = 1;
-            }
-    for (std::size_t next = 0; next < pending.size(); ++next) {
-        const HexPos hex = pending[next];
-        const std::size_t at = indexOf(hex);
-        queued[at] = 0;
-        std::array<int, MapCount> values{};
-        int largest = 0;
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            values[k] = cells[k][at] - 1;
-            largest = std::max(largest, values[k]);
+    HexGrid<signed char>& grid = _maps[map];
+    HexBits wave(grid.Width(), grid.Height());
+    HexBits reached = wave;
+    for (const MapSeed& seed : seeds)
+        if ((seed.maps & (1u << map)) != 0) {
+            grid[seed.hex.x][seed.hex.y] = horizon;
+            wave.Add(seed.hex);
+            reached.Add(seed.hex);
         }
-        if (largest <= 0)
-            continue;
-        for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
-            HexPos neighbour;
-            if (!NeighbourInGrid(d, hex.x, hex.y, neighbour, width, height))
-                continue;
-            const std::size_t to = indexOf(neighbour);
-            bool changed = false;
-            for (std::size_t k = 0; k < values.size(); ++k) {
-                if (values[k] > 0 && values[k] > cells[k][to]) {
-                    cells[k][to] = static_cast<signed char>(values[k]);
-                    changed = true;
-                }
-            }
-            if (changed && largest > 1 && !queued[to]) {
-                queued[to] = 1;
-                pending.push_back(neighbour);
-            }
-        }
+    HexBits next = wave;
+    for (int value = horizon - 1; value > 0 && next.NextWave(wave, reached); --value) {
+        next.ForEach([&](int x, int y) { grid[x][y] = static_cast<signed char>(value); });
+        std::swap(wave, next);
     }
 }
 
+// The maps depend on nothing but their seeds and the horizon: with both as at the last
+// rebuild, the maps are already what they would become.
 void AI::RebuildAIMaps()
 {
     SizeMaps();
+    std::vector<MapSeed> seeds = EnemySeeds();
+    const auto horizon = static_cast<signed char>(AIMaxDistance());
+    if (_spreadKept && horizon == _spreadHorizon && seeds == _spread)
+        return;
     ClearMaps();
-    SeedMaps();
-    SpreadMaps();
+    for (int map = 0; map < MapCount; ++map)
+        SpreadMap(map, seeds, horizon);
+    _spread = std::move(seeds);
+    _spreadHorizon = horizon;
+    _spreadKept = true;
 }
 
 int AI::Distance(int map, int x, int y) const

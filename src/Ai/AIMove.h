@@ -272,9 +272,9 @@ private:
     int LowestAllowance(int x, int y, const int positions[], int count) const;
     // Opportunity fire at the group in the hex; false when no unit of it is left.
     bool FireOnGroup(int x, int y, int positions[], int& count);
-    // The least path cost for the enemy's mounted cavalry within radius to reach the hex;
-    // INT_MAX when none can.
-    int CavalryPathCost(int x, int y, int radius);
+    // Some mounted cavalry of the enemy within radius has a path to the hex that costs at
+    // most the radius.
+    bool CavalryWithinReach(int x, int y, int radius);
     // test (x, y) for the hexes of the order's area that the side to move holds, columns
     // outer, until it answers true.
     template <typename Test> bool AnyOwnAreaHex(const AIOrder& order, Test test) const

@@ -771,28 +771,26 @@ bool AIMove::FireOnGroup(int x, int y, int positions[], int& count)
 bool AIMove::NeedsSquare(int x, int y)
 {
     const int cavalryDistance = Tuning()[AITuning::SquareCavalryDistance];
-    if (!IsOnMap(x, y) || IsDisorderTerrain(x, y, true))
+    if (!IsOnMap(x, y) || IsDisorderTerrain(x, y, true) || AICavalryDistance(x, y) > cavalryDistance)
         return false;
-    int c = AICavalryDistance(x, y);
-    if (c <= cavalryDistance)
-        c = std::max(c, CavalryPathCost(x, y, cavalryDistance));
-    if (c > cavalryDistance)
-        return false;
-    return EnemyThreat(x, y, _side, true) + 1 >= Tuning()[AITuning::SquareThreat];
+    // The threat first: it costs less than the cavalry's paths, and both must hold.
+    return EnemyThreat(x, y, _side, true) + 1 >= Tuning()[AITuning::SquareThreat] &&
+           CavalryWithinReach(x, y, cavalryDistance);
 }
 
-int AIMove::CavalryPathCost(int x, int y, int radius)
+bool AIMove::CavalryWithinReach(int x, int y, int radius)
 {
     const int enemy = OtherSide(_side);
-    int best = INT_MAX;
     for (int cx = std::max(0, x - radius); cx <= std::min(Width() - 1, x + radius); ++cx)
         for (int cy = std::max(0, y - radius); cy <= std::min(Height() - 1, y + radius); ++cy) {
             if (HexDistance(x, y, cx, cy) > radius || SideOfHex(cx, cy) != enemy || !HasMountedCavalry(cx, cy))
                 continue;
             XCList<HexPos> path;
-            int cost = 0;
-            if (ShortPath(cx, cy, x, y, path, cost, true, OrderCavalry, PathKeepsOrder, 100) >= 0)
-                best = std::min(best, cost);
+            // Capped one above the radius: a path within it is found as without the cap.
+            int cost = radius + 1;
+            const int steps = ShortPath(cx, cy, x, y, path, cost, true, OrderCavalry, PathKeepsOrder, 100);
+            if (steps == 0 || (steps > 0 && cost <= radius))
+                return true;
         }
-    return best;
+    return false;
 }

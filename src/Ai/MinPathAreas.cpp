@@ -53,12 +53,13 @@ void MinPathAreas::Build(const Key& key, const Map& map, const MayStep& mayStep)
                 // Each pair of neighbours once, from the one of the lower index.
                 if (!map.Neighbour(d, x, y, next) || indexOf(next) < indexOf(hex) || !enterable[indexOf(next)])
                     continue;
-                if (!may(hex, d, next) && !may(next, d.Opposite(), hex))
-                    continue;
+                // Every area's root is its hex of the least index, whatever the order of the
+                // joins: a pair already in one area need not be asked.
                 const int a = Root(parent, indexOf(hex));
                 const int b = Root(parent, indexOf(next));
-                if (a != b)
-                    parent[std::max(a, b)] = std::min(a, b);
+                if (a == b || (!may(hex, d, next) && !may(next, d.Opposite(), hex)))
+                    continue;
+                parent[std::max(a, b)] = std::min(a, b);
             }
         }
     }

@@ -145,6 +145,45 @@ TEST_F(AILayer, TheMapsMeasureFromTheEnemyOfTheSideToMove)
     EXPECT_EQ(engine.AIEnemyDistance(12, 2), 10);
 }
 
+// A rebuild keeps the maps when their seeds and horizon are as before: each change that
+// moves a seed or the horizon shows in the maps of the next rebuild.
+TEST_F(AILayer, ARebuildFollowsTheEnemyAndTheHorizon)
+{
+    struct Case {
+        const char* change;
+        int side;
+        HexPos regimentTo; // where the enemy regiment goes after the first rebuild
+        int horizon;
+        HexPos nearest; // the seed of the second rebuild
+    };
+    const Case cases[] = {
+        {"nothing", 0, {10, 5}, 20, {10, 5}},
+        {"the enemy moves", 0, {14, 7}, 20, {14, 7}},
+        {"the other side moves", 1, {10, 5}, 20, {2, 2}},
+        {"the horizon falls", 0, {10, 5}, 6, {10, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        engine._side = 0;
+        engine._tuning.fields[AITuning::MaxDistance] = 20;
+        for (const HexPos hex : {HexPos(2, 2), HexPos(10, 5), HexPos(14, 7)})
+            Stack(hex.x, hex.y).Clear();
+        Put("1er Ligne", 2, 2);
+        Put("Foot Regiment", 10, 5);
+        engine.RebuildAIMaps();
+        Stack(10, 5).Clear();
+        Put("Foot Regiment", c.regimentTo.x, c.regimentTo.y);
+        engine._side = c.side;
+        engine._tuning.fields[AITuning::MaxDistance] = c.horizon;
+        engine.RebuildAIMaps();
+        for (int x = 0; x < 34; ++x)
+            for (int y = 0; y < 12; ++y)
+                ASSERT_EQ(engine.AIEnemyDistance(x, y),
+                          std::min(HexDistance(x, y, c.nearest.x, c.nearest.y), c.horizon))
+                    << x << "," << y;
+    }
+}
+
 // ---- The step cursor ----
 
 TEST_F(AILayer, EachScanCodeWalksTheAreaFromItsOwnCorner)
