@@ -5,7 +5,7 @@
 
 namespace astar {
 
-OpenHeap::OpenHeap() : _entries(1, Entry{0.0f, kNoNode}) {}
+OpenHeap::OpenHeap() : _entries(1, Entry{0, kNoNode}) {}
 
 void OpenHeap::GrowPlaces(NodeIndex node)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ TEST(OpenHeap, NodesLeaveCheapestFirstAndEqualTotalsByTheHeapsRules)
         // strictly cheaper; between equal children the first is taken.
         {{1, 1, 1, 1, 1}, {0, 4, 3, 2, 1}},
         {{2, 1, 1, 2, 2}, {1, 2, 3, 4, 0}},
+        // Totals below zero, both zeros (equal) and the largest totals order as numbers do.
+        {{0.0f, -0.0f, -2.0f, astar::kImpassable, 1.5f}, {2, 1, 0, 4, 3}},
+        {{-0.0f, 3.0f, 0.0f, -0.0f, -1e-30f}, {4, 3, 0, 2, 1}},
+        {{std::numeric_limits<float>::infinity(), astar::kImpassable, -3.0f, -0.5f, 0.0f}, {2, 3, 4, 1, 0}},
     };
     for (const Case& c : cases) {
         OpenHeap heap;

@@ -4,6 +4,7 @@
 
 #include "astar/SolverNode.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,7 @@ public:
         if (node >= _places.size())
             GrowPlaces(node);
         _entries.emplace_back();
-        SiftUp(_entries.size() - 1, Entry{total, node});
+        SiftUp(_entries.size() - 1, Entry{KeyOf(total), node});
     }
     // Takes the node of the smallest total.
     NodeIndex Pop()
@@ -37,7 +38,7 @@ public:
         return top;
     }
     // Moves a node of the heap up after its total fell to total.
-    void Update(NodeIndex node, float total) { SiftUp(_places[node], Entry{total, node}); }
+    void Update(NodeIndex node, float total) { SiftUp(_places[node], Entry{KeyOf(total), node}); }
     // Drops every node.
     void Clear();
 
@@ -47,11 +48,21 @@ public:
 
 private:
     // The total is kept next to the node so that sifting reads no node; 8 bytes, eight
-    // entries to a cache line.
+    // entries to a cache line. It is kept as a key that orders as the totals do, compared as
+    // an integer: a sift waits on each comparison before its next load, and an integer
+    // comparison answers sooner than a floating-point one.
     struct Entry {
-        float total;
+        std::uint32_t key;
         NodeIndex node;
     };
+
+    // Equal totals give equal keys (-0 and 0 as well) and a smaller total a smaller key; a NaN
+    // total, which no lower bound gives, orders above every other.
+    static std::uint32_t KeyOf(float total)
+    {
+        const auto bits = std::bit_cast<std::uint32_t>(total + 0.0f);
+        return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    }
 
     void Place(std::size_t index, const Entry& entry)
     {
@@ -72,7 +83,7 @@ private:
 // would wait for the store of its halves.
 inline void OpenHeap::SiftUp(std::size_t index, const Entry moving)
 {
-    while (index > 1 && _entries[index / 2].total > moving.total) {
+    while (index > 1 && _entries[index / 2].key > moving.key) {
         Place(index, _entries[index / 2]);
         index /= 2;
     }
@@ -102,14 +113,14 @@ inline void OpenHeap::SiftDown(std::size_t index, const Entry moving)
     while (index * 4 + 3 < size) {
         const std::size_t child = index * 2;
         const std::size_t grandchild = index * 4;
-        const float g0 = entries[grandchild].total;
-        const float g1 = entries[grandchild + 1].total;
-        const float g2 = entries[grandchild + 2].total;
-        const float g3 = entries[grandchild + 3].total;
-        const bool second = entries[child + 1].total < entries[child].total;
+        const std::uint32_t g0 = entries[grandchild].key;
+        const std::uint32_t g1 = entries[grandchild + 1].key;
+        const std::uint32_t g2 = entries[grandchild + 2].key;
+        const std::uint32_t g3 = entries[grandchild + 3].key;
+        const bool second = entries[child + 1].key < entries[child].key;
         const std::size_t chosen = child + static_cast<std::size_t>(second);
-        const float first0 = second ? g2 : g0;
-        const float first1 = second ? g3 : g1;
+        const std::uint32_t first0 = second ? g2 : g0;
+        const std::uint32_t first1 = second ? g3 : g1;
         const std::size_t chosenBelow = chosen * 2 + static_cast<std::size_t>(first1 < first0);
         const Entry up = entries[chosen];
         const Entry upBelow = entries[chosenBelow];
@@ -118,11 +129,11 @@ inline void OpenHeap::SiftDown(std::size_t index, const Entry moving)
         index = chosenBelow;
     }
     for (std::size_t child = index * 2; child < size; child = index * 2) {
-        child += static_cast<std::size_t>(child + 1 < size && entries[child + 1].total < entries[child].total);
+        child += static_cast<std::size_t>(child + 1 < size && entries[child + 1].key < entries[child].key);
         place(index, entries[child]);
         index = child;
     }
-    while (index > top && !(entries[index / 2].total < moving.total)) {
+    while (index > top && !(entries[index / 2].key < moving.key)) {
         place(index, entries[index / 2]);
         index /= 2;
     }
