@@ -61,10 +61,6 @@ protected:
     // Side -1 is the enemy of the hex's side.
     bool IsHexSpotted(int x, int y, int side);
 
-    // Some unit is in the hex, which may lie off the map. Inline: scans of the whole map ask
-    // it of every hex before anything dearer.
-    bool HoldsUnits(int x, int y) const { return _hexUnits.Contains(x, y) && _hexUnits[x][y].First(); }
-
     // The hex goes into the next listing of hexes spotted during play.
     void NoteSpottedInPlay(HexPos hex)
     {

@@ -160,8 +160,7 @@ bool AI::IsOwnExitHex(int x, int y, int side) const
 
 void AI::RecordUnitsInAreas(int x, int y, int side)
 {
-    // Most hexes are empty: they are passed before their side is asked.
-    if (!HoldsUnits(x, y) || SideOfHex(x, y) != side)
+    if (SideOfHex(x, y) != side)
         return;
     for (auto* node = HexUnits(x, y).First(); node; node = node->_next)
         _orders.RecordUnit(node->_item, x, y);
@@ -176,7 +175,7 @@ void AI::RecordAllUnits(int side)
 
 void AI::RecordFormationUnitsAt(int x, int y, AIOrder& order, int side)
 {
-    if (!HoldsUnits(x, y) || SideOfHex(x, y) != side)
+    if (SideOfHex(x, y) != side)
         return;
     for (auto* node = HexUnits(x, y).First(); node; node = node->_next) {
         const UnitState& unit = node->_item;

@@ -41,7 +41,7 @@ void AI::MeasureEnemyRange(const AIOrder& order)
         return;
     for (int x = order.area.minX; x <= order.area.maxX; ++x) {
         for (int y = order.area.minY; y <= order.area.maxY; ++y) {
-            if (!IsOnMap(x, y) || !HoldsUnits(x, y) || SideOfHex(x, y) != _side)
+            if (!IsOnMap(x, y) || SideOfHex(x, y) != _side)
                 continue;
             bool counts = false;
             for (auto* node = HexUnits(x, y).First(); node && !counts; node = node->_next) {

@@ -13,7 +13,7 @@ bool AIMove::MapPass(XCList<HexPos>& pathHexes)
     for (; CursorHex().x != -1; NextRasterHex()) {
         const int x = CursorHex().x;
         const int y = CursorHex().y;
-        if (!HoldsUnits(x, y) || SideOfHex(x, y) != _side)
+        if (SideOfHex(x, y) != _side)
             continue;
         bool allLost = false;
         if (SquareAction(x, y, pathHexes) || DeployThreatened(x, y, pathHexes, allLost) ||

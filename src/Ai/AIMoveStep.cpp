@@ -126,7 +126,7 @@ bool AIMove::WalkOrderArea(AIOrder& order, XCList<HexPos>& pathHexes)
 bool AIMove::ActInHex(AIOrder& order, XCList<HexPos>& pathHexes)
 {
     const HexPos hex = CursorHex();
-    if (!HoldsUnits(hex.x, hex.y) || SideOfHex(hex.x, hex.y) != _side)
+    if (SideOfHex(hex.x, hex.y) != _side)
         return false;
     return AnyUnitActs(hex.x, hex.y, [&](UnitState& unit) {
         return (unit.Formation() == order.item || unit.item == order.item) &&

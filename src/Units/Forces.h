@@ -194,10 +194,7 @@ public:
     int NationOfHex(int x, int y) const;
     // Inline for the hexes that hold no unit: most of those the path searches and the map
     // scans ask about.
-    int SideOfHex(int x, int y) const
-    {
-        return _hexUnits.Contains(x, y) && _hexUnits[x][y].First() ? SideOfOccupiedHex(x, y) : -1;
-    }
+    int SideOfHex(int x, int y) const { return HoldsUnits(x, y) ? SideOfOccupiedHex(x, y) : -1; }
     // The level at which the enemy of the hex's units sees it; 0 for an empty hex.
     int SpottedLevel(int x, int y) const;
     // The level at which the side sees the hex (0 not seen, 1 seen, 2 contact); 0 for another
@@ -345,6 +342,9 @@ protected:
 
     // ---- Hex queries and changes for the rules ----
 
+    // Some unit is in the hex, which may lie off the map. Inline: scans of the whole map ask
+    // it of every hex before anything dearer.
+    bool HoldsUnits(int x, int y) const { return _hexUnits.Contains(x, y) && _hexUnits[x][y].First(); }
     // Records whose item is not a leader.
     int CountUnits(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
