@@ -2,6 +2,7 @@
 #include "astar/NodeStore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace astar {
 
@@ -69,10 +70,15 @@ void NodeStore::GrowHashTable()
 
 void NodeStore::Reset()
 {
-    // Emptying only what holds nodes keeps a reset as cheap as the search before it.
-    for (State state : _directInUse)
-        _directMarks[state].generation = kFree;
-    _directInUse.clear();
+    // Emptying only what holds nodes keeps a reset as cheap as the search before it; the
+    // marks of the nodes in place are emptied all at once only when the stamps run out.
+    if (_highestGeneration > std::numeric_limits<int>::max() - kLastGeneration - _stampBase) {
+        std::fill_n(_directMarks.get(), _blockSize, DirectMark{});
+        _stampBase = 0;
+    } else {
+        _stampBase += _highestGeneration;
+    }
+    _highestGeneration = 0;
     for (std::size_t slot : _hashedSlots)
         _hashed[slot] = HashSlot{};
     _hashedSlots.clear();

@@ -2,6 +2,8 @@
 #include "astar/Solver.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace astar {
 
@@ -80,24 +82,45 @@ PathResult Solver::Solve(State start, State end, std::vector<State>& path, float
 
 // A closed node whose cost falls is opened again: with an estimate that is a lower bound but
 // not consistent, that keeps the path and its cost the cheapest and in agreement.
-inline void Solver::Relax(NodeIndex fromIndex, float fromCost, const NodeCost& step, State end)
+inline void Solver::Relax(NodeStore& store, int generation, NodeIndex fromIndex, float fromCost, const NodeCost& step,
+                          State end)
 {
     if (!IsPassable(step.cost))
         return;
     const float cost = fromCost + step.cost;
-    NodeStore& store = *_store;
-    if (!store.InSearch(_generation, step.node)) {
+    if (!store.InSearch(generation, step.node)) {
         // Reached for the first time in this search: any cost below impassable is cheaper.
         if (!(cost < kImpassable))
             return;
         // (The state of a node in place is its index: its node is written, not read.)
         const float estimate = _graph.EstimateCost(store.StateOf(step.node), end);
-        store.Enter(_generation, step.node, cost, estimate, fromIndex).inOpen = true;
+        store.Enter(generation, step.node, cost, estimate, fromIndex).inOpen = true;
         _heap.Push(step.node, SolverNode::Total(cost, estimate));
         return;
     }
     if (cost < store.CostFromStart(step.node))
         Lower(fromIndex, cost, step.node, end);
+}
+
+// The steps of a node (at most kStepsAtOnce) that may reach a node of this search cheaper
+// or one it has not reached, as bits from the first step up. Asked of all the steps before
+// any is taken, without a branch on any one of them: whether a neighbour is new cannot be
+// predicted, and the few that may be are then taken in their order as if one by one. (A
+// step left out stays of no use: the steps taken before it only bring nodes into the search
+// or lower their costs.)
+inline std::uint64_t Solver::StepsThatMayLower(const NodeStore& store, int generation, float fromCost,
+                                               std::span<const NodeCost> steps)
+{
+    std::uint64_t which = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const NodeCost& step = steps[i];
+        // As numbers, not truth values: all three are asked, none skipped on a branch.
+        const std::uint64_t passable = IsPassable(step.cost);
+        const std::uint64_t unreached = !store.InSearch(generation, step.node);
+        const std::uint64_t cheaper = fromCost + step.cost < store.CostFromStart(step.node);
+        which |= (passable & (unreached | cheaper)) << i;
+    }
+    return which;
 }
 
 // The node's cost fell to cost on the way from fromIndex: it is opened again or moves up.
@@ -145,6 +168,8 @@ std::span<const NodeCost> Solver::AskNeighbours(SolverNode& node)
 
 PathResult Solver::Search(State start, State end, std::vector<State>& path, float& cost, float cap, int budgetMs)
 {
+    if (_generation == NodeStore::kLastGeneration)
+        Reset(); // the store tells searches apart only so many times between resets
     ++_generation;
     _heap.Clear();
     const NodeIndex first = _store->GetOrCreate(_generation, start, 0.0f, _graph.EstimateCost(start, end), kNoNode);
@@ -152,13 +177,16 @@ PathResult Solver::Search(State start, State end, std::vector<State>& path, floa
     startNode.inOpen = true;
     _heap.Push(first, startNode.totalCost);
 
+    // Kept apart from the members, which the compiler reads again after each call to the graph.
+    NodeStore& store = *_store;
+    const int generation = _generation;
     const bool timed = budgetMs > 0;
     const std::chrono::nanoseconds began = timed ? _clock() : std::chrono::nanoseconds{};
     while (!_heap.Empty()) {
         if (timed && std::chrono::duration_cast<std::chrono::milliseconds>(_clock() - began).count() >= budgetMs)
             return PathResult::TimedOut;
         const NodeIndex index = _heap.Pop();
-        SolverNode& node = _store->Node(index);
+        SolverNode& node = store.Node(index);
         node.inOpen = false;
         ++_expanded;
         if (cap > 0.0f && cap < node.totalCost) {
@@ -174,8 +202,13 @@ PathResult Solver::Search(State start, State end, std::vector<State>& path, floa
         }
         node.inClosed = true;
         const float nodeCost = node.costFromStart;
-        for (const NodeCost& step : NeighboursOf(node))
-            Relax(index, nodeCost, step, end);
+        const std::span<const NodeCost> steps = NeighboursOf(node);
+        for (std::size_t first = 0; first < steps.size(); first += kStepsAtOnce) {
+            const std::span<const NodeCost> some = steps.subspan(first, std::min(kStepsAtOnce, steps.size() - first));
+            for (std::uint64_t which = StepsThatMayLower(store, generation, nodeCost, some); which != 0;
+                 which &= which - 1)
+                Relax(store, generation, index, nodeCost, some[static_cast<std::size_t>(std::countr_zero(which))], end);
+        }
     }
     if (_cache)
         _cache->AddNoSolution(start, end);

@@ -25,6 +25,11 @@ public:
     {
         if (std::has_single_bit(static_cast<unsigned>(width)))
             _widthShift = std::countr_zero(static_cast<unsigned>(width));
+        for (int parity = 0; parity < 2; ++parity) {
+            const std::span<const Offset> offsets = Offsets(parity);
+            for (std::size_t i = 0; i < offsets.size(); ++i)
+                _steps[parity][i] = offsets[i].dy * width + offsets[i].dx;
+        }
         for (float cost : _costs) {
             if (cost != astar::kImpassable)
                 _minCost = std::min(_minCost, cost);
@@ -96,9 +101,10 @@ public:
         const std::span<const Offset> offsets = Offsets(x);
         astar::StateCost* next = out.data();
         if (x > 0 && y > 0 && x + 1 < _width && y + 1 < _height) {
-            // Inside the border every neighbour is there.
-            for (const Offset& offset : offsets) {
-                const auto to = static_cast<astar::State>(static_cast<int>(state) + offset.dy * _width + offset.dx);
+            // Inside the border every neighbour is there, a fixed step away in the states.
+            const int* const steps = _steps[x & 1];
+            for (std::size_t i = 0; i < offsets.size(); ++i) {
+                const auto to = static_cast<astar::State>(static_cast<int>(state) + steps[i]);
                 *next++ = {to, _costs[to]};
             }
             return offsets.size();
@@ -146,7 +152,8 @@ private:
     int Row(astar::State s) const { return Y(s) - (X(s) - (X(s) & 1)) / 2; }
 
     int _width;
-    int _widthShift = -1; // log2 of the width when it is a power of two
+    int _steps[2][8] = {}; // from a state to each neighbour inside the border, by column parity
+    int _widthShift = -1;  // log2 of the width when it is a power of two
     int _height;
     GridShape _shape;
     std::vector<float> _costs;

@@ -159,6 +159,29 @@ TEST(NodeStore, KeepsNeighboursWhileTheyFitAndForgetsThemOnReset)
     EXPECT_EQ(store.ReserveNeighbours(fresh, 4).size(), 4u);
 }
 
+// A reset frees every node in place however many searches came before it, over resets
+// after few searches and after as many as a store tells apart.
+TEST(NodeStore, AResetFreesEveryNodeInPlaceAfterAnyNumberOfSearches)
+{
+    const int lastGenerations[] = {1, 7, 1 << 29, NodeStore::kLastGeneration, 2, NodeStore::kLastGeneration};
+    NodeStore store(4, 2);
+    for (const int last : lastGenerations) {
+        SolverNode& node = store.Node(store.GetOrCreate(last, 3, 1.0f, 1.0f, kNoNode));
+        node.neighbourCount = 2;
+        ASSERT_EQ(store.ReserveNeighbours(node, 2).size(), 2u);
+        ASSERT_TRUE(store.InSearch(last, 3));
+
+        store.Reset();
+        for (const int generation : {1, last, NodeStore::kLastGeneration})
+            EXPECT_FALSE(store.InSearch(generation, 3)) << last << " " << generation;
+        const NodeIndex again = store.GetOrCreate(1, 3, 5.0f, 1.0f, kNoNode);
+        EXPECT_EQ(store.Node(again).neighbourCount, -1) << last;
+        EXPECT_EQ(store.CostFromStart(again), 5.0f) << last;
+        EXPECT_EQ(store.NodesInUse(), 1u) << last;
+        store.Reset();
+    }
+}
+
 TEST(NodeStore, FindsEveryLargerStateAfterItsHashTableGrewAndNoneAfterAReset)
 {
     NodeStore store(16, 6); // a 16-slot table for the states from 16 up

@@ -203,6 +203,30 @@ TEST(Solver, StepsThatCannotBeTakenAreNeverTaken)
     }
 }
 
+// A state offered more than once in one answer is reached once, at the cheapest of its steps.
+TEST(Solver, AStateOfferedTwiceByOneNodeIsReachedOnceAtItsCheaperStep)
+{
+    struct Case {
+        float first, second;
+    };
+    for (const Case c : {Case{5.0f, 2.0f}, Case{2.0f, 5.0f}, Case{kImpassable, 2.0f}, Case{2.0f, 2.0f}}) {
+        for (bool offerRoom : {true, false}) {
+            TableGraph graph;
+            graph.AddStep(0, 1, c.first);
+            graph.AddStep(0, 1, c.second);
+            graph.AddStep(0, 2, 4.5f);
+            graph.AddStep(1, 2, 1.0f);
+            graph.offerRoom = offerRoom;
+            Solver solver(graph, 16, 6, false);
+            const Answer answer = SolveOn(solver, 0, 2);
+            EXPECT_EQ(answer.result, PathResult::Solved) << c.first << " " << c.second;
+            EXPECT_EQ(answer.path, (std::vector<State>{0, 1, 2})) << c.first << " " << c.second;
+            EXPECT_EQ(answer.cost, 3.0f) << c.first << " " << c.second;
+            EXPECT_EQ(solver.ExpandedNodes(), 3u) << c.first << " " << c.second;
+        }
+    }
+}
+
 TEST(Solver, TheRouteCacheAnswersRepeatedQueriesWithoutAskingTheGraph)
 {
     TableGraph graph = Triangle();

@@ -5,6 +5,7 @@
 
 #include "astar/SolverNode.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,8 +24,12 @@ public:
     NodeStore(const NodeStore&) = delete;
     NodeStore& operator=(const NodeStore&) = delete;
 
-    // The node of state, made part of search `generation` (from 1 up) with the given values
-    // when it is new or belongs to an older search; a node of this search is answered as it is.
+    // The highest generation a search may have between two resets.
+    static constexpr int kLastGeneration = 1 << 30;
+
+    // The node of state, made part of search `generation` (from 1 up to kLastGeneration) with
+    // the given values when it is new or belongs to an older search; a node of this search is
+    // answered as it is.
     NodeIndex GetOrCreate(int generation, State state, float cost, float estimate, NodeIndex parent)
     {
         NodeIndex index;
@@ -33,11 +38,12 @@ public:
             index = state;
             node = &_direct[state];
             DirectMark& mark = _directMarks[state];
-            if (mark.generation == generation)
+            const int stamp = StampOf(generation);
+            if (mark.stamp == stamp)
                 return index;
-            if (mark.generation == kFree)
+            if (mark.stamp <= _stampBase)
                 TakeDirect(*node, state);
-            mark = {generation, cost};
+            mark = {stamp, cost};
         } else {
             const std::size_t slot = HashSlotOf(state);
             index = _hashed[slot].node;
@@ -69,7 +75,7 @@ public:
     // Whether the node at index is part of search `generation`.
     bool InSearch(int generation, NodeIndex index) const
     {
-        return index < _blockSize ? _directMarks[index].generation == generation
+        return index < _blockSize ? _directMarks[index].stamp == StampOf(generation)
                                   : HashedNode(index).generation == generation;
     }
 
@@ -93,9 +99,9 @@ public:
         if (index < _blockSize) {
             node = &_direct[index];
             DirectMark& mark = _directMarks[index];
-            if (mark.generation == kFree)
+            if (mark.stamp <= _stampBase)
                 TakeDirect(*node, index);
-            mark = {generation, cost};
+            mark = {StampOf(generation), cost};
         } else {
             node = &HashedNode(index);
         }
@@ -108,8 +114,7 @@ public:
     void Prefetch(State state) const
     {
         if (state < _blockSize) {
-            __builtin_prefetch(&_directMarks[state]);
-            __builtin_prefetch(&_direct[state], 1);
+            PrefetchInPlace(state);
         } else {
             __builtin_prefetch(&_hashed[HomeSlotOf(state)]);
         }
@@ -148,10 +153,17 @@ public:
         _neighbourUsed += count;
         return {_neighbours.get() + node.neighbourIndex, count};
     }
-    // The cached neighbours of a node whose cache index is set.
+    // The cached neighbours of a node whose cache index is set; what a search reads of those
+    // in place starts loading.
     std::span<NodeCost> CachedNeighbours(const SolverNode& node)
     {
-        return {_neighbours.get() + node.neighbourIndex, static_cast<std::size_t>(node.neighbourCount)};
+        const std::span<NodeCost> cached{_neighbours.get() + node.neighbourIndex,
+                                         static_cast<std::size_t>(node.neighbourCount)};
+        for (const NodeCost& step : cached) {
+            if (step.node < _blockSize)
+                PrefetchInPlace(step.node);
+        }
+        return cached;
     }
 
     // Forgets every node and every cached neighbour; only the first block of the larger
@@ -188,6 +200,12 @@ private:
             slot = (slot + 1) & _hashMask;
         return slot;
     }
+    // The mark and the node of a node in place: what a search reads of a neighbour and may write.
+    void PrefetchInPlace(NodeIndex index) const
+    {
+        __builtin_prefetch(&_directMarks[index]);
+        __builtin_prefetch(&_direct[index], 1);
+    }
     // The nodes of larger states come after those in place, blockSize to a block.
     SolverNode& HashedNode(NodeIndex index) const
     {
@@ -196,31 +214,39 @@ private:
     }
     NodeIndex AddHashed(State state, std::size_t slot);
     void GrowHashTable();
+    // The node forgets what it kept of earlier searches; Begin, which always follows, writes
+    // the rest.
     void TakeDirect(SolverNode& node, State state)
     {
-        node = SolverNode{};
         node.state = state;
-        _directInUse.push_back(state);
+        node.neighbourIndex = -1;
+        node.neighbourCount = -1;
         ++_nodesInUse;
     }
-
-    // The generation of a node in place that no search has taken since the last reset.
-    static constexpr int kFree = 0;
+    // The stamp of search `generation` on the marks of the nodes in place. Each reset moves
+    // the stamps past those of every search before it, so that a reset need not visit the
+    // marks: a mark at or below the base belongs to a node no search has taken since.
+    int StampOf(int generation)
+    {
+        _highestGeneration = std::max(_highestGeneration, generation);
+        return _stampBase + generation;
+    }
+    int StampOf(int generation) const { return _stampBase + generation; }
 
     std::size_t _blockSize;
     std::vector<std::unique_ptr<SolverNode[]>> _blocks;
     std::size_t _nodesInUse = 0;
     std::size_t _hashedInUse = 0;          // the blocks' nodes are handed out in order
     std::unique_ptr<SolverNode[]> _direct; // the node of each state below the block size
-    std::vector<State> _directInUse;       // the states whose node there a search has taken
-    // The generation of each node in place, kFree when not taken, and its cost from the start
-    // (the node's, copied): a search asks this small table whether a neighbour is new and
-    // whether it got cheaper, rather than wait for a node it is about to write over or to
-    // leave as it is.
+    // The stamp of each node in place and its cost from the start (the node's, copied): a
+    // search asks this small table whether a neighbour is new and whether it got cheaper,
+    // rather than wait for a node it is about to write over or to leave as it is.
     struct DirectMark {
-        int generation = kFree;
+        int stamp = 0;
         float costFromStart = kImpassable;
     };
+    int _stampBase = 0;         // at most the highest int less kLastGeneration
+    int _highestGeneration = 0; // since the last reset
     std::unique_ptr<DirectMark[]> _directMarks;
     std::vector<HashSlot> _hashed; // the nodes of larger states; a power of two in size
     std::size_t _hashMask;

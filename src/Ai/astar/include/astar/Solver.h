@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -62,7 +63,10 @@ public:
 
 private:
     PathResult Search(State start, State end, std::vector<State>& path, float& cost, float cap, int budgetMs);
-    void Relax(NodeIndex fromIndex, float fromCost, const NodeCost& step, State end);
+    static constexpr std::size_t kStepsAtOnce = 64;
+    static std::uint64_t StepsThatMayLower(const NodeStore& store, int generation, float fromCost,
+                                           std::span<const NodeCost> steps);
+    void Relax(NodeStore& store, int generation, NodeIndex fromIndex, float fromCost, const NodeCost& step, State end);
     void Lower(NodeIndex fromIndex, float cost, NodeIndex index, State end);
     std::span<const NodeCost> NeighboursOf(SolverNode& node);
     std::span<const NodeCost> AskNeighbours(SolverNode& node);
