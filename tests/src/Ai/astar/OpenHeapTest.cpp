@@ -6,6 +6,8 @@
 
 #include <array>
 #include <limits>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +111,110 @@ TEST(OpenHeap, MixedPushesUpdatesAndPopsOfEqualTotalsKeepTheRulesOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunScript(c.script), c.order) << c.script;
+}
+
+namespace {
+
+// The heap's rules written plainly: a sift-down stops at the first child not cheaper than the
+// moving node, the first of two equal children is taken, and every move writes its place.
+class PlainHeap {
+public:
+    void Push(NodeIndex node, float total)
+    {
+        _entries.push_back({total, node});
+        SiftUp(_entries.size() - 1);
+    }
+    NodeIndex Pop()
+    {
+        const NodeIndex top = _entries[1].node;
+        _places.erase(top);
+        _entries[1] = _entries.back();
+        _entries.pop_back();
+        if (_entries.size() > 1) {
+            _places[_entries[1].node] = 1;
+            SiftDown(1);
+        }
+        return top;
+    }
+    void Update(NodeIndex node, float total)
+    {
+        const std::size_t place = _places.at(node);
+        _entries[place].total = total;
+        SiftUp(place);
+    }
+    bool Empty() const { return _entries.size() == 1; }
+    std::size_t PlaceOf(NodeIndex node) const { return _places.contains(node) ? _places.at(node) : 0; }
+
+private:
+    struct Entry {
+        float total;
+        NodeIndex node;
+    };
+    void Swap(std::size_t a, std::size_t b)
+    {
+        std::swap(_entries[a], _entries[b]);
+        _places[_entries[a].node] = a;
+        _places[_entries[b].node] = b;
+    }
+    void SiftUp(std::size_t at)
+    {
+        _places[_entries[at].node] = at;
+        for (; at > 1 && _entries[at / 2].total > _entries[at].total; at /= 2)
+            Swap(at, at / 2);
+    }
+    void SiftDown(std::size_t at)
+    {
+        for (std::size_t child = at * 2; child < _entries.size(); at = child, child = at * 2) {
+            if (child + 1 < _entries.size() && _entries[child + 1].total < _entries[child].total)
+                ++child;
+            if (!(_entries[child].total < _entries[at].total))
+                return;
+            Swap(at, child);
+        }
+    }
+    std::vector<Entry> _entries{{0.0f, astar::kNoNode}};
+    std::map<NodeIndex, std::size_t> _places;
+};
+
+} // namespace
+
+// Long random runs of pushes, lowered totals and pops of few distinct totals (ties all the
+// time) over heaps some thousands deep: the same nodes leave in the same order as by the
+// plain rules, and each node's place is where the plain rules put it.
+TEST(OpenHeap, LongRunsOfTiesLeaveAndStandAsThePlainRulesSay)
+{
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        OpenHeap heap;
+        PlainHeap plain;
+        std::vector<NodeIndex> inHeap;
+        std::vector<float> totals(6000);
+        NodeIndex next = 0;
+        for (int step = 0; step < 20000; ++step) {
+            const unsigned roll = random() % 10;
+            if (roll < 5 && next < totals.size()) {
+                totals[next] = static_cast<float>(random() % 9 + 10);
+                heap.Push(next, totals[next]);
+                plain.Push(next, totals[next]);
+                inHeap.push_back(next++);
+            } else if (roll < 7 && !inHeap.empty()) {
+                const NodeIndex node = inHeap[random() % inHeap.size()];
+                totals[node] -= static_cast<float>(random() % 3);
+                heap.Update(node, totals[node]);
+                plain.Update(node, totals[node]);
+            } else if (!plain.Empty()) {
+                const NodeIndex node = plain.Pop();
+                ASSERT_EQ(heap.Pop(), node) << seed << " at " << step;
+                std::erase(inHeap, node);
+            }
+            if (step % 500 == 0) {
+                for (NodeIndex node = 0; node < next; ++node)
+                    ASSERT_EQ(heap.PlaceOf(node), plain.PlaceOf(node)) << seed << " at " << step << " node " << node;
+            }
+        }
+        while (!plain.Empty())
+            ASSERT_EQ(heap.Pop(), plain.Pop()) << seed;
+    }
 }
 
 TEST(OpenHeap, KnowsEachNodesPlaceAndForgetsItWhenTaken)

@@ -1,5 +1,8 @@
 // The open set of a search: a binary min-heap of node indices on their total cost, with the
 // place of each node in it. Between equal totals the rules are fixed, so searches repeat exactly.
+// The place kept for a node is where it is or below it: a pop moves entries up along its way
+// down without writing their places (most of its stores, to places all over the nodes), and
+// a node's place is found, when asked, by climbing from the kept one.
 #pragma once
 
 #include "astar/SolverNode.h"
@@ -38,13 +41,13 @@ public:
         return top;
     }
     // Moves a node of the heap up after its total fell to total.
-    void Update(NodeIndex node, float total) { SiftUp(_places[node], Entry{KeyOf(total), node}); }
+    void Update(NodeIndex node, float total) { SiftUp(PlaceInHeap(node), Entry{KeyOf(total), node}); }
     // Drops every node.
     void Clear();
 
-    bool Contains(NodeIndex node) const { return PlaceOf(node) != 0; }
+    bool Contains(NodeIndex node) const { return node < _places.size() && _places[node] != 0; }
     // The node's place, from 1 (the top) up; 0 when it is not in the heap.
-    std::uint32_t PlaceOf(NodeIndex node) const { return node < _places.size() ? _places[node] : 0; }
+    std::size_t PlaceOf(NodeIndex node) const { return Contains(node) ? PlaceInHeap(node) : 0; }
 
 private:
     // The total is kept next to the node so that sifting reads no node; 8 bytes, eight
@@ -64,6 +67,14 @@ private:
         return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
     }
 
+    // The place of a node in the heap: the kept one or one of its ancestors.
+    std::size_t PlaceInHeap(NodeIndex node) const
+    {
+        std::size_t place = _places[node];
+        while (place > 1 && (place >= _entries.size() || _entries[place].node != node))
+            place /= 2;
+        return place;
+    }
     void Place(std::size_t index, const Entry& entry)
     {
         _entries[index] = entry;
@@ -100,13 +111,9 @@ inline void OpenHeap::SiftDown(std::size_t index, const Entry moving)
     const std::size_t size = _entries.size();
     const std::size_t top = index;
     Entry* const entries = _entries.data();
-    std::uint32_t* const places = _places.data();
-    // Each entry that moves is read before anything is written: a place written could be
-    // an entry's node for all the compiler knows, and would make it read the entries again.
-    const auto place = [entries, places](std::size_t at, const Entry entry) {
-        entries[at] = entry;
-        places[entry.node] = static_cast<std::uint32_t>(at);
-    };
+    // On the way down each entry moves up a level and keeps its place (see above); those the
+    // moving entry climbs back over return to where they were. Only the moving entry's place
+    // is written.
     // Two levels at a time while all four grandchildren are there: their totals are read
     // together with the children's, so the way down waits on memory once for two levels.
     // (Chosen without branches: which child is cheaper cannot be predicted.)
@@ -124,20 +131,20 @@ inline void OpenHeap::SiftDown(std::size_t index, const Entry moving)
         const std::size_t chosenBelow = chosen * 2 + static_cast<std::size_t>(first1 < first0);
         const Entry up = entries[chosen];
         const Entry upBelow = entries[chosenBelow];
-        place(index, up);
-        place(chosen, upBelow);
+        entries[index] = up;
+        entries[chosen] = upBelow;
         index = chosenBelow;
     }
     for (std::size_t child = index * 2; child < size; child = index * 2) {
         child += static_cast<std::size_t>(child + 1 < size && entries[child + 1].key < entries[child].key);
-        place(index, entries[child]);
+        entries[index] = entries[child];
         index = child;
     }
     while (index > top && !(entries[index / 2].key < moving.key)) {
-        place(index, entries[index / 2]);
+        entries[index] = entries[index / 2];
         index /= 2;
     }
-    place(index, moving);
+    Place(index, moving);
 }
 
 } // namespace astar
