@@ -81,12 +81,12 @@ PathResult Solver::Solve(State start, State end, std::vector<State>& path, float
 }
 
 // A closed node whose cost falls is opened again: with an estimate that is a lower bound but
-// not consistent, that keeps the path and its cost the cheapest and in agreement.
+// not consistent, that keeps the path and its cost the cheapest and in agreement. Only steps
+// that can be taken come here (StepsThatMayLower); whether the node is new or cheaper is
+// asked again, as a step before may have reached the same node.
 inline void Solver::Relax(NodeStore& store, int generation, NodeIndex fromIndex, float fromCost, const NodeCost& step,
                           State end)
 {
-    if (!IsPassable(step.cost))
-        return;
     const float cost = fromCost + step.cost;
     if (!store.InSearch(generation, step.node)) {
         // Reached for the first time in this search: any cost below impassable is cheaper.
