@@ -11,6 +11,7 @@
 #include "PhaseMenuTestSupport.h"
 #include "Sides.h"
 #include "StartValues.h"
+#include "TempHome.h"
 #include "VictoryTally.h"
 #include "XCSplashDS.h"
 
@@ -110,15 +111,12 @@ TEST_F(PhaseMenuTest, AutoSaveWritesTheBattleButNeverOverItsScenario)
     const auto scenarioSize = std::filesystem::file_size(scenario);
     Next();
     EXPECT_EQ(std::filesystem::file_size(scenario), scenarioSize);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vellmoor-phase-autosave";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string battle = (folder / "battle.btl").string();
+    const TempHome folder;
+    const std::string battle = folder / "battle.btl";
     _window->SetFileName(battle.c_str());
     Next();
     EXPECT_TRUE(std::filesystem::exists(battle));
     EXPECT_EQ(Now(), (Position{0, OffensiveFirePhase, 1}));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PhaseMenuTest, RefusedUnderRemoteControlAndForAnAutomaticSide)

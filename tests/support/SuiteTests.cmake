@@ -6,7 +6,8 @@
 # them would only run the same tests a fourth time.
 #
 # Variables: PROGRAM, NAME (the tests' name prefix), SOURCE_DIR (the checkout), BATTLE_SUITES
-# (suite names, ":" between them), OUTPUT (the file of add_test calls it writes).
+# (suite names, ":" between them), OUTPUT (the file of add_test calls it writes),
+# ASAN_OPTIONS_CHANGE (the tests' change of the address checker's options).
 cmake_minimum_required(VERSION 3.25)
 if(BATTLE_SUITES STREQUAL "")
   file(WRITE "${OUTPUT}" "")
@@ -42,7 +43,7 @@ foreach(line IN LISTS lines)
     string(APPEND script "add_test(\"${test}\" \"${PROGRAM}\" \"--gtest_filter=${suite}.${case}\")\n")
     string(APPEND script "set_tests_properties(\"${test}\" PROPERTIES ENVIRONMENT "
       "\"QT_QPA_PLATFORM=offscreen;VELLMOOR_SOURCE_DIR=${SOURCE_DIR};LSAN_OPTIONS=suppressions=${SOURCE_DIR}/tests/support/lsan.supp\""
-      " LABELS battle COST 1000)\n")
+      " ENVIRONMENT_MODIFICATION \"${ASAN_OPTIONS_CHANGE}\" LABELS battle COST 1000)\n")
   endif()
 endforeach()
 # A battle suite that was renamed or removed would otherwise be left out without a word.

@@ -5,6 +5,7 @@
 #include "Map.h"
 #include "MapLayerView.h"
 #include "RandomSC.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -308,8 +309,8 @@ TEST_F(Terrain2D, SeasonSheetsAndTheirReload)
 
 TEST_F(Terrain2D, MissingNormalSheetsAreStretchedFromZoomOut)
 {
-    const std::filesystem::path copy = std::filesystem::temp_directory_path() / "vellmoor-no-200";
-    std::filesystem::remove_all(copy);
+    const TempHome home;
+    const std::filesystem::path copy = home.Path() / "home";
     std::filesystem::copy(DiagnosticHome(), copy, std::filesystem::copy_options::recursive);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(copy)) {
         if (entry.path().filename().string().find("200.bmp") != std::string::npos) {
@@ -326,7 +327,6 @@ TEST_F(Terrain2D, MissingNormalSheetsAreStretchedFromZoomOut)
         EXPECT_EQ(At(view, 4, 3, 0, -view.HalfRow() + 2), Code(AtlasKind::Ground2D, AtlasScale::Full, cell));
         EXPECT_EQ(At(view, 4, 3, view.EdgeInset() * 2 - 2, 0), Code(AtlasKind::Ground2D, AtlasScale::Full, cell));
     }
-    std::filesystem::remove_all(copy);
 }
 
 TEST_F(Terrain2D, HexMarkOfEachFlatView)

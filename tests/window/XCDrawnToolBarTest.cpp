@@ -3,11 +3,11 @@
 #include "XCDrawnToolBar.h"
 
 #include "DrawingTestSupport.h"
+#include "TempHome.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -153,7 +153,8 @@ TEST(XCDrawnToolBar, ColourMapTurnsThreeColoursIntoTheButtonColours)
 TEST(XCDrawnToolBar, StripFromABmpFile)
 {
     TestApplication();
-    const std::string path = testing::TempDir() + "vellmoor-strip.bmp";
+    const TempHome home;
+    const std::string path = home / "strip.bmp";
     ASSERT_TRUE(
         TrueColourDib(64, 20, [](int x, int y) { return qRgb(x * 3, y * 10, 7) & 0xFFFFFF; }).WriteFile(path.c_str()));
     XCDrawnToolBar bar(path.c_str(), nullptr);
@@ -161,7 +162,6 @@ TEST(XCDrawnToolBar, StripFromABmpFile)
     ASSERT_TRUE(bar.SetButtons(ids, 2));
     EXPECT_EQ(bar.ButtonSize(), QSize(32, 10));
     EXPECT_EQ(bar.Strip().pixel(5, 1), qRgb(15, 10, 7));
-    std::remove(path.c_str());
 }
 
 } // namespace
