@@ -182,6 +182,7 @@ private:
 
     // What the bare-map passability of a step depends on: the map, its bridges and works,
     // the season and the movement tables. Units, weather and time of day are not in it.
+    // Each grid's copy is kept with the grid's edit mark at the time of the copy.
     struct MapState {
         int width = 0;
         int height = 0;
@@ -190,10 +191,17 @@ private:
         std::vector<Bridge> bridges;
         std::vector<DirectionSet> breastworks;
         std::vector<std::uint32_t> fortifications;
+        EditStamp::Mark hexesMark;
+        EditStamp::Mark bridgesMark;
+        EditStamp::Mark breastworksMark;
+        EditStamp::Mark fortificationsMark;
         ParameterFields parameters;
     };
     MapState TakeMapState() const;
-    bool MapStateHolds(const MapState& state) const;
+    // A grid whose mark changed is compared cell by cell; found unchanged, its new mark is
+    // kept in the state, so that the next test of it is only the mark's.
+    bool MapStateHolds(MapState& state) const;
+    bool SameHexes(const MapState& state) const;
     bool GoalMayBeEntered(HexPos from, HexPos goal);
     bool InOneArea(HexPos from, HexPos goal);
     // Whether the current mode's steps are all among the plain steps of the profile.

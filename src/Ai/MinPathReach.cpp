@@ -32,6 +32,18 @@ template <typename Cell> bool SameCells(const std::vector<Cell>& kept, std::span
     return kept.size() == cells.size() && SameCells(kept.data(), cells);
 }
 
+// The grid is the one kept when its mark is, or else when its cells are: then its mark
+// is kept in place of the old one.
+template <typename Same> bool GridHolds(EditStamp::Mark& kept, EditStamp::Mark now, Same same)
+{
+    if (kept == now)
+        return true;
+    if (!same())
+        return false;
+    kept = now;
+    return true;
+}
+
 } // namespace
 
 bool MinPath::MayReach(astar::State a, astar::State b)
@@ -159,16 +171,30 @@ MinPath::MapState MinPath::TakeMapState() const
     state.bridges = CopyOf(_bridges.Cells());
     state.breastworks = CopyOf(BreastworkGrid().Cells());
     state.fortifications = CopyOf(FortificationGrid().Cells());
+    state.hexesMark = HexEdits();
+    state.bridgesMark = _bridges.Edits();
+    state.breastworksMark = BreastworkGrid().Edits();
+    state.fortificationsMark = FortificationGrid().Edits();
     state.parameters = _parameters;
     return state;
 }
 
-// The hexes are compared column by column; a column the map keeps in one run at once.
-bool MinPath::MapStateHolds(const MapState& state) const
+bool MinPath::MapStateHolds(MapState& state) const
 {
     if (state.width != Width() || state.height != Height() || state.season != _season ||
         !(state.parameters == static_cast<const ParameterFields&>(_parameters)))
         return false;
+    return GridHolds(state.hexesMark, HexEdits(), [&] { return SameHexes(state); }) &&
+           GridHolds(state.bridgesMark, _bridges.Edits(), [&] { return SameCells(state.bridges, _bridges.Cells()); }) &&
+           GridHolds(state.breastworksMark, BreastworkGrid().Edits(),
+                     [&] { return SameCells(state.breastworks, BreastworkGrid().Cells()); }) &&
+           GridHolds(state.fortificationsMark, FortificationGrid().Edits(),
+                     [&] { return SameCells(state.fortifications, FortificationGrid().Cells()); });
+}
+
+// The hexes are compared column by column; a column the map keeps in one run at once.
+bool MinPath::SameHexes(const MapState& state) const
+{
     const auto height = static_cast<std::size_t>(Height());
     for (int x = 0; x < Width() && height > 0; ++x) {
         const MapHex* column = &Hex(x, 0);
@@ -182,6 +208,5 @@ bool MinPath::MapStateHolds(const MapState& state) const
             if (!(kept[y] == Hex(x, y)))
                 return false;
     }
-    return SameCells(state.bridges, _bridges.Cells()) && SameCells(state.breastworks, BreastworkGrid().Cells()) &&
-           SameCells(state.fortifications, FortificationGrid().Cells());
+    return true;
 }

@@ -34,19 +34,19 @@ Map::~Map() = default;
 void Map::AllocateGrid()
 {
     // Assigned in place: memory that the grid already holds is reused, not freed and touched anew.
-    _grid.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), MapHex());
+    EditGrid().assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), MapHex());
 }
 
 void Map::FreeGrid()
 {
-    _grid.clear();
+    EditGrid().clear();
     _grid.shrink_to_fit();
 }
 
 void Map::CopyGrid(const Map& other)
 {
     assert(other._width == _width && other._height == _height);
-    _grid = other._grid;
+    EditGrid() = other._grid;
 }
 
 void Map::Reset()
@@ -230,7 +230,7 @@ bool Map::Resize(int newWidth, int newHeight)
             grid[static_cast<std::size_t>(x) * newHeight + y] = Hex(x, y);
     const bool narrower = newWidth < _width;
     const bool shorter = newHeight < _height;
-    _grid.swap(grid);
+    EditGrid().swap(grid);
     _width = newWidth;
     _height = newHeight;
     if (narrower)
@@ -258,7 +258,7 @@ void Map::ShiftGrid(int dx, int dy)
         for (int y = 0; y < _height; ++y)
             if (IsOnMap(x + dx, y + dy))
                 grid[GridIndex(x + dx, y + dy)] = Hex(x, y);
-    _grid.swap(grid);
+    EditGrid().swap(grid);
     if (dx < 0)
         ClearEdgeColumn(0, _height);
     else if (dx > 0)
@@ -339,7 +339,7 @@ bool Map::DoubleElevations(bool apply)
         return false;
     _elevationsDoubled = 1;
     if (apply) {
-        for (MapHex& hex : _grid)
+        for (MapHex& hex : EditGrid())
             hex.level *= 2;
         _contourInterval /= 2;
     }

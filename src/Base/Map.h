@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Direction.h"
+#include "EditStamp.h"
 #include "FileError.h"
 #include "HexGeometry.h"
 #include "HexPos.h"
@@ -130,8 +131,11 @@ protected:
     MapHex& HexAt(int x, int y)
     {
         assert(IsOnMap(x, y));
+        _hexEdits.NoteEdit();
         return _grid[GridIndex(x, y)];
     }
+    // Changes whenever a hex may have changed: equal marks of this map mean the same hexes.
+    EditStamp::Mark HexEdits() const { return _hexEdits.Now(); }
     // LoadMapFile into this map's own grid memory, for a load that discards everything when a
     // part fails: on failure the map is Reset, its labels gone too, and error says why.
     [[nodiscard]] bool LoadMapFileInPlace(const std::string& path, FileError& error);
@@ -142,6 +146,12 @@ private:
     void FreeGrid();
     // Copies every hex of a map of the same size.
     void CopyGrid(const Map& other);
+    // The grid, for a write to it.
+    std::vector<MapHex>& EditGrid()
+    {
+        _hexEdits.NoteEdit();
+        return _grid;
+    }
     int BaseElevation() const { return _baseElevation; }
     void SetSpare(int value) { _spare = value; }
     // The hex's InfoText followed by AtHexText.
@@ -232,6 +242,7 @@ private:
     int _width = 1;
     int _height = 1;
     std::vector<MapHex> _grid; // columns outer: hex (x, y) at x * height + y
+    EditStamp _hexEdits;
     int _baseElevation = 0;
     int _contourInterval = 10;
     unsigned char _elevationsDoubled = 0;

@@ -416,7 +416,7 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
     _width = width;
     _height = height;
     // Sized only: StoreGrids writes every hex whole.
-    _grid.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    EditGrid().resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     _baseElevation = base;
     _contourInterval = interval;
     _spare = compass;
@@ -465,10 +465,11 @@ void Map::StoreGrids(const GridPlanes& planes)
     // A block of hexes at a time, small enough to stay in the nearest cache while each
     // plane's values go into it.
     constexpr std::size_t Block = 256;
-    for (std::size_t first = 0; first < _grid.size(); first += Block) {
-        const std::size_t last = std::min(first + Block, _grid.size());
+    std::vector<MapHex>& grid = EditGrid();
+    for (std::size_t first = 0; first < grid.size(); first += Block) {
+        const std::size_t last = std::min(first + Block, grid.size());
         for (std::size_t at = first; at < last; ++at) {
-            MapHex& hex = _grid[at];
+            MapHex& hex = grid[at];
             hex = MapHex();
             hex.terrain = static_cast<TerrainType>(planes.terrain[at]);
             hex.level = planes.elevation[at];
@@ -478,7 +479,7 @@ void Map::StoreGrids(const GridPlanes& planes)
                 continue;
             const std::uint8_t* const values = planes.layers[k].data();
             for (std::size_t at = first; at < last; ++at)
-                _grid[at].hexsides[k] = DirectionSet(values[at]);
+                grid[at].hexsides[k] = DirectionSet(values[at]);
         }
     }
 }
@@ -633,7 +634,7 @@ bool Map::LoadMapFileInPlace(const std::string& path, FileError& error)
     // The new map starts from a fresh one that borrows this map's grid memory: a map of the
     // same size or smaller is read with no allocation and no page touched for the first time.
     Map fresh;
-    fresh._grid.swap(_grid);
+    fresh.EditGrid().swap(EditGrid());
     const bool read = fresh.ReadMapFileHere(*file, path, error);
     *this = std::move(fresh);
     if (!read) {

@@ -3,6 +3,8 @@
 // for each column that may hold a cell other than the initial one.
 #pragma once
 
+#include "EditStamp.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -20,6 +22,7 @@ public:
     void Allocate(int width, int height, const T& initial)
     {
         assert(width >= 0 && height >= 0);
+        _edits.NoteEdit();
         const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         if constexpr (std::is_trivially_copyable_v<T>) {
             // A grid sized again as it was, with the same initial value, needs only the
@@ -51,6 +54,7 @@ public:
     // Drops every cell but keeps the memory for the next Allocate; no hex until then.
     void Clear()
     {
+        _edits.NoteEdit();
         _cells.clear();
         _touched.clear();
         _width = 0;
@@ -60,6 +64,7 @@ public:
     // Drops every cell; the grid has no hex until the next Allocate.
     void Free()
     {
+        _edits.NoteEdit();
         std::vector<T>().swap(_cells);
         std::vector<std::uint8_t>().swap(_touched);
         _width = 0;
@@ -70,6 +75,7 @@ public:
     // unmarked again.
     void Fill(const T& value)
     {
+        _edits.NoteEdit();
         for (T& cell : _cells)
             cell = value;
         bool initial = false;
@@ -88,6 +94,7 @@ public:
     {
         assert(x >= 0 && x < _width);
         _touched[static_cast<std::size_t>(x)] = 1;
+        _edits.NoteEdit();
         return std::span<T>(_cells.data() + Offset(x, 0), static_cast<std::size_t>(_height));
     }
     std::span<const T> operator[](int x) const
@@ -98,6 +105,9 @@ public:
 
     // Every cell, column by column: cell (x, y) at x * Height() + y.
     std::span<const T> Cells() const { return _cells; }
+    // Changes whenever a cell may have changed (any access above that can write one): equal
+    // marks of this grid mean the same cells.
+    EditStamp::Mark Edits() const { return _edits.Now(); }
 
     // The value every cell took when the grid was sized.
     const T& Initial() const { return _initial; }
@@ -115,6 +125,7 @@ public:
     {
         assert(Contains(x, y));
         _touched[static_cast<std::size_t>(x)] = 1;
+        _edits.NoteEdit();
         return _cells[Offset(x, y)];
     }
     const T& At(int x, int y) const
@@ -146,4 +157,5 @@ private:
     T _initial{};
     // One mark per column (MayDiffer).
     std::vector<std::uint8_t> _touched;
+    EditStamp _edits;
 };

@@ -151,6 +151,12 @@ TEST_F(MinPathReachTest, AnEditedMapIsLabelledAgainBeforeItAnswersNoPath)
              bridge.capacity = 200;
              t.engine.SetBridge(6, 4, bridge);
          }},
+        {"a whole map assigned", 0,
+         [](MinPathReachTest& t) {
+             Map forded = t.engine;
+             forded.SetTerrain(6, 7, TerrainType::Clear);
+             static_cast<Map&>(t.engine) = forded;
+         }},
     };
     const HexPos goal(10, 5);
     const auto season = engine._season;
@@ -169,6 +175,27 @@ TEST_F(MinPathReachTest, AnEditedMapIsLabelledAgainBeforeItAnswersNoPath)
         ASSERT_TRUE(Joined(HexPos(2, 2), goal)) << c.what;
         EXPECT_GT(Fast(HexPos(2, 2), goal), 0) << c.what;
         Stack(2, 2).Clear();
+    }
+}
+
+// A map written over with what it held is still the one the areas were built on: the
+// "no" comes from them, also for a stack that starts elsewhere on the same bank.
+TEST_F(MinPathReachTest, AMapRewrittenWithItsOwnValuesStillAnswersFromItsAreas)
+{
+    River();
+    const HexPos goal(10, 5);
+    Put("1er Ligne", 1, 5, 0);
+    ASSERT_EQ(Fast(HexPos(1, 5), goal), -1);
+    ASSERT_GT(Expanded(), 0u);
+    Stack(1, 5).Clear();
+    const HexPos starts[] = {HexPos(2, 2), HexPos(3, 8), HexPos(4, 4)};
+    for (const HexPos from : starts) {
+        River();
+        engine.SetBridge(6, 4, Bridge{});
+        Put("1er Ligne", from.x, from.y, 0);
+        EXPECT_EQ(Fast(from, goal), -1) << from.x << ',' << from.y;
+        EXPECT_EQ(Expanded(), 0u) << from.x << ',' << from.y;
+        Stack(from.x, from.y).Clear();
     }
 }
 

@@ -80,15 +80,17 @@ TEST(HexGrid, SizingAgainAsItWasSetsBackEveryChangedColumn)
 // The columns each kind of access leaves marked as possibly changed: every access that can
 // change a cell marks, reading through a const grid does not, and sizing the grid or filling
 // it with its initial value clears the marks.
+// Such an access also changes the grid's edit mark; reads change neither.
 TEST(HexGrid, EveryAccessThatCanChangeACellMarksItsColumn)
 {
     struct Case {
         const char* what;
         void (*act)(HexGrid<std::int32_t>&);
         std::vector<bool> marked;
+        bool edited = true;
     };
     const Case cases[] = {
-        {"a fresh grid", [](HexGrid<std::int32_t>&) {}, {false, false, false, false}},
+        {"a fresh grid", [](HexGrid<std::int32_t>&) {}, {false, false, false, false}, false},
         {"At", [](HexGrid<std::int32_t>& g) { g.At(2, 1) = 5; }, {false, false, true, false}},
         {"At without a change", [](HexGrid<std::int32_t>& g) { (void)g.At(1, 0); }, {false, true, false, false}},
         {"operator[]", [](HexGrid<std::int32_t>& g) { g[3][2] = 1; }, {false, false, false, true}},
@@ -98,8 +100,10 @@ TEST(HexGrid, EveryAccessThatCanChangeACellMarksItsColumn)
              (void)view.At(0, 0);
              (void)view[1][1];
              (void)view.Cells();
+             (void)view.MayDiffer(2);
          },
-         {false, false, false, false}},
+         {false, false, false, false},
+         false},
         {"Fill with another value", [](HexGrid<std::int32_t>& g) { g.Fill(2); }, {true, true, true, true}},
         {"Fill with the initial value",
          [](HexGrid<std::int32_t>& g) {
@@ -127,11 +131,15 @@ TEST(HexGrid, EveryAccessThatCanChangeACellMarksItsColumn)
              g = other;
          },
          {false, false, false, true}},
+        {"cleared", [](HexGrid<std::int32_t>& g) { g.Clear(); }, {}},
+        {"freed", [](HexGrid<std::int32_t>& g) { g.Free(); }, {}},
     };
     for (const Case& c : cases) {
         HexGrid<std::int32_t> grid;
         grid.Allocate(4, 3, -1);
+        const EditStamp::Mark before = grid.Edits();
         c.act(grid);
+        EXPECT_EQ(grid.Edits() != before, c.edited) << c.what;
         EXPECT_EQ(grid.Initial(), -1) << c.what;
         for (int x = 0; x < grid.Width(); ++x)
             EXPECT_EQ(grid.MayDiffer(x), c.marked[static_cast<std::size_t>(x)]) << c.what << ", column " << x;
