@@ -106,6 +106,7 @@ private:
     void EndFinishedRepairs(XCList<HexPos>& changedHexes);
     const XCString& RandomBridgeDamage(XCString& report, XCList<HexPos>& changedHexes);
     const XCString& BatteriesRecrewed(XCString& report, XCList<HexPos>& changedHexes);
+    bool InfantryNear(int x, int y) const;
     // Cavalry units too strong for one hex give off squadrons: those on the map, then those
     // of the scheduled reinforcements.
     void SplitOversizedCavalry();

@@ -10,6 +10,7 @@
 #include "Sides.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,23 +173,36 @@ const XCString& Scenario::RandomBridgeDamage(XCString& report, XCList<HexPos>& c
     return report;
 }
 
+// Infantry in the hex, or in a neighbour that the side holds.
+bool Scenario::InfantryNear(int x, int y) const
+{
+    bool near = HasInfantry(x, y);
+    for (Direction d = Direction::Up; d.IsHexside() && !near; d = d.Next()) {
+        HexPos n;
+        near = Neighbour(d, x, y, n) && SideOfHex(n.x, n.y) == _side && HasInfantry(n.x, n.y);
+    }
+    return near;
+}
+
 const XCString& Scenario::BatteriesRecrewed(XCString& report, XCList<HexPos>& changedHexes)
 {
     int checked = 0;
     int recrewed = 0;
     for (int x = 0; x < Width(); ++x)
         for (int y = 0; y < Height(); ++y) {
-            bool infantryNear = HasInfantry(x, y);
-            for (Direction d = Direction::Up; d.IsHexside() && !infantryNear; d = d.Next()) {
-                HexPos n;
-                infantryNear = Neighbour(d, x, y, n) && SideOfHex(n.x, n.y) == _side && HasInfantry(n.x, n.y);
-            }
+            // Asked only of a hex with a battery to recrew: most hold none.
+            std::optional<bool> infantryNear;
+            const auto hasInfantryNear = [&] {
+                if (!infantryNear)
+                    infantryNear = InfantryNear(x, y);
+                return *infantryNear;
+            };
             for (auto* node = _hexUnits[x][y].First(); node; node = node->_next) {
                 UnitState& unit = node->_item;
                 if (!Record::IsUncrewed(unit) || !unit.item || SideOfSlot(unit.item->NationSlot()) != _side)
                     continue;
                 ++checked;
-                if (infantryNear) {
+                if (hasInfantryNear()) {
                     Recrew(unit);
                     ++recrewed;
                     changedHexes.Append(HexPos(x, y));
