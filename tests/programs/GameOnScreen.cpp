@@ -2,6 +2,7 @@
 #include "GameOnScreen.h"
 
 #include "PhaseBanner.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,17 @@ bool GameOnScreen::Running()
         return false;
     }
     return true;
+}
+
+std::string GameOnScreen::EndReport()
+{
+    if (Running())
+        return "the program still runs";
+    constexpr std::size_t Tail = 2000;
+    std::string printed = TempHome::ReadFile((_home / "out.txt").string());
+    if (printed.size() > Tail)
+        printed = "..." + printed.substr(printed.size() - Tail);
+    return "the program ended with " + std::to_string(*_exit) + "; it printed:\n" + printed;
 }
 
 std::optional<int> GameOnScreen::WaitForExit(int milliseconds)

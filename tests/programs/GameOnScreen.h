@@ -109,6 +109,9 @@ public:
     static bool HasScreenTools();
 
     bool Running();
+    // How the program ended, for a failure's message: its exit code and the end of what it
+    // printed.
+    std::string EndReport();
     // Waits for the program's end; its exit code, or nothing when it did not end in time.
     std::optional<int> WaitForExit(int milliseconds = 60000);
 

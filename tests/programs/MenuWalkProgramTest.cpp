@@ -298,7 +298,7 @@ public:
             }
             Settle("start-up");
         }
-        ADD_FAILURE() << _group << ": the battle's window never showed";
+        ADD_FAILURE() << _group << ": the battle's window never showed; " << _game.EndReport();
         return false;
     }
 

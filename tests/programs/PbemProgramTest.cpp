@@ -24,6 +24,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -298,11 +299,57 @@ std::vector<std::string> StateAtTurnStart(const std::vector<std::string>& log)
     return state;
 }
 
-// The log holds the report of a fire at the hex: "B<x> <y> <report>", e.g. "2 Men".
-bool HoldsFireReport(const std::vector<std::string>& log, const Hex& target)
+// The lines that are kept, one after another, for a failure's message.
+std::string Joined(const std::vector<std::string>& lines, const std::function<bool(const std::string&)>& kept)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        if (kept(line))
+            text += line + "\n";
+    return text;
+}
+
+// The men the log's reports of fires at the hex say the target lost: each report is
+// "B<x> <y> <report>", e.g. "2 Men", "2 Men, Leader casualty", "Fatigue" or "No Effect", and a
+// "|" when it ends the message. Nothing when the log holds no report there, or one of another
+// shape.
+std::optional<int> ReportedLoss(const std::vector<std::string>& log, const Hex& target)
 {
     const std::string start = "B" + std::to_string(target.x) + " " + std::to_string(target.y) + " ";
-    return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(start); });
+    std::optional<int> lost;
+    for (const std::string& line : log) {
+        if (!line.starts_with(start))
+            continue;
+        static const std::regex NoLoss("No Effect|Fatigue");
+        static const std::regex Loss("(\\d+) M[ae]n(, Leader casualty)?");
+        std::string report = line.substr(start.size());
+        if (report.ends_with('|'))
+            report.pop_back(); // the end of the message
+        std::smatch men;
+        if (std::regex_match(report, men, Loss))
+            lost = lost.value_or(0) + std::stoi(men[1].str());
+        else if (std::regex_match(report, NoLoss))
+            lost = lost.value_or(0);
+        else
+            return std::nullopt;
+    }
+    return lost;
+}
+
+// The file written after the turn of the scripted fire: the target lost the men the fire's
+// report gives, from its strength when the turn began to the strength the file holds. (The
+// dice the fire draws come from the turn file received, so the loss itself is chance.)
+void ExpectLossAsReported(const std::vector<std::string>& log, const std::vector<std::string>& state,
+                          const std::string& what)
+{
+    const std::optional<int> lost = ReportedLoss(log, FrenchFire.target);
+    ASSERT_TRUE(lost) << what << ": the fire's report is in the log; its lines:\n"
+                      << Joined(log, [](const std::string& line) { return line.starts_with("B"); });
+    const int before = StrengthOf(StateAtTurnStart(log), FrenchFire.targetUnit);
+    EXPECT_GT(before, 0) << what << ": the target stood on the map when the turn began";
+    EXPECT_EQ(before - StrengthOf(state, FrenchFire.targetUnit), *lost)
+        << what << ": the target lost what the report says";
+    Note("fire", what + ": the target lost " + std::to_string(*lost) + " of " + std::to_string(before));
 }
 
 // Both shuttles stand where the turns played so far have taken them.
@@ -541,10 +588,11 @@ void PlayByEmail(std::optional<PbemTurn>& end)
         ExpectShuttlesAt(sentState, turn, turn - 1, "French file " + std::to_string(turn));
         const bool fired = turn == FrenchFire.turn;
         if (fired) {
-            EXPECT_TRUE(HoldsFireReport(sent->logLines, FrenchFire.target)) << "the fire's report is in the log";
-            // The fire's turn follows an Allied one: the state he received shows the target before it.
-            EXPECT_LT(StrengthOf(sentState, FrenchFire.targetUnit), StrengthOf(received, FrenchFire.targetUnit))
-                << "the target lost men";
+            ExpectLossAsReported(sent->logLines, sentState, "the French file of the fire");
+            // The fire's turn follows an Allied one: his turn began from the state he received.
+            EXPECT_EQ(StrengthOf(StateAtTurnStart(sent->logLines), FrenchFire.targetUnit),
+                      StrengthOf(received, FrenchFire.targetUnit))
+                << "the French turn starts from the Allied file";
         }
 
         const TurnSeen alliedTurn = allies.PlayTurn(file, turn);
@@ -599,7 +647,19 @@ void PlayAtOneScreen(std::optional<PbemTurn>& end)
     GameOnScreen game(VELLMOOR_GAME, home, {"-t", "main.scn"});
     // The French player at the start, then ten hand-overs: the French player's sixth turn.
     // Each player moves once in each of his turns; the greetings alternate from the French one.
+    // The Allied player sits down after the French turn of the fire: the file of that
+    // hand-over holds the turn's log.
+    const int afterTheFire = 2 * FrenchFire.turn;
+    bool fireChecked = false;
     const auto move = [&](int greetings) {
+        if (greetings == afterTheFire) {
+            std::string error;
+            const auto file = PbemTurnFile::Read(Contents(home.Saves() / "battle.btt"), error);
+            EXPECT_TRUE(file) << error;
+            if (file)
+                ExpectLossAsReported(file->logLines, file->stateLines, "the hot-seat file after the fire");
+            fireChecked = true;
+        }
         if (greetings > 0)
             MoveInTurn(game, greetings % 2 != 0 ? 0 : 1, (greetings + 1) / 2);
     };
@@ -613,10 +673,7 @@ void PlayAtOneScreen(std::optional<PbemTurn>& end)
     EXPECT_EQ(file->header, PbemHeader::Plain);
     EXPECT_EQ(file->info, PbemInfo::AfterHandOver(1, -1));
     ExpectShuttlesAt(file->stateLines, 5, 5, "the hot-seat file");
-    // The fire was made at one screen too: its target is weaker than the battle began it.
-    const auto scenario = PbemTurnFile::SplitLines(Contents(fs::path(VELLMOOR_HOME) / "Scenarios" / "main.scn"));
-    EXPECT_LT(StrengthOf(file->stateLines, FrenchFire.targetUnit), StrengthOf(scenario, FrenchFire.targetUnit))
-        << "the target lost men";
+    EXPECT_TRUE(fireChecked) << "the fire was made at one screen too";
     end = file;
 }
 
