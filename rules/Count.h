@@ -206,6 +206,10 @@ protected:
         return found;
     }
 
+    // Whether so many non-leaders may take the road rates into the hex: none always, two or
+    // more never, one when the hex holds no non-leader (or, when allowed, an enemy).
+    bool RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed) const;
+
 private:
     // The tests' view of the layer's helpers and state.
     template <typename Engine> friend class CountView;
@@ -224,7 +228,6 @@ private:
                     const std::array<int, HexsideLayerCount>& costs, int climbCost) const;
     bool UnitBridgeCarries(int fromX, int fromY, int toX, int toY, const UnitState& unit) const;
     bool SelectionBridgeCarries(int fromX, int fromY, int toX, int toY, const int positions[], int count) const;
-    bool RoadRateAllowed(int moverCount, int toX, int toY, bool enemyAllowed) const;
     // RoadConnects and BridgeCarries for a step across side d of a hex on the map into a
     // neighbour on the map.
     bool RoadConnectsAlong(int x, int y, Direction d) const;

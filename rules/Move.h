@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Count.h"
+#include "StepCostMemo.h"
 #include "XCString.h"
 
 #include <astar/Graph.h>
@@ -178,6 +179,21 @@ protected:
     };
     // The bare cost of the step by the mover's kind; 0 not allowed.
     int PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    // For its lifetime, PlainStepCost of this very profile keeps the costs it prices and
+    // reads them back, also in the next scope open for a profile of the same movers while
+    // the map, its bridges and works, the season, the weather and the tables stay as they
+    // were. For a path search, during which neither the profile nor the map changes. A
+    // scope opened within another ends the keeping for both.
+    class StepCostsKept {
+    public:
+        StepCostsKept(const Move& move, const StepProfile& profile);
+        ~StepCostsKept();
+        StepCostsKept(const StepCostsKept&) = delete;
+        StepCostsKept& operator=(const StepCostsKept&) = delete;
+
+    private:
+        const Move& _move;
+    };
     // With the enemy and zone-of-control rules.
     int AIStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
     // With the stacking and formation rules of the computer opponent as well.
@@ -197,6 +213,14 @@ protected:
 private:
     // The tests' view of the layer's helpers and state.
     template <typename Engine> friend class MoveView;
+
+    // PlainStepCost with the count of non-leaders its road rates are asked for.
+    int BareStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile, int moverCount) const;
+    int KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    static StepCostMemo::Movers MoversOf(const StepProfile& profile);
+
+    mutable StepCostMemo _stepCosts;
+    mutable const StepProfile* _keptProfile = nullptr;
 
     static constexpr int HexsideCount = 6;
     // Asks the memory for what weighing a step into the hex reads first.

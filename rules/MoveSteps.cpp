@@ -4,6 +4,10 @@
 #include "OptionalRule.h"
 #include "Sides.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 bool Move::IsObstructedHex(int x, int y, bool strict) const
 {
     if (!IsOnMap(x, y))
@@ -23,6 +27,15 @@ bool Move::IsObstructedStep(int fromX, int fromY, int toX, int toY, bool strict)
 
 int Move::PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const
 {
+    if (&profile == _keptProfile)
+        return KeptStepCost(fromX, fromY, toX, toY, profile);
+    return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
+}
+
+// The count of non-leaders is read only where the road rates are asked for: none always
+// gets them, two or more never, and one only while the hex ahead lets him.
+int Move::BareStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile, int moverCount) const
+{
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
     if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
         return 0;
@@ -37,12 +50,12 @@ int Move::PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfil
         return 0;
     if (profile.boatCost != 0 && IsOpenWater(toX, toY))
         return profile.boatCost;
-    const int n = profile.nonLeaders;
+    const int n = moverCount;
     const int w = profile.weight;
     if (profile.artillery != 0)
         return profile.cavalryLike ? HorseArtilleryMoveCost(fromX, fromY, d, n, w)
                                    : LimberedArtilleryMoveCost(fromX, fromY, d, n, w);
-    if (n != 0) {
+    if (profile.nonLeaders != 0) {
         if (profile.cavalryLike && profile.column)
             return CavalryMoveCost(fromX, fromY, d, n, w, profile.charging, false);
         if (profile.wagons)
@@ -53,6 +66,63 @@ int Move::PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfil
     }
     const int cavalry = CavalryMoveCost(fromX, fromY, d, n, w, profile.charging, false);
     return cavalry != 0 ? cavalry : ColumnMoveCost(fromX, fromY, d, n, w);
+}
+
+Move::StepCostsKept::StepCostsKept(const Move& move, const StepProfile& profile) : _move(move)
+{
+    if (move.Width() <= 0 || move.Height() <= 0)
+        return;
+    const StepCostMemo::Basis basis{move.Width(),
+                                    move.Height(),
+                                    move._season,
+                                    move._parameters.WeatherMoveCost(move._weather),
+                                    move.HexEdits(),
+                                    move._bridges.Edits(),
+                                    move.BreastworkGrid().Edits(),
+                                    move.FortificationGrid().Edits()};
+    const std::size_t entries =
+        static_cast<std::size_t>(move.Width()) * static_cast<std::size_t>(move.Height()) * HexsideCount;
+    move._stepCosts.Open(basis, move._parameters, MoversOf(profile), entries);
+    move._keptProfile = &profile;
+}
+
+Move::StepCostsKept::~StepCostsKept()
+{
+    _move._keptProfile = nullptr;
+    _move._stepCosts.Close();
+}
+
+StepCostMemo::Movers Move::MoversOf(const StepProfile& profile)
+{
+    return {
+        profile.boatCost, profile.weight, profile.cavalryLike, profile.artillery != 0, std::min(profile.nonLeaders, 2),
+        profile.column,   profile.wagons, profile.charging,    profile.facing.Value()};
+}
+
+int Move::KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const
+{
+    const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
+    if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY) || !_stepCosts.IsOpen() ||
+        !(MoversOf(profile) == _stepCosts.OpenMovers()))
+        return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
+    const std::size_t step =
+        (static_cast<std::size_t>(fromX) * static_cast<std::size_t>(Height()) + static_cast<std::size_t>(fromY)) *
+            HexsideCount +
+        static_cast<std::size_t>(d.Index());
+    std::uint32_t& entry = _stepCosts.Entry(step);
+    if (entry == StepCostMemo::Unknown) {
+        const bool one = profile.nonLeaders == 1;
+        const int withRoads = BareStepCost(fromX, fromY, toX, toY, profile, one ? 0 : profile.nonLeaders);
+        const int withoutRoads = one ? BareStepCost(fromX, fromY, toX, toY, profile, 2) : withRoads;
+        entry = StepCostMemo::Pack(withRoads, withoutRoads);
+        if (entry == StepCostMemo::Unknown)
+            return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
+    }
+    const int withRoads = StepCostMemo::WithRoads(entry);
+    const int withoutRoads = StepCostMemo::WithoutRoads(entry);
+    if (withRoads == withoutRoads)
+        return withRoads;
+    return RoadRateAllowed(1, toX, toY, true) ? withRoads : withoutRoads;
 }
 
 int Move::AIStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const

@@ -86,6 +86,7 @@ int MinPath::SelectionPath(PathMode mode, HexPos from, HexPos to, const int posi
     _goal = to;
     _mode = mode;
     ProfileFromSelection(positions, count, cautious);
+    const StepCostsKept costs(*this, _profile);
     hexList.Clear();
     float cost = 0.0f;
     const int hexes = SolverPath(hexList, cost, budgetMs);
@@ -102,6 +103,7 @@ int MinPath::ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& h
     _from = HexPos(fromX, fromY);
     _goal = HexPos(toX, toY);
     ProfileFromKind(kind);
+    const StepCostsKept costs(*this, _profile);
     hexList.Clear();
     if (useSolver) {
         const bool series = mode == _lastMode && kind == _lastKind;

@@ -156,6 +156,7 @@ int MinPath::FindRoute(int fromX, int fromY, int toX, int toY, const int positio
     _query.chargeDirections = FrontDirections(fromX, fromY, positions, count);
     ClearMarks();
     const ZocMemo zones(*this);
+    const StepCostsKept costs(*this, _profile);
     PathNodes nodes;
     if (SearchRoute(nodes) != 0)
         return -1;
@@ -177,6 +178,7 @@ void MinPath::FindReachable(int x, int y, const UnitState& record, PathNodes& no
     _query.chargeDirections = _profile.charging ? FacingAndNext(record.facing) : AllDirections;
     ClearMarks();
     const ZocMemo zones(*this);
+    const StepCostsKept costs(*this, _profile);
     SearchReachable(nodes);
 }
 

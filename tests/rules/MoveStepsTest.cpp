@@ -8,6 +8,10 @@
 #include "MovementTable.h"
 #include "OptionalRule.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class StepEngine : public RulesView<Move> {
@@ -160,6 +164,170 @@ TEST_F(MoveStepsTest, StepsThatKeepOrder)
     EXPECT_TRUE(engine.IsObstructedStep(3, 3, 4, 3, false) == false);
     engine.SetFortification(4, 3, FortificationBits::Trench);
     EXPECT_TRUE(engine.IsObstructedHex(4, 3, false));
+}
+
+// Every step from every hex of the map to the hexes around it, and to a hex two rows away
+// and off the map, as PlainStepCost prices it for the profile.
+std::vector<int> EveryStep(const StepEngine& engine, const MoveView<Move>::StepProfile& p)
+{
+    std::vector<int> costs;
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -2; dy <= 1; ++dy)
+                    costs.push_back(engine.PlainStepCost(x, y, x + dx, y + dy, p));
+    return costs;
+}
+
+class KeptStepCostsTest : public MoveStepsTest {
+public:
+    void SetUp() override
+    {
+        MoveStepsTest::SetUp();
+        engine.SetHexside(3, 3, Direction::Up, HexsideLayer::Road);
+        engine.SetTerrain(2, 2, TerrainType::Forest);
+        engine.SetTerrain(5, 5, TerrainType::Water);
+        engine.SetHexside(5, 4, Direction::Down, HexsideLayer::Path);
+        engine.SetTerrain(1, 4, TerrainType::Chateau);
+        engine._bridges[4][4] = Bridge{DirectionSet(Direction::Up), 120};
+        engine.SetBreastworks(2, 3, DirectionSet(Direction::Down));
+        engine.SetFortification(4, 2, FortificationBits::Abatis);
+    }
+
+    // The profiles of every kind of mover, and one non-leader whose road rates depend on
+    // the hex ahead.
+    std::vector<std::pair<const char*, MoveView<Move>::StepProfile>> Movers() const
+    {
+        MoveView<Move>::StepProfile cavalry = column;
+        cavalry.cavalryLike = true;
+        cavalry.weight = 100;
+        MoveView<Move>::StepProfile guns = column;
+        guns.artillery = 8;
+        guns.weight = 150;
+        MoveView<Move>::StepProfile horseGuns = guns;
+        horseGuns.cavalryLike = true;
+        MoveView<Move>::StepProfile wagons = column;
+        wagons.wagons = true;
+        MoveView<Move>::StepProfile leaders;
+        leaders.side = 0;
+        MoveView<Move>::StepProfile facingLine = line;
+        facingLine.facing = Direction::Down;
+        MoveView<Move>::StepProfile boats = column;
+        boats.boatCost = 3;
+        MoveView<Move>::StepProfile brigade = column;
+        brigade.nonLeaders = 3;
+        MoveView<Move>::StepProfile charge = cavalry;
+        charge.charging = true;
+        return {{"line", line},
+                {"column", column},
+                {"cavalry", cavalry},
+                {"guns", guns},
+                {"horse guns", horseGuns},
+                {"wagons", wagons},
+                {"leaders", leaders},
+                {"line facing down", facingLine},
+                {"boats", boats},
+                {"brigade", brigade},
+                {"charge", charge}};
+    }
+
+    // The steps priced while kept: the first time and read back the second.
+    std::vector<int> KeptSteps(const MoveView<Move>::StepProfile& p)
+    {
+        const StepEngine::StepCostsKept kept(engine, p);
+        const std::vector<int> priced = EveryStep(engine, p);
+        EXPECT_EQ(EveryStep(engine, p), priced) << "read back";
+        return priced;
+    }
+};
+
+TEST_F(KeptStepCostsTest, KeptCostsAreThosePricedForEveryMover)
+{
+    Put("Foot Regiment", 3, 2);
+    for (const auto& [name, profile] : Movers()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(KeptSteps(profile), EveryStep(engine, profile));
+    }
+}
+
+TEST_F(KeptStepCostsTest, OneMoverTakesTheRoadRatesOnlyWhileTheHexAheadLetsHim)
+{
+    const auto roadStep = [&] {
+        const StepEngine::StepCostsKept kept(engine, column);
+        return engine.PlainStepCost(3, 3, 3, 2, column);
+    };
+    engine.SetTerrain(3, 2, TerrainType::Forest);
+    const int empty = roadStep();
+    EXPECT_EQ(empty, Plain(column));
+    Put("3e Ligne", 3, 2);
+    const int occupied = roadStep();
+    EXPECT_EQ(occupied, Plain(column));
+    EXPECT_NE(occupied, empty) << "the road rates were refused";
+    Stack(3, 2).Clear();
+    EXPECT_EQ(roadStep(), empty);
+}
+
+// Each change between two searches of the same movers: the second search prices anew.
+TEST_F(KeptStepCostsTest, TheCostsOfAChangedMapOrWeatherArePricedAnew)
+{
+    struct Change {
+        const char* name;
+        std::function<void(StepEngine&)> make;
+    };
+    const std::vector<Change> changes = {
+        {"terrain", [](StepEngine& e) { e.SetTerrain(3, 2, TerrainType::Forest); }},
+        {"a road", [](StepEngine& e) { e.SetHexside(2, 2, Direction::Down, HexsideLayer::Pike); }},
+        {"a road taken away", [](StepEngine& e) { e.ClearHexside(3, 3, Direction::Up, HexsideLayer::Road); }},
+        {"a bridge", [](StepEngine& e) { e._bridges[4][4].capacity = 40; }},
+        {"breastworks", [](StepEngine& e) { e.SetBreastworks(3, 3, DirectionSet(Direction::UpRight)); }},
+        {"a trench", [](StepEngine& e) { e.SetFortification(3, 4, FortificationBits::Trench); }},
+        {"the season", [](StepEngine& e) { e._season = SeasonFrozen; }},
+        {"the weather",
+         [](StepEngine& e) {
+             ParameterData::WeatherEntry mud;
+             mud.moveCost = 150;
+             e._parameters.Weather().Clear();
+             e._parameters.Weather().Append(mud);
+             e._weather = 1;
+         }},
+        {"the movement table",
+         [](StepEngine& e) {
+             for (int& cost : e._parameters._terrainMoveCost[MoverColumnInfantry])
+                 cost += cost != 0 ? 2 : 0;
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        for (const auto& [name, profile] : Movers())
+            KeptSteps(profile);
+        const std::vector<int> before = EveryStep(engine, column);
+        change.make(engine);
+        EXPECT_NE(EveryStep(engine, column), before) << "the change moves a column's costs";
+        for (const auto& [name, profile] : Movers()) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(KeptSteps(profile), EveryStep(engine, profile));
+        }
+    }
+}
+
+TEST_F(KeptStepCostsTest, AProfileOtherThanTheKeptOneIsPricedAsItIs)
+{
+    MoveView<Move>::StepProfile wagons = column;
+    wagons.wagons = true;
+    const std::vector<int> columnSteps = EveryStep(engine, column);
+    const std::vector<int> wagonSteps = EveryStep(engine, wagons);
+    ASSERT_NE(columnSteps, wagonSteps);
+    {
+        const StepEngine::StepCostsKept kept(engine, column);
+        EveryStep(engine, column);
+        EXPECT_EQ(EveryStep(engine, wagons), wagonSteps) << "another profile";
+        column.wagons = true;
+        EXPECT_EQ(EveryStep(engine, column), wagonSteps) << "the kept profile, changed";
+        column.wagons = false;
+        EXPECT_EQ(KeptSteps(wagons), wagonSteps) << "a scope within the first";
+        EXPECT_EQ(EveryStep(engine, column), columnSteps) << "after the scope within";
+    }
+    EXPECT_EQ(KeptSteps(column), columnSteps);
 }
 
 } // namespace

@@ -72,6 +72,7 @@ public:
     using Move::ShortPath;
     using Move::StateOf;
     using Move::StepCost;
+    using Move::StepCostsKept;
     using Move::StepKeepsOrder;
     using Move::StepProfile;
     using Move::ThreatCheckAfterChange;

@@ -1,0 +1,36 @@
+// The kept step costs of path searches.
+#include "StepCostMemo.h"
+
+#include <algorithm>
+#include <iterator>
+
+void StepCostMemo::Open(const Basis& basis, const ParameterFields& parameters, const Movers& movers,
+                        std::size_t entries)
+{
+    const bool sameParameters = _parameters && *_parameters == parameters;
+    if (!sameParameters || !(basis == _basis)) {
+        _tables.clear();
+        _basis = basis;
+        if (!sameParameters)
+            _parameters = parameters;
+    }
+    auto table = std::find_if(_tables.begin(), _tables.end(), [&](const auto& kept) { return kept.first == movers; });
+    if (table == _tables.end()) {
+        if (_tables.size() >= MaxTables)
+            _tables.clear();
+        _tables.emplace_back(movers, std::vector<std::uint32_t>());
+        table = std::prev(_tables.end());
+    }
+    if (table->second.size() != entries)
+        table->second.assign(entries, Unknown);
+    _movers = movers;
+    _entries = table->second.data();
+}
+
+std::uint32_t StepCostMemo::Pack(int withRoads, int withoutRoads)
+{
+    constexpr int Largest = 0xFFFE;
+    if (withRoads < 0 || withoutRoads < 0 || withRoads > Largest || withoutRoads > Largest)
+        return Unknown;
+    return static_cast<std::uint32_t>(withRoads) | (static_cast<std::uint32_t>(withoutRoads) << 16);
+}

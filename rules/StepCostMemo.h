@@ -1,0 +1,72 @@
+// The bare step costs that a path search has priced, kept by the movers' class so that the
+// next search over the same map reads them back instead of pricing them again. An entry
+// holds a step's cost with the road rates and without: whether the movers may take the road
+// rates is all of a bare cost that depends on the units, and it is asked afresh each time.
+#pragma once
+
+#include "EditStamp.h"
+#include "ParameterFields.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class StepCostMemo {
+public:
+    // What the costs depend on beyond the step and the movers: the map, its bridges and
+    // works (by their edit marks), the season and the weather's movement cost.
+    struct Basis {
+        int width = 0;
+        int height = 0;
+        int season = 0;
+        int weatherPercent = 0;
+        EditStamp::Mark hexes;
+        EditStamp::Mark bridges;
+        EditStamp::Mark breastworks;
+        EditStamp::Mark fortifications;
+
+        friend bool operator==(const Basis&, const Basis&) = default;
+    };
+    // The fields of a step profile that a bare cost reads; nonLeaders is 0, 1, or 2 for more.
+    struct Movers {
+        int boatCost = 0;
+        int weight = 0;
+        bool cavalryLike = false;
+        bool artillery = false;
+        int nonLeaders = 0;
+        bool column = false;
+        bool wagons = false;
+        bool charging = false;
+        int facing = 0;
+
+        friend bool operator==(const Movers&, const Movers&) = default;
+    };
+
+    static constexpr std::uint32_t Unknown = 0xFFFFFFFF;
+
+    // Makes the movers' table of the given number of entries the current one. The costs
+    // kept so far are dropped first when they were kept for another basis or other tables.
+    void Open(const Basis& basis, const ParameterFields& parameters, const Movers& movers, std::size_t entries);
+    void Close() { _entries = nullptr; }
+    bool IsOpen() const { return _entries != nullptr; }
+    const Movers& OpenMovers() const { return _movers; }
+    // The current table's entry; Unknown until a cost is kept in it.
+    std::uint32_t& Entry(std::size_t index) { return _entries[index]; }
+
+    // The entry of both costs; Unknown when one of them cannot be kept.
+    static std::uint32_t Pack(int withRoads, int withoutRoads);
+    static int WithRoads(std::uint32_t entry) { return static_cast<int>(entry & 0xFFFFu); }
+    static int WithoutRoads(std::uint32_t entry) { return static_cast<int>(entry >> 16); }
+
+private:
+    // The tables of so many classes at most are kept; one more drops them all.
+    static constexpr std::size_t MaxTables = 16;
+
+    Basis _basis;
+    std::optional<ParameterFields> _parameters;
+    std::vector<std::pair<Movers, std::vector<std::uint32_t>>> _tables;
+    Movers _movers;
+    std::uint32_t* _entries = nullptr;
+};
