@@ -109,7 +109,7 @@ int Move::KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile
         (static_cast<std::size_t>(fromX) * static_cast<std::size_t>(Height()) + static_cast<std::size_t>(fromY)) *
             HexsideCount +
         static_cast<std::size_t>(d.Index());
-    std::uint32_t& entry = _stepCosts.Entry(step);
+    StepCostMemo::Entry16& entry = _stepCosts.Entry(step);
     if (entry == StepCostMemo::Unknown) {
         const bool one = profile.nonLeaders == 1;
         const int withRoads = BareStepCost(fromX, fromY, toX, toY, profile, one ? 0 : profile.nonLeaders);

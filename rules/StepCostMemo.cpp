@@ -18,7 +18,7 @@ void StepCostMemo::Open(const Basis& basis, const ParameterFields& parameters, c
     if (table == _tables.end()) {
         if (_tables.size() >= MaxTables)
             _tables.clear();
-        _tables.emplace_back(movers, std::vector<std::uint32_t>());
+        _tables.emplace_back(movers, std::vector<Entry16>());
         table = std::prev(_tables.end());
     }
     if (table->second.size() != entries)
@@ -27,10 +27,10 @@ void StepCostMemo::Open(const Basis& basis, const ParameterFields& parameters, c
     _entries = table->second.data();
 }
 
-std::uint32_t StepCostMemo::Pack(int withRoads, int withoutRoads)
+StepCostMemo::Entry16 StepCostMemo::Pack(int withRoads, int withoutRoads)
 {
-    constexpr int Largest = 0xFFFE;
+    constexpr int Largest = 0xFE;
     if (withRoads < 0 || withoutRoads < 0 || withRoads > Largest || withoutRoads > Largest)
         return Unknown;
-    return static_cast<std::uint32_t>(withRoads) | (static_cast<std::uint32_t>(withoutRoads) << 16);
+    return static_cast<Entry16>(withRoads | (withoutRoads << 8));
 }

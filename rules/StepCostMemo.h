@@ -44,7 +44,9 @@ public:
         friend bool operator==(const Movers&, const Movers&) = default;
     };
 
-    static constexpr std::uint32_t Unknown = 0xFFFFFFFF;
+    // An entry holds both costs in a byte each: the tables of a large map stay in the cache.
+    using Entry16 = std::uint16_t;
+    static constexpr Entry16 Unknown = 0xFFFF;
 
     // Makes the movers' table of the given number of entries the current one. The costs
     // kept so far are dropped first when they were kept for another basis or other tables.
@@ -53,12 +55,12 @@ public:
     bool IsOpen() const { return _entries != nullptr; }
     const Movers& OpenMovers() const { return _movers; }
     // The current table's entry; Unknown until a cost is kept in it.
-    std::uint32_t& Entry(std::size_t index) { return _entries[index]; }
+    Entry16& Entry(std::size_t index) { return _entries[index]; }
 
     // The entry of both costs; Unknown when one of them cannot be kept.
-    static std::uint32_t Pack(int withRoads, int withoutRoads);
-    static int WithRoads(std::uint32_t entry) { return static_cast<int>(entry & 0xFFFFu); }
-    static int WithoutRoads(std::uint32_t entry) { return static_cast<int>(entry >> 16); }
+    static Entry16 Pack(int withRoads, int withoutRoads);
+    static int WithRoads(Entry16 entry) { return entry & 0xFF; }
+    static int WithoutRoads(Entry16 entry) { return entry >> 8; }
 
 private:
     // The tables of so many classes at most are kept; one more drops them all.
@@ -66,7 +68,7 @@ private:
 
     Basis _basis;
     std::optional<ParameterFields> _parameters;
-    std::vector<std::pair<Movers, std::vector<std::uint32_t>>> _tables;
+    std::vector<std::pair<Movers, std::vector<Entry16>>> _tables;
     Movers _movers;
-    std::uint32_t* _entries = nullptr;
+    Entry16* _entries = nullptr;
 };

@@ -214,6 +214,9 @@ public:
         facingLine.facing = Direction::Down;
         MoveView<Move>::StepProfile boats = column;
         boats.boatCost = 3;
+        // A cost too dear to keep is priced every time.
+        MoveView<Move>::StepProfile dearBoats = column;
+        dearBoats.boatCost = 300;
         MoveView<Move>::StepProfile brigade = column;
         brigade.nonLeaders = 3;
         MoveView<Move>::StepProfile charge = cavalry;
@@ -227,6 +230,7 @@ public:
                 {"leaders", leaders},
                 {"line facing down", facingLine},
                 {"boats", boats},
+                {"dear boats", dearBoats},
                 {"brigade", brigade},
                 {"charge", charge}};
     }
