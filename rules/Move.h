@@ -217,6 +217,8 @@ private:
     // PlainStepCost with the count of non-leaders its road rates are asked for.
     int BareStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile, int moverCount) const;
     int KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    // Opens the memo for the profile's movers and the present map.
+    void OpenStepCosts(const StepProfile& profile) const;
     static StepCostMemo::Movers MoversOf(const StepProfile& profile);
 
     mutable StepCostMemo _stepCosts;

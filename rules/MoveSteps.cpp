@@ -68,28 +68,32 @@ int Move::BareStepCost(int fromX, int fromY, int toX, int toY, const StepProfile
     return cavalry != 0 ? cavalry : ColumnMoveCost(fromX, fromY, d, n, w);
 }
 
+// The memo is opened at the first step priced: a query refused before its search prices none.
 Move::StepCostsKept::StepCostsKept(const Move& move, const StepProfile& profile) : _move(move)
 {
-    if (move.Width() <= 0 || move.Height() <= 0)
-        return;
-    const StepCostMemo::Basis basis{move.Width(),
-                                    move.Height(),
-                                    move._season,
-                                    move._parameters.WeatherMoveCost(move._weather),
-                                    move.HexEdits(),
-                                    move._bridges.Edits(),
-                                    move.BreastworkGrid().Edits(),
-                                    move.FortificationGrid().Edits()};
-    const std::size_t entries =
-        static_cast<std::size_t>(move.Width()) * static_cast<std::size_t>(move.Height()) * HexsideCount;
-    move._stepCosts.Open(basis, move._parameters, MoversOf(profile), entries);
-    move._keptProfile = &profile;
+    move._stepCosts.Close();
+    if (move.Width() > 0 && move.Height() > 0)
+        move._keptProfile = &profile;
 }
 
 Move::StepCostsKept::~StepCostsKept()
 {
     _move._keptProfile = nullptr;
     _move._stepCosts.Close();
+}
+
+void Move::OpenStepCosts(const StepProfile& profile) const
+{
+    const StepCostMemo::Basis basis{Width(),
+                                    Height(),
+                                    _season,
+                                    _parameters.WeatherMoveCost(_weather),
+                                    HexEdits(),
+                                    _bridges.Edits(),
+                                    BreastworkGrid().Edits(),
+                                    FortificationGrid().Edits()};
+    const std::size_t entries = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()) * HexsideCount;
+    _stepCosts.Open(basis, _parameters, MoversOf(profile), entries);
 }
 
 StepCostMemo::Movers Move::MoversOf(const StepProfile& profile)
@@ -102,8 +106,11 @@ StepCostMemo::Movers Move::MoversOf(const StepProfile& profile)
 int Move::KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const
 {
     const Direction d = Direction::FromAdjacent(fromX, fromY, toX, toY);
-    if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY) || !_stepCosts.IsOpen() ||
-        !(MoversOf(profile) == _stepCosts.OpenMovers()))
+    if (!d.IsHexside() || !IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
+        return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
+    if (!_stepCosts.IsOpen())
+        OpenStepCosts(profile);
+    else if (!(MoversOf(profile) == _stepCosts.OpenMovers()))
         return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
     const std::size_t step =
         (static_cast<std::size_t>(fromX) * static_cast<std::size_t>(Height()) + static_cast<std::size_t>(fromY)) *
