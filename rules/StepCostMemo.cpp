@@ -34,3 +34,12 @@ StepCostMemo::Entry16 StepCostMemo::Pack(int withRoads, int withoutRoads)
         return Unknown;
     return static_cast<Entry16>(withRoads | (withoutRoads << 8));
 }
+
+void StepCostMemo::Forget() noexcept
+{
+    _tables.clear();
+    _parameters.reset();
+    _basis = Basis();
+    _movers = Movers();
+    _entries = nullptr;
+}

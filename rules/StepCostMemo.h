@@ -48,6 +48,23 @@ public:
     using Entry16 = std::uint16_t;
     static constexpr Entry16 Unknown = 0xFFFF;
 
+    StepCostMemo() = default;
+    // A copy or a move starts empty and closed, and so does the memo assigned to: the costs
+    // are kept in the memory of one engine, for its map.
+    StepCostMemo(const StepCostMemo&) noexcept {}
+    StepCostMemo(StepCostMemo&&) noexcept {}
+    StepCostMemo& operator=(const StepCostMemo&) noexcept
+    {
+        Forget();
+        return *this;
+    }
+    StepCostMemo& operator=(StepCostMemo&&) noexcept
+    {
+        Forget();
+        return *this;
+    }
+    ~StepCostMemo() = default;
+
     // Makes the movers' table of the given number of entries the current one. The costs
     // kept so far are dropped first when they were kept for another basis or other tables.
     void Open(const Basis& basis, const ParameterFields& parameters, const Movers& movers, std::size_t entries);
@@ -63,6 +80,8 @@ public:
     static int WithoutRoads(Entry16 entry) { return entry >> 8; }
 
 private:
+    void Forget() noexcept;
+
     // The tables of so many classes at most are kept; one more drops them all.
     static constexpr std::size_t MaxTables = 16;
 

@@ -7,6 +7,7 @@
 #include "Move.h"
 #include "MovementTable.h"
 #include "OptionalRule.h"
+#include "StepCostMemo.h"
 
 #include <functional>
 #include <utility>
@@ -332,6 +333,25 @@ TEST_F(KeptStepCostsTest, AProfileOtherThanTheKeptOneIsPricedAsItIs)
         EXPECT_EQ(EveryStep(engine, column), columnSteps) << "after the scope within";
     }
     EXPECT_EQ(KeptSteps(column), columnSteps);
+}
+
+TEST(StepCostMemo, ACopyOrAMoveStartsEmptyAndClosed)
+{
+    StepCostMemo memo;
+    memo.Open({}, ParameterFields(), {}, 6);
+    memo.Entry(5) = StepCostMemo::Pack(2, 3);
+    StepCostMemo copy(memo);
+    StepCostMemo moved(std::move(copy));
+    EXPECT_FALSE(copy.IsOpen());
+    EXPECT_FALSE(moved.IsOpen());
+    StepCostMemo assigned;
+    assigned.Open({}, ParameterFields(), {}, 6);
+    assigned = memo;
+    EXPECT_FALSE(assigned.IsOpen());
+    assigned.Open({}, ParameterFields(), {}, 6);
+    EXPECT_EQ(assigned.Entry(5), StepCostMemo::Unknown) << "nothing of the source's costs";
+    ASSERT_TRUE(memo.IsOpen());
+    EXPECT_EQ(StepCostMemo::WithoutRoads(memo.Entry(5)), 3) << "the source keeps its own";
 }
 
 } // namespace
