@@ -9,6 +9,7 @@
 #include "RecordTraits.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -210,8 +211,8 @@ int Melee::HexsideMeleeModifier(int x, int y) const
 
 void Melee::SetBridgeDefender(int x, int y)
 {
-    _melee.defenderForce = _bridges[x][y].capacity;
-    _melee.defenderActual = _bridges[x][y].capacity;
+    _melee.defenderForce = std::as_const(_bridges)[x][y].capacity;
+    _melee.defenderActual = _melee.defenderForce;
     _melee.defendersAllMounted = false;
 }
 

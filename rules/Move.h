@@ -17,6 +17,7 @@
 #include <astar/Graph.h>
 
 #include <functional>
+#include <vector>
 
 class Move : public Count, public astar::Graph {
 public:
@@ -222,6 +223,8 @@ private:
     static StepCostMemo::Movers MoversOf(const StepProfile& profile);
 
     mutable StepCostMemo _stepCosts;
+    // The bridges as they were when the kept costs' basis was taken.
+    mutable std::vector<Bridge> _pricedBridges;
     mutable const StepProfile* _keptProfile = nullptr;
 
     static constexpr int HexsideCount = 6;

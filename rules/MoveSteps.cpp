@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 bool Move::IsObstructedHex(int x, int y, bool strict) const
 {
@@ -92,6 +93,16 @@ void Move::OpenStepCosts(const StepProfile& profile) const
                                     _bridges.Edits(),
                                     BreastworkGrid().Edits(),
                                     FortificationGrid().Edits()};
+    // Bridges are often reached for writing and left as they were: when only their mark
+    // moved and their cells are those the costs were priced with, the costs still hold.
+    const StepCostMemo::Basis& kept = _stepCosts.KeptBasis();
+    StepCostMemo::Basis keptBridges = basis;
+    keptBridges.bridges = kept.bridges;
+    const std::span<const Bridge> bridges = _bridges.Cells();
+    if (!(basis.bridges == kept.bridges) && keptBridges == kept && std::ranges::equal(bridges, _pricedBridges))
+        _stepCosts.Remark(basis);
+    else if (!(basis == kept))
+        _pricedBridges.assign(bridges.begin(), bridges.end());
     const std::size_t entries = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()) * HexsideCount;
     _stepCosts.Open(basis, _parameters, MoversOf(profile), entries);
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,7 +133,7 @@ void Scenario::EndFinishedRepairs(XCList<HexPos>& changedHexes)
 {
     ForEachWorker(*this, UnitFlag::RepairingBridge, [&](UnitState& unit, int x, int y) {
         const HexPos bridge = BridgeToRepair(unit, x, y);
-        if (bridge == HexPos(-1, -1) || _bridges[bridge.x][bridge.y].capacity >= RepairedBridge)
+        if (bridge == HexPos(-1, -1) || std::as_const(_bridges)[bridge.x][bridge.y].capacity >= RepairedBridge)
             StopWork(unit, UnitFlag::RepairingBridge, x, y, changedHexes);
     });
 }
@@ -157,7 +158,7 @@ const XCString& Scenario::RandomBridgeDamage(XCString& report, XCList<HexPos>& c
     HexPos chosen(-1, -1);
     for (int x = 0; x < Width(); ++x)
         for (int y = 0; y < Height(); ++y)
-            if (HasBridge(x, y) && _bridges[x][y].capacity >= 1 &&
+            if (HasBridge(x, y) && std::as_const(_bridges)[x][y].capacity >= 1 &&
                 chooser.Offer(chosen.x < 0 ? RandomHolder::Rank::Better : RandomHolder::Rank::Equal))
                 chosen = HexPos(x, y);
     if (chosen.x < 0)

@@ -69,6 +69,11 @@ public:
     // kept so far are dropped first when they were kept for another basis or other tables.
     void Open(const Basis& basis, const ParameterFields& parameters, const Movers& movers, std::size_t entries);
     void Close() { _entries = nullptr; }
+    // The basis the kept costs were priced on.
+    const Basis& KeptBasis() const { return _basis; }
+    // Takes basis as the one the kept costs were priced on, for an owner that found every
+    // change since the kept basis to leave the costs as they were.
+    void Remark(const Basis& basis) { _basis = basis; }
     bool IsOpen() const { return _entries != nullptr; }
     const Movers& OpenMovers() const { return _movers; }
     // The current table's entry; Unknown until a cost is kept in it.

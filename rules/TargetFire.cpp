@@ -14,6 +14,7 @@
 #include "Sides.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -241,7 +242,7 @@ std::string Target::FireAtLeaders(int x, int y, int tx, int ty, const int positi
 
 std::string Target::FireAtBridge(int x, int y, int tx, int ty, const int positions[], int count, XCString& ammunition)
 {
-    const int capacity = IsOnMap(tx, ty) ? _bridges[tx][ty].capacity : 0;
+    const int capacity = IsOnMap(tx, ty) ? std::as_const(_bridges)[tx][ty].capacity : 0;
     _fireSeed = 0;
     const int range = HexDistance(x, y, tx, ty);
     std::string fireLine = FireLineStart(range);
