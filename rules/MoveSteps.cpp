@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 bool Move::IsObstructedHex(int x, int y, bool strict) const
 {
@@ -93,16 +92,14 @@ void Move::OpenStepCosts(const StepProfile& profile) const
                                     _bridges.Edits(),
                                     BreastworkGrid().Edits(),
                                     FortificationGrid().Edits()};
-    // Bridges are often reached for writing and left as they were: when only their mark
-    // moved and their cells are those the costs were priced with, the costs still hold.
-    const StepCostMemo::Basis& kept = _stepCosts.KeptBasis();
-    StepCostMemo::Basis keptBridges = basis;
-    keptBridges.bridges = kept.bridges;
-    const std::span<const Bridge> bridges = _bridges.Cells();
-    if (!(basis.bridges == kept.bridges) && keptBridges == kept && std::ranges::equal(bridges, _pricedBridges))
+    // Bridges are often reached for writing and left as they were: when their cells are
+    // those the costs were priced with and nothing else changed, the costs still hold.
+    StepCostMemo::Basis kept = _stepCosts.KeptBasis();
+    if (EditStamp::Holds(kept.bridges, basis.bridges, [&] { return _bridges.SameCells(_pricedBridges); }) &&
+        kept == basis)
         _stepCosts.Remark(basis);
-    else if (!(basis == kept))
-        _pricedBridges.assign(bridges.begin(), bridges.end());
+    else
+        _pricedBridges.assign(_bridges.Cells().begin(), _bridges.Cells().end());
     const std::size_t entries = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()) * HexsideCount;
     _stepCosts.Open(basis, _parameters, MoversOf(profile), entries);
 }

@@ -27,23 +27,6 @@ template <typename Cell> bool SameCells(const Cell* kept, std::span<const Cell> 
     return cells.empty() || std::memcmp(kept, cells.data(), cells.size_bytes()) == 0;
 }
 
-template <typename Cell> bool SameCells(const std::vector<Cell>& kept, std::span<const Cell> cells)
-{
-    return kept.size() == cells.size() && SameCells(kept.data(), cells);
-}
-
-// The grid is the one kept when its mark is, or else when its cells are: then its mark
-// is kept in place of the old one.
-template <typename Same> bool GridHolds(EditStamp::Mark& kept, EditStamp::Mark now, Same same)
-{
-    if (kept == now)
-        return true;
-    if (!same())
-        return false;
-    kept = now;
-    return true;
-}
-
 } // namespace
 
 bool MinPath::MayReach(astar::State a, astar::State b)
@@ -184,12 +167,12 @@ bool MinPath::MapStateHolds(MapState& state) const
     if (state.width != Width() || state.height != Height() || state.season != _season ||
         !(state.parameters == static_cast<const ParameterFields&>(_parameters)))
         return false;
-    return GridHolds(state.hexesMark, HexEdits(), [&] { return SameHexes(state); }) &&
-           GridHolds(state.bridgesMark, _bridges.Edits(), [&] { return SameCells(state.bridges, _bridges.Cells()); }) &&
-           GridHolds(state.breastworksMark, BreastworkGrid().Edits(),
-                     [&] { return SameCells(state.breastworks, BreastworkGrid().Cells()); }) &&
-           GridHolds(state.fortificationsMark, FortificationGrid().Edits(),
-                     [&] { return SameCells(state.fortifications, FortificationGrid().Cells()); });
+    return EditStamp::Holds(state.hexesMark, HexEdits(), [&] { return SameHexes(state); }) &&
+           EditStamp::Holds(state.bridgesMark, _bridges.Edits(), [&] { return _bridges.SameCells(state.bridges); }) &&
+           EditStamp::Holds(state.breastworksMark, BreastworkGrid().Edits(),
+                            [&] { return BreastworkGrid().SameCells(state.breastworks); }) &&
+           EditStamp::Holds(state.fortificationsMark, FortificationGrid().Edits(),
+                            [&] { return FortificationGrid().SameCells(state.fortifications); });
 }
 
 // The hexes are compared column by column; a column the map keeps in one run at once.

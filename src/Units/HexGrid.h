@@ -108,6 +108,14 @@ public:
     // Changes whenever a cell may have changed (any access above that can write one): equal
     // marks of this grid mean the same cells.
     EditStamp::Mark Edits() const { return _edits.Now(); }
+    // The cells are those of the copy. Cells without padding are equal exactly when their
+    // bytes are: one pass over the memory in place of a comparison per field.
+    bool SameCells(const std::vector<T>& copy) const
+    {
+        static_assert(std::has_unique_object_representations_v<T>);
+        return copy.size() == _cells.size() &&
+               (copy.empty() || std::memcmp(copy.data(), _cells.data(), copy.size() * sizeof(T)) == 0);
+    }
 
     // The value every cell took when the grid was sized.
     const T& Initial() const { return _initial; }

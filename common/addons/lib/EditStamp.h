@@ -37,6 +37,18 @@ public:
     void NoteEdit() noexcept { ++_edits; }
     Mark Now() const noexcept { return {_era, _edits}; }
 
+    // The memory is the one kept when its mark is, or else when same() finds it so: then the
+    // present mark is kept in place of the old one.
+    template <typename Same> static bool Holds(Mark& kept, Mark now, Same same)
+    {
+        if (kept == now)
+            return true;
+        if (!same())
+            return false;
+        kept = now;
+        return true;
+    }
+
 private:
     void Renew() noexcept
     {
