@@ -22,6 +22,31 @@ std::string_view ItemPaths::Of(const Item* item)
     return _path;
 }
 
+void ItemPaths::FetchItem(const Item* item)
+{
+    if (!item)
+        return;
+    __builtin_prefetch(item);
+    __builtin_prefetch(reinterpret_cast<const char*>(item) + sizeof(Item) - 1);
+}
+
+void ItemPaths::FetchFormation(const Item* item)
+{
+    if (const CompoundItem* parent = item ? item->Parent() : nullptr)
+        __builtin_prefetch(&parent->Children());
+}
+
+void ItemPaths::FetchPlace(const Item* item) const
+{
+    if (!item)
+        return;
+    const CompoundItem* parent = item->Parent();
+    const auto& siblings = parent ? parent->Children() : _oob.Items();
+    const auto position = static_cast<std::size_t>(item->Position());
+    if (position >= 1 && position <= siblings.size())
+        __builtin_prefetch(&siblings[position - 1]);
+}
+
 ItemPaths::KeptPath ItemPaths::FormationPath(const CompoundItem& formation)
 {
     if (&formation == _lastFormation)

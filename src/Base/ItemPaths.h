@@ -24,6 +24,13 @@ public:
     // gives it; the text stays valid until the next call.
     std::string_view Of(const Item* item);
 
+    // Ask for the memory that Of(item) reads to be brought near, for a writer that knows the
+    // items it will ask about. Each one reads what the one before brought: FetchItem some
+    // items ahead, FetchFormation fewer, FetchPlace fewer still. They change nothing.
+    static void FetchItem(const Item* item);
+    static void FetchFormation(const Item* item);
+    void FetchPlace(const Item* item) const;
+
 private:
     // Where a kept path lies in _kept; empty for a formation that is not in the tree.
     struct KeptPath {

@@ -202,17 +202,57 @@ void WriteUnitLine(RecordLines& lines, ItemPaths& paths, int kind, const UnitSta
     lines.UnitLine(kind, paths.Of(unit.item), unit.LineValues(), hex);
 }
 
-void WriteUnitRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
+// Calls visit(unit, hex) for every unit on the map, hex by hex as the file lists them.
+template <typename Visit> void ForEachUnitOnMap(const Forces& forces, Visit visit)
 {
     ForEachMarkedCell(
         forces._hexUnits, [](const XCList<UnitState>& units) { return units.First() != nullptr; },
         [&](int x, int y, const XCList<UnitState>& units) {
             const HexPos hex{x, y};
-            for (const auto* node = units.First(); node; node = node->_next) {
-                WriteUnitLine(lines, paths, RecordUnit, node->_item, &hex);
-                lines.EndLine();
-            }
+            for (const auto* node = units.First(); node; node = node->_next)
+                visit(node->_item, hex);
         });
+}
+
+void WriteUnitLinesOfCells(RecordLines& lines, ItemPaths& paths, const Forces& forces)
+{
+    ForEachUnitOnMap(forces, [&](const UnitState& unit, const HexPos& hex) {
+        WriteUnitLine(lines, paths, RecordUnit, unit, &hex);
+        lines.EndLine();
+    });
+}
+
+// A unit's path reads its item and the item's place among its siblings. On a large map they
+// lie far apart and out of the cache, so they are asked for some units ahead and the reads
+// overlap. A smaller battle's items stay in the cache, where asking costs more than it saves.
+void WriteUnitLinesFetchingAhead(RecordLines& lines, ItemPaths& paths, const Forces& forces)
+{
+    struct UnitAt {
+        const UnitState* unit;
+        HexPos hex;
+    };
+    std::vector<UnitAt> units;
+    ForEachUnitOnMap(forces, [&](const UnitState& unit, const HexPos& hex) { units.push_back({&unit, hex}); });
+    constexpr std::size_t ItemAhead = 24;
+    constexpr std::size_t FormationAhead = 16;
+    constexpr std::size_t PlaceAhead = 8;
+    const auto itemAt = [&](std::size_t index) { return index < units.size() ? units[index].unit->item : nullptr; };
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        ItemPaths::FetchItem(itemAt(i + ItemAhead));
+        ItemPaths::FetchFormation(itemAt(i + FormationAhead));
+        paths.FetchPlace(itemAt(i + PlaceAhead));
+        WriteUnitLine(lines, paths, RecordUnit, *units[i].unit, &units[i].hex);
+        lines.EndLine();
+    }
+}
+
+void WriteUnitRecords(RecordLines& lines, ItemPaths& paths, const Forces& forces)
+{
+    constexpr long long LargeMapHexes = 500 * 500;
+    if (static_cast<long long>(forces.Width()) * forces.Height() >= LargeMapHexes)
+        WriteUnitLinesFetchingAhead(lines, paths, forces);
+    else
+        WriteUnitLinesOfCells(lines, paths, forces);
 }
 
 void WriteListedUnits(RecordLines& lines, ItemPaths& paths, int kind, const XCList<UnitState>& list)

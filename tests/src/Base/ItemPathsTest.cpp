@@ -1,5 +1,6 @@
 // The dotted paths that ItemPaths gives a writer: the same as OrderOfBattle::PathOf for every
-// item, whatever the order of the questions, and "0" for what is not in the tree.
+// item, whatever the order of the questions, and "0" for what is not in the tree, whether or
+// not it was fetched ahead.
 #include "ItemPaths.h"
 
 #include "CompoundItem.h"
@@ -65,8 +66,13 @@ TEST_F(ItemPathsTree, WhatIsNotInTheTreeHasThePathZero)
                                               &loose,  loose.Children().front().get(), untaken.get()};
     ItemPaths paths(oob);
     for (int round = 0; round < 2; ++round) {
-        for (std::size_t n = 0; n < outside.size(); ++n)
+        for (std::size_t n = 0; n < outside.size(); ++n) {
+            // A writer fetches ahead whatever items it will ask about, these too.
+            ItemPaths::FetchItem(outside[n]);
+            ItemPaths::FetchFormation(outside[n]);
+            paths.FetchPlace(outside[n]);
             EXPECT_EQ(paths.Of(outside[n]), "0") << "item " << n << ", round " << round;
+        }
         // The items of this tree keep their paths among the refused ones.
         EXPECT_EQ(paths.Of(oob.FindByPath("1.2.2.3.2")), "1.2.2.3.2") << round;
     }
