@@ -61,7 +61,7 @@ public:
     Album() { fs::create_directories(Shots); }
     void Keep(const std::string& what)
     {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%02d-", ++_count);
         GameOnScreen::Shoot(Shots / (number + what + ".png"));
     }
