@@ -220,10 +220,15 @@ private:
     int KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
     // Opens the memo for the profile's movers and the present map.
     void OpenStepCosts(const StepProfile& profile) const;
+    // Forgets the kept costs of the steps into and out of each hex whose bridge is no longer
+    // the one priced, and takes the present bridges as the priced ones.
+    void ForgetStepsAtChangedBridges() const;
+    // The memo's index of the step across side d of (fromX, fromY).
+    std::size_t StepIndex(int fromX, int fromY, Direction d) const;
     static StepCostMemo::Movers MoversOf(const StepProfile& profile);
 
     mutable StepCostMemo _stepCosts;
-    // The bridges as they were when the kept costs' basis was taken.
+    // The bridges the kept costs were priced with.
     mutable std::vector<Bridge> _pricedBridges;
     mutable const StepProfile* _keptProfile = nullptr;
 

@@ -92,16 +92,49 @@ void Move::OpenStepCosts(const StepProfile& profile) const
                                     _bridges.Edits(),
                                     BreastworkGrid().Edits(),
                                     FortificationGrid().Edits()};
-    // Bridges are often reached for writing and left as they were: when their cells are
-    // those the costs were priced with and nothing else changed, the costs still hold.
+    // A step's cost reads the bridges of its two hexes alone: when nothing but bridges
+    // changed, only the steps into and out of the changed hexes are priced anew. Bridges are
+    // often reached for writing and left as they were, and then every cost still holds.
     StepCostMemo::Basis kept = _stepCosts.KeptBasis();
-    if (EditStamp::Holds(kept.bridges, basis.bridges, [&] { return _bridges.SameCells(_pricedBridges); }) &&
-        kept == basis)
+    kept.bridges = basis.bridges;
+    if (kept == basis && _pricedBridges.size() == _bridges.Cells().size()) {
+        if (!(_stepCosts.KeptBasis().bridges == basis.bridges))
+            ForgetStepsAtChangedBridges();
         _stepCosts.Remark(basis);
-    else
+    } else {
         _pricedBridges.assign(_bridges.Cells().begin(), _bridges.Cells().end());
+    }
     const std::size_t entries = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()) * HexsideCount;
     _stepCosts.Open(basis, _parameters, MoversOf(profile), entries);
+}
+
+void Move::ForgetStepsAtChangedBridges() const
+{
+    if (_bridges.SameCells(_pricedBridges))
+        return;
+    const std::span<const Bridge> cells = _bridges.Cells();
+    const auto height = static_cast<std::size_t>(Height());
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        if (cells[cell] == _pricedBridges[cell])
+            continue;
+        _pricedBridges[cell] = cells[cell];
+        const int x = static_cast<int>(cell / height);
+        const int y = static_cast<int>(cell % height);
+        for (int side = 0; side < HexsideCount; ++side) {
+            const Direction d = Direction::FromIndex(side);
+            _stepCosts.ForgetEntry(StepIndex(x, y, d));
+            HexPos from;
+            if (Neighbour(d, x, y, from))
+                _stepCosts.ForgetEntry(StepIndex(from.x, from.y, d.Opposite()));
+        }
+    }
+}
+
+std::size_t Move::StepIndex(int fromX, int fromY, Direction d) const
+{
+    return (static_cast<std::size_t>(fromX) * static_cast<std::size_t>(Height()) + static_cast<std::size_t>(fromY)) *
+               HexsideCount +
+           static_cast<std::size_t>(d.Index());
 }
 
 StepCostMemo::Movers Move::MoversOf(const StepProfile& profile)
@@ -120,11 +153,7 @@ int Move::KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile
         OpenStepCosts(profile);
     else if (!(MoversOf(profile) == _stepCosts.OpenMovers()))
         return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
-    const std::size_t step =
-        (static_cast<std::size_t>(fromX) * static_cast<std::size_t>(Height()) + static_cast<std::size_t>(fromY)) *
-            HexsideCount +
-        static_cast<std::size_t>(d.Index());
-    StepCostMemo::Entry16& entry = _stepCosts.Entry(step);
+    StepCostMemo::Entry16& entry = _stepCosts.Entry(StepIndex(fromX, fromY, d));
     if (entry == StepCostMemo::Unknown) {
         const bool one = profile.nonLeaders == 1;
         const int withRoads = BareStepCost(fromX, fromY, toX, toY, profile, one ? 0 : profile.nonLeaders);

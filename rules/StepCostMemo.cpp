@@ -27,6 +27,13 @@ void StepCostMemo::Open(const Basis& basis, const ParameterFields& parameters, c
     _entries = table->second.data();
 }
 
+void StepCostMemo::ForgetEntry(std::size_t index)
+{
+    for (auto& [movers, entries] : _tables)
+        if (index < entries.size())
+            entries[index] = Unknown;
+}
+
 StepCostMemo::Entry16 StepCostMemo::Pack(int withRoads, int withoutRoads)
 {
     constexpr int Largest = 0xFE;

@@ -74,6 +74,9 @@ public:
     // Takes basis as the one the kept costs were priced on, for an owner that found every
     // change since the kept basis to leave the costs as they were.
     void Remark(const Basis& basis) { _basis = basis; }
+    // Makes the entry at index Unknown in every kept table, for an owner that found the
+    // costs of that step alone changed.
+    void ForgetEntry(std::size_t index);
     bool IsOpen() const { return _entries != nullptr; }
     const Movers& OpenMovers() const { return _movers; }
     // The current table's entry; Unknown until a cost is kept in it.

@@ -284,6 +284,11 @@ TEST_F(KeptStepCostsTest, TheCostsOfAChangedMapOrWeatherArePricedAnew)
         {"a road", [](StepEngine& e) { e.SetHexside(2, 2, Direction::Down, HexsideLayer::Pike); }},
         {"a road taken away", [](StepEngine& e) { e.ClearHexside(3, 3, Direction::Up, HexsideLayer::Road); }},
         {"a bridge", [](StepEngine& e) { e._bridges[4][4].capacity = 40; }},
+        {"a bridge built",
+         [](StepEngine& e) {
+             e._bridges[5][5] = Bridge{DirectionSet(Direction::Up), 120};
+         }},
+        {"a bridge taken away", [](StepEngine& e) { e._bridges[5][5] = Bridge{}; }},
         {"breastworks", [](StepEngine& e) { e.SetBreastworks(3, 3, DirectionSet(Direction::UpRight)); }},
         {"a trench", [](StepEngine& e) { e.SetFortification(3, 4, FortificationBits::Trench); }},
         {"the season", [](StepEngine& e) { e._season = SeasonFrozen; }},
