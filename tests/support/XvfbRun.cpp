@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 void OnTheServer(const XvfbRun& run, const char* name, void (*check)())
 {
     if (std::getenv(run.marker) != nullptr) {
@@ -23,8 +25,14 @@ void OnTheServer(const XvfbRun& run, const char* name, void (*check)())
     const std::string suppressions =
         TestHome().WriteFile(run.leaksFile, "leak:libdbus-1.so\nleak:libfontconfig\nleak:libpulse.so\n");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // xvfb-run -a takes the first display number without a lock file. When every test
+    // program searched from 99, a game now and then "could not connect to display" just
+    // after its server started, on a number that another server had just given up. Each
+    // test program starts its search at a number of its own.
+    const std::string firstDisplay = std::to_string(100 + ::getpid() % 4000);
     const std::string command = "env -u WAYLAND_DISPLAY -u DISPLAY QT_QPA_PLATFORM=xcb " + std::string(run.marker) +
-                                "=1 LSAN_OPTIONS=suppressions=" + suppressions + " xvfb-run -a -s '-screen 0 " +
-                                run.screen + " -nolisten tcp' '" + self + "' --gtest_filter=" + run.suite + "." + name;
+                                "=1 LSAN_OPTIONS=suppressions=" + suppressions + " xvfb-run -n " + firstDisplay +
+                                " -a -s '-screen 0 " + run.screen + " -nolisten tcp' '" + self +
+                                "' --gtest_filter=" + run.suite + "." + name;
     EXPECT_EQ(std::system(command.c_str()), 0) << "the run under xvfb-run failed (its output is above)";
 }
