@@ -10,7 +10,13 @@ namespace astar {
 namespace {
 
 // A cost that can be added to a path: negative costs, NaN and impassable steps cannot.
-bool IsPassable(float cost) { return cost >= 0.0f && cost < kImpassable; }
+// Asked of the bits, without a branch: adding 0 makes -0 the +0 it equals, and every cost
+// from 0 up to below impassable has the bits of a smaller unsigned number than impassable's,
+// while a negative cost (its sign bit set) and NaN have those of a larger one.
+bool IsPassable(float cost)
+{
+    return std::bit_cast<std::uint32_t>(cost + 0.0f) < std::bit_cast<std::uint32_t>(kImpassable);
+}
 
 } // namespace
 
@@ -123,6 +129,14 @@ inline std::uint64_t Solver::StepsThatMayLower(const NodeStore& store, int gener
     return which;
 }
 
+// Relaxes those of some steps of a node (at most kStepsAtOnce) that may lower a node.
+inline void Solver::RelaxSteps(NodeStore& store, int generation, NodeIndex fromIndex, float fromCost,
+                               std::span<const NodeCost> some, State end)
+{
+    for (std::uint64_t which = StepsThatMayLower(store, generation, fromCost, some); which != 0; which &= which - 1)
+        Relax(store, generation, fromIndex, fromCost, some[static_cast<std::size_t>(std::countr_zero(which))], end);
+}
+
 // The node's cost fell to cost on the way from fromIndex: it is opened again or moves up.
 void Solver::Lower(NodeIndex fromIndex, float cost, NodeIndex index, State end)
 {
@@ -203,12 +217,14 @@ PathResult Solver::Search(State start, State end, std::vector<State>& path, floa
         node.inClosed = true;
         const float nodeCost = node.costFromStart;
         const std::span<const NodeCost> steps = NeighboursOf(node);
-        for (std::size_t first = 0; first < steps.size(); first += kStepsAtOnce) {
-            const std::span<const NodeCost> some = steps.subspan(first, std::min(kStepsAtOnce, steps.size() - first));
-            for (std::uint64_t which = StepsThatMayLower(store, generation, nodeCost, some); which != 0;
-                 which &= which - 1)
-                Relax(store, generation, index, nodeCost, some[static_cast<std::size_t>(std::countr_zero(which))], end);
+        // (Most nodes have fewer steps than are asked at once: they skip the loop.)
+        if (steps.size() <= kStepsAtOnce) {
+            RelaxSteps(store, generation, index, nodeCost, steps, end);
+            continue;
         }
+        for (std::size_t first = 0; first < steps.size(); first += kStepsAtOnce)
+            RelaxSteps(store, generation, index, nodeCost,
+                       steps.subspan(first, std::min(kStepsAtOnce, steps.size() - first)), end);
     }
     if (_cache)
         _cache->AddNoSolution(start, end);

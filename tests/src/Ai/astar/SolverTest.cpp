@@ -186,7 +186,11 @@ TEST(Solver, ASearchThatTimedOutLeavesNothingBehindForTheNext)
 
 TEST(Solver, StepsThatCannotBeTakenAreNeverTaken)
 {
-    const float unusable[] = {kImpassable, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+    const float unusable[] = {kImpassable,
+                              -1.0f,
+                              -std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::quiet_NaN(),
+                              -std::numeric_limits<float>::quiet_NaN(),
                               std::numeric_limits<float>::infinity()};
     for (float cost : unusable) {
         TableGraph graph;
@@ -200,6 +204,22 @@ TEST(Solver, StepsThatCannotBeTakenAreNeverTaken)
         EXPECT_EQ(answer.cost, 0.0f);
         EXPECT_EQ(solver.ExpandedNodes(), 1u);
         EXPECT_EQ(graph.adjacentCalls, 1);
+    }
+}
+
+// The costs at the edges of those that can be taken: nothing (of either sign), the least and
+// the most short of impassable.
+TEST(Solver, StepsOfEveryCostFromNothingToJustShortOfImpassableAreTaken)
+{
+    const float usable[] = {0.0f, -0.0f, std::numeric_limits<float>::denorm_min(), std::nextafter(kImpassable, 0.0f)};
+    for (float cost : usable) {
+        TableGraph graph;
+        graph.AddStep(1, 3, cost);
+        Solver solver(graph, 16, 6, false);
+        const Answer answer = SolveOn(solver, 1, 3);
+        EXPECT_EQ(answer.result, PathResult::Solved) << cost;
+        EXPECT_EQ(answer.path, (std::vector<State>{1, 3})) << cost;
+        EXPECT_EQ(answer.cost, cost) << cost;
     }
 }
 

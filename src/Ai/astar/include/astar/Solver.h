@@ -66,6 +66,8 @@ private:
     static constexpr std::size_t kStepsAtOnce = 64;
     static std::uint64_t StepsThatMayLower(const NodeStore& store, int generation, float fromCost,
                                            std::span<const NodeCost> steps);
+    void RelaxSteps(NodeStore& store, int generation, NodeIndex fromIndex, float fromCost,
+                    std::span<const NodeCost> some, State end);
     void Relax(NodeStore& store, int generation, NodeIndex fromIndex, float fromCost, const NodeCost& step, State end);
     void Lower(NodeIndex fromIndex, float cost, NodeIndex index, State end);
     std::span<const NodeCost> NeighboursOf(SolverNode& node);
