@@ -201,7 +201,13 @@ private:
     // A grid whose mark changed is compared cell by cell; found unchanged, its new mark is
     // kept in the state, so that the next test of it is only the mark's.
     bool MapStateHolds(MapState& state) const;
+    // The same test of everything but the bridges.
+    bool MapStateHoldsBesideBridges(MapState& state) const;
     bool SameHexes(const MapState& state) const;
+    // Makes the kept areas and their map state those of the present map: when the bridges
+    // alone changed, by asking again the steps into and out of the hexes whose bridge
+    // changed (a bare step reads the bridges of its two hexes alone), else by forgetting them.
+    void RenewAreas();
     bool GoalMayBeEntered(HexPos from, HexPos goal);
     bool InOneArea(HexPos from, HexPos goal);
     // Whether the current mode's steps are all among the plain steps of the profile.
@@ -209,6 +215,8 @@ private:
     MinPathAreas::Key AreaKey() const;
     // The profile reduced to what decides whether a plain step can be taken on the bare map.
     Move::StepProfile BareProfile() const;
+    // The bare profile whose AreaKey is the key.
+    static Move::StepProfile BareProfileOf(const MinPathAreas::Key& key);
     bool BareStepMayBeTaken(HexPos from, HexPos to, const Move::StepProfile& bare) const;
 
     // The cheapest step from the open nodes to a hex no farther from the goal than bound +

@@ -15,31 +15,46 @@ int Root(std::vector<int>& parent, int index)
     return index;
 }
 
+std::size_t StepOf(int hexIndex, Direction d)
+{
+    return static_cast<std::size_t>(hexIndex) * 6 + static_cast<std::size_t>(d.Index());
+}
+
 } // namespace
 
-// Each step is asked of mayStep once: the test of a hex's entry and the joins of its pairs
-// ask the same steps.
+// Every step is asked once and kept: a change of the map at a few hexes asks only their steps
+// again (Restep).
 void MinPathAreas::Build(const Key& key, const Map& map, const MayStep& mayStep)
 {
-    const int width = map.Width();
+    Areas& areas = _areas[key];
+    areas.width = map.Width();
+    areas.steps.assign(static_cast<std::size_t>(map.Width()) * map.Height() * 6, 0);
+    for (int y = 0; y < map.Height(); ++y)
+        for (int x = 0; x < map.Width(); ++x)
+            for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+                HexPos next;
+                if (map.Neighbour(d, x, y, next))
+                    areas.steps[StepOf(y * areas.width + x, d)] = mayStep(HexPos(x, y), next) ? 1 : 0;
+            }
+    Label(areas, map);
+    areas.checked = true;
+}
+
+void MinPathAreas::Label(Areas& areas, const Map& map)
+{
+    const int width = areas.width;
     const auto indexOf = [width](HexPos hex) { return hex.y * width + hex.x; };
-    const std::size_t hexes = static_cast<std::size_t>(width) * map.Height();
-    // By the index of the hex left and the direction of the step: -1 not asked yet, else the answer.
-    std::vector<signed char> steps(hexes * 6, -1);
-    const auto may = [&](HexPos from, Direction d, HexPos to) {
-        signed char& known = steps[static_cast<std::size_t>(indexOf(from)) * 6 + static_cast<std::size_t>(d.Index())];
-        if (known < 0)
-            known = mayStep(from, to) ? 1 : 0;
-        return known != 0;
+    const auto may = [&areas, &indexOf](HexPos from, Direction d) {
+        return areas.steps[StepOf(indexOf(from), d)] != 0;
     };
+    const std::size_t hexes = static_cast<std::size_t>(width) * map.Height();
     // A hex one may only leave would join areas that no path joins.
     std::vector<char> enterable(hexes, 0);
     for (int y = 0; y < map.Height(); ++y)
         for (int x = 0; x < width; ++x)
             for (Direction d = Direction::Up; d.IsHexside() && !enterable[indexOf(HexPos(x, y))]; d = d.Next()) {
                 HexPos before;
-                enterable[indexOf(HexPos(x, y))] =
-                    map.Neighbour(d, x, y, before) && may(before, d.Opposite(), HexPos(x, y));
+                enterable[indexOf(HexPos(x, y))] = map.Neighbour(d, x, y, before) && may(before, d.Opposite());
             }
     std::vector<int> parent(hexes);
     std::iota(parent.begin(), parent.end(), 0);
@@ -54,20 +69,43 @@ void MinPathAreas::Build(const Key& key, const Map& map, const MayStep& mayStep)
                 if (!map.Neighbour(d, x, y, next) || indexOf(next) < indexOf(hex) || !enterable[indexOf(next)])
                     continue;
                 // Every area's root is its hex of the least index, whatever the order of the
-                // joins: a pair already in one area need not be asked.
+                // joins: the labels depend on the steps' answers alone.
                 const int a = Root(parent, indexOf(hex));
                 const int b = Root(parent, indexOf(next));
-                if (a == b || (!may(hex, d, next) && !may(next, d.Opposite(), hex)))
+                if (a == b || (!may(hex, d) && !may(next, d.Opposite())))
                     continue;
                 parent[std::max(a, b)] = std::min(a, b);
             }
         }
     }
-    Areas& areas = _areas[key];
-    areas.width = width;
     areas.label.resize(hexes);
     for (std::size_t i = 0; i < hexes; ++i)
         areas.label[i] = enterable[i] ? Root(parent, static_cast<int>(i)) : -1;
+}
+
+void MinPathAreas::Restep(std::span<const HexPos> hexes, const Map& map, const MayStepOf& mayStepOf)
+{
+    for (auto& [key, areas] : _areas) {
+        areas.checked = false;
+        const MayStep mayStep = mayStepOf(key);
+        bool changed = false;
+        const auto ask = [&](HexPos from, Direction d, HexPos to) {
+            signed char& kept = areas.steps[StepOf(from.y * areas.width + from.x, d)];
+            const signed char now = mayStep(from, to) ? 1 : 0;
+            changed = changed || kept != now;
+            kept = now;
+        };
+        for (const HexPos hex : hexes)
+            for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+                HexPos next;
+                if (!map.Neighbour(d, hex.x, hex.y, next))
+                    continue;
+                ask(hex, d, next);
+                ask(next, d.Opposite(), hex);
+            }
+        if (changed)
+            Label(areas, map);
+    }
 }
 
 bool MinPathAreas::MayJoin(const Key& key, HexPos from, HexPos goal, const Map& map, const MayStep& mayStep) const
