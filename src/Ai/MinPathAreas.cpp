@@ -22,30 +22,26 @@ std::size_t StepOf(int hexIndex, Direction d)
 
 } // namespace
 
-// Every step is asked once and kept: a change of the map at a few hexes asks only their steps
-// again (Restep).
 void MinPathAreas::Build(const Key& key, const Map& map, const MayStep& mayStep)
 {
     Areas& areas = _areas[key];
     areas.width = map.Width();
-    areas.steps.assign(static_cast<std::size_t>(map.Width()) * map.Height() * 6, 0);
-    for (int y = 0; y < map.Height(); ++y)
-        for (int x = 0; x < map.Width(); ++x)
-            for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
-                HexPos next;
-                if (map.Neighbour(d, x, y, next))
-                    areas.steps[StepOf(y * areas.width + x, d)] = mayStep(HexPos(x, y), next) ? 1 : 0;
-            }
-    Label(areas, map);
+    areas.steps.assign(static_cast<std::size_t>(map.Width()) * map.Height() * 6, -1);
+    Label(areas, map, mayStep);
     areas.checked = true;
 }
 
-void MinPathAreas::Label(Areas& areas, const Map& map)
+// Each step is asked of mayStep once, and its answer kept: the test of a hex's entry and the
+// joins of its pairs ask the same steps, and a later Restep compares with them.
+void MinPathAreas::Label(Areas& areas, const Map& map, const MayStep& mayStep)
 {
     const int width = areas.width;
     const auto indexOf = [width](HexPos hex) { return hex.y * width + hex.x; };
-    const auto may = [&areas, &indexOf](HexPos from, Direction d) {
-        return areas.steps[StepOf(indexOf(from), d)] != 0;
+    const auto may = [&](HexPos from, Direction d, HexPos to) {
+        signed char& known = areas.steps[StepOf(indexOf(from), d)];
+        if (known < 0)
+            known = mayStep(from, to) ? 1 : 0;
+        return known != 0;
     };
     const std::size_t hexes = static_cast<std::size_t>(width) * map.Height();
     // A hex one may only leave would join areas that no path joins.
@@ -54,7 +50,8 @@ void MinPathAreas::Label(Areas& areas, const Map& map)
         for (int x = 0; x < width; ++x)
             for (Direction d = Direction::Up; d.IsHexside() && !enterable[indexOf(HexPos(x, y))]; d = d.Next()) {
                 HexPos before;
-                enterable[indexOf(HexPos(x, y))] = map.Neighbour(d, x, y, before) && may(before, d.Opposite());
+                enterable[indexOf(HexPos(x, y))] =
+                    map.Neighbour(d, x, y, before) && may(before, d.Opposite(), HexPos(x, y));
             }
     std::vector<int> parent(hexes);
     std::iota(parent.begin(), parent.end(), 0);
@@ -69,10 +66,10 @@ void MinPathAreas::Label(Areas& areas, const Map& map)
                 if (!map.Neighbour(d, x, y, next) || indexOf(next) < indexOf(hex) || !enterable[indexOf(next)])
                     continue;
                 // Every area's root is its hex of the least index, whatever the order of the
-                // joins: the labels depend on the steps' answers alone.
+                // joins: a pair already in one area need not be asked.
                 const int a = Root(parent, indexOf(hex));
                 const int b = Root(parent, indexOf(next));
-                if (a == b || (!may(hex, d) && !may(next, d.Opposite())))
+                if (a == b || (!may(hex, d, next) && !may(next, d.Opposite(), hex)))
                     continue;
                 parent[std::max(a, b)] = std::min(a, b);
             }
@@ -83,6 +80,10 @@ void MinPathAreas::Label(Areas& areas, const Map& map)
         areas.label[i] = enterable[i] ? Root(parent, static_cast<int>(i)) : -1;
 }
 
+// The labels are the areas of the steps answered true: each join was made over one, and
+// each pair left unasked was already joined by them or is joined by its other step. So
+// while the kept answers stay true the labels stay too, whatever the steps never asked now
+// answer; when one changed, the labelling starts over, asking the others anew as needed.
 void MinPathAreas::Restep(std::span<const HexPos> hexes, const Map& map, const MayStepOf& mayStepOf)
 {
     for (auto& [key, areas] : _areas) {
@@ -91,6 +92,8 @@ void MinPathAreas::Restep(std::span<const HexPos> hexes, const Map& map, const M
         bool changed = false;
         const auto ask = [&](HexPos from, Direction d, HexPos to) {
             signed char& kept = areas.steps[StepOf(from.y * areas.width + from.x, d)];
+            if (kept < 0)
+                return;
             const signed char now = mayStep(from, to) ? 1 : 0;
             changed = changed || kept != now;
             kept = now;
@@ -104,7 +107,7 @@ void MinPathAreas::Restep(std::span<const HexPos> hexes, const Map& map, const M
                 ask(next, d.Opposite(), hex);
             }
         if (changed)
-            Label(areas, map);
+            Label(areas, map, mayStep);
     }
 }
 

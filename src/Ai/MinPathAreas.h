@@ -57,13 +57,14 @@ public:
 private:
     struct Areas {
         int width = 0;
-        // By the index of the hex left and the direction of the step: whether mayStep allows it.
+        // By the index of the hex left and the direction of the step: -1 not asked, else
+        // whether mayStep allows it.
         std::vector<signed char> steps;
         std::vector<int> label; // by y * width + x; -1 none
         bool checked = false;
     };
 
-    static void Label(Areas& areas, const Map& map);
+    static void Label(Areas& areas, const Map& map, const MayStep& mayStep);
 
     std::map<Key, Areas> _areas;
     std::set<Key> _failed;
