@@ -8,6 +8,7 @@
 // a partial path is never an answer.
 #pragma once
 
+#include "KeptPathAnswers.h"
 #include "MinPathAreas.h"
 #include "PathNode.h"
 #include "Scenario.h"
@@ -169,6 +170,11 @@ private:
     int SelectionPath(PathMode mode, HexPos from, HexPos to, const int positions[], int& count, XCList<HexPos>& hexList,
                       bool cautious, int budgetMs);
     int SolverPath(XCList<HexPos>& hexList, float& cost, int budgetMs, bool reset = true);
+    // A short query with the solver: the number of steps, -1 none (as ShortPath).
+    int SolverShortPath(XCList<HexPos>& hexList, int& cost, int kind, int mode, int budgetMs);
+    // Whether the current short query's steps read the map alone, and the solver would
+    // begin it with a reset: its answer is then the same whenever the map is.
+    bool AnswerReadsMapAlone() const;
     void LogQuery(const char* tag, int hexes, std::chrono::nanoseconds began) const;
     void PrepareSolver();
     int FastStepCost(int x1, int y1, int x2, int y2, bool slow);
@@ -242,4 +248,5 @@ private:
     std::unique_ptr<astar::Solver> _solver;
     MinPathAreas _areas;
     MapState _areasMap;
+    KeptPathAnswers _keptAnswers;
 };
