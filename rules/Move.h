@@ -195,6 +195,8 @@ protected:
     private:
         const Move& _move;
     };
+    // What the bare step costs depend on beyond the step and the movers (with the tables).
+    StepCostMemo::Basis StepCostBasis() const;
     // With the enemy and zone-of-control rules.
     int AIStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
     // With the stacking and formation rules of the computer opponent as well.

@@ -82,16 +82,21 @@ Move::StepCostsKept::~StepCostsKept()
     _move._stepCosts.Close();
 }
 
+StepCostMemo::Basis Move::StepCostBasis() const
+{
+    return {Width(),
+            Height(),
+            _season,
+            _parameters.WeatherMoveCost(_weather),
+            HexEdits(),
+            _bridges.Edits(),
+            BreastworkGrid().Edits(),
+            FortificationGrid().Edits()};
+}
+
 void Move::OpenStepCosts(const StepProfile& profile) const
 {
-    const StepCostMemo::Basis basis{Width(),
-                                    Height(),
-                                    _season,
-                                    _parameters.WeatherMoveCost(_weather),
-                                    HexEdits(),
-                                    _bridges.Edits(),
-                                    BreastworkGrid().Edits(),
-                                    FortificationGrid().Edits()};
+    const StepCostMemo::Basis basis = StepCostBasis();
     // A step's cost reads the bridges of its two hexes alone: when nothing but bridges
     // changed, only the steps into and out of the changed hexes are priced anew. Bridges are
     // often reached for writing and left as they were, and then every cost still holds.

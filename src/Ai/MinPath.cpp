@@ -19,6 +19,14 @@ constexpr int TypicalNeighbours = 6;
 // The formed distance beyond which cavalry pays only its allowance to enter obstruction.
 constexpr int FarFromFormedEnemy = 15;
 
+std::vector<HexPos> HexesOf(const XCList<HexPos>& list)
+{
+    std::vector<HexPos> hexes;
+    for (const auto* node = list.First(); node; node = node->_next)
+        hexes.push_back(node->_item);
+    return hexes;
+}
+
 int PikeIndex() { return LayerIndex(HexsideLayer::Pike); }
 int ClearIndex() { return static_cast<int>(TerrainType::Clear); }
 int MarshIndex() { return static_cast<int>(TerrainType::Marsh); }
@@ -40,6 +48,7 @@ bool MinPath::Load()
     _solver->Resize(std::max<std::size_t>(MinSolverBlock, static_cast<std::size_t>(Width()) * Height()));
     _lastMode = _lastKind = -1;
     _areas.Forget();
+    _keptAnswers.Forget();
     ClearMarks();
     return loaded;
 }
@@ -106,19 +115,25 @@ int MinPath::ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& h
     const StepCostsKept costs(*this, _profile);
     hexList.Clear();
     if (useSolver) {
-        const bool series = mode == _lastMode && kind == _lastKind;
-        if (!series || (_resetSolver && !_shareNodes))
-            _solver->Reset();
-        else if (_shareNodes)
-            _solver->ForgetPaths();
-        _lastMode = mode;
-        _lastKind = kind;
-        float solved = static_cast<float>(cost);
-        const int hexes = SolverPath(hexList, solved, budgetMs, false);
-        if (hexes > 1)
-            cost = static_cast<int>(solved);
-        LogQuery("SHRT", hexes, began);
-        return hexes <= 0 ? hexes : hexes - 1;
+        const KeptPathAnswers::Query query{_from, _goal, kind, mode, cost, budgetMs};
+        const bool keeps = AnswerReadsMapAlone();
+        const KeptPathAnswers::Answer* kept = keeps ? _keptAnswers.Find(StepCostBasis(), _parameters, query) : nullptr;
+        int steps;
+        if (kept) {
+            for (const HexPos hex : kept->hexes)
+                hexList.Append(hex);
+            cost = kept->cost;
+            steps = kept->steps;
+            _lastResult = kept->result;
+            // The solver holds another query's nodes: the next query begins afresh.
+            _lastMode = _lastKind = -1;
+        } else {
+            steps = SolverShortPath(hexList, cost, kind, mode, budgetMs);
+            if (keeps && _lastResult != astar::PathResult::TimedOut)
+                _keptAnswers.Keep(query, {steps, cost, _lastResult, HexesOf(hexList)});
+        }
+        LogQuery("SHRT", steps, began);
+        return steps;
     }
     if (!IsOnMap(fromX, fromY) || !IsOnMap(toX, toY))
         return -1;
@@ -137,6 +152,29 @@ int MinPath::ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& h
         return -1;
     cost = CollectPath(hexList, nodes);
     return hexList.Count() - 1;
+}
+
+int MinPath::SolverShortPath(XCList<HexPos>& hexList, int& cost, int kind, int mode, int budgetMs)
+{
+    const bool series = mode == _lastMode && kind == _lastKind;
+    if (!series || (_resetSolver && !_shareNodes))
+        _solver->Reset();
+    else if (_shareNodes)
+        _solver->ForgetPaths();
+    _lastMode = mode;
+    _lastKind = kind;
+    float solved = static_cast<float>(cost);
+    const int hexes = SolverPath(hexList, solved, budgetMs, false);
+    if (hexes > 1)
+        cost = static_cast<int>(solved);
+    return hexes <= 0 ? hexes : hexes - 1;
+}
+
+// The plain cost of leaders alone never asks for the units of a hex (the road rates are
+// always theirs), and a reset solver remembers no earlier query.
+bool MinPath::AnswerReadsMapAlone() const
+{
+    return _mode == PathPlain && _profile.nonLeaders == 0 && _resetSolver && !_shareNodes;
 }
 
 // Runs the solver from _from to _goal (reset first unless shared); the number of hexes put

@@ -8,6 +8,7 @@
 // a partial path is never an answer.
 #pragma once
 
+#include "KeptPathAnswers.h"
 #include "MinPathAreas.h"
 #include "PathNode.h"
 #include "Scenario.h"
@@ -169,6 +170,11 @@ private:
     int SelectionPath(PathMode mode, HexPos from, HexPos to, const int positions[], int& count, XCList<HexPos>& hexList,
                       bool cautious, int budgetMs);
     int SolverPath(XCList<HexPos>& hexList, float& cost, int budgetMs, bool reset = true);
+    // A short query with the solver: the number of steps, -1 none (as ShortPath).
+    int SolverShortPath(XCList<HexPos>& hexList, int& cost, int kind, int mode, int budgetMs);
+    // Whether the current short query's steps read the map alone, and the solver would
+    // begin it with a reset: its answer is then the same whenever the map is.
+    bool AnswerReadsMapAlone() const;
     void LogQuery(const char* tag, int hexes, std::chrono::nanoseconds began) const;
     void PrepareSolver();
     int FastStepCost(int x1, int y1, int x2, int y2, bool slow);
@@ -201,7 +207,13 @@ private:
     // A grid whose mark changed is compared cell by cell; found unchanged, its new mark is
     // kept in the state, so that the next test of it is only the mark's.
     bool MapStateHolds(MapState& state) const;
+    // The same test of everything but the bridges.
+    bool MapStateHoldsBesideBridges(MapState& state) const;
     bool SameHexes(const MapState& state) const;
+    // Makes the kept areas and their map state those of the present map: when the bridges
+    // alone changed, by asking again the steps into and out of the hexes whose bridge
+    // changed (a bare step reads the bridges of its two hexes alone), else by forgetting them.
+    void RenewAreas();
     bool GoalMayBeEntered(HexPos from, HexPos goal);
     bool InOneArea(HexPos from, HexPos goal);
     // Whether the current mode's steps are all among the plain steps of the profile.
@@ -209,6 +221,8 @@ private:
     MinPathAreas::Key AreaKey() const;
     // The profile reduced to what decides whether a plain step can be taken on the bare map.
     Move::StepProfile BareProfile() const;
+    // The bare profile whose AreaKey is the key.
+    static Move::StepProfile BareProfileOf(const MinPathAreas::Key& key);
     bool BareStepMayBeTaken(HexPos from, HexPos to, const Move::StepProfile& bare) const;
 
     // The cheapest step from the open nodes to a hex no farther from the goal than bound +
@@ -234,4 +248,5 @@ private:
     std::unique_ptr<astar::Solver> _solver;
     MinPathAreas _areas;
     MapState _areasMap;
+    KeptPathAnswers _keptAnswers;
 };

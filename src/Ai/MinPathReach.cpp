@@ -72,23 +72,48 @@ bool MinPath::InOneArea(HexPos from, HexPos goal)
         return true;
     const Move::StepProfile bare = BareProfile();
     const auto mayStep = [this, &bare](HexPos a, HexPos b) { return BareStepMayBeTaken(a, b, bare); };
-    const auto rebuild = [&] {
-        _areas.Clear();
-        _areasMap = TakeMapState();
-        _areas.Build(key, *this, mayStep);
-    };
-    if (!_areas.Knows(key)) {
-        if (!MapStateHolds(_areasMap))
-            rebuild();
-        else
+    const auto renew = [&] {
+        RenewAreas();
+        if (!_areas.Knows(key))
             _areas.Build(key, *this, mayStep);
+    };
+    if (!_areas.Checked(key)) {
+        if (!MapStateHolds(_areasMap))
+            renew();
+        else if (!_areas.Knows(key))
+            _areas.Build(key, *this, mayStep);
+        _areas.MarkChecked(key);
     }
     if (_areas.MayJoin(key, from, goal, *this, mayStep))
         return true;
     if (MapStateHolds(_areasMap))
         return false;
-    rebuild();
+    renew();
+    _areas.MarkChecked(key);
     return _areas.MayJoin(key, from, goal, *this, mayStep);
+}
+
+void MinPath::RenewAreas()
+{
+    MapState& state = _areasMap;
+    if (!MapStateHoldsBesideBridges(state) || state.bridges.size() != _bridges.Cells().size()) {
+        _areas.Clear();
+        _areasMap = TakeMapState();
+        return;
+    }
+    const std::span<const Bridge> cells = _bridges.Cells();
+    const auto height = static_cast<std::size_t>(Height());
+    std::vector<HexPos> changed;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        if (cells[cell] == state.bridges[cell])
+            continue;
+        state.bridges[cell] = cells[cell];
+        changed.emplace_back(static_cast<int>(cell / height), static_cast<int>(cell % height));
+    }
+    state.bridgesMark = _bridges.Edits();
+    _areas.Restep(changed, *this, [this](const MinPathAreas::Key& key) -> MinPathAreas::MayStep {
+        return [this, bare = BareProfileOf(key)](HexPos a, HexPos b) { return BareStepMayBeTaken(a, b, bare); };
+    });
 }
 
 // Every step of these modes is refused or costs what PlainStepCost gives it with the
@@ -105,6 +130,21 @@ MinPathAreas::Key MinPath::AreaKey() const
     return {bare.boatCost,  bare.weight,     bare.cavalryLike,
             bare.artillery, bare.nonLeaders, bare.column,
             bare.wagons,    bare.charging,   static_cast<int>(bare.facing.Value())};
+}
+
+Move::StepProfile MinPath::BareProfileOf(const MinPathAreas::Key& key)
+{
+    Move::StepProfile bare;
+    bare.boatCost = key[0];
+    bare.weight = key[1];
+    bare.cavalryLike = key[2] != 0;
+    bare.artillery = key[3];
+    bare.nonLeaders = key[4];
+    bare.column = key[5] != 0;
+    bare.wagons = key[6] != 0;
+    bare.charging = key[7] != 0;
+    bare.facing = Direction(key[8]);
+    return bare;
 }
 
 // A plain step reads only these fields of a profile. A boat cost matters only for being
@@ -164,11 +204,16 @@ MinPath::MapState MinPath::TakeMapState() const
 
 bool MinPath::MapStateHolds(MapState& state) const
 {
+    return MapStateHoldsBesideBridges(state) &&
+           EditStamp::Holds(state.bridgesMark, _bridges.Edits(), [&] { return _bridges.SameCells(state.bridges); });
+}
+
+bool MinPath::MapStateHoldsBesideBridges(MapState& state) const
+{
     if (state.width != Width() || state.height != Height() || state.season != _season ||
         !(state.parameters == static_cast<const ParameterFields&>(_parameters)))
         return false;
     return EditStamp::Holds(state.hexesMark, HexEdits(), [&] { return SameHexes(state); }) &&
-           EditStamp::Holds(state.bridgesMark, _bridges.Edits(), [&] { return _bridges.SameCells(state.bridges); }) &&
            EditStamp::Holds(state.breastworksMark, BreastworkGrid().Edits(),
                             [&] { return BreastworkGrid().SameCells(state.breastworks); }) &&
            EditStamp::Holds(state.fortificationsMark, FortificationGrid().Edits(),

@@ -178,6 +178,40 @@ TEST_F(MinPathReachTest, AnEditedMapIsLabelledAgainBeforeItAnswersNoPath)
     }
 }
 
+// A bridge built after the areas of several classes answers each of them as a build on the
+// new map would: the first query after it asks again the steps at the bridge for every class.
+TEST_F(MinPathReachTest, ABridgeBuiltOpensTheRiverToEveryClassWithAreas)
+{
+    struct Case {
+        const char* name;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"1er Ligne", UnitFlag::Travel},
+        {"Batterie a pied", UnitFlag::Travel},
+        {"1er Cuirassiers", UnitFlag::Travel},
+    };
+    River();
+    const HexPos goal(10, 5);
+    for (const Case& c : cases)
+        for (const HexPos from : {HexPos(1, 5), HexPos(2, 2)}) {
+            Put(c.name, from.x, from.y, c.flags);
+            ASSERT_EQ(Fast(from, goal), -1) << c.name;
+            Stack(from.x, from.y).Clear();
+        }
+    ASSERT_EQ(Expanded(), 0u);
+    Bridge bridge;
+    bridge.hexsides = DirectionSet(0x3f);
+    bridge.capacity = 200;
+    engine.SetBridge(6, 4, bridge);
+    for (const Case& c : cases) {
+        Put(c.name, 2, 2, c.flags);
+        ASSERT_TRUE(Joined(HexPos(2, 2), goal)) << c.name;
+        EXPECT_GT(Fast(HexPos(2, 2), goal), 0) << c.name;
+        Stack(2, 2).Clear();
+    }
+}
+
 // A map written over with what it held is still the one the areas were built on: the
 // "no" comes from them, also for a stack that starts elsewhere on the same bank.
 TEST_F(MinPathReachTest, AMapRewrittenWithItsOwnValuesStillAnswersFromItsAreas)

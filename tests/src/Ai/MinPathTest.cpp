@@ -357,6 +357,81 @@ TEST_F(MinPathTest, TheSolverIsSizedForTheMapItSearches)
     EXPECT_EQ(engine.Solver().Store().BlockCount(), 0u); // every hex has its node in place
 }
 
+// The plain short paths of leaders read the map alone, and an answer asked again is kept
+// while the map stays: each edit of what their steps read makes the kept answer wrong, and
+// the query asked again after it is the cheapest on the edited map.
+TEST_F(MinPathTest, ALeadersShortPathAskedAgainFollowsEachEditOfTheMap)
+{
+    struct Case {
+        const char* what;
+        // Edits the map on the path first found, and back.
+        void (*edit)(MinPathTest&, const std::vector<HexPos>& path, bool on);
+        bool river = false;
+    };
+    const Case cases[] = {
+        {"blocked terrain",
+         [](MinPathTest& t, const std::vector<HexPos>& path, bool on) {
+             const HexPos hex = path[path.size() / 2];
+             t.engine.SetTerrain(hex.x, hex.y, on ? TerrainType::Blocked : TerrainType::Clear);
+         }},
+        {"an abatis",
+         [](MinPathTest& t, const std::vector<HexPos>& path, bool on) {
+             for (const HexPos hex : path)
+                 t.engine.SetFortification(hex.x, hex.y, on ? FortificationBits::Abatis : 0);
+         }},
+        {"breastworks",
+         [](MinPathTest& t, const std::vector<HexPos>& path, bool on) {
+             for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+                 DirectionSet sides;
+                 if (on)
+                     sides.Add(Direction::FromAdjacent(path[i].x, path[i].y, path[i + 1].x, path[i + 1].y));
+                 t.engine.SetBreastworks(path[i].x, path[i].y, sides);
+             }
+         }},
+        // A river across the map, crossed at one bridge that the edit takes away.
+        {"a bridge",
+         [](MinPathTest& t, const std::vector<HexPos>&, bool on) {
+             Bridge bridge;
+             if (!on) {
+                 bridge.hexsides = DirectionSet(0x3f);
+                 bridge.capacity = 100;
+             }
+             t.engine.SetBridge(5, 5, bridge);
+         },
+         true},
+    };
+    const HexPos from(1, 1);
+    const HexPos to(10, 10);
+    const auto query = [&](XCList<HexPos>& list) {
+        int cost = 0;
+        const int steps =
+            engine.ShortPath(from.x, from.y, to.x, to.y, list, cost, true, MoveView<Move>::OrderLeaders, PathPlain, 0);
+        return std::pair{steps, cost};
+    };
+    for (const Case& c : cases) {
+        if (c.river) {
+            for (int x = 0; x < engine.Width(); ++x)
+                engine.SetTerrain(x, 5, TerrainType::Water);
+            c.edit(*this, {}, false);
+        }
+        XCList<HexPos> first;
+        const auto [steps, cost] = query(first);
+        ASSERT_GT(steps, 0) << c.what;
+        const std::vector<HexPos> path = HexesOf(first);
+        c.edit(*this, path, true);
+        XCList<HexPos> again;
+        const auto [stepsAgain, costAgain] = query(again);
+        ExpectCheapest(stepsAgain > 0 ? stepsAgain + 1 : -1, again, from, to, c.what);
+        if (stepsAgain > 0) {
+            EXPECT_EQ(static_cast<float>(costAgain), WalkedCost(again, from, to)) << c.what;
+        }
+        EXPECT_TRUE(costAgain != cost || HexesOf(again) != path) << c.what;
+        c.edit(*this, path, false);
+        for (int x = 0; c.river && x < engine.Width(); ++x)
+            engine.SetTerrain(x, 5, TerrainType::Clear);
+    }
+}
+
 // Guns and wagons weigh 150 on a bridge, cavalry 100, foot 50: a bridge for 100 carries
 // the short paths of cavalry and infantry but not those of guns.
 TEST_F(MinPathTest, ShortPathsOfGunsKeepOffBridgesTooWeakForThem)
