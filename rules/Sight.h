@@ -153,7 +153,15 @@ private:
     bool PassesHex(int x, int y, double terrainFeet, double rise, int b, int distance, int heightDelta,
                    Cover cover) const;
     // Keeps the hex that blocks and, when reporting, the reason with the hex.
-    bool Blocks(int x, int y, const char* reason) const;
+    // Inline: spotting's tests of kept blocking hexes end here for most lines.
+    bool Blocks(int x, int y, const char* reason) const
+    {
+        _blockingHex = HexPos(x, y);
+        if (_report)
+            ReportBlocked(x, y, reason);
+        return false;
+    }
+    void ReportBlocked(int x, int y, const char* reason) const;
     bool Fails(const char* reason) const;
 
     // The walkers (SightWalkers.cpp): each tests the hexes between the two ends in order and
