@@ -52,16 +52,16 @@ void SightBlockers::TurnsFrom(double ax, double ay, Kept& z)
     z.turnWidth = static_cast<float>(last >= first ? last - first : last - first + 4.0);
 }
 
-const SightBlockers::NearEndTable SightBlockers::NearEnds = SightBlockers::MakeNearEnds();
+const std::array<SightBlockers::NearEndTable, 2> SightBlockers::NearEnds = {MakeNearEnds(1, 2), MakeNearEnds(3, 3)};
 
-SightBlockers::NearEndTable SightBlockers::MakeNearEnds()
+SightBlockers::NearEndTable SightBlockers::MakeNearEnds(int nearest, int farthest)
 {
     std::array<std::vector<Offset>, 2 * NearEndPieces> pieces;
     for (int parity = 0; parity < 2; ++parity) {
         const HexPos centre(8 + parity, 8);
-        for (int distance = 1; distance <= 2; ++distance)
-            for (int dx = -2; dx <= 2; ++dx)
-                for (int dy = -3; dy <= 3; ++dy) {
+        for (int distance = nearest; distance <= farthest; ++distance)
+            for (int dx = -distance; dx <= distance; ++dx)
+                for (int dy = -distance - 1; dy <= distance + 1; ++dy) {
                     const HexPos z(centre.x + dx, centre.y + dy);
                     if (HexDistance(centre.x, centre.y, z.x, z.y) != distance)
                         continue;

@@ -110,11 +110,13 @@ public:
     // The hexes within 2 of a hex in column x that a line leaving its centre in direction turn
     // (Turn) may pass well inside, the nearer first: most blocked lines are blocked near one of
     // their ends, where they rise over or run into high ground or woods.
-    static std::span<const Offset> NearEnd(int x, double turn)
+    // With farther set, the hexes 3 from it instead.
+    static std::span<const Offset> NearEnd(int x, double turn, bool farther = false)
     {
+        const NearEndTable& table = NearEnds[farther ? 1 : 0];
         const std::size_t piece = static_cast<std::size_t>((x & 1) * NearEndPieces + NearEndPiece(turn));
-        return std::span<const Offset>(NearEnds.offsets.data() + NearEnds.first[piece],
-                                       NearEnds.first[piece + 1] - NearEnds.first[piece]);
+        return std::span<const Offset>(table.offsets.data() + table.first[piece],
+                                       table.first[piece + 1] - table.first[piece]);
     }
 
 private:
@@ -125,8 +127,9 @@ private:
         std::vector<Offset> offsets;
         std::array<std::size_t, 2 * NearEndPieces + 1> first;
     };
-    static const NearEndTable NearEnds;
-    static NearEndTable MakeNearEnds();
+    // Those within 2, then those 3 away.
+    static const std::array<NearEndTable, 2> NearEnds;
+    static NearEndTable MakeNearEnds(int nearest, int farthest);
     static int NearEndPiece(double turn)
     {
         return std::clamp(static_cast<int>(turn * (NearEndPieces / 4.0)), 0, NearEndPieces - 1);

@@ -61,8 +61,8 @@ bool Spotted::BlockedNearAnEnd(const Segment& line, SightBlockers::Kept& remembe
         return false;
     // The distance of a hex near the last end from the first is not that of the offset. A
     // hex near the last end serves the lines to it from the next hexes too: it is remembered.
-    const auto nearEnd = [&](HexPos end, double leaving, bool first) {
-        for (const SightBlockers::Offset& offset : SightBlockers::NearEnd(end.x, leaving)) {
+    const auto nearEnd = [&](HexPos end, double leaving, bool first, bool farther) {
+        for (const SightBlockers::Offset& offset : SightBlockers::NearEnd(end.x, leaving, farther)) {
             const HexPos z(end.x + offset.dx, end.y + offset.dy);
             if (!IsOnMap(z.x, z.y))
                 continue;
@@ -83,8 +83,11 @@ bool Spotted::BlockedNearAnEnd(const Segment& line, SightBlockers::Kept& remembe
     // Most lines are blocked near the first end; from the last end the line leaves the other
     // way.
     const double turn = SightBlockers::Turn(line.dx, line.dy);
-    return nearEnd(HexPos(line.x1, line.y1), turn, true) ||
-           nearEnd(HexPos(line.x2, line.y2), turn < 2.0 ? turn + 2.0 : turn - 2.0, false);
+    const double back = turn < 2.0 ? turn + 2.0 : turn - 2.0;
+    const HexPos first(line.x1, line.y1);
+    const HexPos last(line.x2, line.y2);
+    return nearEnd(first, turn, true, false) || nearEnd(last, back, false, false) || nearEnd(first, turn, true, true) ||
+           nearEnd(last, back, false, true);
 }
 
 void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched, int radius, SightBlockers& blockers)
