@@ -147,13 +147,7 @@ int Sight::HeightDifference(int x1, int y1, int x2, int y2) const
     return (Elevation(x2, y2) - Elevation(x1, y1)) * ContourInterval();
 }
 
-bool Sight::Blocks(int x, int y, const char* reason) const
-{
-    _blockingHex = HexPos(x, y);
-    if (_report)
-        _text = reason + AtHexText(x, y);
-    return false;
-}
+void Sight::ReportBlocked(int x, int y, const char* reason) const { _text = reason + AtHexText(x, y); }
 
 bool Sight::Fails(const char* reason) const
 {

@@ -93,7 +93,12 @@ protected:
     // For a line within the visibility, both ends on the map, that passes well inside hex z
     // (SightBlockers) holding obstacle: true when z blocks it, as the walkers' test of z
     // would answer while spotting is computed, with the same state left behind.
-    bool ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle) const;
+    bool ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle) const
+    {
+        return ObstacleBlocksPassingLine(line, z, obstacle, HexDistance(line.x1, line.y1, z.x, z.y));
+    }
+    // The same for a hex the given distance from the line's first end.
+    bool ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle, int distance) const;
     // Whether the line between the hexes passes a hex of skirmishers only that would
     // otherwise block it; the layer's state, the blocking hex included, is left as it was.
     bool LineThroughSkirmishers(int x1, int y1, int x2, int y2) const;
@@ -148,7 +153,15 @@ private:
     bool PassesHex(int x, int y, double terrainFeet, double rise, int b, int distance, int heightDelta,
                    Cover cover) const;
     // Keeps the hex that blocks and, when reporting, the reason with the hex.
-    bool Blocks(int x, int y, const char* reason) const;
+    // Inline: spotting's tests of kept blocking hexes end here for most lines.
+    bool Blocks(int x, int y, const char* reason) const
+    {
+        _blockingHex = HexPos(x, y);
+        if (_report)
+            ReportBlocked(x, y, reason);
+        return false;
+    }
+    void ReportBlocked(int x, int y, const char* reason) const;
     bool Fails(const char* reason) const;
 
     // The walkers (SightWalkers.cpp): each tests the hexes between the two ends in order and
@@ -185,11 +198,12 @@ inline bool Sight::PassesHex(int x, int y, double terrainFeet, double rise, int 
     return PassesCover(cover(), x, y);
 }
 
-inline bool Sight::ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle) const
+inline bool Sight::ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle,
+                                             int distance) const
 {
     if (z == HexPos(line.x1, line.y1) || z == HexPos(line.x2, line.y2))
         return false;
     const double rise = (obstacle.level - line.level1) * ContourInterval();
-    return !PassesHex(z.x, z.y, obstacle.terrainFeet, rise, HexDistance(line.x1, line.y1, z.x, z.y), line.distance,
-                      line.heightDelta, [&] { return obstacle.cover; });
+    return !PassesHex(z.x, z.y, obstacle.terrainFeet, rise, distance, line.distance, line.heightDelta,
+                      [&] { return obstacle.cover; });
 }

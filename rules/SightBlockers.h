@@ -7,8 +7,10 @@
 #include "Sight.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 class SightBlockers {
@@ -30,14 +32,22 @@ public:
     // Keeps z first, dropping the one unused the longest when all places are taken.
     void Add(const Kept& z);
     // The next lines start at the centre (cx, cy): each of them then weighs only the kept
-    // hexes that lie in its direction from there.
-    void Aim(double cx, double cy);
+    // hexes that lie in its direction from there (found when the first of them is weighed).
+    void Aim(double cx, double cy)
+    {
+        _aimed = true;
+        _aimX = cx;
+        _aimY = cy;
+        _turnsKnown = false;
+    }
     // Tests the kept hexes the line passes well inside with blocks(kept), the latest used
     // first, until one answers true (it becomes the first), and answers whether one did.
     // Every line walker visits such a hex or fails before, so the answer is the walk's.
     template <class Blocks> bool AnyBlocks(const Sight::Segment& line, Blocks blocks)
     {
         if (_aimed && line.ax == _aimX && line.ay == _aimY && line.lengthSquared > 0.0) {
+            if (!_turnsKnown)
+                KnowTurns();
             const float turn = static_cast<float>(Turn(line.dx, line.dy));
             return Scan(line, blocks, [turn](const Kept& z) { return Faces(z, turn); });
         }
@@ -52,11 +62,14 @@ public:
     }
 
     // AnyBlocks, first trying remembered, a hex that blocked a line before (lines to one hex
-    // from hexes near each other mostly pass the same blocking hex), which then takes the
-    // hex that answered true.
-    template <class Blocks> bool AnyBlocks(const Sight::Segment& line, Blocks blocks, Kept& remembered)
+    // from hexes near each other mostly pass the same blocking hex), then cheaper(), a test of
+    // the hexes near the ends; remembered then takes the kept hex that answered true.
+    template <class Blocks, class Cheaper>
+    bool AnyBlocks(const Sight::Segment& line, Blocks blocks, Kept& remembered, Cheaper cheaper)
     {
         if (remembered.hex.x >= 0 && PassesWellInside(line, remembered) && blocks(remembered))
+            return true;
+        if (cheaper())
             return true;
         return AnyBlocks(line, [&](const Kept& z) {
             if (!blocks(z))
@@ -70,12 +83,17 @@ public:
     // Most lines pass far from most kept hexes: inline.
     static bool PassesWellInside(const Sight::Segment& line, const Kept& z)
     {
+        return PassesWellInside(line, z.cx, z.cy);
+    }
+    // The same for the hex centred at (cx, cy).
+    static bool PassesWellInside(const Sight::Segment& line, double cx, double cy)
+    {
         // The circle of radius 1/2 lies within the hex's sides; a line that passes 0.49 or
         // less from the centre crosses the hex far beyond any rounding of the walkers'
         // crossing tests.
         constexpr double WellInside = 0.49;
-        const double px = z.cx - line.ax;
-        const double py = z.cy - line.ay;
+        const double px = cx - line.ax;
+        const double py = cy - line.ay;
         const double along = px * line.dx + py * line.dy;
         if (!(along > 0.0 && along < line.lengthSquared))
             return false;
@@ -84,7 +102,39 @@ public:
         return across * across <= WellInside * WellInside * line.lengthSquared;
     }
 
+    // A hex near another, by its column and row apart, and its distance.
+    struct Offset {
+        int dx, dy;
+        int distance;
+    };
+    // The hexes within 2 of a hex in column x that a line leaving its centre in direction turn
+    // (Turn) may pass well inside, the nearer first: most blocked lines are blocked near one of
+    // their ends, where they rise over or run into high ground or woods.
+    // With farther set, the hexes 3 from it instead.
+    static std::span<const Offset> NearEnd(int x, double turn, bool farther = false)
+    {
+        const NearEndTable& table = NearEnds[farther ? 1 : 0];
+        const std::size_t piece = static_cast<std::size_t>((x & 1) * NearEndPieces + NearEndPiece(turn));
+        return std::span<const Offset>(table.offsets.data() + table.first[piece],
+                                       table.first[piece + 1] - table.first[piece]);
+    }
+
 private:
+    // The directions of NearEnd in pieces of a turn, and by column parity the offsets of each
+    // piece, which start at first[piece].
+    static constexpr int NearEndPieces = 256;
+    struct NearEndTable {
+        std::vector<Offset> offsets;
+        std::array<std::size_t, 2 * NearEndPieces + 1> first;
+    };
+    // Those within 2, then those 3 away.
+    static const std::array<NearEndTable, 2> NearEnds;
+    static NearEndTable MakeNearEnds(int nearest, int farthest);
+    static int NearEndPiece(double turn)
+    {
+        return std::clamp(static_cast<int>(turn * (NearEndPieces / 4.0)), 0, NearEndPieces - 1);
+    }
+
     // AnyBlocks over the kept hexes that the line may face.
     template <class Blocks, class Facing> bool Scan(const Sight::Segment& line, Blocks blocks, Facing facing)
     {
@@ -109,10 +159,16 @@ private:
         past += past < 0.0f ? 4.0f : 0.0f;
         return past <= z.turnWidth;
     }
+    // Sets the directions of every kept hex from the aimed centre.
+    void KnowTurns();
     // Sets z's directions from the aimed centre.
-    void TurnsFromAim(Kept& z) const;
+    void TurnsFromAim(Kept& z) const { TurnsFrom(_aimX, _aimY, z); }
+    // Sets z's directions from the centre (ax, ay).
+    static void TurnsFrom(double ax, double ay, Kept& z);
 
     std::vector<Kept> _kept;
     bool _aimed = false;
+    // The kept hexes' directions are those from the aimed centre.
+    bool _turnsKnown = false;
     double _aimX = 0.0, _aimY = 0.0;
 };

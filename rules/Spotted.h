@@ -101,6 +101,8 @@ private:
         bool enemy; // the enemy's, else side a's abandoned guns
         bool spotter;
         bool weakSpotter;
+        // Its level on the side's map, read for nearly every pair.
+        std::int32_t* seenBySide;
         // The hex that blocked the last line to it that was blocked.
         SightBlockers::Kept blocker;
     };
@@ -108,6 +110,20 @@ private:
     // The blockers are hexes that blocked earlier lines from this hex or the ones before (a
     // line well inside a blocking hex is blocked, wherever it starts).
     void RecomputeHex(int x, int y, int side, std::vector<Watched>& watched, int radius, SightBlockers& blockers);
+    // A hex within 2 of either end of the line that the line passes well inside blocks it
+    // (ObstacleBlocksPassingLine); remembered takes one near the last end.
+    bool BlockedNearAnEnd(const Segment& line, SightBlockers::Kept& remembered);
+    // The hex on the map as ObstacleAt finds it, read once a recompute.
+    const Obstacle& KnownObstacleAt(int x, int y);
+    std::size_t Cell(int x, int y) const
+    {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(Height()) + static_cast<std::size_t>(y);
+    }
+    // What the hexes hold against sight lines, by Cell, with whether it was read in this
+    // recompute.
+    std::vector<Obstacle> _obstacles;
+    std::vector<std::uint8_t> _obstacleRead;
+
     // Marks every fixed unit of the hex as fixed until spotted.
     void MarkFixedUntilSpotted(int x, int y);
     bool HasUnmarkedFixedUnit(int x, int y) const;

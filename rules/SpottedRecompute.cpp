@@ -18,6 +18,9 @@ void Spotted::RecomputeAll()
         return;
     const int enemy = OtherSide(side);
     ClearSpotted();
+    const std::size_t hexes = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height());
+    _obstacles.resize(hexes);
+    _obstacleRead.assign(hexes, 0);
     const bool spotting = SetSpottingPass(true);
     std::vector<HexPos> own;
     std::vector<Watched> watched;
@@ -29,7 +32,7 @@ void Spotted::RecomputeAll()
                 _spotted[enemy][x][y] = Seen;
             if (hexSide == enemy || (hexSide == side && abandonedGuns))
                 watched.push_back({LineEndAt(x, y), hexSide == enemy, HexHasSpotter(x, y, false),
-                                   HexHasSpotter(x, y, true), SightBlockers::Kept{}});
+                                   HexHasSpotter(x, y, true), &_spotted[side][x][y], SightBlockers::Kept{}});
             if (hexSide == side)
                 own.emplace_back(x, y);
         }
@@ -40,6 +43,51 @@ void Spotted::RecomputeAll()
     for (const HexPos& hex : own)
         RecomputeHex(hex.x, hex.y, side, watched, radius, blockers);
     SetSpottingPass(spotting);
+}
+
+const Sight::Obstacle& Spotted::KnownObstacleAt(int x, int y)
+{
+    const std::size_t cell = Cell(x, y);
+    if (!_obstacleRead[cell]) {
+        _obstacles[cell] = ObstacleAt(x, y);
+        _obstacleRead[cell] = 1;
+    }
+    return _obstacles[cell];
+}
+
+bool Spotted::BlockedNearAnEnd(const Segment& line, SightBlockers::Kept& remembered)
+{
+    if (line.lengthSquared <= 0.0)
+        return false;
+    // The distance of a hex near the last end from the first is not that of the offset. A
+    // hex near the last end serves the lines to it from the next hexes too: it is remembered.
+    const auto nearEnd = [&](HexPos end, double leaving, bool first, bool farther) {
+        for (const SightBlockers::Offset& offset : SightBlockers::NearEnd(end.x, leaving, farther)) {
+            const HexPos z(end.x + offset.dx, end.y + offset.dy);
+            if (!IsOnMap(z.x, z.y))
+                continue;
+            const double cx = HexCentreX(z.x, z.y);
+            const double cy = HexCentreY(z.x, z.y);
+            if (!SightBlockers::PassesWellInside(line, cx, cy))
+                continue;
+            const Obstacle& obstacle = KnownObstacleAt(z.x, z.y);
+            const int distance = first ? offset.distance : HexDistance(line.x1, line.y1, z.x, z.y);
+            if (ObstacleBlocksPassingLine(line, z, obstacle, distance)) {
+                if (!first)
+                    remembered = SightBlockers::Kept{z, cx, cy, obstacle};
+                return true;
+            }
+        }
+        return false;
+    };
+    // Most lines are blocked near the first end; from the last end the line leaves the other
+    // way.
+    const double turn = SightBlockers::Turn(line.dx, line.dy);
+    const double back = turn < 2.0 ? turn + 2.0 : turn - 2.0;
+    const HexPos first(line.x1, line.y1);
+    const HexPos last(line.x2, line.y2);
+    return nearEnd(first, turn, true, false) || nearEnd(last, back, false, false) || nearEnd(first, turn, true, true) ||
+           nearEnd(last, back, false, true);
 }
 
 void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched, int radius, SightBlockers& blockers)
@@ -64,14 +112,14 @@ void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched
         const auto blocks = [&](const SightBlockers::Kept& z) {
             return ObstacleBlocksPassingLine(line, z.hex, z.obstacle);
         };
-        if (blockers.AnyBlocks(line, blocks, w.blocker))
+        if (blockers.AnyBlocks(line, blocks, w.blocker, [&] { return BlockedNearAnEnd(line, w.blocker); }))
             return false;
         if (LineOfSight(x, y, w.end.hex.x, w.end.hex.y, false))
             return true;
         const HexPos z = _blockingHex;
         if (z == HexPos(-1, -1))
             return false;
-        w.blocker = SightBlockers::At(z, ObstacleAt(z.x, z.y));
+        w.blocker = SightBlockers::At(z, KnownObstacleAt(z.x, z.y));
         if (!blockers.Contains(z))
             blockers.Add(w.blocker);
         return false;
@@ -86,7 +134,7 @@ void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched
         const bool fixedToMark = enemyHex && unmarkedFixed;
         const bool hSpots = w.spotter;
         const bool hWeak = w.weakSpotter;
-        std::int32_t& seenBySide = _spotted[side][h.x][h.y];
+        std::int32_t& seenBySide = *w.seenBySide;
         // Most pairs have had all their effects: they need not even the distance.
         const bool mayLearn = fixedToMark || (hSpots ? seenByEnemy != Seen : hWeak && seenByEnemy == NotSeen) ||
                               (spot ? seenBySide != Seen : weak && seenBySide == NotSeen);
