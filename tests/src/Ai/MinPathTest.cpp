@@ -10,6 +10,7 @@
 #include "TempHome.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -377,7 +378,7 @@ TEST_F(MinPathTest, ALeadersShortPathAskedAgainFollowsEachEditOfTheMap)
         {"an abatis",
          [](MinPathTest& t, const std::vector<HexPos>& path, bool on) {
              for (const HexPos hex : path)
-                 t.engine.SetFortification(hex.x, hex.y, on ? FortificationBits::Abatis : 0);
+                 t.engine.SetFortification(hex.x, hex.y, on ? std::uint32_t{FortificationBits::Abatis} : 0u);
          }},
         {"breastworks",
          [](MinPathTest& t, const std::vector<HexPos>& path, bool on) {
