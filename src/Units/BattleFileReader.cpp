@@ -36,11 +36,15 @@ bool HeldPath(const XCString& line, const char* folder, XCString& held, std::str
     std::string resolved;
     if (!ResolveGameFile(XCString(folder), name.c_str(), resolved, why))
         return false;
-    if (!StartsWithFolder(name, folder))
+    if (!StartsWithFolder(name, folder)) {
+        // A bare file name was resolved inside the folder just as the held path is; a name in
+        // another folder ("oldMaps/x.map") gives a held path of its own, which the load opens:
+        // it too must stay inside the game folder.
+        const bool inOtherFolder = name.find('/') != std::string::npos;
         name = std::string(folder) + "/" + name;
-    // The held path is what the load opens: it too must stay inside the game folder.
-    if (!ResolveGameFile(XCString(folder), name.c_str(), resolved, why))
-        return false;
+        if (inOtherFolder && !ResolveGameFile(XCString(folder), name.c_str(), resolved, why))
+            return false;
+    }
     held = name.c_str();
     return true;
 }
