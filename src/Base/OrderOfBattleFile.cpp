@@ -12,13 +12,18 @@
 #include <memory>
 #include <system_error>
 
+FileError OrderOfBattleRefusal(const char* name, const std::string& problem)
+{
+    // No file is named yet: the record's field names the refused reference.
+    return FileError{{}, 0, std::string("order of battle \"") + (name ? name : "") + "\"", problem};
+}
+
 bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, FileError& error)
 {
     std::string path;
     std::string problem;
     if (!ResolveGameFile(OrderOfBattleFolder, name, path, problem)) {
-        // No file is named yet: the record's field names the refused reference.
-        error = FileError{{}, 0, std::string("order of battle \"") + (name ? name : "") + "\"", problem};
+        error = OrderOfBattleRefusal(name, problem);
         return false;
     }
     return ReadOrderOfBattlePath(path, oob, error);

@@ -11,6 +11,9 @@ class OrderOfBattle;
 // The folder of order-of-battle files below the game's home folder.
 inline constexpr const char* OrderOfBattleFolder = "OOBs";
 
+// The error of a name that a battle file gives for its order of battle and that is refused
+// for the problem given.
+FileError OrderOfBattleRefusal(const char* name, const std::string& problem);
 // Reads the file that a battle file names: name is taken below "OOBs" and refused when
 // it is absolute or leaves the game folder. On failure oob is unchanged and error names
 // the file, the line (0 for the file as a whole) and what was wrong.

@@ -370,6 +370,27 @@ public:
         const std::size_t stride = _stride;
         std::uint8_t* at = _out;
         std::size_t k = 0;
+        // The bytes of a block are all looked up before any is tested, so that one test serves
+        // the block; a block that holds a byte that is not printable or that the table refuses
+        // is taken again one byte at a time below, up to that byte.
+        constexpr std::size_t Block = 4;
+        for (; k + Block <= run; k += Block) {
+            std::array<std::uint8_t, Block> values{};
+            bool stop = false;
+            for (std::size_t j = 0; j < Block; ++j) {
+                const unsigned place = text[k + j] - unsigned{Rotor::FirstChar};
+                const bool printable = place < unsigned{Rotor::CharCount};
+                // A byte that is not printable looks up the first place: the lookup stays in the row.
+                values[j] = rows[k + j][inner[forward[k + j][printable ? place : 0]]];
+                stop |= !printable || values[j] == RotorScrambler::Refused;
+            }
+            if (stop)
+                break;
+            for (const std::uint8_t value : values) {
+                *at = value;
+                at += stride;
+            }
+        }
         for (; k < run; ++k) {
             const unsigned place = text[k] - unsigned{Rotor::FirstChar};
             if (place >= unsigned{Rotor::CharCount})

@@ -25,22 +25,27 @@ namespace {
 // The path a battle holds for a path line: "\" counts as "/", a line whose first component
 // is not the folder ("x.map", "oldMaps/x.map") is taken inside the folder; the result must
 // stay inside the game folder.
-bool HeldPath(const XCString& line, const char* folder, XCString& held, std::string& why)
+// resolved is the file on disk that the held path names ("" for none).
+bool HeldPath(const XCString& line, const char* folder, XCString& held, std::string& resolved, std::string& why)
 {
     std::string name = line.Text();
     std::replace(name.begin(), name.end(), '\\', '/');
+    resolved.clear();
     if (name.empty()) {
         held = "";
         return true;
     }
-    std::string resolved;
     if (!ResolveGameFile(XCString(folder), name.c_str(), resolved, why))
         return false;
-    if (!StartsWithFolder(name, folder))
+    if (!StartsWithFolder(name, folder)) {
+        // A bare file name was resolved inside the folder just as the held path is; a name in
+        // another folder ("oldMaps/x.map") gives a held path of its own, which the load opens:
+        // it too must stay inside the game folder.
+        const bool inOtherFolder = name.find('/') != std::string::npos;
         name = std::string(folder) + "/" + name;
-    // The held path is what the load opens: it too must stay inside the game folder.
-    if (!ResolveGameFile(XCString(folder), name.c_str(), resolved, why))
-        return false;
+        if (inOtherFolder && !ResolveGameFile(XCString(folder), name.c_str(), resolved, why))
+            return false;
+    }
     held = name.c_str();
     return true;
 }
@@ -325,24 +330,39 @@ bool BattleFileReader::ReadPaths()
 {
     if (Version() < PathVersion)
         return true;
-    const std::pair<XCString*, const char*> paths[] = {{&_forces._mapFile, MapFolder},
-                                                       {&_forces._oobFile, OrderOfBattleFolder},
-                                                       {&_forces._parameterFile, ParameterFolder}};
-    for (const auto& [held, folder] : paths) {
+    struct PathLine {
+        XCString* held;
+        const char* folder;
+        // Where the file it names is kept for the load; null for one the load does not open.
+        Forces::ResolvedFile* found;
+    };
+    const PathLine lines[] = {{&_forces._mapFile, MapFolder, &_resolvedMap},
+                              {&_forces._oobFile, OrderOfBattleFolder, &_resolvedOrderOfBattle},
+                              {&_forces._parameterFile, ParameterFolder, nullptr}};
+    for (const PathLine& path : lines) {
         XCString line;
         line.ReadLine(_in, '\n');
         if (FailedReading("the lines of the map, order-of-battle and parameter files"))
             return false;
+        std::string resolved;
         std::string why;
-        if (!HeldPath(line, folder, *held, why))
+        if (!HeldPath(line, path.folder, *path.held, resolved, why))
             return FailAt(_stream.Buffer().Line() - 1, why);
+        if (path.found)
+            *path.found = {path.held->Text(), std::move(resolved)};
     }
     return true;
 }
 
 bool BattleFileReader::LoadFiles()
 {
-    if (_forces.Load())
+    // The files were resolved a moment ago, as the path lines were read.
+    _forces._resolvedMap = std::move(_resolvedMap);
+    _forces._resolvedOrderOfBattle = std::move(_resolvedOrderOfBattle);
+    const bool loaded = _forces.Load();
+    _forces._resolvedMap = {};
+    _forces._resolvedOrderOfBattle = {};
+    if (loaded)
         return true;
     const std::string why = _forces.LoadError().Text();
     _error = FileError{_source, 0, "", "the battle's files cannot be loaded" + (why.empty() ? "" : ": " + why)};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BattleReadStream.h"
+#include "Forces.h"
 #include "ForcesRecords.h"
 #include "HexGrid.h"
 #include "XCList.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class Forces;
 class ItemPaths;
 
 // Reads one battle file into the engine; the stream is left where the reading stopped.
@@ -101,6 +101,9 @@ private:
     std::vector<FileError> _dropped;
     int _recordLine = 1;
     int _recordKind = 0;
+    // The files that the path lines of the map and the order of battle name, for the load.
+    Forces::ResolvedFile _resolvedMap;
+    Forces::ResolvedFile _resolvedOrderOfBattle;
     // The paths of the loaded order of battle, against which the records' paths are checked.
     std::unique_ptr<ItemPaths> _paths;
 };

@@ -161,7 +161,7 @@ bool Forces::LoadMapPart()
     }
     std::string path;
     std::string problem;
-    if (!ResolveGameFile(XCString(BattleFileFormat::MapFolder), _mapFile.Text(), path, problem)) {
+    if (!ResolveHeld(_resolvedMap, BattleFileFormat::MapFolder, _mapFile, path, problem)) {
         // No file is named yet: the record's field names the refused reference.
         _loadError = FileError{{}, 0, std::string("map \"") + _mapFile.Text() + "\"", problem};
         return false;
@@ -175,7 +175,24 @@ bool Forces::LoadOrderOfBattlePart()
         _loadError = FileError{{}, 0, {}, "the battle names no order-of-battle file"};
         return false;
     }
-    return ReadOrderOfBattleFile(_oobFile.Text(), _oob, _loadError);
+    std::string path;
+    std::string problem;
+    if (!ResolveHeld(_resolvedOrderOfBattle, OrderOfBattleFolder, _oobFile, path, problem)) {
+        _loadError = OrderOfBattleRefusal(_oobFile.Text(), problem);
+        return false;
+    }
+    return ReadOrderOfBattlePath(path, _oob, _loadError);
+}
+
+bool Forces::ResolveHeld(ResolvedFile& found, const char* folder, const XCString& held, std::string& path,
+                         std::string& problem)
+{
+    ResolvedFile taken = std::exchange(found, {});
+    if (!taken.path.empty() && taken.name == held.Text()) {
+        path = std::move(taken.path);
+        return true;
+    }
+    return ResolveGameFile(XCString(folder), held.Text(), path, problem);
 }
 
 bool Forces::FailLoad(FileError error)

@@ -417,6 +417,15 @@ private:
     bool FailLoad(FileError error);
     bool LoadMapPart();
     bool LoadOrderOfBattlePart();
+    // A held file name and the path it resolved to.
+    struct ResolvedFile {
+        std::string name;
+        std::string path;
+    };
+    // The path of the held name: the one found for that very name just before, when there is
+    // one (taken, so that it serves once), else resolved in the folder now.
+    static bool ResolveHeld(ResolvedFile& found, const char* folder, const XCString& held, std::string& path,
+                            std::string& problem);
     void ResetAIScripts();
     // Reset without the grids, for a read that sizes them once the map is known.
     void ResetState();
@@ -501,6 +510,11 @@ private:
     HexGrid<std::int32_t> _hexState;
     // Unit records carried in the battle file, at most one per item; written back only.
     XCList<UnitState> _storedUnits;
+
+    // What the battle file's reader resolved the held map and order-of-battle names to just
+    // before it calls Load, so that Load does not resolve them again.
+    ResolvedFile _resolvedMap;
+    ResolvedFile _resolvedOrderOfBattle;
 
     // The battle file's reader fills the state it reads in place; its writer reads it.
     friend class BattleFileReader;

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -109,13 +111,27 @@ std::string AbsolutePath(const fs::path& path)
     return error ? path.string() : absolute.string();
 }
 
+// The path with every link resolved, as std::filesystem::weakly_canonical gives it. For a
+// path that exists that is what realpath gives, asked directly: weakly_canonical first asks
+// the file's status, one more system call for every file a battle names.
+fs::path WeaklyCanonical(const fs::path& path, std::error_code& error)
+{
+    const fs::path absolute = fs::absolute(path, error);
+    if (!error) {
+        const std::unique_ptr<char, decltype(&std::free)> real{::realpath(absolute.c_str(), nullptr), &std::free};
+        if (real)
+            return fs::path(real.get());
+    }
+    return fs::weakly_canonical(absolute, error);
+}
+
 // True when path, with every link resolved, lies in folder (with its links resolved).
 bool ResolvesInside(const fs::path& path, const fs::path& folder)
 {
     std::error_code pathError;
     std::error_code folderError;
-    const fs::path real = fs::weakly_canonical(fs::absolute(path, pathError), pathError);
-    const fs::path root = fs::weakly_canonical(fs::absolute(folder, folderError), folderError);
+    const fs::path real = WeaklyCanonical(path, pathError);
+    const fs::path root = WeaklyCanonical(folder, folderError);
     if (pathError || folderError)
         return false;
     auto rootPart = root.begin();

@@ -252,6 +252,18 @@ TEST_F(BattleFileTest, PathLinesAreHeldInTheirFoldersAndConfinedToTheGameFolder)
     }
 }
 
+// The read resolves the files its path lines name for its own load only: a later load finds
+// them anew, here under names whose case changed since.
+TEST_F(BattleFileTest, ALoadAfterTheReadFindsTheFilesAnew)
+{
+    ASSERT_TRUE(ReadText(forces, FixtureText("v14.btl"))) << forces.ReadError().Text();
+    const std::filesystem::path maps = TestHome().Path() / "Maps";
+    std::filesystem::rename(maps / "field.map", maps / "FIELD.MAP");
+    ASSERT_TRUE(forces.Load()) << forces.LoadError();
+    EXPECT_EQ(forces.Labels().Count(), 2);
+    std::filesystem::rename(maps / "FIELD.MAP", maps / "field.map");
+}
+
 // The map is read into the grid of the battle before: a map refused part way (at its second
 // label) leaves nothing of itself, its first label neither, and the next battle reads whole.
 TEST_F(BattleFileTest, AMapRefusedPartWayLeavesNothingAndTheNextBattleReadsWhole)
