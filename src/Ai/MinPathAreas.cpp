@@ -86,7 +86,10 @@ void MinPathAreas::Label(Areas& areas, const Map& map, const MayStep& mayStep)
 // answer; when one changed, the labelling starts over, asking the others anew as needed.
 void MinPathAreas::Restep(std::span<const HexPos> hexes, const Map& map, const MayStepOf& mayStepOf)
 {
-    for (auto& [key, areas] : _areas) {
+    for (auto& entry : _areas) {
+        // Named references: clang 14 cannot capture a structured binding in the lambda below.
+        Areas& areas = entry.second;
+        const Key& key = entry.first;
         areas.checked = false;
         const MayStep mayStep = mayStepOf(key);
         bool changed = false;
