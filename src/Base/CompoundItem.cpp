@@ -41,11 +41,11 @@ bool CompoundItem::Read(ItemReader& in)
     const auto formation = [this, line] {
         return std::string(KindName(Kind())) + " \"" + _name.Text() + "\" of line " + std::to_string(line);
     };
-    XCString word;
+    std::string word;
     if (!in.Word(word))
         return in.Refuse("the file ends before the \"Begin\" of the " + formation());
     if (word != "Begin")
-        return in.Refuse("\"Begin\" must follow the " + formation() + ", not \"" + word.Text() + "\"");
+        return in.Refuse("\"Begin\" must follow the " + formation() + ", not \"" + word + "\"");
     // A file that ends inside the block has lost its end: the formation is refused
     // rather than taken as complete.
     while (in.Word(word)) {
@@ -57,11 +57,11 @@ bool CompoundItem::Read(ItemReader& in)
     return in.Refuse("the file ends before the \"End\" of the " + formation());
 }
 
-bool CompoundItem::ReadChild(ItemReader& in, const XCString& code)
+bool CompoundItem::ReadChild(ItemReader& in, const std::string& code)
 {
-    std::unique_ptr<Item> child = Item::Create(_nationCode, _nationSlot, code.Text(), this, _oldFormat);
+    std::unique_ptr<Item> child = Item::Create(_nationCode, _nationSlot, code.c_str(), this, _oldFormat);
     if (!child)
-        return in.Refuse(std::string("unknown item kind \"") + code.Text() + "\" in a " + KindName(Kind()));
+        return in.Refuse(std::string("unknown item kind \"") + code + "\" in a " + KindName(Kind()));
     if (child->Kind() <= Kind())
         return in.Refuse(std::string("a ") + KindName(child->Kind()) + " cannot stand inside a " + KindName(Kind()));
     Item& read = *child;

@@ -4,6 +4,8 @@
 
 #include "Item.h"
 
+#include <string>
+
 class CompoundItem : public Item {
 public:
     CompoundItem(int nationCode, int nationSlot, CompoundItem* parent, bool oldFormat, int level);
@@ -32,7 +34,7 @@ public:
 
 private:
     // Reads one child of the code word and appends it; false when the child is refused.
-    bool ReadChild(ItemReader& in, const XCString& code);
+    bool ReadChild(ItemReader& in, const std::string& code);
 
     int _level;
     OwnedItems _children;

@@ -33,11 +33,15 @@ bool ItemReader::LoadLine()
 
 bool ItemReader::CheckLine()
 {
+    // Every line is asked at once, without a branch for each character; only a damaged one
+    // is looked at again for the character to name.
+    bool holdsControl = false;
     for (const char c : _line)
-        if (IsControl(c))
-            return Refuse("the line holds a control character (code " + std::to_string(static_cast<unsigned char>(c)) +
-                          ")");
-    return true;
+        holdsControl |= IsControl(c);
+    if (!holdsControl)
+        return true;
+    const char c = *std::find_if(_line.begin(), _line.end(), IsControl);
+    return Refuse("the line holds a control character (code " + std::to_string(static_cast<unsigned char>(c)) + ")");
 }
 
 void ItemReader::SkipBlanks()
@@ -54,7 +58,7 @@ std::string_view ItemReader::NextToken()
     return std::string_view(_line).substr(start, _position - start);
 }
 
-bool ItemReader::Word(XCString& word)
+bool ItemReader::Word(std::string& word)
 {
     if (HasProblem())
         return false;
@@ -67,7 +71,7 @@ bool ItemReader::Word(XCString& word)
     const std::string_view token = NextToken();
     if (token.size() > static_cast<std::size_t>(MaxWordLength))
         return Refuse("a word is longer than " + std::to_string(MaxWordLength) + " characters");
-    word = std::string(token).c_str();
+    word.assign(token);
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
 
     // The next word, looked for across line ends. False at the end of the input or on a
     // problem (HasProblem tells which).
-    bool Word(XCString& word);
+    bool Word(std::string& word);
     // A decimal number standing on the current line, refused when it is missing, no
     // whole number or outside min..max; what names it in the problem.
     bool Number(int& value, const char* what, int min, int max);

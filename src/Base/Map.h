@@ -228,10 +228,12 @@ private:
     bool ReadFullForm(LineReader& in, const std::string& sizeLine);
     // The "Layer <name>" blocks, decoded into planes; leaves the first line after them in line.
     bool ReadLayers(LineReader& in, std::string& line, GridPlanes& planes);
-    // The checksum (Checksum) of the map that the planes make.
-    int ChecksumOf(const GridPlanes& planes) const;
-    // Every hex made anew from the planes, in one pass over the grid.
-    void StoreGrids(const GridPlanes& planes);
+    // The checksum (Checksum) of a map of this size whose terrain and hexside values sum
+    // to valueSum.
+    int ChecksumOf(std::uint32_t valueSum) const;
+    // Every hex made anew from the planes, in one pass over the grid; the sum of the
+    // terrain and hexside values stored.
+    std::uint32_t StoreGrids(const GridPlanes& planes);
     // Label lines up to the "End" line, appended, or inserted in text order when sorted.
     bool ReadLabelLines(LineReader& in, bool sorted);
     // Refuses a map the reader could not read back, naming the first bad value.

@@ -10,8 +10,10 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -356,14 +358,13 @@ void Map::KeyScrambler(const char* keyText, int width, int height)
 
 int Map::Checksum() const
 {
-    std::uint32_t sum = static_cast<std::uint32_t>(SignedByteSum(MapKeyText)) + static_cast<std::uint32_t>(_width) +
-                        static_cast<std::uint32_t>(_height);
+    std::uint32_t sum = 0;
     for (const MapHex& hex : _grid) {
         sum += static_cast<std::uint32_t>(hex.terrain);
         for (const DirectionSet& sides : hex.hexsides)
             sum += static_cast<std::uint32_t>(sides.Bits());
     }
-    return static_cast<int>(sum);
+    return ChecksumOf(sum);
 }
 
 // --- the whole file ---
@@ -433,10 +434,11 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
     std::string line;
     if (!ReadLayers(in, line, planes))
         return false;
-    if (_version > PlainVersion && ChecksumOf(planes) != checksum)
+    // The hexes are stored before the checksum is asked: a map that fails it is not kept.
+    const int sum = ChecksumOf(StoreGrids(planes));
+    if (_version > PlainVersion && sum != checksum)
         return in.FailAt(sizeLineNumber, "the checksum " + std::to_string(checksum) + " does not match the map (" +
-                                             std::to_string(ChecksumOf(planes)) + "): the file is damaged");
-    StoreGrids(planes);
+                                             std::to_string(sum) + "): the file is damaged");
     if (line == "Labels")
         return ReadLabelLines(in, false);
     if (line == "End")
@@ -444,44 +446,42 @@ bool Map::ReadFullForm(LineReader& in, const std::string& sizeLine)
     return in.Fail("expected \"Layer <name>\", \"Labels\" or \"End\"; found " + QuotedExcerpt(line));
 }
 
-int Map::ChecksumOf(const GridPlanes& planes) const
+int Map::ChecksumOf(std::uint32_t valueSum) const
 {
-    const auto sum = [](const GridPlane& plane) {
-        std::uint32_t total = 0;
-        for (const std::uint8_t value : plane)
-            total += value;
-        return total;
-    };
-    std::uint32_t total = static_cast<std::uint32_t>(SignedByteSum(MapKeyText)) + static_cast<std::uint32_t>(_width) +
-                          static_cast<std::uint32_t>(_height) + sum(planes.terrain);
-    for (int k = 0; k < HexsideLayerCount; ++k)
-        if (planes.given[static_cast<std::size_t>(k)])
-            total += sum(planes.layers[static_cast<std::size_t>(k)]);
-    return static_cast<int>(total);
+    return static_cast<int>(static_cast<std::uint32_t>(SignedByteSum(MapKeyText)) + static_cast<std::uint32_t>(_width) +
+                            static_cast<std::uint32_t>(_height) + valueSum);
 }
 
-void Map::StoreGrids(const GridPlanes& planes)
+std::uint32_t Map::StoreGrids(const GridPlanes& planes)
 {
-    // A block of hexes at a time, small enough to stay in the nearest cache while each
-    // plane's values go into it.
+    std::uint32_t sum = 0;
+    // A block of hexes at a time is made in a buffer that stays in the nearest cache and is
+    // then copied into the grid whole, so that the grid's memory is written once, in long
+    // runs, rather than a field at a time from each plane.
     constexpr std::size_t Block = 256;
+    std::array<MapHex, Block> made;
     std::vector<MapHex>& grid = EditGrid();
     for (std::size_t first = 0; first < grid.size(); first += Block) {
-        const std::size_t last = std::min(first + Block, grid.size());
-        for (std::size_t at = first; at < last; ++at) {
-            MapHex& hex = grid[at];
+        const std::size_t count = std::min(Block, grid.size() - first);
+        for (std::size_t at = 0; at < count; ++at) {
+            MapHex& hex = made[at];
             hex = MapHex();
-            hex.terrain = static_cast<TerrainType>(planes.terrain[at]);
-            hex.level = planes.elevation[at];
+            hex.terrain = static_cast<TerrainType>(planes.terrain[first + at]);
+            sum += planes.terrain[first + at];
+            hex.level = planes.elevation[first + at];
         }
         for (std::size_t k = 0; k < planes.layers.size(); ++k) {
             if (!planes.given[k])
                 continue;
-            const std::uint8_t* const values = planes.layers[k].data();
-            for (std::size_t at = first; at < last; ++at)
-                grid[at].hexsides[k] = DirectionSet(values[at]);
+            const std::uint8_t* const values = planes.layers[k].data() + first;
+            for (std::size_t at = 0; at < count; ++at) {
+                made[at].hexsides[k] = DirectionSet(values[at]);
+                sum += values[at];
+            }
         }
+        std::memcpy(static_cast<void*>(grid.data() + first), made.data(), count * sizeof(MapHex));
     }
+    return sum;
 }
 
 bool Map::ReadLayers(LineReader& in, std::string& line, GridPlanes& planes)

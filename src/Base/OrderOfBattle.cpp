@@ -264,12 +264,12 @@ bool OrderOfBattle::Read(std::istream& in, const std::string& sourceName, FileEr
 
 bool OrderOfBattle::ReadVersion(ItemReader& in)
 {
-    XCString word;
+    std::string word;
     if (!in.Word(word))
         return in.Refuse("the file is empty; it must begin with its version, 1 or 2");
     if (word != "1" && word != "2")
-        return in.Refuse(std::string("the file must begin with its version, 1 or 2, not \"") + word.Text() + "\"");
-    _version = word.Text()[0] - '0';
+        return in.Refuse(std::string("the file must begin with its version, 1 or 2, not \"") + word + "\"");
+    _version = word[0] - '0';
     return true;
 }
 
@@ -277,7 +277,7 @@ bool OrderOfBattle::ReadItems(ItemReader& in, int& variant)
 {
     if (!ReadVersion(in))
         return false;
-    XCString nationWord;
+    std::string nationWord;
     while (in.Word(nationWord))
         if (!ReadTopLevelItem(in, nationWord, variant))
             return false;
@@ -290,12 +290,12 @@ bool OrderOfBattle::ReadItems(ItemReader& in, int& variant)
     return true;
 }
 
-bool OrderOfBattle::ReadTopLevelItem(ItemReader& in, const XCString& nationWord, int& variant)
+bool OrderOfBattle::ReadTopLevelItem(ItemReader& in, const std::string& nationWord, int& variant)
 {
     int wordVariant = 0;
-    const int code = NationOfWord(nationWord.Text(), wordVariant);
+    const int code = NationOfWord(nationWord.c_str(), wordVariant);
     if (code < 0)
-        return in.Refuse(std::string("unknown nation \"") + nationWord.Text() + "\"");
+        return in.Refuse(std::string("unknown nation \"") + nationWord + "\"");
     // Slot 1 belongs to the French side: a file that named another nation first would
     // put that nation on the French side.
     if (_slotCount == 0 && code != NationFrench)
@@ -303,12 +303,12 @@ bool OrderOfBattle::ReadTopLevelItem(ItemReader& in, const XCString& nationWord,
     if (wordVariant != 0)
         variant = wordVariant;
     const int slot = SlotOfNation(code);
-    XCString kind;
+    std::string kind;
     if (!in.Word(kind))
-        return in.Refuse(std::string("the file ends after the nation \"") + nationWord.Text() + "\"");
-    std::unique_ptr<Item> item = Item::Create(code, slot, kind.Text(), nullptr, _version < CurrentVersion);
+        return in.Refuse(std::string("the file ends after the nation \"") + nationWord + "\"");
+    std::unique_ptr<Item> item = Item::Create(code, slot, kind.c_str(), nullptr, _version < CurrentVersion);
     if (!item)
-        return in.Refuse(std::string("unknown item kind \"") + kind.Text() + "\"");
+        return in.Refuse(std::string("unknown item kind \"") + kind + "\"");
     Item& read = *item;
     AppendTopLevel(std::move(item));
     return read.Read(in);

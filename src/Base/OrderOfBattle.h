@@ -87,7 +87,7 @@ public:
 private:
     bool ReadItems(ItemReader& in, int& variant);
     bool ReadVersion(ItemReader& in);
-    bool ReadTopLevelItem(ItemReader& in, const XCString& nationWord, int& variant);
+    bool ReadTopLevelItem(ItemReader& in, const std::string& nationWord, int& variant);
     void WriteDefaultSupply(std::ostream& out, int slot) const;
     // Appends the path of an item and answers true when the item is in this tree.
     bool AppendPathInTree(std::string& text, const Item& item) const;

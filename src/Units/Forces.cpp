@@ -64,7 +64,7 @@ void Forces::AllocateGrids()
 {
     const int width = Width();
     const int height = Height();
-    _hexUnits.Allocate(width, height, XCList<UnitState>());
+    _hexUnits.Allocate(width, height);
     _hexState.Allocate(width, height, 0);
     for (HexGrid<std::int32_t>& grid : _spotted)
         grid.Allocate(width, height, 0);
@@ -144,7 +144,7 @@ bool Forces::Load()
 {
     // The order of battle is replaced or cleared below; nothing may keep pointing into it.
     // The grids keep their memory: AllocateGrids sizes them once for the new map.
-    _hexUnits.Clear();
+    _hexUnits.Reset();
     DropItemReferences();
     if (!LoadMapPart() || !LoadOrderOfBattlePart())
         return FailLoad(_loadError);
@@ -181,6 +181,9 @@ bool Forces::LoadOrderOfBattlePart()
         _loadError = OrderOfBattleRefusal(_oobFile.Text(), problem);
         return false;
     }
+    // A load that fails leaves no order of battle (FailLoad), so the old one can go first:
+    // the new one's items then take the memory the old one's gave back.
+    _oob.Clear();
     return ReadOrderOfBattlePath(path, _oob, _loadError);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -27,11 +28,8 @@ public:
         if constexpr (std::is_trivially_copyable_v<T>) {
             // A grid sized again as it was, with the same initial value, needs only the
             // columns that may differ set back: a battle loaded again changes few of them.
-            if (width == _width && height == _height && count == _cells.size() && SameBytes(initial, _initial)) {
-                for (int x = 0; x < width; ++x)
-                    if (_touched[static_cast<std::size_t>(x)] != 0)
-                        std::fill_n(_cells.begin() + static_cast<std::ptrdiff_t>(Offset(x, 0)), height, initial);
-                std::fill(_touched.begin(), _touched.end(), 0);
+            if (IsSized(width, height) && SameValue(initial, _initial)) {
+                ResetTouchedColumns();
                 return;
             }
             // Plain cells are overwritten in place rather than constructed one by one, and a
@@ -49,6 +47,25 @@ public:
         _height = height;
         _initial = initial;
         _touched.assign(static_cast<std::size_t>(width), 0);
+    }
+
+    // Allocate with the grid's own initial value (a value-initialized cell for a new grid):
+    // a grid sized again as it was only has the columns that may differ set back.
+    void Allocate(int width, int height)
+    {
+        if (IsSized(width, height)) {
+            Reset();
+            return;
+        }
+        const T initial = _initial;
+        Allocate(width, height, initial);
+    }
+
+    // Every cell back to the initial value; the size and the memory stay.
+    void Reset()
+    {
+        _edits.NoteEdit();
+        ResetTouchedColumns();
     }
 
     // Drops every cell but keeps the memory for the next Allocate; no hex until then.
@@ -80,7 +97,7 @@ public:
             cell = value;
         bool initial = false;
         if constexpr (std::is_trivially_copyable_v<T>)
-            initial = SameBytes(value, _initial);
+            initial = SameValue(value, _initial);
         _touched.assign(_touched.size(), initial ? 0 : 1);
     }
 
@@ -143,9 +160,27 @@ public:
     }
 
 private:
-    static bool SameBytes(const T& left, const T& right)
+    bool IsSized(int width, int height) const
     {
-        return std::memcmp(static_cast<const void*>(&left), static_cast<const void*>(&right), sizeof(T)) == 0;
+        return width == _width && height == _height &&
+               _cells.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    }
+    void ResetTouchedColumns()
+    {
+        for (int x = 0; x < _width; ++x)
+            if (_touched[static_cast<std::size_t>(x)] != 0)
+                std::fill_n(_cells.begin() + static_cast<std::ptrdiff_t>(Offset(x, 0)), _height, _initial);
+        std::fill(_touched.begin(), _touched.end(), 0);
+    }
+
+    // Equal by the cell's own comparison where it has one: the bytes of a cell with padding
+    // (a struct of ints and a bool) may differ between two equal values.
+    static bool SameValue(const T& left, const T& right)
+    {
+        if constexpr (std::equality_comparable<T>)
+            return left == right;
+        else
+            return std::memcmp(static_cast<const void*>(&left), static_cast<const void*>(&right), sizeof(T)) == 0;
     }
     static bool IsAllZeroBytes(const T& value)
     {

@@ -20,9 +20,9 @@ std::unique_ptr<Item> MakeItem(const std::string& line)
 {
     std::istringstream in(line);
     ItemReader reader(in, "item");
-    XCString code;
+    std::string code;
     EXPECT_TRUE(reader.Word(code));
-    std::unique_ptr<Item> item(Item::Create(NationFrench, 1, code.Text(), nullptr, false));
+    std::unique_ptr<Item> item(Item::Create(NationFrench, 1, code.c_str(), nullptr, false));
     EXPECT_NE(item, nullptr) << line;
     if (item) {
         EXPECT_TRUE(item->Read(reader)) << reader.Error().Text();

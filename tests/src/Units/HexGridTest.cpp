@@ -75,6 +75,28 @@ TEST(HexGrid, SizingAgainAsItWasSetsBackEveryChangedColumn)
     ExpectEveryCell(grid, -1, "again with that value");
 }
 
+// Reset, and Allocate without a value, give every cell the value of the last Allocate,
+// for cells that are not copied byte for byte too: at the same size and at another.
+TEST(HexGrid, ResetAndSizingWithTheGridsOwnValueGiveTheLastInitialValue)
+{
+    HexGrid<std::string> grid;
+    grid.Allocate(2, 2);
+    ExpectEveryCell(grid, std::string(), "a new grid sized with its own value");
+    grid.Allocate(4, 3, "x");
+    grid.At(1, 2) = "changed";
+    grid[3][0] = "changed";
+    grid.Reset();
+    ExpectEveryCell(grid, std::string("x"), "after Reset");
+    grid.At(0, 1) = "changed";
+    grid.Allocate(4, 3);
+    ExpectEveryCell(grid, std::string("x"), "sized again as it was");
+    grid.At(2, 2) = "changed";
+    grid.Allocate(5, 2);
+    EXPECT_EQ(grid.Width(), 5);
+    EXPECT_EQ(grid.Height(), 2);
+    ExpectEveryCell(grid, std::string("x"), "sized anew");
+}
+
 } // namespace
 
 // The columns each kind of access leaves marked as possibly changed: every access that can
