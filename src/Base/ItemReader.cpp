@@ -3,17 +3,25 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 namespace {
 
 // Tabs indent lines; every other control character marks a damaged file.
-bool IsControl(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && c != '\t') || byte == 0x7F;
-}
+constexpr bool IsControlByte(unsigned byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+
+// The answer for every byte, so that a line is checked with one look-up a character.
+constexpr std::array<std::uint8_t, 256> ControlBytes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned byte = 0; byte < table.size(); ++byte)
+        table[byte] = IsControlByte(byte) ? 1 : 0;
+    return table;
+}();
+
+bool IsControl(char c) { return ControlBytes[static_cast<unsigned char>(c)] != 0; }
 
 } // namespace
 
@@ -35,10 +43,10 @@ bool ItemReader::CheckLine()
 {
     // Every line is asked at once, without a branch for each character; only a damaged one
     // is looked at again for the character to name.
-    bool holdsControl = false;
+    unsigned holdsControl = 0;
     for (const char c : _line)
-        holdsControl |= IsControl(c);
-    if (!holdsControl)
+        holdsControl |= ControlBytes[static_cast<unsigned char>(c)];
+    if (holdsControl == 0)
         return true;
     const char c = *std::find_if(_line.begin(), _line.end(), IsControl);
     return Refuse("the line holds a control character (code " + std::to_string(static_cast<unsigned char>(c)) + ")");
