@@ -29,21 +29,43 @@ bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, FileError& erro
     return ReadOrderOfBattlePath(path, oob, error);
 }
 
-bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, FileError& error)
+namespace {
+
+std::unique_ptr<std::istream> OpenOrderOfBattle(const std::string& path, FileError& error)
 {
     std::string refusal;
-    const std::unique_ptr<std::istream> in = OpenDataFile(path, "order-of-battle file", refusal);
-    if (!in) {
+    std::unique_ptr<std::istream> in = OpenDataFile(path, "order-of-battle file", refusal);
+    if (!in)
         error = WholeFileError(path, refusal);
+    return in;
+}
+
+bool ReadOpened(std::istream& in, const std::string& path, OrderOfBattle& oob, FileError& error)
+{
+    if (!oob.Read(in, path, error))
         return false;
-    }
-    if (!oob.Read(*in, path, error))
-        return false;
-    if (in->bad()) {
+    if (in.bad()) {
         error = FileError{path, 0, {}, "the file could not be read to its end"};
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, FileError& error)
+{
+    const std::unique_ptr<std::istream> in = OpenOrderOfBattle(path, error);
+    return in && ReadOpened(*in, path, oob, error);
+}
+
+bool ReadOrderOfBattleInPlace(const std::string& path, OrderOfBattle& oob, FileError& error)
+{
+    const std::unique_ptr<std::istream> in = OpenOrderOfBattle(path, error);
+    if (!in)
+        return false;
+    oob.Clear();
+    return ReadOpened(*in, path, oob, error);
 }
 
 bool WriteOrderOfBattlePath(const std::string& path, const OrderOfBattle& oob, std::string& error)

@@ -20,6 +20,10 @@ FileError OrderOfBattleRefusal(const char* name, const std::string& problem);
 [[nodiscard]] bool ReadOrderOfBattleFile(const char* name, OrderOfBattle& oob, FileError& error);
 // Reads the file at path as it is given (a file a designer names on the command line).
 [[nodiscard]] bool ReadOrderOfBattlePath(const std::string& path, OrderOfBattle& oob, FileError& error);
+// ReadOrderOfBattlePath for a reader that keeps nothing of oob when the read fails: oob is
+// emptied once the file is open, so that the new items take the memory the old ones gave
+// back. On failure oob is empty, unless the file could not be opened.
+[[nodiscard]] bool ReadOrderOfBattleInPlace(const std::string& path, OrderOfBattle& oob, FileError& error);
 // Writes oob to path through a temporary file that replaces path only when every line
 // was written; a failure leaves an earlier file at path as it was.
 bool WriteOrderOfBattlePath(const std::string& path, const OrderOfBattle& oob, std::string& error);

@@ -181,10 +181,8 @@ bool Forces::LoadOrderOfBattlePart()
         _loadError = OrderOfBattleRefusal(_oobFile.Text(), problem);
         return false;
     }
-    // A load that fails leaves no order of battle (FailLoad), so the old one can go first:
-    // the new one's items then take the memory the old one's gave back.
-    _oob.Clear();
-    return ReadOrderOfBattlePath(path, _oob, _loadError);
+    // A load that fails leaves no order of battle (FailLoad), so the old one can go first.
+    return ReadOrderOfBattleInPlace(path, _oob, _loadError);
 }
 
 bool Forces::ResolveHeld(ResolvedFile& found, const char* folder, const XCString& held, std::string& path,

@@ -457,6 +457,9 @@ TEST(MapFileTest, RefusedLoadLeavesTheMapForTheNextLoad)
     EXPECT_EQ(error.Text(), FixturePath("no-such.map") + ": no such map file");
     EXPECT_FALSE(ReadText(map, ReplaceFirst(Fixture("demo.map"), "oo   e", "oo   "), error));
     ExpectSameMap(ridge, map);
+    // A whole grid read and stored, but refused by its checksum.
+    EXPECT_FALSE(ReadText(map, ReplaceFirst(Fixture("demo-v3.map"), " 987\n", " 988\n"), error));
+    ExpectSameMap(ridge, map);
     ASSERT_TRUE(map.LoadMapFile(FixturePath("demo.map"), error)) << error;
     ExpectSameMap(ReadGood(Fixture("demo.map")), map);
 }

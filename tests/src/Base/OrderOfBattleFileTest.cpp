@@ -269,6 +269,27 @@ TEST(OrderOfBattleFile, RefusedFileLeavesTheOldOrderOfBattle)
     EXPECT_EQ(Written(oob), before);
 }
 
+// Read in place, the old order of battle goes once the file is open: a file that is missing
+// leaves it, a damaged one leaves none, and a good one is read whole.
+TEST(OrderOfBattleFile, ReadInPlaceKeepsTheOldOneOnlyWhenTheFileCannotBeOpened)
+{
+    const std::string good = TestHome().WriteFile("OOBs/in-place.oob", FixtureText("demo.oob"));
+    const std::string text = FixtureText("demo.oob");
+    const std::string damaged =
+        TestHome().WriteFile("OOBs/in-place-cut.oob", text.substr(0, text.rfind("\tEnd\nBritish S")));
+    OrderOfBattle oob;
+    FileError error;
+    ASSERT_TRUE(ReadOrderOfBattleInPlace(good, oob, error)) << error;
+    const std::string before = Written(oob);
+    EXPECT_FALSE(ReadOrderOfBattleInPlace(TestHome() / "OOBs/no-such.oob", oob, error));
+    EXPECT_EQ(Written(oob), before);
+    EXPECT_FALSE(ReadOrderOfBattleInPlace(damaged, oob, error));
+    EXPECT_EQ(oob.SlotCount(), 0);
+    EXPECT_EQ(oob.FindByPath("1"), nullptr);
+    ASSERT_TRUE(ReadOrderOfBattleInPlace(good, oob, error)) << error;
+    EXPECT_EQ(Written(oob), before);
+}
+
 // A stream buffer that takes nothing, as a full disk does.
 class FullDisk : public std::streambuf {
 protected:
