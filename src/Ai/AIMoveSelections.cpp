@@ -71,9 +71,7 @@ HexPos AIMove::WalkRoute(const XCList<HexPos>& route, int positions[], int& coun
                          const WalkChecks& checks)
 {
     // The route may be the path list itself, which the walk rewrites.
-    std::vector<HexPos> hexes;
-    for (const auto* node = route.First(); node; node = node->_next)
-        hexes.push_back(node->_item);
+    std::vector<HexPos> hexes = ItemsOf(route);
     pathHexes.Clear();
     if (hexes.empty())
         return HexPos(-1, -1);

@@ -19,14 +19,6 @@ constexpr int TypicalNeighbours = 6;
 // The formed distance beyond which cavalry pays only its allowance to enter obstruction.
 constexpr int FarFromFormedEnemy = 15;
 
-std::vector<HexPos> HexesOf(const XCList<HexPos>& list)
-{
-    std::vector<HexPos> hexes;
-    for (const auto* node = list.First(); node; node = node->_next)
-        hexes.push_back(node->_item);
-    return hexes;
-}
-
 int PikeIndex() { return LayerIndex(HexsideLayer::Pike); }
 int ClearIndex() { return static_cast<int>(TerrainType::Clear); }
 int MarshIndex() { return static_cast<int>(TerrainType::Marsh); }
@@ -130,7 +122,7 @@ int MinPath::ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& h
         } else {
             steps = SolverShortPath(hexList, cost, kind, mode, budgetMs);
             if (keeps && _lastResult != astar::PathResult::TimedOut)
-                _keptAnswers.Keep(query, {steps, cost, _lastResult, HexesOf(hexList)});
+                _keptAnswers.Keep(query, {steps, cost, _lastResult, ItemsOf(hexList)});
         }
         LogQuery("SHRT", steps, began);
         return steps;

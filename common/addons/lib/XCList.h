@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <type_traits>
+#include <vector>
 
 // The node layout is part of the interface: callers walk the nodes directly from
 // First() along _next. The first node's _back points to the last node (a single
@@ -191,3 +192,12 @@ public:
 private:
     Node* _first = nullptr;
 };
+
+// Copies of the list's items, in order.
+template <typename T> std::vector<T> ItemsOf(const XCList<T>& list)
+{
+    std::vector<T> items;
+    for (const auto* node = list.First(); node; node = node->_next)
+        items.push_back(node->_item);
+    return items;
+}

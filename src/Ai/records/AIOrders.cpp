@@ -13,14 +13,6 @@
 
 namespace {
 
-std::vector<AIOrder> Copied(const XCList<AIOrder>& list)
-{
-    std::vector<AIOrder> orders;
-    for (const auto* node = list.First(); node; node = node->_next)
-        orders.push_back(node->_item);
-    return orders;
-}
-
 // below lies under above and is a different item.
 bool LiesBelow(const Item* below, const Item* above)
 {
@@ -144,7 +136,7 @@ bool AIOrders::SequenceLess(const AIOrder& a, const AIOrder& b)
 void AIOrders::SortSide(int side)
 {
     XCList<AIOrder>& list = Orders(side);
-    std::vector<AIOrder> orders = Copied(list);
+    std::vector<AIOrder> orders = ItemsOf(list);
     const bool numbered =
         std::any_of(orders.begin(), orders.end(), [](const AIOrder& order) { return order.sequence != 0; });
     if (!numbered || orders.size() < 2)
@@ -202,7 +194,7 @@ void AIOrders::ClearAreas(int side)
 
 std::ostream& AIOrders::WriteSide(std::ostream& out, int side, const OrderOfBattle& oob) const
 {
-    std::vector<AIOrder> orders = Copied(Orders(side));
+    std::vector<AIOrder> orders = ItemsOf(Orders(side));
     std::stable_sort(orders.begin(), orders.end(), SequenceLess);
     WriteInt(out, static_cast<int>(orders.size()));
     out << '\n';
