@@ -107,7 +107,7 @@ void PlayAndCompare()
     std::this_thread::sleep_for(std::chrono::seconds(3));
 
     ASSERT_TRUE(host.RunMenu(FileMenu, SaveAs));
-    ASSERT_TRUE(host.AnswerFileDialog("host.btx"));
+    ASSERT_TRUE(host.AnswerFileDialog("Save As", "host.btx"));
     ASSERT_TRUE(host.WaitForFile("Saves/host.btx"));
     ASSERT_TRUE(host.RunMenu(FileMenu, Exit));
     ASSERT_TRUE(host.WaitForExit(20000).has_value());
@@ -116,7 +116,7 @@ void PlayAndCompare()
     ASSERT_TRUE(caller.Fill("Multi-Player Message", {}, ""));
     GameOnScreen::Shoot(shots / "caller-hosts.png");
     ASSERT_TRUE(caller.RunMenu(FileMenu, SaveAs));
-    ASSERT_TRUE(caller.AnswerFileDialog("caller.btx"));
+    ASSERT_TRUE(caller.AnswerFileDialog("Save As", "caller.btx"));
     ASSERT_TRUE(caller.WaitForFile("Saves/caller.btx"));
 
     const std::string hostBattle = BattleOf(host.Home() / "Saves/host.btx");

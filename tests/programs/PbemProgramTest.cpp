@@ -46,59 +46,6 @@ const Side Allies{1, "allies", "Lion of Nassau"};
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// How busy the program is: the processor time its threads have used, in clock ticks, and
-// whether one of them runs or waits for a processor.
-struct Activity {
-    long long ticks = 0;
-    bool running = false;
-};
-
-Activity ActivityOf(pid_t pid)
-{
-    Activity activity;
-    std::error_code gone;
-    for (const fs::directory_entry& task :
-         fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", gone)) {
-        const std::string stat = TempHome::ReadFile((task.path() / "stat").string());
-        // The thread's name, in brackets, may hold blanks: the fields follow the last ")".
-        const std::size_t name = stat.rfind(')');
-        if (name == std::string::npos)
-            continue;
-        std::istringstream fields(stat.substr(name + 1));
-        std::string state;
-        fields >> state;
-        std::string skipped; // from the parent's id to the children's major faults
-        for (int field = 0; field < 10; ++field)
-            fields >> skipped;
-        long long user = 0;
-        long long system = 0;
-        fields >> user >> system;
-        activity.ticks += user + system;
-        activity.running = activity.running || state == "R";
-    }
-    return activity;
-}
-
-// Waits until the program has had nothing to do for a while: none of its threads ran or
-// waited for a processor and its processor time stayed the same. The input just given, a
-// window it opens or a start on a loaded machine keep it busy; waits at most the given time.
-void WaitUntilQuiet(GameOnScreen& game, std::chrono::milliseconds atMost = std::chrono::seconds(20))
-{
-    using Clock = std::chrono::steady_clock;
-    constexpr auto QuietFor = std::chrono::milliseconds(300);
-    Pause(150); // the input just given reaches the program
-    const auto end = Clock::now() + atMost;
-    Activity last = ActivityOf(game.Pid());
-    auto quietSince = Clock::now();
-    while (Clock::now() < end && Clock::now() - quietSince < QuietFor && game.Running()) {
-        Pause(50);
-        const Activity now = ActivityOf(game.Pid());
-        if (now.running || last.running || now.ticks != last.ticks)
-            quietSince = Clock::now();
-        last = now;
-    }
-}
-
 std::string Contents(const fs::path& file) { return TempHome::ReadFile(file.string()); }
 
 void WriteContents(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
@@ -194,7 +141,7 @@ void ClickStack(GameOnScreen& game, const Hex& from, const Hex& to, bool choose 
     if (!window)
         return;
     game.Press(*window, "1");
-    WaitUntilQuiet(game);
+    game.WaitUntilQuiet();
     const auto [fromX, fromY] = WindowPoint(from);
     const auto [toX, toY] = WindowPoint(to);
     if (choose) {
@@ -204,7 +151,7 @@ void ClickStack(GameOnScreen& game, const Hex& from, const Hex& to, bool choose 
         Pause(300);
     }
     game.ClickIn(*window, toX, toY, 3);
-    WaitUntilQuiet(game);
+    game.WaitUntilQuiet();
 }
 
 // A fire the script makes in a turn of its side, after the shuttle's move: a stack goes
@@ -386,7 +333,7 @@ TurnSeen Play(GameOnScreen& game, const std::string& key, const std::string& sho
     bool battleAlone = false;
     const auto end = std::chrono::steady_clock::now() + (stopAtGreeting == 0 ? TurnTime : TurnsAtOneScreenTime);
     for (int step = 0; std::chrono::steady_clock::now() < end && game.Running(); ++step) {
-        WaitUntilQuiet(game);
+        game.WaitUntilQuiet();
         bool answered = false;
         bool battleShows = false;
         for (const auto& [window, title] : game.Windows()) {
