@@ -272,7 +272,7 @@ void ApplWindow::ReleaseWindowDrawing()
 void ApplWindow::ShowMessage(const char* text)
 {
     SetStatusText(text);
-    if (_beepOnError) {
+    if (_view->_beepOnError) {
         QApplication::beep();
     }
 }
