@@ -330,7 +330,6 @@ private:
     int _campaignSide;
     bool _created = false;
     bool _destroyed = false;
-    bool _roaming = false;
     std::string _lastMusic;
     std::string _lastBackground;
     XCList<HexPos> _reachableHexes;
