@@ -26,6 +26,7 @@
 #include <QMenuBar>
 
 #include <QPaintEvent>
+#include <QTimer>
 #include <QToolBar>
 
 bool _firstPaint = true;
@@ -120,8 +121,8 @@ void ApplWindow::RegisterCommands()
         [this] { return _fullScreenMap; });
     c.SetKeys(FullScreenMap, {QKeySequence(Qt::Key_Backslash)});
     c.Add(
-        RoamingMode, "Toggle Mouse Roaming Mode (R)\nRoaming Mode (R)", [this] { _roaming = !_roaming; }, {},
-        [this] { return _roaming; });
+        RoamingMode, "Toggle Mouse Roaming Mode (R)\nRoaming Mode (R)",
+        [this] { _view->SetRoaming(!_view->Roaming()); }, {}, [this] { return _view->Roaming(); });
     c.SetKeys(RoamingMode, {QKeySequence(Qt::Key_R)});
     c.Add(ContinuousMode, nullptr, [this] {
         _continuous = !_continuous;
@@ -163,6 +164,10 @@ bool ApplWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched == _view->viewport()) {
         OnFirstPaint();
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == _view->viewport() && _view->Roaming()) {
+        // The click ends roaming in the view: the button shows it once the click is done.
+        QTimer::singleShot(0, this, [this] { _commands->UpdateStates(); });
     }
     return XCWindow::eventFilter(watched, event);
 }
@@ -272,7 +277,7 @@ void ApplWindow::ReleaseWindowDrawing()
 void ApplWindow::ShowMessage(const char* text)
 {
     SetStatusText(text);
-    if (_beepOnError) {
+    if (_view->_beepOnError) {
         QApplication::beep();
     }
 }

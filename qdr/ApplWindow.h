@@ -330,10 +330,6 @@ private:
     int _campaignSide;
     bool _created = false;
     bool _destroyed = false;
-    // The settings the view's unit and mouse layers take over.
-    bool _beepOnError = true;
-    bool _smoothScroll = false;
-    bool _roaming = false;
     std::string _lastMusic;
     std::string _lastBackground;
     XCList<HexPos> _reachableHexes;
