@@ -234,7 +234,10 @@ TEST_F(FileMenuTest, ADamagedOrForeignBattleFileLeavesTheOpenBattleAsItWas)
         home.Write("Saves/bad.btl", contents);
         home.Dialogs().QueueAnswer(home.Path("Saves/bad.btl"));
         window->Commands().Run(FileMenu::FileOpen);
-        EXPECT_EQ(home.BoxTexts().back(), "Error reading battle file");
+        // The box names the file and what is wrong with it after its first line.
+        const std::string first = "Error reading battle file\n" + home.Path("Saves/bad.btl");
+        EXPECT_EQ(home.BoxTexts().back().substr(0, first.size()), first);
+        EXPECT_GT(home.BoxTexts().back().size(), first.size() + 4);
         EXPECT_EQ(home.Boxes().Shown().back().caption, "File Read Error");
         EXPECT_EQ(window->FileName(), home.Path("Saves/good.btl"));
         EXPECT_EQ(BattleText(window->Engine()), good);
@@ -295,7 +298,8 @@ TEST_F(FileMenuTest, AScenarioThatFailsToReadKeepsTheBattleAndIsNotPlayed)
     home.Write("Scenarios/broken.scn", scenario.substr(0, scenario.size() / 3));
     AnswerStartOptions();
     EXPECT_FALSE(window->OpenScenario("broken.scn"));
-    EXPECT_EQ(home.BoxTexts().back(), "Error reading scenario file");
+    const std::string first = "Error reading scenario file\nScenarios/broken.scn, line ";
+    EXPECT_EQ(home.BoxTexts().back().substr(0, first.size()), first);
     EXPECT_EQ(BattleText(window->Engine()), kept);
     EXPECT_FALSE(window->IsModified());
     // A missing scenario is passed over without a word.
@@ -340,7 +344,7 @@ TEST_P(StartUpTest, OpensWhatTheStartAsksFor)
     EXPECT_EQ(shown, c.dialogs);
     EXPECT_EQ(window->Engine().Title().Text(), std::string(c.title));
     const std::string box = home.Boxes().Shown().size() > boxesBefore ? home.BoxTexts().back() : "";
-    EXPECT_EQ(box, c.box);
+    EXPECT_EQ(box.substr(0, box.find('\n')), c.box); // the line after it names the file and the cause
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -75,7 +75,8 @@ TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
     ASSERT_TRUE(viewer->StartReplay(path));
     viewer->Commands().Run(1609);
     ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay"); }, 20000));
-    EXPECT_FALSE(BoxShown("Error reading from replay file"));
+    for (const ShownBox& box : _boxes->Shown())
+        EXPECT_EQ(box.text.rfind("Error reading from replay file", 0), std::string::npos) << box.text;
     EXPECT_EQ(viewer->BattleText(), played);
     EXPECT_FALSE(viewer->IsReplaying());
     std::filesystem::remove(path);

@@ -254,10 +254,12 @@ TEST_F(ModemMenuTest, ADamagedRecordStopsWithTheReadErrorAndAMissingFileWithTheO
     }
     ASSERT_TRUE(window->StartReplay(path));
     ASSERT_TRUE(WaitFor([&] { return !window->IsReplaying() && BoxShown("End of Battle Replay", "Replay Message"); }));
-    EXPECT_TRUE(BoxShown("Error reading from replay file", "Replay Error"));
+    EXPECT_TRUE(
+        BoxShown("Error reading from replay file\n" + path + ": message 2 is damaged or not one this game plays",
+                 "Replay Error"));
     std::filesystem::remove(path);
     EXPECT_FALSE(window->StartReplay(path));
-    EXPECT_TRUE(BoxShown("Error opening replay file", "Replay Error"));
+    EXPECT_TRUE(BoxShown("Error opening replay file\n" + path + ": no such replay file", "Replay Error"));
 }
 
 TEST_F(ModemMenuTest, AReportOnTheMapAfterAFireReportedOnTheMapWaitsTheFireDelay)
@@ -294,7 +296,9 @@ TEST_F(ModemMenuTest, AReportOnTheMapAfterAFireReportedOnTheMapWaitsTheFireDelay
     }
     ASSERT_TRUE(window->StartReplay(path));
     ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay", "Replay Message"); }));
-    EXPECT_TRUE(BoxShown("Error reading from replay file", "Replay Error"));
+    EXPECT_TRUE(
+        BoxShown("Error reading from replay file\n" + path + ": message 1 is damaged or not one this game plays",
+                 "Replay Error"));
     std::filesystem::remove(path);
 }
 
