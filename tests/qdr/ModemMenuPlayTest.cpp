@@ -223,8 +223,8 @@ TEST_P(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
     ASSERT_TRUE(WaitFor([&] { return host->Chat()->History() == "Caller: hello"; }));
     host->Chat()->MessageEdit()->setText("welcome");
     QTest::keyClick(host->Chat()->MessageEdit(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return caller->Chat()->History() == "Caller: hello\nHost: welcome"; }));
-    EXPECT_EQ(host->Chat()->History(), "Caller: hello\nHost: welcome");
+    ASSERT_TRUE(WaitFor([&] { return caller->Chat()->History() == "Caller: hello\r\nHost: welcome"; }));
+    EXPECT_EQ(host->Chat()->History(), "Caller: hello\r\nHost: welcome");
 }
 
 TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitchesSides)
