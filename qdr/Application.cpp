@@ -104,6 +104,8 @@ bool Application::InitInstance()
 
 int Application::ExitInstance()
 {
+    // A campaign battle may have stopped being one (its turn file was given up).
+    _options.campaign = _options.campaign && _window->IsCampaign();
     _window.reset();
     RelaunchWithResult();
     return 0;
