@@ -215,6 +215,9 @@ protected:
     virtual void RegisterCommands();
     // The first paint: runs the start-up action, once in the life of the process.
     void OnFirstPaint();
+    // The battle is no longer one of a campaign: its close saves nothing and the launcher
+    // gets no result.
+    void EndCampaign() { _campaign = false; }
     void RegisterOptions();
     void SaveOptions();
     // The toolbar of the options "toolbartype" and "toolbarcategory".

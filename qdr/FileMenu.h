@@ -38,6 +38,7 @@ public:
     void SaveAs() override;
     void OnNew() override;
     bool ReadDocument(std::istream& in, const char* path) override;
+    std::string ReadFailure(const std::string& path) const override;
     bool WriteDocument(std::ostream& out) override;
     void GetOpenParams(XCFileDialogParams& params) override;
     void GetSaveParams(XCFileDialogParams& params) override;
@@ -88,7 +89,8 @@ private:
     std::string AskForFile(FileDialogRequest::Kind kind, const XCFileDialogParams& params);
     // Reads the battle file at path; the path becomes the document's once read.
     bool ReadBattleFile(const std::string& path);
-    bool ReadByMode(std::istream& in);
+    // The path names the file in the reader's errors.
+    bool ReadByMode(std::istream& in, const std::string& path);
     // The view, panel and status after the engine's battle was put back.
     void ShowKeptBattle();
     // The start of the mode (network sessions, play by e-mail, hot seat).
@@ -107,6 +109,8 @@ private:
     bool _startingUp = false;
     // The values of the command line or the file selection.
     std::string _startFile;
+    // What the engine found wrong in the battle file last refused, "" for none.
+    std::string _readFailure;
     MultiPlayerMode _startMode;
     bool _startIsBattle;
 };

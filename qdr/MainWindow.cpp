@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "ProgramAccel.h"
 #include "StartValues.h"
+#include "ToolCommandLine.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -106,7 +107,7 @@ void MainWindow::RegisterCommands()
 
 std::string MainWindow::AboutText()
 {
-    return _Game + " " + VersionText +
+    return _Game + " " + ToolVersion() +
            "\r\nA tactical game of the horse-and-musket era on a hex map.\r\n"
            "Kelvane LLC";
 }

@@ -311,6 +311,8 @@ private:
     std::string _playerName;
     RecordWriter _log;
     std::ifstream _replayFile;
+    std::string _replayPath;   // the file being replayed, for its error box
+    int _replayedMessages = 0; // the messages read from it so far
     std::unique_ptr<RecordReader> _replayReader;
     std::unique_ptr<WaitCursor> _waitCursor;
     bool _showReports = true;

@@ -176,6 +176,7 @@ bool ModemMenu::ReadPbemFile(std::istream& in)
         answer = MessageBoxX(question.c_str(), "Replay Message", BoxYesNoCancel);
         update();
         if (answer == AnswerCancel && IsCampaign()) {
+            EndCampaign();
             QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
             return true;
         }

@@ -5,8 +5,10 @@
 
 #include "Auxiliary.h"
 #include "BtxFile.h"
+#include "DataFileOpener.h"
 #include "FileDialogService.h"
 #include "MessageBox.h"
+#include "TextHelpers.h"
 #include "WaitCursor.h"
 #include "XCFileDialogParams.h"
 
@@ -113,7 +115,8 @@ bool ModemMenu::OpenRecordFile()
         return false;
     }
     if (!_log.Open(*path)) {
-        MessageBoxX("Error opening replay file", "Replay Error", BoxOk);
+        MessageBoxX(WithCause("Error opening replay file", *path + ": it cannot be written").c_str(), "Replay Error",
+                    BoxOk);
         return false;
     }
     return true;
@@ -122,7 +125,7 @@ bool ModemMenu::OpenRecordFile()
 void ModemMenu::CloseLog()
 {
     if (_log.IsOpen() && !_log.Close())
-        MessageBoxX("Error closing log file", "Modem Error", BoxOk);
+        MessageBoxX("Error closing replay file", "Modem Error", BoxOk);
 }
 
 // ---- Replay ----
@@ -134,9 +137,13 @@ bool ModemMenu::StartReplay(const std::string& path)
         CloseReplay();
     _replayFile.open(path, std::ios::binary);
     if (!_replayFile.is_open()) {
-        MessageBoxX("Error opening replay file", "Replay Error", BoxOk);
+        _replayFile.clear();
+        MessageBoxX(WithCause("Error opening replay file", OpenFailureOf(path, "replay file")).c_str(), "Replay Error",
+                    BoxOk);
         return false;
     }
+    _replayPath = path;
+    _replayedMessages = 0;
     _replayReader = std::make_unique<RecordReader>(_replayFile);
     _pacer.Start();
     IsReplaying();
@@ -180,6 +187,7 @@ bool ModemMenu::ReplayNextMessage()
     if (!_replayReader)
         return false;
     std::string message;
+    ++_replayedMessages;
     switch (_replayReader->Next(message)) {
     case RecordReader::Status::Message: HandleMessage(message); return true;
     case RecordReader::Status::Damaged: ReplayReadError(); return true;
@@ -193,7 +201,9 @@ void ModemMenu::ReplayReadError()
     if (IsNetworkMode())
         return;
     CloseReplay();
-    MessageBoxX("Error reading from replay file", "Replay Error", BoxOk | BoxIconStop);
+    const std::string cause =
+        _replayPath + ": message " + std::to_string(_replayedMessages) + " is damaged or not one this game plays";
+    MessageBoxX(WithCause("Error reading from replay file", cause).c_str(), "Replay Error", BoxOk | BoxIconStop);
     _replayTimer.start(0);
 }
 

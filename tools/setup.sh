@@ -10,10 +10,12 @@ mode=${1:-}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # libclang-rt-dev is the sanitizer and fuzzer run-time of Debian's default clang, whatever its version.
+# xpdf shows the manuals: it takes a named destination on its command line, so each dialog's
+# Help button opens the user's manual at the dialog's section.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev sox libcli11-dev
           clang-format-14 fonts-liberation xvfb xauth xdotool imagemagick groff poppler-utils ffmpeg
-          gstreamer1.0-plugins-good lld)
+          gstreamer1.0-plugins-good lld xpdf)
 
 install_missing() {
   local missing=()

@@ -1,9 +1,11 @@
 // The document window's file flows.
 #include "XCWindow.h"
 
+#include "DataFileOpener.h"
 #include "FileDialogService.h"
 #include "MessageBox.h"
 #include "SafeFileWrite.h"
+#include "TextHelpers.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -115,14 +117,16 @@ bool XCWindow::ReadFile()
     // a Save never writes a half-read document over the file that failed to read.
     std::ifstream in(_filePath, _binary ? std::ios::in | std::ios::binary : std::ios::in);
     if (!in) {
+        const std::string cause = OpenFailureOf(_filePath, "file");
         _filePath = _documentPath;
-        ShowFileError("Unable to open file", ReadErrorCaption);
+        ShowFileError(WithCause("Unable to open file", cause).c_str(), ReadErrorCaption);
         return false;
     }
     in.imbue(std::locale::classic());
     if (!ReadDocument(in, _filePath.c_str())) {
+        const std::string cause = ReadFailure(_filePath);
         _filePath = _documentPath;
-        ShowFileError("Error reading file", ReadErrorCaption);
+        ShowFileError(WithCause("Error reading file", cause).c_str(), ReadErrorCaption);
         return false;
     }
     _documentPath = _filePath;
@@ -219,6 +223,11 @@ bool XCWindow::DocumentFolderWritable() const
     const QFileInfo file(QString::fromStdString(_filePath));
     const QFileInfo folder(_filePath.empty() ? QStringLiteral(".") : file.absolutePath());
     return folder.isDir() && folder.isWritable();
+}
+
+std::string XCWindow::ReadFailure(const std::string& path) const
+{
+    return path + ": the file does not hold a document this window reads";
 }
 
 void XCWindow::ShowFileError(const char* text, const char* caption)

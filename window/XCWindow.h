@@ -33,6 +33,9 @@ public:
     // Read the document from the opened stream of the file at path / write it.
     virtual bool ReadDocument(std::istream& in, const char* path);
     virtual bool WriteDocument(std::ostream& out);
+    // The file and what was wrong with it when the last ReadDocument of the file at path
+    // failed, for the error box.
+    virtual std::string ReadFailure(const std::string& path) const;
     // Fill in the parameters of the open dialog / of the save dialog and of Save.
     virtual void GetOpenParams(XCFileDialogParams& params);
     virtual void GetSaveParams(XCFileDialogParams& params);

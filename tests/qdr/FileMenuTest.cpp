@@ -2,11 +2,14 @@
 // Save As with the scripted file dialogs, the refusals by state, the dialog
 // parameters by mode, damaged files, the start-up cases, the campaign's start and
 // close, and the Selection, Snapshot and Replay commands.
+#include "CommandLine.h"
 #include "DocumentPaths.h"
 #include "FileMenuTestSupport.h"
 #include "GameEvents.h"
 #include "GameOptions.h"
 #include "MapStatus.h"
+#include "MessageBox.h"
+#include "ModemMenuTestSupport.h"
 #include "StartValues.h"
 #include "WindowTestSupport.h"
 
@@ -234,7 +237,10 @@ TEST_F(FileMenuTest, ADamagedOrForeignBattleFileLeavesTheOpenBattleAsItWas)
         home.Write("Saves/bad.btl", contents);
         home.Dialogs().QueueAnswer(home.Path("Saves/bad.btl"));
         window->Commands().Run(FileMenu::FileOpen);
-        EXPECT_EQ(home.BoxTexts().back(), "Error reading battle file");
+        // The box names the file and what is wrong with it after its first line.
+        const std::string first = "Error reading battle file\n" + home.Path("Saves/bad.btl");
+        EXPECT_EQ(home.BoxTexts().back().substr(0, first.size()), first);
+        EXPECT_GT(home.BoxTexts().back().size(), first.size() + 4);
         EXPECT_EQ(home.Boxes().Shown().back().caption, "File Read Error");
         EXPECT_EQ(window->FileName(), home.Path("Saves/good.btl"));
         EXPECT_EQ(BattleText(window->Engine()), good);
@@ -295,7 +301,8 @@ TEST_F(FileMenuTest, AScenarioThatFailsToReadKeepsTheBattleAndIsNotPlayed)
     home.Write("Scenarios/broken.scn", scenario.substr(0, scenario.size() / 3));
     AnswerStartOptions();
     EXPECT_FALSE(window->OpenScenario("broken.scn"));
-    EXPECT_EQ(home.BoxTexts().back(), "Error reading scenario file");
+    const std::string first = "Error reading scenario file\nScenarios/broken.scn, line ";
+    EXPECT_EQ(home.BoxTexts().back().substr(0, first.size()), first);
     EXPECT_EQ(BattleText(window->Engine()), kept);
     EXPECT_FALSE(window->IsModified());
     // A missing scenario is passed over without a word.
@@ -340,7 +347,7 @@ TEST_P(StartUpTest, OpensWhatTheStartAsksFor)
     EXPECT_EQ(shown, c.dialogs);
     EXPECT_EQ(window->Engine().Title().Text(), std::string(c.title));
     const std::string box = home.Boxes().Shown().size() > boxesBefore ? home.BoxTexts().back() : "";
-    EXPECT_EQ(box, c.box);
+    EXPECT_EQ(box.substr(0, box.find('\n')), c.box); // the line after it names the file and the cause
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -409,6 +416,58 @@ TEST_F(FileMenuTest, ACampaignBattleIsSavedAtItsStartAndAtCloseWithoutAQuestion)
     window->Engine()._aiActive = 0;
     window->Commands().Run(FileMenu::FileNew);
     EXPECT_EQ(StatusText(*window), "New battle cannot be started during campaign battle");
+}
+
+// The French turn of a game by e-mail, passed to the Allies: a turn file that asks its
+// receiver whether to watch the replay.
+std::string FrenchTurnFile(DialogAnswers& answers)
+{
+    auto french = MakeFileWindow();
+    french->Commands().Run(ModemMenu::PlayByEmail);
+    answers.Queue("ChooseDialog", [](QDialog& dialog) { ClickControl(dialog, 1); });
+    EXPECT_TRUE(french->OpenScenario("main.scn"));
+    Control& engine = french->Engine();
+    engine.SetTurnPosition(1, MovementPhase, engine.Phase::Turn(), engine.LastTurn());
+    std::ostringstream file;
+    EXPECT_TRUE(french->WritePbemFile(file));
+    return file.str();
+}
+
+TEST_F(FileMenuTest, CancelAtTheReplayQuestionEndsACampaignBattleWithoutASaveOrAResult)
+{
+    const std::string turn = FrenchTurnFile(answers);
+    _pbemCampaignState = 0;
+    auto window = MakeFileWindow("", MultiPlayerMode::PlayByEmail, false, true, 1);
+    ASSERT_EQ(_pbemCampaignState, 1);
+    window->SetMode(MultiPlayerMode::PlayByEmail);
+    home.Boxes().QueueAnswer(AnswerCancel);
+    std::istringstream in(turn);
+    EXPECT_TRUE(window->ReadPbemFile(in));
+    EXPECT_EQ(home.Boxes().Shown().back().text, "Do you want to see the French battle replay?");
+    EXPECT_FALSE(window->IsCampaign());
+    const std::size_t asked = home.Dialogs().Requests().size();
+    ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }));
+    // The close saved nothing, and so asked for no file; the launcher is started without a result.
+    EXPECT_EQ(home.Dialogs().Requests().size(), asked);
+    StartOptions started;
+    started.launched = true;
+    started.campaign = window->IsCampaign();
+    EXPECT_TRUE(RelaunchCommand(started, "/game", -1, _pbemCampaignState).arguments.empty());
+    _pbemCampaignState = 0;
+}
+
+TEST_F(FileMenuTest, NoToTheReplayQuestionStartsTheBackgroundSoundsWithTheTurn)
+{
+    const std::string turn = FrenchTurnFile(answers);
+    auto window = MakeFileWindow();
+    window->Commands().Run(ModemMenu::PlayByEmail);
+    window->StopBackgroundSounds();
+    ASSERT_TRUE(window->LastBackground().empty());
+    home.Boxes().QueueAnswer(AnswerNo);
+    std::istringstream in(turn);
+    ASSERT_TRUE(window->ReadPbemFile(in));
+    EXPECT_FALSE(window->LastBackground().empty());
+    EXPECT_EQ(window->LocalSide(), 1);
 }
 
 TEST_F(FileMenuTest, SelectionOfAScenarioStartsItWithoutAFile)

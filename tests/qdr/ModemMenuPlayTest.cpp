@@ -11,6 +11,7 @@
 #include "MessageBuilder.h"
 #include "ModemMenuTestSupport.h"
 #include "MultiDialog.h"
+#include "PlayerTree.h"
 #include "ScriptedFileDialogService.h"
 #include "Sides.h"
 #include "StartValues.h"
@@ -18,11 +19,13 @@
 #include "XCPeer.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,6 +57,18 @@ int MoveStacks(ModemWindow& window, int count, int side = -1)
     return moved;
 }
 
+// The pixels of the picture in the players' numbers' dark blue, told from black names by their hue.
+int BlueInkPixels(const QImage& picture)
+{
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            ink += qBlue(pixel) - qRed(pixel) > 40 ? 1 : 0;
+        }
+    return ink;
+}
+
 using ModemPlayTest = ModemTest;
 
 TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
@@ -75,7 +90,8 @@ TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
     ASSERT_TRUE(viewer->StartReplay(path));
     viewer->Commands().Run(1609);
     ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay"); }, 20000));
-    EXPECT_FALSE(BoxShown("Error reading from replay file"));
+    for (const ShownBox& box : _boxes->Shown())
+        EXPECT_EQ(box.text.rfind("Error reading from replay file", 0), std::string::npos) << box.text;
     EXPECT_EQ(viewer->BattleText(), played);
     EXPECT_FALSE(viewer->IsReplaying());
     std::filesystem::remove(path);
@@ -222,8 +238,8 @@ TEST_P(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
     ASSERT_TRUE(WaitFor([&] { return host->Chat()->History() == "Caller: hello"; }));
     host->Chat()->MessageEdit()->setText("welcome");
     QTest::keyClick(host->Chat()->MessageEdit(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return caller->Chat()->History() == "Caller: hello\nHost: welcome"; }));
-    EXPECT_EQ(host->Chat()->History(), "Caller: hello\nHost: welcome");
+    ASSERT_TRUE(WaitFor([&] { return caller->Chat()->History() == "Caller: hello\r\nHost: welcome"; }));
+    EXPECT_EQ(host->Chat()->History(), "Caller: hello\r\nHost: welcome");
 }
 
 TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitchesSides)
@@ -264,6 +280,17 @@ TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitc
     QTest::mouseClick(dialog.Button(107), Qt::LeftButton);
     EXPECT_EQ(host->Players()[0].front().name, "Caller");
     EXPECT_TRUE(dialog.List(0)->item(0)->font().bold());
+    // Each line begins with its player's number, the picture the tree marks its organisations with.
+    dialog.List(0)->clearSelection(); // no highlight over the lines
+    const QImage lines = dialog.List(0)->viewport()->grab().toImage();
+    std::array<QImage, 2> numbers;
+    for (int row = 0; row < 2; ++row) {
+        const QRect line = dialog.List(0)->visualItemRect(dialog.List(0)->item(row));
+        numbers[static_cast<std::size_t>(row)] =
+            lines.copy(line.left(), line.top(), PlayerTree::CellWidth, line.height());
+        EXPECT_GT(BlueInkPixels(numbers[static_cast<std::size_t>(row)]), 4) << row;
+    }
+    EXPECT_NE(numbers[0], numbers[1]);
     ASSERT_TRUE(WaitFor([&] { return caller->IsSideCommander(0); }));
     EXPECT_TRUE(BoxShown("You have been promoted to Commander of your side"));
     std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);

@@ -239,12 +239,15 @@ TEST_F(XCWindowTest, FailedReadGoesBackToTheEarlierPathAndLeavesTheDocument)
     struct Case {
         const char* name;
         std::string path;
-        const char* text;
+        // The box's first line, then the file and the cause.
+        std::string text;
         const char* documentAfter;
     };
     const Case cases[] = {
-        {"reader fails", damaged, "Error reading file", "half of dam"},
-        {"file missing", home / "missing.btl", "Unable to open file", "good battle"},
+        {"reader fails", damaged,
+         "Error reading file\n" + damaged + ": the file does not hold a document this window reads", "half of dam"},
+        {"file missing", home / "missing.btl", "Unable to open file\n" + (home / "missing.btl") + ": no such file",
+         "good battle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
