@@ -48,7 +48,7 @@ configure_and_build() {
 # Its committed corpus, fuzz/corpus/NAME (inputs that once crashed it among them), is replayed too.
 fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par"
               "FuzzAIRecords:ai" "FuzzWaveFile:wav" "FuzzDecrypt:" "FuzzBmp:bmp"
-              "FuzzMessage:" "FuzzRecord:btr btx" "FuzzPeerFrame:" "FuzzPbemFile:bte btt"
+              "FuzzMessage:" "FuzzRecord:btr btx" "FuzzPeerFrame:" "FuzzPeerHandshake:" "FuzzPbemFile:bte btt"
               "FuzzSoundTable:dat" "FuzzStartFileDetails:scn btl")
 fuzz_dir="$here/build/fuzz"
 # The short search of the test command: a fixed seed and a fixed number of inputs per target,

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,14 @@
 namespace {
 
 using Mode = MultiPlayerMode;
+
+// A port on 127.0.0.1 where nothing listens at the moment.
+quint16 FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
 
 // Moves up to count stacks of the window's battle one hex down, each as the
 // units layer would: the engine's change, then the move message.
@@ -109,10 +118,15 @@ protected:
         ModemMenu::SetTransportFactory([this]() -> std::unique_ptr<PeerTransport> {
             if (GetParam() == Link::InProcess)
                 return std::make_unique<FakeTransport>(_session);
+            // Limits that hold with every core busy: the waits end when their condition holds.
             PeerSettings settings;
             settings.port = 0;
             settings.loopbackOnly = true;
-            settings.probeMs = 300;
+            settings.probeMs = 30000;
+            settings.connectMs = 30000;
+            settings.firstFrameMs = 30000;
+            settings.handshakeMs = 30000;
+            settings.timeoutMs = 30000;
             return std::make_unique<XCPeer>(settings);
         });
         host = MakeShownWindow<ModemWindow>();
@@ -309,12 +323,41 @@ TEST_P(TwoWindows, ACallerWithoutTheSessionPasswordGetsNothing)
     dialogs.ThenType("103", "guess");
     dialogs.Then(HostAddress());
     caller->Commands().Run(1002);
-    EXPECT_TRUE(BoxShown("Error establishing system as caller"));
+    // The caller is told why, and the host sees whom it turned away.
+    EXPECT_TRUE(BoxShown("The host refused the session password", "Direct Play Error"));
+    EXPECT_FALSE(BoxShown("Error establishing system as caller"));
     EXPECT_EQ(caller->Mode(), Mode::Single);
     EXPECT_EQ(caller->Transport(), nullptr);
-    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(WaitFor([&] { return host->StatusBar().Text().contains("Refused a connection"); }));
+    EXPECT_TRUE(host->StatusBar().Text().endsWith(": wrong session password"))
+        << host->StatusBar().Text().toStdString();
     EXPECT_EQ(caller->BattleText(), before);
     EXPECT_EQ(host->Players()[1].size(), 0u);
+}
+
+TEST_P(TwoWindows, AHostWithoutASessionPasswordIsAskedForOne)
+{
+    DialogScript dialogs;
+    dialogs.ThenType("103", "");
+    dialogs.ThenType("103", "secret");
+    host->Commands().Run(1001);
+    EXPECT_TRUE(
+        BoxShown("A network game needs a session password: every caller must give it to join", "Player Dialog"));
+    EXPECT_TRUE(dialogs.Done());
+    EXPECT_EQ(host->Mode(), Mode::DirectPlayHost);
+}
+
+TEST_P(TwoWindows, ACallerFindingNoHostIsToldThatTheSystemCouldNotCall)
+{
+    DialogScript dialogs;
+    dialogs.ThenType("103", "secret");
+    dialogs.Then([](QDialog& address) {
+        address.findChild<QLineEdit*>("101")->setText(QString("127.0.0.1:%1").arg(FreePort()));
+        address.accept();
+    });
+    caller->Commands().Run(1002);
+    EXPECT_TRUE(BoxShown("Error establishing system as caller", "Direct Play Error"));
+    EXPECT_EQ(caller->Mode(), Mode::Single);
 }
 
 // A caller that cannot apply a message, or refuses an unreadable one, asks the host for its
@@ -358,7 +401,7 @@ TEST_F(ModemPlayTest, HostingWhileRecordingClosesTheRecordWithWholeMessages)
     MoveStacks(*window, 2);
     const std::string recorded = TempHome::ReadFile(path);
     DialogScript dialogs;
-    dialogs.ThenType(nullptr, "");
+    dialogs.ThenType("103", "secret");
     window->Commands().Run(1001);
     EXPECT_EQ(window->Mode(), MultiPlayerMode::DirectPlayHost);
     window->SendHex(3, 3); // goes to the session, not to the record
