@@ -18,7 +18,7 @@ public:
     struct Limits {
         int pending = 16;             // connections in their handshake at once
         int pendingPerAddress = 4;    // of them from one address
-        int firstFrameMs = 2000;      // a connection sends its first frame within this
+        int firstFrameMs = 3000;      // a connection sends its first frame within this
         int handshakeMs = 5000;       // and proves the password within this
         int firstWaitMs = 1000;       // an address waits this long after its first wrong proof,
         int longestWaitMs = 60000;    // twice as long after each further one, up to this

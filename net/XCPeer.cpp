@@ -180,7 +180,13 @@ bool XCPeer::FindHosts(const QString& hostText)
     const bool wasInSession = _inSession;
     _inSession = true; // lets the probe's connection work before a session exists
     PeerLink* probe = OpenLink(address, port, Purpose::Probe);
-    WaitUntil([&] { return probe->stage == PeerLink::Stage::Closed || probe->probeAnswers >= 4; }, _settings.probeMs);
+    // A host that is there answers all four hellos at once; on a busy machine or a slow line
+    // the first answer may take a while, the others follow it.
+    const auto answered = [&](int count) {
+        return [probe, count] { return probe->stage == PeerLink::Stage::Closed || probe->probeAnswers >= count; };
+    };
+    WaitUntil(answered(1), _settings.connectMs);
+    WaitUntil(answered(4), _settings.probeMs);
     if (probe->stage != PeerLink::Stage::Closed)
         probe->Shut(true);
     Sweep();

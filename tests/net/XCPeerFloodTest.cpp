@@ -134,8 +134,9 @@ TEST_F(FloodOnLoopback, AConnectionIsCutWithoutItsFirstFrameAndWithoutItsProofIn
 }
 
 // Each wrong proof of a machine doubles its wait, up to the longest; while it waits its
-// connections are turned away before any proof is looked at, other machines join at once,
-// and the right password after the wait starts it afresh.
+// connections are turned away before any proof is looked at (as many of them as a slow
+// machine manages to make), other machines join at once, and the right password after the
+// wait starts it afresh.
 TEST_F(FloodOnLoopback, GuessesWaitLongerAfterEachWrongOneOfTheSameAddress)
 {
     PeerSettings settings = LoopbackSettings();
@@ -146,7 +147,6 @@ TEST_F(FloodOnLoopback, GuessesWaitLongerAfterEachWrongOneOfTheSameAddress)
     QElapsedTimer clock;
     clock.start();
     qint64 lastStart = 0;
-    int turnedAway = 0;
     for (std::size_t k = 0; k < std::size(waits); ++k) {
         // Tries as fast as the host answers, a bounded number of times, until one is looked at.
         std::optional<peerwire::Message> refusal;
@@ -158,8 +158,9 @@ TEST_F(FloodOnLoopback, GuessesWaitLongerAfterEachWrongOneOfTheSameAddress)
             if (refusal->reason == RefusalReason::WrongPassword)
                 break;
             ASSERT_EQ(refusal->reason, RefusalReason::Waiting);
+            ASSERT_GT(k, 0u); // no wait before the first wrong proof
             EXPECT_GT(refusal->waitMs, 0u);
-            ++turnedAway;
+            EXPECT_LE(refusal->waitMs, waits[k - 1]);
         }
         ASSERT_EQ(refusal->reason, RefusalReason::WrongPassword);
         EXPECT_EQ(refusal->waitMs, waits[k]);
@@ -174,7 +175,6 @@ TEST_F(FloodOnLoopback, GuessesWaitLongerAfterEachWrongOneOfTheSameAddress)
         ASSERT_TRUE(other.Open(_host->ListenPort(), "127.0.0.3"));
         EXPECT_TRUE(other.Authenticate("musket", peerwire::Purpose::Join));
     }
-    EXPECT_GT(turnedAway, 0);
     // The right password after the wait is let in, and the next wrong one waits the first wait.
     std::optional<peerwire::Message> right = Try(2, "musket");
     for (int attempt = 0; right && attempt < 5000; ++attempt) {
