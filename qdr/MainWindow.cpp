@@ -74,7 +74,7 @@ bool MainWindow::OnCreate()
     if (!FileMenu::OnCreate()) {
         return false;
     }
-    LoadAccelerators(Commands());
+    LoadAccelerators(*this, Commands());
     SetIcons();
     // Edge scrolling rests while the game is not the active application.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,

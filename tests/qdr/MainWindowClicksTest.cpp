@@ -258,3 +258,46 @@ TEST_F(MapClicks, HelpCommandsOpenTheirManualsAndAboutShowsTheGame)
 }
 
 } // namespace
+TEST(Accelerators, TheKeypadMeansItsDigitWithNumLockOnAndOff)
+{
+    constexpr Qt::KeyboardModifiers Pad = Qt::KeypadModifier;
+    constexpr Qt::KeyboardModifiers CtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        unsigned id;
+        const char* what;
+    } cases[] = {
+        {Qt::Key_4, Pad, 304, "keypad 4, NumLock on"},
+        {Qt::Key_Left, Pad, 304, "keypad 4, NumLock off"},
+        {Qt::Key_0, Pad, 306, "keypad 0"},
+        {Qt::Key_Insert, Pad, 306, "keypad 0, NumLock off"},
+        {Qt::Key_End, Pad, 1601, "keypad 1, NumLock off"},
+        {Qt::Key_Down, Pad, 1602, "keypad 2, NumLock off"},
+        {Qt::Key_PageDown, Pad, 1603, "keypad 3, NumLock off"},
+        {Qt::Key_Clear, Pad, 305, "keypad 5, NumLock off"},
+        {Qt::Key_Right, Pad, 303, "keypad 6, NumLock off"},
+        {Qt::Key_Home, Pad, 1604, "keypad 7, NumLock off"},
+        {Qt::Key_Up, Pad, 1605, "keypad 8, NumLock off"},
+        {Qt::Key_9, Pad, 1606, "keypad 9"},
+        {Qt::Key_PageUp, Pad, 1606, "keypad 9, NumLock off"},
+        {Qt::Key_Slash, Pad, 804, "keypad divide"},
+        {Qt::Key_Minus, Pad, 807, "keypad subtract"},
+        {Qt::Key_Plus, Pad, 815, "keypad add"},
+        {Qt::Key_Asterisk, Pad, 810, "keypad multiply"},
+        {Qt::Key_3, CtrlAlt | Pad, 1411, "Ctrl+Alt+keypad 3"},
+        {Qt::Key_PageDown, CtrlAlt | Pad, 1411, "Ctrl+Alt+keypad 3, NumLock off"},
+        {Qt::Key_4, Pad | Qt::GroupSwitchModifier, 304, "keypad 4 on a second layout"},
+        // Not the keypad's own commands.
+        {Qt::Key_4, Qt::NoModifier, 0, "the digit 4 of the main keyboard"},
+        {Qt::Key_Left, Qt::NoModifier, 0, "the cursor key left"},
+        {Qt::Key_Left, Pad | Qt::ShiftModifier, 0, "Shift and keypad 4"},
+        {Qt::Key_4, Pad | Qt::ControlModifier, 0, "Ctrl and keypad 4"},
+        {Qt::Key_Enter, Pad, 0, "keypad Enter"},
+        {Qt::Key_Delete, Pad, 0, "keypad Delete: the Delete key's own row serves"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeypadCommand(c.key, c.modifiers), c.id) << c.what;
+    }
+}
+
