@@ -264,12 +264,16 @@ bool FileMenu::ReadBattleFile(const std::string& path)
         MessageBoxX("Unable to open battle file", OpenErrorCaption, BoxOk | BoxIconWarning);
         return false;
     }
+    _playOn = false;
     if (!ReadDocument(*in, path.c_str())) {
         MessageBoxX("Error reading battle file", ReadErrorCaption, BoxOk | BoxIconWarning);
         return false;
     }
     SetFileName(path.c_str());
     SetModified(false);
+    if (_playOn) {
+        ResumeSides();
+    }
     return true;
 }
 
@@ -283,10 +287,18 @@ bool FileMenu::ReadDocument(std::istream& in, const char*)
     if (IsStateSource() && !IsPbemOrHotSeat()) {
         SendFullState();
     }
-    if (!IsPbemOrHotSeat()) {
-        GameLoaded();
-    }
+    _playOn = !IsPbemOrHotSeat() && GameLoaded() && IsLocalMode();
     return true;
+}
+
+void FileMenu::ResumeSides()
+{
+    // A saved battle keeps who plays each side: the player takes the side the computer
+    // does not hide, as when the battle began, and the computer plays on when its side
+    // is to move.
+    SetLocalSide(Engine().HasFogOfWar(0) ? 1 : 0);
+    ResetAISpeed();
+    StartAIIfComputerSide();
 }
 
 bool FileMenu::ReadByMode(std::istream& in)

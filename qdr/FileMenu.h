@@ -89,6 +89,10 @@ private:
     // Reads the battle file at path; the path becomes the document's once read.
     bool ReadBattleFile(const std::string& path);
     bool ReadByMode(std::istream& in);
+    // After a saved battle of Single or Record play was read and its banner accepted:
+    // the local side by the sides' fog of war, and the computer's run when its side is
+    // to move.
+    void ResumeSides();
     // The view, panel and status after the engine's battle was put back.
     void ShowKeptBattle();
     // The start of the mode (network sessions, play by e-mail, hot seat).
@@ -104,7 +108,17 @@ private:
     // next turn of the event loop (a paint may not start another).
     void UpdateWindow();
 
+    // What the start members held before the Selection command chose anew.
+    struct StartChoice {
+        std::string file;
+        MultiPlayerMode mode;
+        bool isBattle;
+        bool waitingForCaller;
+    };
+
     bool _startingUp = false;
+    // The battle just read may be played on (ResumeSides).
+    bool _playOn = false;
     // The values of the command line or the file selection.
     std::string _startFile;
     MultiPlayerMode _startMode;

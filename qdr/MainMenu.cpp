@@ -224,10 +224,12 @@ constexpr MenuRow Rows[] = {
     {"Help", 1407, "About "},
 };
 
-// The menus by path, made on first use in the order the rows name them.
+// The menus by path, made on first use in the order the rows name them. Each
+// brings the commands' states up to date as it opens, so that its marks show the
+// battle as it stands.
 class MenuTree {
 public:
-    explicit MenuTree(QMenuBar& bar) : _bar(bar) {}
+    MenuTree(QMenuBar& bar, CommandRegistry& commands) : _bar(bar), _commands(commands) {}
 
     QMenu* Menu(const std::string& path)
     {
@@ -238,12 +240,14 @@ public:
         const QString title = QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
         QMenu* menu = slash == std::string::npos ? _bar.addMenu(title) : Menu(path.substr(0, slash))->addMenu(title);
         _menus[path] = menu;
+        QObject::connect(menu, &QMenu::aboutToShow, &_commands, &CommandRegistry::UpdateStates);
         return menu;
     }
 
 private:
     QMenuBar& _bar;
     std::map<std::string, QMenu*> _menus;
+    CommandRegistry& _commands;
 };
 
 // Drops the separators that divide nothing and the popups left empty; true when
@@ -275,7 +279,7 @@ std::span<const MenuRow> MainMenuRows() { return Rows; }
 void BuildMenuBar(QMenuBar& bar, std::span<const MenuRow> rows, CommandRegistry& commands)
 {
     bar.clear();
-    MenuTree tree(bar);
+    MenuTree tree(bar, commands);
     for (const MenuRow& row : rows) {
         if (row.id == 0) {
             tree.Menu(row.path)->addSeparator();
