@@ -489,6 +489,40 @@ TEST_F(FileMenuTest, SelectionOfAScenarioStartsItWithoutAFile)
     EXPECT_EQ(window->Engine().Title().Text(), std::string(BundledTitle));
 }
 
+// Cancel at the question about the changed battle ends the command: the battle, its file
+// and the start as they were (a host chosen and cancelled waits for no caller).
+TEST_F(FileMenuTest, CancelAtTheQuestionKeepsTheBattleAndTheStart)
+{
+    auto window = WindowWithSavedBattle("kept.btl");
+    const std::string battle = BattleText(window->Engine());
+    const std::string startFile = window->StartFile();
+    for (const int mode : {104, 105}) {
+        window->SetModified(true);
+        answers.Queue("FileSelDialog", [mode](QDialog& dialog) {
+            ClickControl(dialog, mode);
+            ClickControl(dialog, 1);
+        });
+        home.Boxes().QueueAnswer(AnswerCancel);
+        window->Commands().Run(FileMenu::FileSelection);
+        EXPECT_EQ(home.BoxTexts().back(), "Do you want to save the current file?") << mode;
+        EXPECT_EQ(BattleText(window->Engine()), battle) << mode;
+        EXPECT_EQ(window->FileName(), home.Path("Saves/kept.btl")) << mode;
+        EXPECT_TRUE(window->IsModified()) << mode;
+        EXPECT_EQ(window->StartFile(), startFile) << mode;
+        EXPECT_EQ(window->StartMode(), MultiPlayerMode::Single) << mode;
+        EXPECT_FALSE(window->StartIsBattle()) << mode;
+        // New is not refused for a caller that nobody waits for: it asks about the
+        // battle in play, and Cancel keeps it.
+        window->SetStatusText("");
+        const std::size_t asked = home.BoxTexts().size();
+        home.Boxes().QueueAnswer(AnswerCancel);
+        window->Commands().Run(FileMenu::FileNew);
+        EXPECT_EQ(window->StatusBar().Text().toStdString(), "") << mode;
+        EXPECT_EQ(home.BoxTexts().size(), asked + 1) << mode;
+    }
+    EXPECT_EQ(answers.Answered().size(), 3u) << "the start options of the saved battle and two selections";
+}
+
 TEST_F(FileMenuTest, SelectionOfAnOldBattleOrACallerOpensAsItShould)
 {
     auto window = WindowWithSavedBattle("old.btl");
