@@ -271,7 +271,7 @@ void ApplWindow::ReleaseWindowDrawing()
 
 void ApplWindow::ShowMessage(const char* text)
 {
-    SetStatusText(text);
+    _statusBar->ShowRefusal(QString::fromUtf8(text));
     if (_beepOnError) {
         QApplication::beep();
     }
