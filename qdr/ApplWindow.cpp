@@ -88,10 +88,13 @@ bool ApplWindow::OnCreate()
 {
     RegisterOptions();
     CreateStatusBar();
-    CreateToolBar();
     _view->viewport()->installEventFilter(this);
     RegisterCommands();
     BuildMenuBar(*menuBar(), MainMenuRows(), *_commands);
+    UpdateTurnMenu();
+    // Built once every layer has registered its commands and the next command has
+    // the id of the rules, so that each button is bound to its command from the start.
+    CreateToolBar();
     RemoveMissingMediaMenus();
     UpdateSideMenu();
     CreateToolWindows();
@@ -323,8 +326,7 @@ void ApplWindow::UpdateTurnMenu()
             top->setText(phases ? "Phase" : "Turn");
         }
     }
-    // The toolbar's next button follows: it answers to the id of the rules. A toolbar made
-    // before the commands were registered is bound to them now.
+    // The toolbar's next button follows: it answers to the id of the rules.
     if (!_toolBarRows.empty() && ToolBarBindings() != _toolBarBindings) {
         DestroyToolBar();
         CreateToolBar();
