@@ -89,10 +89,13 @@ bool ApplWindow::OnCreate()
 {
     RegisterOptions();
     CreateStatusBar();
-    CreateToolBar();
     _view->viewport()->installEventFilter(this);
     RegisterCommands();
     BuildMenuBar(*menuBar(), MainMenuRows(), *_commands);
+    UpdateTurnMenu();
+    // Built once every layer has registered its commands and the next command has
+    // the id of the rules, so that each button is bound to its command from the start.
+    CreateToolBar();
     RemoveMissingMediaMenus();
     UpdateSideMenu();
     CreateToolWindows();
@@ -276,7 +279,7 @@ void ApplWindow::ReleaseWindowDrawing()
 
 void ApplWindow::ShowMessage(const char* text)
 {
-    SetStatusText(text);
+    _statusBar->ShowRefusal(QString::fromUtf8(text));
     if (_view->_beepOnError) {
         QApplication::beep();
     }
@@ -328,8 +331,7 @@ void ApplWindow::UpdateTurnMenu()
             top->setText(phases ? "Phase" : "Turn");
         }
     }
-    // The toolbar's next button follows: it answers to the id of the rules. A toolbar made
-    // before the commands were registered is bound to them now.
+    // The toolbar's next button follows: it answers to the id of the rules.
     if (!_toolBarRows.empty() && ToolBarBindings() != _toolBarBindings) {
         DestroyToolBar();
         CreateToolBar();

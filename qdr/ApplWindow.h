@@ -284,8 +284,8 @@ private:
     unsigned NextCommandId() const;
     // The toolbar's table, its next button answering to that id.
     std::vector<unsigned> ToolBarEntriesInEffect() const;
-    // Each entry in effect with the command it runs, null for a separator or a command not
-    // registered yet: the toolbar is made again only when these change.
+    // Each entry in effect with the command it runs, null for a separator: the toolbar is
+    // made again only when these change.
     std::vector<std::pair<unsigned, const QAction*>> ToolBarBindings() const;
     WrapContext ToolBarWrapContext(int clientWidth) const;
     std::vector<int> ToolBarWrap(int clientWidth) const;

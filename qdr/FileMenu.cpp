@@ -265,6 +265,7 @@ bool FileMenu::ReadBattleFile(const std::string& path)
         MessageBoxX(WithCause("Unable to open battle file", error).c_str(), OpenErrorCaption, BoxOk | BoxIconWarning);
         return false;
     }
+    _playOn = false;
     if (!ReadDocument(*in, path.c_str())) {
         MessageBoxX(WithCause("Error reading battle file", ReadFailure(path)).c_str(), ReadErrorCaption,
                     BoxOk | BoxIconWarning);
@@ -272,6 +273,9 @@ bool FileMenu::ReadBattleFile(const std::string& path)
     }
     SetFileName(path.c_str());
     SetModified(false);
+    if (_playOn) {
+        ResumeSides();
+    }
     return true;
 }
 
@@ -285,10 +289,18 @@ bool FileMenu::ReadDocument(std::istream& in, const char* path)
     if (IsStateSource() && !IsPbemOrHotSeat()) {
         SendFullState();
     }
-    if (!IsPbemOrHotSeat()) {
-        GameLoaded();
-    }
+    _playOn = !IsPbemOrHotSeat() && GameLoaded() && IsLocalMode();
     return true;
+}
+
+void FileMenu::ResumeSides()
+{
+    // A saved battle keeps who plays each side: the player takes the side the computer
+    // does not hide, as when the battle began, and the computer plays on when its side
+    // is to move.
+    SetLocalSide(Engine().HasFogOfWar(0) ? 1 : 0);
+    ResetAISpeed();
+    StartAIIfComputerSide();
 }
 
 bool FileMenu::ReadByMode(std::istream& in, const std::string& path)

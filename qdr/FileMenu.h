@@ -91,6 +91,10 @@ private:
     bool ReadBattleFile(const std::string& path);
     // The path names the file in the reader's errors.
     bool ReadByMode(std::istream& in, const std::string& path);
+    // After a saved battle of Single or Record play was read and its banner accepted:
+    // the local side by the sides' fog of war, and the computer's run when its side is
+    // to move.
+    void ResumeSides();
     // The view, panel and status after the engine's battle was put back.
     void ShowKeptBattle();
     // The start of the mode (network sessions, play by e-mail, hot seat).
@@ -106,7 +110,17 @@ private:
     // next turn of the event loop (a paint may not start another).
     void UpdateWindow();
 
+    // What the start members held before the Selection command chose anew.
+    struct StartChoice {
+        std::string file;
+        MultiPlayerMode mode;
+        bool isBattle;
+        bool waitingForCaller;
+    };
+
     bool _startingUp = false;
+    // The battle just read may be played on (ResumeSides).
+    bool _playOn = false;
     // The values of the command line or the file selection.
     std::string _startFile;
     // What the engine found wrong in the battle file last refused, "" for none.

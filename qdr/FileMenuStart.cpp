@@ -256,7 +256,9 @@ bool FileMenu::OpenScenario(const char* name)
         SendHexes(Hexes(changed));
     }
     _turnCompleted = false;
-    SetModified(true);
+    // A battle just begun holds nothing its scenario does not: until something happens
+    // in it, leaving it asks nothing.
+    SetModified(false);
     if (IsCampaign()) {
         SetFolder(SavesFolderName);
         Save();
@@ -292,6 +294,8 @@ bool FileMenu::GameLoaded()
     if (!IsLocalControl() && _mode == MultiPlayerMode::PlayByEmail && !IsReplaying()) {
         EndPbemTurn();
     }
+    // The menus and the toolbar show the new battle's modes and states.
+    Commands().UpdateStates();
     return true;
 }
 

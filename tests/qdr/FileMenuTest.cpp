@@ -223,6 +223,48 @@ TEST_F(FileMenuTest, SaveReopenAndSaveAgainGiveTheSameBattleFile)
     EXPECT_TRUE(home.BoxTexts().empty());
 }
 
+TEST_F(FileMenuTest, AReopenedBattleGivesTheComputerBackItsSide)
+{
+    // The French move first; the computer plays the other side with fog of war.
+    const struct {
+        int computer;
+        int localSide;
+        unsigned checked[2]; // the AI menu's marks: French, Allied
+        bool computerToMove;
+    } cases[] = {{1, 0, {900, 907}, false}, {0, 1, {903, 904}, true}};
+    for (const auto& c : cases) {
+        auto window = MakeFileWindow();
+        AnswerStartOptions();
+        ASSERT_TRUE(window->OpenScenario("main.scn"));
+        // Given to the computer without its run starting, so that the battle may be saved.
+        window->Engine().SetAutomaticWithFog(c.computer);
+        home.Dialogs().QueueAnswer(home.Path("Saves/against.btl"));
+        window->Commands().Run(FileMenu::FileSaveAs);
+        window.reset();
+
+        const auto check = [&](FileMenuProbe& reopened, const char* how) {
+            for (int side = 0; side < 2; ++side) {
+                EXPECT_EQ(reopened.Engine().AIMode(side), side == c.computer ? 2 : 0) << how << side;
+                EXPECT_EQ(reopened.Engine().HasFogOfWar(side), side == c.computer) << how << side;
+                EXPECT_TRUE(reopened.Commands().Action(c.checked[side])->isChecked()) << how << side;
+            }
+            EXPECT_EQ(reopened.LocalSide(), c.localSide) << how;
+            EXPECT_EQ(reopened.Step() != AIMenu::TakeNextAction, c.computerToMove) << how << ": the computer plays on";
+            reopened.StopAI();
+        };
+        auto reopened = MakeFileWindow();
+        home.Dialogs().QueueAnswer(home.Path("Saves/against.btl"));
+        reopened->Commands().Run(FileMenu::FileOpen);
+        check(*reopened, "opened: ");
+        reopened.reset();
+        // Named at start-up, as the battle of a player's last evening.
+        auto started = MakeFileWindow("against.btl", MultiPlayerMode::Single, true);
+        started->StartUpAction();
+        check(*started, "at start-up: ");
+    }
+    EXPECT_TRUE(home.BoxTexts().empty());
+}
+
 TEST_F(FileMenuTest, ADamagedOrForeignBattleFileLeavesTheOpenBattleAsItWas)
 {
     auto window = WindowWithSavedBattle("good.btl");
@@ -284,13 +326,36 @@ TEST_F(FileMenuTest, NewAsksForAScenarioAndStartsIt)
     EXPECT_EQ(asked.filter, "Scenario Files (*.scn)|*.scn|");
     EXPECT_EQ(asked.flags, 0x100Cu);
     EXPECT_EQ(answers.Answered(), (std::vector<std::string>{"ChooseDialog", "ChooseDialog"}));
-    // The new battle has no file yet: Save asks for one.
+    // The new battle has no file yet: Save asks for one. Nothing happened in it yet.
     EXPECT_EQ(window->FileName(), "");
-    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(window->IsModified());
     const std::size_t asked2 = home.Dialogs().Requests().size();
     window->Commands().Run(FileMenu::FileSave);
     EXPECT_EQ(home.Dialogs().Requests().size(), asked2 + 1);
     EXPECT_EQ(home.Dialogs().Requests().back().kind, FileDialogRequest::Kind::Save);
+}
+
+// Started with the game, a battle in which nothing happened is left without a question; a
+// battle the player changed asks whether to save it.
+TEST_F(FileMenuTest, ABattleJustBegunClosesWithoutAQuestion)
+{
+    AnswerStartOptions();
+    auto window = MakeFileWindow("main.scn");
+    GameOptions::Prompt.Set(false);
+    window->StartUpAction();
+    ASSERT_EQ(window->Engine().Title().Text(), std::string(BundledTitle));
+    EXPECT_FALSE(window->IsModified());
+    const std::size_t shown = home.Boxes().Shown().size();
+    EXPECT_TRUE(window->CanClose());
+    EXPECT_EQ(home.Boxes().Shown().size(), shown) << "no question";
+
+    window->Commands().Run(907);
+    EXPECT_TRUE(window->IsModified()) << "the Allies given to the computer";
+    home.Boxes().QueueAnswer(AnswerCancel);
+    EXPECT_FALSE(window->CanClose());
+    ASSERT_EQ(home.Boxes().Shown().size(), shown + 1);
+    EXPECT_EQ(home.BoxTexts().back(), "Do you want to save the current file?");
+    EXPECT_EQ(home.Boxes().Shown().back().caption, "File Has Changed");
 }
 
 TEST_F(FileMenuTest, AScenarioThatFailsToReadKeepsTheBattleAndIsNotPlayed)
@@ -480,6 +545,40 @@ TEST_F(FileMenuTest, SelectionOfAScenarioStartsItWithoutAFile)
     EXPECT_EQ(window->StartFile(), "Scenarios\\main.scn");
     EXPECT_EQ(window->FileName(), "");
     EXPECT_EQ(window->Engine().Title().Text(), std::string(BundledTitle));
+}
+
+// Cancel at the question about the changed battle ends the command: the battle, its file
+// and the start as they were (a host chosen and cancelled waits for no caller).
+TEST_F(FileMenuTest, CancelAtTheQuestionKeepsTheBattleAndTheStart)
+{
+    auto window = WindowWithSavedBattle("kept.btl");
+    const std::string battle = BattleText(window->Engine());
+    const std::string startFile = window->StartFile();
+    for (const int mode : {104, 105}) {
+        window->SetModified(true);
+        answers.Queue("FileSelDialog", [mode](QDialog& dialog) {
+            ClickControl(dialog, mode);
+            ClickControl(dialog, 1);
+        });
+        home.Boxes().QueueAnswer(AnswerCancel);
+        window->Commands().Run(FileMenu::FileSelection);
+        EXPECT_EQ(home.BoxTexts().back(), "Do you want to save the current file?") << mode;
+        EXPECT_EQ(BattleText(window->Engine()), battle) << mode;
+        EXPECT_EQ(window->FileName(), home.Path("Saves/kept.btl")) << mode;
+        EXPECT_TRUE(window->IsModified()) << mode;
+        EXPECT_EQ(window->StartFile(), startFile) << mode;
+        EXPECT_EQ(window->StartMode(), MultiPlayerMode::Single) << mode;
+        EXPECT_FALSE(window->StartIsBattle()) << mode;
+        // New is not refused for a caller that nobody waits for: it asks about the
+        // battle in play, and Cancel keeps it.
+        window->SetStatusText("");
+        const std::size_t asked = home.BoxTexts().size();
+        home.Boxes().QueueAnswer(AnswerCancel);
+        window->Commands().Run(FileMenu::FileNew);
+        EXPECT_EQ(window->StatusBar().Text().toStdString(), "") << mode;
+        EXPECT_EQ(home.BoxTexts().size(), asked + 1) << mode;
+    }
+    EXPECT_EQ(answers.Answered().size(), 3u) << "the start options of the saved battle and two selections";
 }
 
 TEST_F(FileMenuTest, SelectionOfAnOldBattleOrACallerOpensAsItShould)
