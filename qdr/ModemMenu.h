@@ -9,6 +9,7 @@
 
 #include "OptionsMenu.h"
 
+#include "MessageAuthority.h"
 #include "MultiPlayerMode.h"
 #include "MultiPlayerState.h"
 #include "PbemTurnFile.h"
@@ -18,6 +19,7 @@
 #include "RecordReader.h"
 #include "RecordWriter.h"
 #include "ReplayPacer.h"
+#include "WaitingSideGuard.h"
 
 #include <QTimer>
 
@@ -235,11 +237,17 @@ private:
     void WriteLogMessage(const std::string& text);
     void SendTo(PeerTransport::PlayerId id, const std::string& text);
     void OnPeerMessage(std::uint32_t sender, const QByteArray& bytes);
+    MessageAuthority::Session SessionFor(std::uint32_t sender) const;
+    // The commander of the side to move; 0 when that side has no player.
+    std::uint32_t CommanderToMove() const;
+    // Applies a message the sender was entitled to send; a failure is logged and answered
+    // by a resync.
+    void ApplyFromPeer(const ProtocolMessage& message, std::uint32_t sender);
     MessageLimits Limits() const;
     // Applies a checked message; false when it failed. The pause to arm after it
-    // comes back in delay.
-    bool Apply(const ProtocolMessage& message, int& delay);
-    bool ApplyBattleChange(const ProtocolMessage& message);
+    // comes back in delay. With a guard, begun for the message, the changes it refuses fail.
+    bool Apply(const ProtocolMessage& message, int& delay, WaitingSideGuard* guard = nullptr);
+    bool ApplyBattleChange(const ProtocolMessage& message, WaitingSideGuard* guard);
     bool ReceiveFullState(const ProtocolMessage& message);
     bool ReceiveReport(const ProtocolMessage& message);
     // Both hexes of a fire must lie on the map and both units read.
@@ -328,6 +336,8 @@ private:
     int _bid = -1;
     int _opponentBid = -1;
     ReplayPacer _pacer;
+    // What the other players' messages may do to the side that is not moving.
+    WaitingSideGuard _guard;
     QTimer _replayTimer;
     QTimer _turnTimer;
 };

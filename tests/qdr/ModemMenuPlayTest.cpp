@@ -1,11 +1,12 @@
 // Battles played through the multi-player layer: a battle recorded move by
 // move and replayed at top speed into the same battle file; two windows in one
 // process joined over the in-process transport, where a move on one shows on
-// the other and a stranger's or a forged change is refused; and hot-seat turns
-// handed over through the turn file.
+// the other and a stranger's, a forged or a cheating change is refused; and
+// hot-seat turns handed over through the turn file.
 #include "Auxiliary.h"
 #include "CommDialog.h"
 #include "FakeTransport.h"
+#include "LogTail.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
 #include "MessageBuilder.h"
@@ -13,9 +14,11 @@
 #include "MultiDialog.h"
 #include "PlayerTree.h"
 #include "ScriptedFileDialogService.h"
+#include "SideUnits.h"
 #include "Sides.h"
 #include "StartValues.h"
 #include "TempHome.h"
+#include "UnitState.h"
 #include "XCPeer.h"
 
 #include <QComboBox>
@@ -383,6 +386,99 @@ TEST_P(TwoWindows, ACallersReceiveFailureIsAnsweredByTheHostsWholeBattle)
         ASSERT_NE(caller->BattleText(), host->BattleText());
         host->Transport()->Send(callerId, QByteArray::fromStdString(text));
         EXPECT_TRUE(WaitFor([&] { return caller->BattleText() == host->BattleText(); })) << text;
+    }
+}
+
+// Both copies go on in the movement phase of the side (the windows of this layer have no
+// phase commands of their own).
+void MovementOf(int side, std::initializer_list<ModemWindow*> windows)
+{
+    for (ModemWindow* window : windows) {
+        Control& engine = window->Engine();
+        engine.SetTurnPosition(side, MovementPhase, engine.Phase::Turn(), engine.LastTurn());
+    }
+}
+
+// What a hostile copy does to a hex of the other side's units before it sends the hex.
+enum class Cheat { RemoveUnit, RoutUnit, AddUnit };
+
+struct OutOfTheRulesCase {
+    const char* name;
+    bool hostCheats; // otherwise the caller, during its own movement
+    char letter;
+    Cheat cheat;
+};
+
+// Both copies in the movement of the cheater's side: the hostile copy changes a hex of the
+// other side's units in its own battle, sends the hex and puts its battle back. The receiver
+// refuses the change, says why in its log, and its battle stays as it was.
+TEST_P(TwoWindows, NeitherPlayerChangesTheOtherSidesUnitsOutOfTheRules)
+{
+    Join();
+    const LogTail log(LogFile::Error);
+    // The lines of the error log that hold the text.
+    const auto lines = [&log](const std::string& text) {
+        std::istringstream in(log.Text());
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    int refusals = 0;
+    const OutOfTheRulesCase cases[] = {
+        {"the host removes a unit of the caller's", true, 'o', Cheat::RemoveUnit},
+        {"the host routs a unit of the caller's", true, 'g', Cheat::RoutUnit},
+        {"the host adds a unit to the caller's", true, 'h', Cheat::AddUnit},
+        {"the caller removes a unit of the host's", false, 'o', Cheat::RemoveUnit},
+        {"the caller routs a unit of the host's", false, 'h', Cheat::RoutUnit},
+        {"the caller adds a unit to the host's", false, 'g', Cheat::AddUnit},
+    };
+    for (const OutOfTheRulesCase& c : cases) {
+        ModemWindow& cheater = c.hostCheats ? *host : *caller;
+        ModemWindow& receiver = c.hostCheats ? *caller : *host;
+        const int side = c.hostCheats ? 0 : 1;
+        MovementOf(side, {host.get(), caller.get()});
+        ASSERT_TRUE(cheater.IsLocalControl()) << c.name;
+        ASSERT_FALSE(receiver.IsLocalControl()) << c.name;
+        const std::string before = receiver.BattleText();
+        ASSERT_EQ(cheater.BattleText(), before) << c.name;
+        const int waiting = SideUnits(receiver.Engine(), OtherSide(side));
+
+        Control& engine = cheater.Engine();
+        const HexPos victim = HexOfSide(engine, OtherSide(side));
+        ASSERT_GE(victim.x, 0) << c.name;
+        const std::string kept = cheater.HexText(victim.x, victim.y);
+        if (c.cheat == Cheat::RemoveUnit) {
+            const int top = 1;
+            engine.RemoveUnits(victim.x, victim.y, &top, 1);
+        } else if (c.cheat == Cheat::RoutUnit) {
+            engine._hexUnits.At(victim.x, victim.y).First()->_item.flags |= UnitFlag::Routed;
+        } else {
+            XCList<UnitState>& units = engine._hexUnits.At(victim.x, victim.y);
+            units.Append(units.First()->_item);
+        }
+        if (c.letter == 'o')
+            cheater.SendUnitChange(victim.x, victim.y);
+        else if (c.letter == 'g')
+            cheater.SendHex(victim.x, victim.y);
+        else
+            cheater.SendHexRefresh(victim.x, victim.y);
+        std::istringstream back(kept);
+        ASSERT_TRUE(engine.ReadHexState(back, victim, true)) << c.name;
+        ASSERT_EQ(cheater.BattleText(), before) << c.name;
+
+        const std::string refused = std::string("Network: Message '") + c.letter + "' from player " +
+                                    std::to_string(cheater.Transport()->LocalPlayerId()) +
+                                    " could not be applied: units of the side not to move at (" +
+                                    std::to_string(victim.x) + ", " + std::to_string(victim.y) + ")";
+        ASSERT_TRUE(WaitFor([&] { return lines(refused) == 1; })) << c.name << ":\n" << log.Text();
+        EXPECT_EQ(receiver.BattleText(), before) << c.name;
+        EXPECT_EQ(SideUnits(receiver.Engine(), OtherSide(side)), waiting) << c.name;
+        // The cheater's own moves still reach the other copy, and the host's whole battle, sent
+        // for the refusal, brings back nothing of the change.
+        ASSERT_GT(MoveStacks(cheater, 1, side), 0) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return receiver.BattleText() == cheater.BattleText(); })) << c.name;
+        EXPECT_EQ(lines("could not be applied"), ++refusals) << c.name;
     }
 }
 
