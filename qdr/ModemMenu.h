@@ -76,6 +76,9 @@ public:
         ReplayPause = 1613,
     };
 
+    // A network game's battle file is read only up to this size.
+    static constexpr std::size_t MaxBtxBytes = 64u << 20;
+
     ModemMenu(bool campaign, int campaignSide, QWidget* parent = nullptr);
     ~ModemMenu() override;
 
