@@ -76,6 +76,8 @@ public:
         ReplayPause = 1613,
     };
 
+    // The name a record file is proposed under, when recording and when replaying.
+    static constexpr const char* RecordFileName = "battle.btr";
     // A network game's battle file is read only up to this size.
     static constexpr std::size_t MaxBtxBytes = 64u << 20;
 

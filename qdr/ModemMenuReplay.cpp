@@ -117,7 +117,7 @@ bool ModemMenu::OpenRecordFile()
     request.kind = FileDialogRequest::Kind::Save;
     request.folder = SavesFolder();
     request.defaultExt = "btr";
-    request.fileName = "battle.btr";
+    request.fileName = RecordFileName;
     request.flags = FileDialogHideReadOnly | FileDialogOverwritePrompt | FileDialogNoChangeDir;
     request.filter = "Replay Files (*.btr)|*.btr|";
     const std::optional<std::string> path = CurrentFileDialogService().Choose(request, this);
