@@ -73,7 +73,7 @@ void FileMenu::OnReplay()
     SetFolder(SavesFolderName);
     XCFileDialogParams params(FileDialogFileMustExist | FileDialogHideReadOnly | FileDialogNoChangeDir,
                               "Replay Files (*.btr)|*.btr|", "", SavesFolderName, "btr", false);
-    params.SetFileName("main.btr");
+    params.SetFileName(RecordFileName);
     const std::string path = AskForFile(FileDialogRequest::Kind::Open, params);
     if (path.empty()) {
         return;

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <istream>
@@ -38,6 +39,7 @@
 class CommDialog;
 class MultiDialog;
 class Item;
+class PbemGameRecord;
 class ReportDialog;
 class WaitCursor;
 
@@ -78,6 +80,11 @@ public:
         ReplayPause = 1613,
     };
 
+    // The name a record file is proposed under, when recording and when replaying.
+    static constexpr const char* RecordFileName = "battle.btr";
+    // A network game's battle file is read only up to this size.
+    static constexpr std::size_t MaxBtxBytes = 64u << 20;
+
     ModemMenu(bool campaign, int campaignSide, QWidget* parent = nullptr);
     ~ModemMenu() override;
 
@@ -107,6 +114,8 @@ public:
     // ---- The chain's operations ----
     bool CanClose() override;
     bool GameLoaded() override;
+    // A turn file written: the game's record and the announcement of the turn.
+    void DocumentWritten() override;
     XCString& StatusText(XCString& out) override;
     bool AdvancePhase(bool notifyRemote) override;
     // Called after a new session key arrived.
@@ -274,6 +283,15 @@ private:
     bool OpenNewLog();
     bool StartLogMode(MultiPlayerMode mode);
     bool LoadPbemState(bool newTurn, bool refreshView);
+    // The steps of LoadPbemState once the battle is read.
+    bool BeginPbemTurn(bool newTurn, bool refreshView);
+    void ShowOpponentBid();
+    // The turn file against the game kept in this home: false, after the refusal's box or a
+    // No to a new game, when the turn is not taken; Yes to a new game clears game.
+    bool JudgeTurn(PbemGameRecord& game, const PbemTurn& turn);
+    // Notes the turn in the game and keeps the game in this home.
+    void KeepInGame(PbemGameRecord& game, const PbemTurn& turn, bool written);
+    std::filesystem::path GameRecordPath() const;
     std::optional<std::string> AskKey(int side);
     std::string SavesFolder() const;
 
@@ -326,7 +344,15 @@ private:
     bool _showReports = true;
     std::array<std::string, 2> _sideKeys;  // the side-key records of the game
     std::array<std::string, 2> _typedKeys; // this session's keys, never stored
-    std::optional<PbemTurn> _receivedTurn; // a read turn not yet committed
+    // The turn file being written, announced once the file stands whole.
+    struct WrittenTurn {
+        PbemTurn turn; // its state cut to the lines that give its position
+        bool endOfGame = false;
+        bool handedOver = false;
+    };
+    std::optional<WrittenTurn> _writtenTurn;
+    // A new scenario began a new game: the first turn written replaces the one kept.
+    bool _newGame = false;
     bool _onHostSide = false;
     int _turnMinutes = 0;
     std::array<std::vector<PlayerEntry>, 2> _players;

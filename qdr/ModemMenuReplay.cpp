@@ -13,8 +13,8 @@
 #include "XCFileDialogParams.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <iterator>
 #include <sstream>
 
 // ---- ".btx" ----
@@ -33,19 +33,34 @@ bool ModemMenu::WriteBtxFile(std::ostream& out)
 
 bool ModemMenu::ReadBtxFile(std::istream& in)
 {
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read a chunk at a time, stopping one chunk past the cap: a longer file is refused unread.
+    std::vector<std::uint8_t> bytes;
+    std::array<char, 65536> chunk;
+    while (bytes.size() <= MaxBtxBytes && in.read(chunk.data(), chunk.size()).gcount() > 0)
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + in.gcount());
+    if (bytes.size() > MaxBtxBytes) {
+        ShowMessage("The battle file is larger than 64 MiB: it is not read");
+        return false;
+    }
+    if (in.bad()) {
+        ShowMessage("Error reading the battle file");
+        return false;
+    }
     std::string error;
     const auto content = BtxFile::Read(bytes, _sessionKey, error);
     if (!content) {
         ShowMessage(error.c_str());
         return false;
     }
+    std::istringstream battle(content->battle);
+    if (!Engine().ReadBattle(battle, true))
+        return false;
+    // The players and the local side change only with a battle that was read.
     if (content->localSide != _localSide) {
         std::swap(_players[0], _players[1]);
         _localSide = content->localSide;
     }
-    std::istringstream battle(content->battle);
-    return Engine().ReadBattle(battle, true);
+    return true;
 }
 
 // ---- Recording ----
@@ -104,7 +119,7 @@ bool ModemMenu::OpenRecordFile()
     request.kind = FileDialogRequest::Kind::Save;
     request.folder = SavesFolder();
     request.defaultExt = "btr";
-    request.fileName = "battle.btr";
+    request.fileName = RecordFileName;
     request.flags = FileDialogHideReadOnly | FileDialogOverwritePrompt | FileDialogNoChangeDir;
     request.filter = "Replay Files (*.btr)|*.btr|";
     const std::optional<std::string> path = CurrentFileDialogService().Choose(request, this);

@@ -49,14 +49,14 @@ configure_and_build() {
 fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par"
               "FuzzAIRecords:ai" "FuzzWaveFile:wav" "FuzzDecrypt:" "FuzzBmp:bmp"
               "FuzzMessage:" "FuzzBattleMessage:" "FuzzRecord:btr btx" "FuzzPeerFrame:" "FuzzPeerHandshake:"
-              "FuzzPbemFile:bte btt"
+              "FuzzPbemFile:bte btt" "FuzzSignedPbemFile:" "FuzzSealedPbemTurn:scn btl"
               "FuzzSoundTable:dat" "FuzzStartFileDetails:scn btl")
 fuzz_dir="$here/build/fuzz"
 # The short search of the test command: a fixed seed and a fixed number of inputs per target,
 # so that it fails only for a reason. Slow targets get fewer inputs.
 fuzz_seed=1813
 fuzz_default_runs=10000
-declare -A fuzz_runs=([FuzzBattle]=2000 [FuzzWaveFile]=2000 [FuzzBattleMessage]=2000)
+declare -A fuzz_runs=([FuzzBattle]=2000 [FuzzWaveFile]=2000 [FuzzBattleMessage]=2000 [FuzzSealedPbemTurn]=2000)
 
 build_fuzzers() {
   local names=() entry

@@ -86,6 +86,8 @@ void XCWindow::GetOpenParams(XCFileDialogParams&) {}
 
 void XCWindow::GetSaveParams(XCFileDialogParams&) {}
 
+void XCWindow::DocumentWritten() {}
+
 void XCWindow::New()
 {
     if (!CanClose()) {
@@ -140,7 +142,8 @@ bool XCWindow::WriteFile()
     // complete, so a failed write never costs the earlier save.
     const QFileInfo target(QString::fromStdString(_filePath));
     if (!QFileInfo(target.absolutePath()).isDir()) {
-        ShowFileError("Unable to open file", WriteErrorCaption);
+        ShowFileError("Unable to open file", WriteErrorCaption,
+                      _filePath + ": there is no folder " + target.absolutePath().toStdString());
         return false;
     }
     bool opened = false;
@@ -150,24 +153,22 @@ bool XCWindow::WriteFile()
         _filePath,
         [&](std::ostream& out) {
             opened = true;
-            written = WriteDocument(out);
+            // A write that fails only as the text reaches the disk (a full disk) is a failed write too.
+            written = WriteDocument(out) && out.flush() && !out.fail();
             return written;
         },
         error);
     if (!opened) {
-        ShowFileError("Unable to open file", WriteErrorCaption);
+        ShowFileError("Unable to open file", WriteErrorCaption, error);
         return false;
     }
-    if (!written) {
-        ShowFileError("Error writing file", WriteErrorCaption);
-        return false;
-    }
-    if (!saved) {
-        ShowFileError("Error closing file", WriteErrorCaption);
+    if (!written || !saved) {
+        ShowFileError(written ? "Error closing file" : "Error writing file", WriteErrorCaption, error);
         return false;
     }
     _documentPath = _filePath;
     _modified = false;
+    DocumentWritten();
     return true;
 }
 
@@ -230,7 +231,8 @@ std::string XCWindow::ReadFailure(const std::string& path) const
     return path + ": the file does not hold a document this window reads";
 }
 
-void XCWindow::ShowFileError(const char* text, const char* caption)
+void XCWindow::ShowFileError(const char* text, const char* caption, const std::string& why)
 {
-    MessageBoxX(text, caption, BoxOk | BoxIconWarning);
+    const std::string shown = why.empty() ? std::string(text) : std::string(text) + "\n" + why;
+    MessageBoxX(shown.c_str(), caption, BoxOk | BoxIconWarning);
 }

@@ -39,6 +39,8 @@ public:
     // Fill in the parameters of the open dialog / of the save dialog and of Save.
     virtual void GetOpenParams(XCFileDialogParams& params);
     virtual void GetSaveParams(XCFileDialogParams& params);
+    // Called once the written document stands whole under its name.
+    virtual void DocumentWritten();
 
     // Clears the document when CanClose allows.
     void New();
@@ -70,7 +72,8 @@ private:
     std::string ChooseFile(FileDialogRequest::Kind kind);
     // Whether the document can be saved where it lives (its file's folder, else ".").
     bool DocumentFolderWritable() const;
-    void ShowFileError(const char* text, const char* caption);
+    // The box of a failed read or write: the text, then why on a line of its own when known.
+    void ShowFileError(const char* text, const char* caption, const std::string& why = {});
 
     bool _modified = false;
     std::string _filePath;

@@ -137,6 +137,20 @@ TEST(MessageProtocol, FieldsOutOfRangeOrMissingAreRefusedWithAReason)
         {"c2 0 hi", "side-only flag out of range"},
         {"p1", "unexpected fields"},
         {"D99999999999999999999", "missing position"},
+        // A number runs to a blank or the message's end; nothing follows a last number.
+        {"A 3X", "timer minutes runs on into other characters"},
+        {"A3 4", "unexpected bytes after the fields"},
+        {"C2 ", "unexpected bytes after the fields"},
+        {"D1x", "position runs on into other characters"},
+        {"a1 2X", "hex runs on into other characters"},
+        {"b1 2 30 junk", "unexpected bytes after the fields"},
+        {"i1 2 3 4", "unexpected bytes after the fields"},
+        {"j5X", "invalid player id"},
+        {"r1|", "arrival position runs on into other characters"},
+        {"y1 0 0", "unexpected bytes after the fields"},
+        {"c0 1hi", "host-side flag runs on into other characters"},
+        {"t0 3 1X\n1.2", "invalid path count"},
+        {"s0 X\n14\n", "no battle after the side"},
     };
     for (const auto& [text, reason] : rows) {
         const MessageParser::Result result = MessageParser::Parse(text, Battle());

@@ -5,9 +5,12 @@
 // turns each way, every file showing the moves. In his second turn the French player marches
 // a battalion up to the Allied outpost and fires at it; the Allied player watches the fire
 // in the replay and plays on from its losses. Files changed on the way (a byte, a dropped
-// line) and a guessed key are refused with a message, the game goes on and the player's files
-// stay as they were. The same turns at one screen end in the same battle, but for what chance
-// decides at the fire. Screenshots are kept.
+// line) and a guessed key are refused with a message, and so are, by a program started afresh,
+// a file re-signed under a forged key, one downgraded to plain, one without the receiver's key
+// record and an older genuine turn; the game goes on and the player's files stay as they were.
+// Each turn is announced only once its file is in place. The same turns at one screen end in
+// the same battle, but for what chance decides at the fire. Screenshots are kept.
+#include "../net/ChangedTurnFiles.h"
 #include "GameOnScreen.h"
 #include "PbemTurnFile.h"
 #include "TempHome.h"
@@ -426,9 +429,14 @@ public:
         _home.SetOptions({{"intro", 0}, {"encrypt", 1}, {"save", 0}, {"sound", 0}, {"music", 0}, {"back", 0}});
     }
     fs::path File() const { return _home.Saves() / TurnFile; }
-    // What a refused file must leave as it was: the player's own turn file and the state of
-    // the turn he received last. (The action log starts afresh with every start of the mode.)
-    std::string KeptFiles() const { return Contents(File()) + "|" + Contents(_home.Saves() / "pbemail.xxx"); }
+    // What a refused file must leave as it was: the player's own turn file, the state of the
+    // turn he received last and the record of the game. (The action log starts afresh with
+    // every start of the mode.)
+    std::string KeptFiles() const
+    {
+        return Contents(File()) + "|" + Contents(_home.Saves() / "pbemail.xxx") + "|" +
+               Contents(_home.Saves() / "pbemail.game");
+    }
 
     // Starts the battle (no file) or opens the received one, plays the turn and writes the file.
     TurnSeen PlayTurn(const std::string& received, int turn)
@@ -441,10 +449,8 @@ public:
         }
         GameOnScreen game(VELLMOOR_GAME, _home, arguments);
         const TurnSeen seen = Play(game, _side.key, shot, false, 0, [&](int) { MoveInTurn(game, _side.number, turn); });
-        // The announcement shows while the file is written; it is in place once the
-        // writer's temporary file has been renamed.
-        for (int waited = 0; waited < 30000 && seen.written && !Settled(received); waited += 200)
-            Pause(200);
+        // The announcement shows once the file stands whole under its name.
+        EXPECT_TRUE(!seen.written || Settled(received)) << shot << ": the file is announced before it is in place";
         if (!seen.written) {
             // What the program said, for the failure's reader.
             ADD_FAILURE() << shot << ": the game " << (game.Running() ? "still runs" : "has ended");
@@ -519,6 +525,7 @@ void PlayByEmail(std::optional<PbemTurn>& end)
     Player french(French, folders.Path() / "french");
     Player allies(Allies, folders.Path() / "allies");
     std::string file;
+    std::string alliedFirst;           // the Allied file of the first turn
     std::vector<std::string> received; // the state of the file the French player opens
     for (int turn = 1; turn <= 5; ++turn) {
         const TurnSeen frenchTurn = french.PlayTurn(file, turn);
@@ -566,6 +573,22 @@ void PlayByEmail(std::optional<PbemTurn>& end)
             end->stateLines = StateOf(*back, French);
         }
 
+        if (turn == 1)
+            alliedFirst = file;
+        if (turn == 2) {
+            // A program started afresh knows the game from the French home: files that only
+            // the game's own program would have refused before are refused before any key.
+            std::vector<ChangedTurnFile> cases = ChangedTurnFiles(file, French.key, Allies.key);
+            cases.push_back({"older-turn", alliedFirst, OlderTurnRefusal});
+            for (const ChangedTurnFile& changed : cases) {
+                const std::string before = french.KeptFiles();
+                const TurnSeen refused = french.OpenRefused(changed.file, French.key, "refused-fresh-" + changed.name);
+                EXPECT_EQ(refused.refusals, 1) << changed.name;
+                EXPECT_EQ(refused.keyQuestions, 0) << changed.name << ": refused before the key is asked";
+                EXPECT_EQ(refused.replayMessages, 0) << changed.name << ": nothing of the file is shown";
+                EXPECT_TRUE(french.KeptFiles() == before) << changed.name << ": the player's files are kept";
+            }
+        }
         if (turn == 1) {
             const std::vector<Tampering> cases = {
                 {"byte-changed", ByteChanged, French.key},

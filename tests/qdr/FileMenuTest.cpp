@@ -653,7 +653,7 @@ TEST_F(FileMenuTest, ReplayIsRefusedInSpecialModesAndAnnouncedOtherwise)
     home.Dialogs().QueueAnswer(home.Path("Saves/none.btr"));
     window->Commands().Run(FileMenu::FileReplay);
     const FileDialogRequest& request = home.Dialogs().Requests().back();
-    EXPECT_EQ(request.fileName, "main.btr");
+    EXPECT_EQ(request.fileName, "battle.btr") << "the name Record Battle proposes";
     EXPECT_EQ(request.filter, "Replay Files (*.btr)|*.btr|");
     EXPECT_EQ(request.flags, 0x100Cu);
     EXPECT_EQ(replays, 1);

@@ -1,8 +1,10 @@
 // Battles played through the multi-player layer: a battle recorded move by
 // move and replayed at top speed into the same battle file; two windows in one
 // process joined over the in-process transport, where a move on one shows on
-// the other and a stranger's, a forged or a cheating change is refused; and
-// hot-seat turns handed over through the turn file.
+// the other and a stranger's, a forged or a cheating change is refused; hot-seat
+// turns handed over through the turn file; and turns by e-mail between two homes,
+// where a window started afresh refuses what the game would have refused.
+#include "../net/ChangedTurnFiles.h"
 #include "Auxiliary.h"
 #include "CommDialog.h"
 #include "FakeTransport.h"
@@ -563,13 +565,60 @@ protected:
         std::ostringstream file;
         dialogs.ThenType("101", "alpha");
         EXPECT_TRUE(french.WritePbemFile(file));
+        // The turn is announced once the frame has the file whole under its name.
+        EXPECT_FALSE(BoxShown("Battle file is ready to be E-Mailed to your opponent"));
+        french.DocumentWritten();
         EXPECT_TRUE(BoxShown("Battle file is ready to be E-Mailed to your opponent"));
         return file.str();
+    }
+
+    // The side plays its turn in the window and hands it over in the next position of the
+    // battle; the frame has the file whole, and the text comes back.
+    static std::string PlayTurn(ModemWindow& window, int side, const char* key)
+    {
+        EXPECT_GT(MoveStacks(window, 1, side), 0);
+        Control& engine = window.Engine();
+        const int turn = engine.Phase::Turn() + (side == 1 ? 1 : 0);
+        engine.SetTurnPosition(OtherSide(side), MovementPhase, turn, engine.LastTurn());
+        std::ostringstream file;
+        DialogScript dialogs;
+        if (key)
+            dialogs.ThenType("101", key);
+        EXPECT_TRUE(window.WritePbemFile(file));
+        window.DocumentWritten();
+        return file.str();
+    }
+    // A window started afresh in the home, as the program is for each turn by mail.
+    static std::unique_ptr<ModemWindow> FreshWindow(const SeparateHome& home)
+    {
+        home.Use();
+        auto window = MakeShownWindow<ModemWindow>();
+        GameOptions::Encrypt.Set(true); // a window reads the settings when it is made
+        window->Commands().Run(1003);
+        return window;
+    }
+    // Reads the turn file, with the key when it is asked and No to the replay.
+    bool Receive(ModemWindow& window, const std::string& file, const char* key)
+    {
+        DialogScript dialogs;
+        if (key)
+            dialogs.ThenType("101", key);
+        _boxes->QueueAnswer(AnswerNo);
+        std::istringstream in(file);
+        return window.ReadPbemFile(in);
     }
 
     SeparateHome frenchHome;
     SeparateHome alliedHome;
 };
+
+// What the French player's fresh program must leave as it was when it refuses a file.
+std::string FrenchKept(ModemWindow& window)
+{
+    const std::string saves = _GameHomeDirectory + "/Saves/";
+    return window.BattleText() + "|" + TempHome::ReadFile(saves + "pbemail.xxx") + "|" +
+           TempHome::ReadFile(saves + "pbemail.yyy") + "|" + TempHome::ReadFile(saves + "pbemail.game");
+}
 
 TEST_F(PbemBetweenHomes, TheReceiverWatchesTheTurnAndTakesOverItsBattle)
 {
@@ -630,12 +679,14 @@ TEST_F(PbemBetweenHomes, AGuessedKeyIsRefusedAndLosesNothingOfTheReceiversGame)
     // The allied side plays and hands the turn back under a key of its own.
     ASSERT_GT(MoveStacks(*allied, 2, 1), 0);
     Control& engine = allied->Engine();
-    engine.SetTurnPosition(0, MovementPhase, engine.Phase::Turn(), engine.LastTurn());
+    // The turn passes back to the French side in the next turn of the battle.
+    engine.SetTurnPosition(0, MovementPhase, engine.Phase::Turn() + 1, engine.LastTurn());
     std::ostringstream alliedTurn;
     {
         DialogScript dialogs;
         dialogs.ThenType("101", "beta");
         ASSERT_TRUE(allied->WritePbemFile(alliedTurn));
+        allied->DocumentWritten();
     }
 
     frenchHome.Use();
@@ -657,6 +708,40 @@ TEST_F(PbemBetweenHomes, AGuessedKeyIsRefusedAndLosesNothingOfTheReceiversGame)
         std::istringstream right(alliedTurn.str());
         EXPECT_TRUE(french->ReadPbemFile(right));
     }
+    EXPECT_EQ(french->BattleText(), allied->BattleText());
+    EXPECT_TRUE(french->IsLocalControl());
+}
+
+TEST_F(PbemBetweenHomes, AFreshProgramRefusesWhatTheGameWouldAndTakesItsNextTurn)
+{
+    auto french = MakeShownWindow<ModemWindow>();
+    GameOptions::Encrypt.Set(true);
+    const std::string french1 = PlayFrenchTurn(*french);
+    auto allied = FreshWindow(alliedHome);
+    ASSERT_TRUE(Receive(*allied, french1, nullptr));
+    const std::string allied1 = PlayTurn(*allied, 1, "beta");
+    french = FreshWindow(frenchHome);
+    ASSERT_TRUE(Receive(*french, allied1, "alpha"));
+    const std::string french2 = PlayTurn(*french, 0, nullptr);
+    allied = FreshWindow(alliedHome);
+    ASSERT_TRUE(Receive(*allied, french2, "beta"));
+    const std::string allied2 = PlayTurn(*allied, 1, nullptr);
+
+    std::vector<ChangedTurnFile> cases = ChangedTurnFiles(allied2, "alpha", "beta");
+    cases.push_back({"an older genuine turn", allied1, OlderTurnRefusal});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        french = FreshWindow(frenchHome);
+        const std::string kept = FrenchKept(*french);
+        const std::size_t boxes = _boxes->Shown().size();
+        EXPECT_FALSE(Receive(*french, c.file, "alpha"));
+        ASSERT_GT(_boxes->Shown().size(), boxes);
+        EXPECT_EQ(_boxes->Shown()[boxes].text, c.refusal);
+        EXPECT_EQ(FrenchKept(*french), kept);
+    }
+    // The game goes on with the genuine turn.
+    french = FreshWindow(frenchHome);
+    ASSERT_TRUE(Receive(*french, allied2, "alpha"));
     EXPECT_EQ(french->BattleText(), allied->BattleText());
     EXPECT_TRUE(french->IsLocalControl());
 }

@@ -389,6 +389,49 @@ TEST_F(ModemMenuTest, ABattleFileOfANetworkGameReadsBackOnlyWithItsSessionKey)
     EXPECT_EQ(window->BattleText(), battle);
 }
 
+// The file menu, which reads it, keeps the battle itself.
+TEST_F(ModemMenuTest, ABattleFileThatDoesNotReadLeavesTheLocalSide)
+{
+    const std::string battle = window->BattleText();
+    window->SetLocalSide(0);
+    std::istringstream damaged("1\n" + battle.substr(0, battle.size() / 2) + "\nnot a battle\n");
+    EXPECT_FALSE(window->ReadBtxFile(damaged));
+    EXPECT_EQ(window->LocalSide(), 0);
+    std::istringstream whole("1\n" + battle);
+    ASSERT_TRUE(window->ReadBtxFile(whole));
+    EXPECT_EQ(window->LocalSide(), 1);
+    EXPECT_EQ(window->BattleText(), battle);
+}
+
+// An endless stream of bytes, counting what it hands out.
+class EndlessBytes : public std::streambuf {
+public:
+    std::size_t given = 0;
+
+protected:
+    int_type underflow() override
+    {
+        _chunk.assign(1u << 16, '1');
+        given += _chunk.size();
+        setg(_chunk.data(), _chunk.data(), _chunk.data() + _chunk.size());
+        return traits_type::to_int_type(_chunk[0]);
+    }
+
+private:
+    std::string _chunk;
+};
+
+TEST_F(ModemMenuTest, ABattleFileLargerThanTheCapIsRefusedWithoutReadingOn)
+{
+    const std::string battle = window->BattleText();
+    EndlessBytes bytes;
+    std::istream in(&bytes);
+    EXPECT_FALSE(window->ReadBtxFile(in));
+    EXPECT_LE(bytes.given, ModemMenu::MaxBtxBytes + (2u << 16));
+    EXPECT_NE(Status().find("larger than 64 MiB"), std::string::npos) << Status();
+    EXPECT_EQ(window->BattleText(), battle);
+}
+
 TEST_F(ModemMenuTest, AReplayedReportOfSeveralLinesStopsInItsDialogAndCancelSilencesTheRest)
 {
     const std::string path = SavePath("reports.btr");
