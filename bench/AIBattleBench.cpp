@@ -1,16 +1,20 @@
 // The computer opponent playing both sides through the test harness: one whole side turn
 // (its movement, the other side's defensive fire, its offensive fire and its melee) on the
-// battle the game ships and on the large generated battle, each begun from the same saved
-// battle, and the whole shipped battle from its first phase to its end.
+// battle the game ships and on generated square battles of 100 to 1000 hexes a side, each
+// begun from the same saved battle, and the whole shipped battle from its first phase to its
+// end. The side turns report their processor time per action, so that growth with the
+// battle's size shows.
 #include "AIHarness.h"
 #include "Auxiliary.h"
 #include "GeneratedBattle.h"
+#include "Timings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -59,10 +63,16 @@ Opened& Bundled()
     return bundled;
 }
 
-Opened& Large()
+// The square battle of the side, opened on the first call for it.
+const Opened& Square(int side)
 {
-    static Opened large;
-    return large;
+    static std::map<int, Opened> opened;
+    auto found = opened.find(side);
+    if (found == opened.end()) {
+        const GeneratedBattle& battle = SquareBattle(side);
+        found = opened.emplace(side, OpenOnce(battle.Home().string(), battle.Scenario())).first;
+    }
+    return found->second;
 }
 
 void SideTurn(benchmark::State& state, const Opened& opened)
@@ -73,6 +83,7 @@ void SideTurn(benchmark::State& state, const Opened& opened)
     }
     int actions = 0;
     double written = 0;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         _GameHomeDirectory = opened.home;
@@ -85,7 +96,9 @@ void SideTurn(benchmark::State& state, const Opened& opened)
             return;
         }
         state.ResumeTiming();
+        const double began = ThreadSeconds();
         harness.Play(SideTurnPhases);
+        seconds += ThreadSeconds() - began;
         actions = harness.Actions();
         state.PauseTiming();
         written = WrittenHash(harness);
@@ -93,13 +106,18 @@ void SideTurn(benchmark::State& state, const Opened& opened)
     }
     state.counters["actions"] = actions;
     state.counters["written hash"] = written;
+    if (actions > 0 && state.iterations() > 0)
+        state.counters["cpu_ms_per_action"] =
+            1e3 * seconds / static_cast<double>(state.iterations()) / static_cast<double>(actions);
 }
 
 void BundledSideTurn(benchmark::State& state) { SideTurn(state, Bundled()); }
 BENCHMARK(BundledSideTurn)->Unit(benchmark::kMillisecond);
 
-void LargeSideTurn(benchmark::State& state) { SideTurn(state, Large()); }
-BENCHMARK(LargeSideTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
+// A side turn of the square battle of range(0) hexes a side; the largest are run once.
+void LargeSideTurn(benchmark::State& state) { SideTurn(state, Square(static_cast<int>(state.range(0)))); }
+BENCHMARK(LargeSideTurn)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LargeSideTurn)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void WholeBundledBattle(benchmark::State& state)
 {
@@ -133,12 +151,7 @@ void WholeBundledBattle(benchmark::State& state)
 }
 BENCHMARK(WholeBundledBattle)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void Prepare()
-{
-    Bundled() = OpenOnce(VELLMOOR_DATA_HOME, std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn");
-    const GeneratedBattle& battle = Battle();
-    Large() = OpenOnce(battle.Home().string(), battle.Scenario());
-}
+void Prepare() { Bundled() = OpenOnce(VELLMOOR_DATA_HOME, std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn"); }
 
 } // namespace
 

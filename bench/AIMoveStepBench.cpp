@@ -1,6 +1,7 @@
-// The computer opponent's movement step on the battle the game ships and on the generated
-// large battle: one whole movement phase of the side to move, from its orders just planned to
-// the call that finds nothing left, with the path-finder's budgets on the real clock.
+// The computer opponent's movement step on the battle the game ships and on generated square
+// battles of 100 to 500 hexes a side: one whole movement phase of the side to move, from its
+// orders just planned to the call that finds nothing left, with the path-finder's budgets on
+// the real clock.
 #include "Auxiliary.h"
 #include "Control.h"
 #include "GeneratedBattle.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,13 +40,7 @@ std::unique_ptr<Control> OpenedBundledBattle()
     return Opened(std::string(VELLMOOR_DATA_HOME) + "/Scenarios/main.scn");
 }
 
-std::unique_ptr<Control> OpenedLargeBattle()
-{
-    Battle().MakeHome();
-    return Opened(Battle().Scenario());
-}
-
-void MovementPhase(benchmark::State& state, std::unique_ptr<Control> (*open)())
+void MovementPhase(benchmark::State& state, const std::function<std::unique_ptr<Control>()>& open)
 {
     int actions = 0;
     for (auto _ : state) {
@@ -68,12 +64,20 @@ void MovementPhase(benchmark::State& state, std::unique_ptr<Control> (*open)())
 void BundledMovementPhase(benchmark::State& state) { MovementPhase(state, OpenedBundledBattle); }
 BENCHMARK(BundledMovementPhase)->Unit(benchmark::kMillisecond);
 
-void LargeMovementPhase(benchmark::State& state) { MovementPhase(state, OpenedLargeBattle); }
-BENCHMARK(LargeMovementPhase)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The square battle of range(0) hexes a side.
+void LargeMovementPhase(benchmark::State& state)
+{
+    const GeneratedBattle& battle = SquareBattle(static_cast<int>(state.range(0)));
+    MovementPhase(state, [&battle] {
+        battle.MakeHome();
+        return Opened(battle.Scenario());
+    });
+}
+BENCHMARK(LargeMovementPhase)->Arg(100)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarks(argc, argv, [] { Battle(); });
+    return RunBenchmarks(argc, argv, [] {});
 }

@@ -1,5 +1,5 @@
-// The File menu's open and save of the large generated battle through the real window,
-// against the engine's own read and save of the same battle file: the window keeps a
+// The File menu's open and save of generated square battles of 100 to 1000 hexes a side
+// through the real window, against the engine's own read and save of the same battle file: the window keeps a
 // copy of the battle it holds over each read, and both saves go through the safe writer.
 // Every battle opened shows the phase banner, a modal dialog: it is accepted as soon as it
 // shows, as a player's click would.
@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -34,13 +35,16 @@ QApplication& Application()
     return *application;
 }
 
-// The large battle's home with the battle started once and saved as "Saves/large.btl".
-const fs::path& Home()
+// The home of the square battle of range(0) hexes a side, with the battle started once and
+// saved as "Saves/large.btl"; it becomes the game's home folder.
+const fs::path& Home(const benchmark::State& state)
 {
-    static const fs::path home = [] {
-        const fs::path folder = LargeBattlePictureHome("vellmoor-file-bench");
-        InitStartupValues(folder.string());
-        fs::current_path(folder);
+    const int side = static_cast<int>(state.range(0));
+    static std::set<int> saved;
+    const fs::path& folder = SquareBattlePictureHome("vellmoor-file-bench", side);
+    InitStartupValues(folder.string());
+    fs::current_path(folder);
+    if (saved.insert(side).second) {
         fs::create_directories(folder / "Saves");
         Control engine;
         std::ifstream in(folder / "Scenarios" / LargeBattleScenario, std::ios::binary);
@@ -52,9 +56,8 @@ const fs::path& Home()
         engine.StartBattle(in, modes, fog, report, numbers, changed);
         std::ofstream out(folder / "Saves/large.btl", std::ios::binary);
         engine.WriteBattle(out);
-        return folder;
-    }();
-    return home;
+    }
+    return folder;
 }
 
 // While it lives, accepts the phase banner at the first turn of the event loop it waits in.
@@ -87,7 +90,7 @@ std::unique_ptr<FileMenu> Window()
 
 void BM_EngineReadLarge(benchmark::State& state)
 {
-    const fs::path file = Home() / "Saves/large.btl";
+    const fs::path file = Home(state) / "Saves/large.btl";
     Control engine;
     for (auto _ : state) {
         std::ifstream in(file, std::ios::binary);
@@ -97,7 +100,7 @@ void BM_EngineReadLarge(benchmark::State& state)
 
 void BM_FileMenuOpenLarge(benchmark::State& state)
 {
-    Home();
+    Home(state);
     const auto window = Window();
     auto boxes = std::make_shared<ScriptedMessageSink>();
     const auto saved = InstallMessageSink(boxes);
@@ -114,9 +117,9 @@ void BM_FileMenuOpenLarge(benchmark::State& state)
 void BM_EngineWriteLarge(benchmark::State& state)
 {
     Control engine;
-    std::ifstream in(Home() / "Saves/large.btl", std::ios::binary);
+    std::ifstream in(Home(state) / "Saves/large.btl", std::ios::binary);
     engine.ReadBattle(in, true);
-    const std::string path = (Home() / "Saves/engine.btl").string();
+    const std::string path = (Home(state) / "Saves/engine.btl").string();
     std::string error;
     // The engine's own save, through the same safe writer as the window's.
     for (auto _ : state) {
@@ -126,13 +129,13 @@ void BM_EngineWriteLarge(benchmark::State& state)
 
 void BM_FileMenuSaveLarge(benchmark::State& state)
 {
-    Home();
+    Home(state);
     const auto window = Window();
     {
         const BannerAccepter accepter;
         window->OpenBattle("large.btl");
     }
-    window->SetFileName((Home() / "Saves/window.btl").c_str());
+    window->SetFileName((Home(state) / "Saves/window.btl").c_str());
     for (auto _ : state) {
         window->SetModified(true);
         window->Save();
@@ -142,10 +145,15 @@ void BM_FileMenuSaveLarge(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_EngineReadLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FileMenuOpenLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_EngineWriteLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FileMenuSaveLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Each size the engine's way and then the window's, side by side.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+}
+BENCHMARK(BM_EngineReadLarge)->Apply(Sizes);
+BENCHMARK(BM_FileMenuOpenLarge)->Apply(Sizes);
+BENCHMARK(BM_EngineWriteLarge)->Apply(Sizes);
+BENCHMARK(BM_FileMenuSaveLarge)->Apply(Sizes);
 
 } // namespace
 

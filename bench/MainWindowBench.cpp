@@ -1,7 +1,7 @@
 // The game's start-up: from making the main window to its first paint, on the bundled battle
-// and on the large generated one, against opening the same battle in the engine alone; the
-// resident memory after start-up is reported beside each. The phase banner that opening a
-// battle shows is answered at once, as a player would.
+// and on generated square battles of 100 to 1000 hexes a side, against opening the same
+// battle in the engine alone; the resident memory after start-up is reported beside each. The phase banner that opening
+// a battle shows is answered at once, as a player would.
 #include "LargeBattle.h"
 #include "MainWindow.h"
 #include "PictureHome.h"
@@ -57,7 +57,10 @@ double ResidentMegabytes()
     return 0;
 }
 
-const std::filesystem::path& LargeHome() { return LargeBattlePictureHome("vellmoor-window-bench"); }
+const std::filesystem::path& SquareHome(const benchmark::State& state)
+{
+    return SquareBattlePictureHome("vellmoor-window-bench", static_cast<int>(state.range(0)));
+}
 
 void StartUp(benchmark::State& state, const std::filesystem::path& home, const std::string& scenario)
 {
@@ -109,14 +112,21 @@ void EngineOnly(benchmark::State& state, const std::filesystem::path& home, cons
 }
 
 void BM_FirstPaintBundled(benchmark::State& state) { StartUp(state, VELLMOOR_PICTURE_HOME, "main.scn"); }
-void BM_FirstPaintLarge(benchmark::State& state) { StartUp(state, LargeHome(), LargeBattleScenario); }
+void BM_FirstPaintLarge(benchmark::State& state) { StartUp(state, SquareHome(state), LargeBattleScenario); }
 void BM_EngineOnlyBundled(benchmark::State& state) { EngineOnly(state, VELLMOOR_PICTURE_HOME, "main.scn"); }
-void BM_EngineOnlyLarge(benchmark::State& state) { EngineOnly(state, LargeHome(), LargeBattleScenario); }
+void BM_EngineOnlyLarge(benchmark::State& state) { EngineOnly(state, SquareHome(state), LargeBattleScenario); }
 
 BENCHMARK(BM_EngineOnlyBundled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPaintBundled)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_EngineOnlyLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FirstPaintLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// Each size of battle the engine opens alone, and then the window, side by side.
+BENCHMARK(BM_EngineOnlyLarge)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPaintLarge)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_EngineOnlyLarge)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPaintLarge)->Arg(250)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_EngineOnlyLarge)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPaintLarge)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_EngineOnlyLarge)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPaintLarge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

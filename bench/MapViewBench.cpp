@@ -1,7 +1,7 @@
 // Drawing the map: a full redraw of a drawing area of exactly 1920 x 1080 at each of the five
-// views, on the bundled battle and on the large generated one, with all their units and with
-// the terrain alone (the baseline); a redraw of one hex with its units, a scroll by one column,
-// and one frame of an animation.
+// views, on the bundled battle and on generated square battles of 100 to 1000 hexes a side,
+// with all their units and with the terrain alone (the baseline); a redraw of one hex with
+// its units, a scroll by one column, and one frame of an animation.
 #include "BattleView.h"
 #include "Control.h"
 #include "Draw.h"
@@ -164,42 +164,56 @@ private:
     std::unique_ptr<MapDraw> _view;
 };
 
-// The large battle's files with the build's map pictures, made once.
-const std::filesystem::path& LargeHome() { return LargeBattlePictureHome("vellmoor-view-bench-large"); }
-
-ShownBattle& Bundled()
+ShownBattle& Bundled(const benchmark::State&)
 {
     // Never destroyed, as the application object: Qt's own statics go first at exit.
     static ShownBattle* battle = new ShownBattle(BenchHome(), "main.scn", true);
     return *battle;
 }
 
-ShownBattle& BundledTerrain()
+ShownBattle& BundledTerrain(const benchmark::State&)
 {
     // Never destroyed, as the application object: Qt's own statics go first at exit.
     static ShownBattle* battle = new ShownBattle(BenchHome(), "main.scn", false);
     return *battle;
 }
 
-ShownBattle& Large()
+// The square battle of range(0) hexes a side with the build's map pictures, with its forces
+// or its terrain alone. One is held at a time: the largest take much memory.
+ShownBattle& Square(const benchmark::State& state, bool forces)
 {
-    // Never destroyed, as the application object: Qt's own statics go first at exit.
-    static ShownBattle* battle = new ShownBattle(LargeHome(), LargeBattleScenario, true);
+    const int side = static_cast<int>(state.range(0));
+    static std::pair<int, bool> held{0, false};
+    // Never destroyed at exit, as the application object: Qt's own statics go first.
+    static ShownBattle* battle = nullptr;
+    if (battle == nullptr || held != std::pair(side, forces)) {
+        delete battle;
+        battle = nullptr;
+        held = {side, forces};
+        const std::filesystem::path& home = SquareBattlePictureHome("vellmoor-view-bench-large", side);
+        battle = new ShownBattle(home, LargeBattleScenario, forces);
+    }
     return *battle;
 }
 
-ShownBattle& LargeTerrain()
+ShownBattle& Large(const benchmark::State& state) { return Square(state, true); }
+ShownBattle& LargeTerrain(const benchmark::State& state) { return Square(state, false); }
+
+using BattleOf = ShownBattle& (*)(const benchmark::State&);
+
+// The view level of a benchmark: its only argument on the bundled battle, the second after
+// the side on the generated ones.
+int LevelOf(const benchmark::State& state, BattleOf battle)
 {
-    // Never destroyed, as the application object: Qt's own statics go first at exit.
-    static ShownBattle* battle = new ShownBattle(LargeHome(), LargeBattleScenario, false);
-    return *battle;
+    return static_cast<int>(battle == &Large || battle == &LargeTerrain ? state.range(1) : state.range(0));
 }
 
 // Shows the battle at the benchmark's level; false (the benchmark skipped) when the drawing
 // area is not exactly ViewSize.
-bool Prepare(benchmark::State& state, ShownBattle& battle)
+bool Prepare(benchmark::State& state, BattleOf battleOf)
 {
-    if (!battle.ShowAt(static_cast<int>(state.range(0)))) {
+    ShownBattle& battle = battleOf(state);
+    if (!battle.ShowAt(LevelOf(state, battleOf))) {
         const QSize size = battle.View().viewport()->size();
         state.SkipWithError(("the drawing area is " + std::to_string(size.width()) + "x" +
                              std::to_string(size.height()) + ", not 1920x1080")
@@ -210,25 +224,25 @@ bool Prepare(benchmark::State& state, ShownBattle& battle)
     return true;
 }
 
-void FullRedraw(benchmark::State& state, ShownBattle& (*battle)())
+void FullRedraw(benchmark::State& state, BattleOf battle)
 {
-    if (!Prepare(state, battle())) {
+    if (!Prepare(state, battle)) {
         return;
     }
-    MapDraw& view = battle().View();
+    MapDraw& view = battle(state).View();
     for (auto _ : state) {
         view.RedrawAll();
     }
 }
 
 // The hex with the most records in view, and its redraw.
-void OneHexRedraw(benchmark::State& state, ShownBattle& (*battle)())
+void OneHexRedraw(benchmark::State& state, BattleOf battle)
 {
-    if (!Prepare(state, battle())) {
+    if (!Prepare(state, battle)) {
         return;
     }
-    MapDraw& view = battle().View();
-    Control& engine = battle().Battle();
+    MapDraw& view = battle(state).View();
+    Control& engine = battle(state).Battle();
     const QRect shown = view.MapViewRect();
     HexPos busiest{-1, -1};
     int most = 0;
@@ -251,12 +265,12 @@ void OneHexRedraw(benchmark::State& state, ShownBattle& (*battle)())
 }
 
 // One step of an explosion over the map: the frame drawn into the overlay and shown.
-void AnimationFrame(benchmark::State& state, ShownBattle& (*battle)())
+void AnimationFrame(benchmark::State& state, BattleOf battle)
 {
-    if (!Prepare(state, battle())) {
+    if (!Prepare(state, battle)) {
         return;
     }
-    Draw& view = battle().Forces();
+    Draw& view = battle(state).Forces();
     const QRect shown = view.MapViewRect();
     if (!view.StartAnimation(view.StripAtlas(false), 5, shown.center())) {
         state.SkipWithError("no explosion picture");
@@ -275,12 +289,12 @@ void AnimationFrame(benchmark::State& state, ShownBattle& (*battle)())
     view.EndAnimation();
 }
 
-void ScrollOneColumn(benchmark::State& state, ShownBattle& (*battle)())
+void ScrollOneColumn(benchmark::State& state, BattleOf battle)
 {
-    if (!Prepare(state, battle())) {
+    if (!Prepare(state, battle)) {
         return;
     }
-    MapDraw& view = battle().View();
+    MapDraw& view = battle(state).View();
     if (view.MaxX() < 1) {
         state.SkipWithError("the whole map fits: nothing to scroll");
         return;
@@ -294,13 +308,15 @@ void ScrollOneColumn(benchmark::State& state, ShownBattle& (*battle)())
 
 BENCHMARK_CAPTURE(FullRedraw, bundled, &Bundled)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FullRedraw, bundled_terrain, &BundledTerrain)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FullRedraw, large, &Large)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FullRedraw, large_terrain, &LargeTerrain)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// The generated battles: the battle's side, then the view level.
+const std::vector<std::vector<int64_t>> SidesAndLevels = {{100, 250, 500, 1000}, {0, 1, 2, 3, 4}};
+BENCHMARK_CAPTURE(FullRedraw, large, &Large)->ArgsProduct(SidesAndLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullRedraw, large_terrain, &LargeTerrain)->ArgsProduct(SidesAndLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OneHexRedraw, bundled, &Bundled)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneHexRedraw, large, &Large)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneHexRedraw, large, &Large)->ArgsProduct(SidesAndLevels)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(AnimationFrame, bundled, &Bundled)->DenseRange(3, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ScrollOneColumn, bundled, &Bundled)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScrollOneColumn, large, &Large)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScrollOneColumn, large, &Large)->ArgsProduct(SidesAndLevels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,12 @@
 // A move in the main window: from the right click that moves a selected stack one hex to
 // the map and the panel repainted, on the bundled battle and on the large generated one,
-// against the engine's own move of the same stack.
+// against the engine's own move of the same stack. The benchmark opens its battles itself:
+// the window runs no start-up action, and the modal dialogs it shows (the phase banner of a
+// new battle) are answered as a player would.
+#include "ApplWindow.h"
 #include "Control.h"
 #include "LargeBattle.h"
+#include "ModalAnswerer.h"
 #include "PictureHome.h"
 #include "Startup.h"
 #include "UnitsMenuTestSupport.h"
@@ -27,6 +31,7 @@ std::unique_ptr<PlayWindow> OpenWindow(const std::filesystem::path& home, const 
     InitStartupValues(home.string());
     _GameHomeDirectory = home.string();
     std::filesystem::current_path(home);
+    _firstPaint = false;
     auto window = std::make_unique<PlayWindow>();
     window->Create();
     std::string error;
@@ -39,6 +44,7 @@ std::unique_ptr<PlayWindow> OpenWindow(const std::filesystem::path& home, const 
 
 void RightClickMove(benchmark::State& state, const std::filesystem::path& home, const std::string& scenario)
 {
+    const ModalAnswerer answerer;
     auto window = OpenWindow(home, scenario);
     const std::optional<MovableStack> stack = FindMovableStack(window->Engine());
     if (!stack) {
@@ -68,6 +74,7 @@ void RightClickMove(benchmark::State& state, const std::filesystem::path& home, 
 // The baseline: the engine alone moves the stack and takes the move back.
 void EngineMove(benchmark::State& state, const std::filesystem::path& home, const std::string& scenario)
 {
+    const ModalAnswerer answerer;
     auto window = OpenWindow(home, scenario);
     Control& engine = window->Engine();
     const std::optional<MovableStack> stack = FindMovableStack(engine);
