@@ -233,6 +233,10 @@ bool ModemMenu::ReadPbemFile(std::istream& in)
         return refuse(error);
     if (judged && !JudgeTurn(game, *turn))
         return false;
+    // At one screen the game lives in this program only: the keys it has met bind its turns.
+    const bool knowsKeys = !_sideKeys[0].empty() || !_sideKeys[1].empty();
+    if (!judged && knowsKeys && !PbemTurnFile::MatchesKnownKeys(*turn, _sideKeys))
+        return refuse("The side keys of the turn file differ from those of this game");
     std::string key;
     if (turn->IsSealed() && !turn->keyRecords[static_cast<std::size_t>(side)].empty()) {
         const std::optional<std::string> typed = AskKey(side);

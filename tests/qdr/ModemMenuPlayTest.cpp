@@ -533,6 +533,46 @@ TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
     EXPECT_EQ(window->BattleText(), played);
 }
 
+// At one screen the game lives in the program alone: once it has read a sealed turn file, a
+// file that carries another key of a side is refused before any key is asked.
+TEST_F(ModemPlayTest, HotSeatRefusesATurnFileUnderAnotherKeyOfASide)
+{
+    auto window = MakeShownWindow<ModemWindow>();
+    workHome.Use();
+    window->Commands().Run(1004);
+    ASSERT_EQ(window->Mode(), Mode::HotSeat);
+    std::string error;
+    ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
+    window->SendFullState();
+    std::ostringstream file;
+    ASSERT_TRUE(window->WritePbemFile(file));
+    auto turn = PbemTurnFile::Read(file.str(), error);
+    ASSERT_TRUE(turn) << error;
+    // The turn as sealed under the key of the side that has it, then under another key.
+    const auto sealedUnder = [&](const std::string& key) {
+        PbemTurn sealed = *turn;
+        sealed.header = PbemHeader::Sealed;
+        sealed.keyRecords = {};
+        sealed.keyRecords[static_cast<std::size_t>(turn->info.receivingSide)] =
+            PbemSideKey::MakeRecord(key).value_or("");
+        return PbemTurnFile::Write(sealed, key, error).value_or("");
+    };
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "alpha");
+        std::istringstream in(sealedUnder("alpha"));
+        ASSERT_TRUE(window->ReadPbemFile(in));
+    }
+    const std::string battle = window->BattleText();
+    DialogScript dialogs; // the forger's key, were it asked
+    dialogs.ThenType("101", "forger");
+    std::istringstream in(sealedUnder("forger"));
+    EXPECT_FALSE(window->ReadPbemFile(in));
+    EXPECT_TRUE(BoxShown("The side keys of the turn file differ from those of this game"));
+    EXPECT_FALSE(dialogs.Done()) << "the key was asked";
+    EXPECT_EQ(window->BattleText(), battle);
+}
+
 class PbemBetweenHomes : public ModemPlayTest {
 protected:
     void TearDown() override
