@@ -177,15 +177,20 @@ void CheckTheBasesButtonChangesTheMap(const std::string& shots)
     const QImage without = GrabScreen().copy(map);
     without.save(QString::fromStdString(shots + "3d-without-bases.png"));
     EXPECT_FALSE(GameOptions::Bases.Get());
-    int changed = 0;
-    for (int y = 0; y < with.height(); ++y) {
-        for (int x = 0; x < with.width(); ++x) {
-            changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+            }
         }
-    }
+        return count;
+    };
+    const int changed = differing(with, without);
     EXPECT_GT(changed, 1000) << "the bases are gone from the map";
     QTest::mouseClick(bases, Qt::LeftButton);
-    EXPECT_EQ(GrabScreen().copy(map), with) << "and back";
+    // The blinking hot spot may be in another phase than in the first picture.
+    EXPECT_LT(differing(GrabScreen().copy(map), with), changed / 4) << "and back";
     window->close();
 }
 
