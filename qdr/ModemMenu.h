@@ -289,8 +289,10 @@ private:
     // The turn file against the game kept in this home: false, after the refusal's box or a
     // No to a new game, when the turn is not taken; Yes to a new game clears game.
     bool JudgeTurn(PbemGameRecord& game, const PbemTurn& turn);
-    // Notes the turn in the game and keeps the game in this home.
-    void KeepInGame(PbemGameRecord& game, const PbemTurn& turn, bool written);
+    // Notes the turn read or written in the game.
+    void NoteInGame(PbemGameRecord& game, const PbemTurn& turn, bool written);
+    // Notes the turn written in the game and keeps the game in this home.
+    void KeepInGame(PbemGameRecord& game, const PbemTurn& turn);
     std::filesystem::path GameRecordPath() const;
     std::optional<std::string> AskKey(int side);
     std::string SavesFolder() const;

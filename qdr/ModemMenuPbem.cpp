@@ -33,6 +33,12 @@ bool ModemMenu::OpenNewLog()
 {
     _log.Close();
     const PbemWorkFiles work(SavesFolder());
+    std::string error;
+    // A commit the program did not finish is undone before its log is replaced.
+    if (!work.Recover(error)) {
+        MessageBoxX(error.c_str(), "Modem Error", BoxOk);
+        return false;
+    }
     std::error_code ignored;
     std::filesystem::create_directories(SavesFolder(), ignored);
     std::filesystem::remove(work.LogPath(), ignored);
@@ -162,7 +168,7 @@ void ModemMenu::DocumentWritten()
         if (!_newGame && !game.Load(GameRecordPath(), error))
             MessageBoxX(error.c_str(), "PBEM Message", BoxOk | BoxIconWarning);
         else
-            KeepInGame(game, written.turn, true);
+            KeepInGame(game, written.turn);
         _newGame = false;
     }
     if (written.endOfGame) {
@@ -175,13 +181,18 @@ void ModemMenu::DocumentWritten()
     }
 }
 
-void ModemMenu::KeepInGame(PbemGameRecord& game, const PbemTurn& turn, bool written)
+void ModemMenu::NoteInGame(PbemGameRecord& game, const PbemTurn& turn, bool written)
 {
     if (written)
         game.NoteWritten(turn);
     else
         game.NoteRead(turn);
     game.SetFirstSide(Engine()._parameters._firstSide);
+}
+
+void ModemMenu::KeepInGame(PbemGameRecord& game, const PbemTurn& turn)
+{
+    NoteInGame(game, turn, true);
     std::string error;
     if (!game.Save(GameRecordPath(), error)) {
         const std::string text =
@@ -226,6 +237,9 @@ bool ModemMenu::ReadPbemFile(std::istream& in)
     if (!turn)
         return refuse(error);
     const int side = turn->info.receivingSide;
+    const PbemWorkFiles work(SavesFolder());
+    if (!work.Recover(error))
+        return refuse(error);
     // By e-mail the turn must continue the game kept in this home, however fresh the program.
     const bool judged = _mode == MultiPlayerMode::PlayByEmail;
     PbemGameRecord game;
@@ -278,15 +292,15 @@ bool ModemMenu::ReadPbemFile(std::istream& in)
         _randomSC = dice;
         return refuse(std::string("The battle of the turn file cannot be read: ") + Engine().ReadError().Text());
     }
-    const PbemWorkFiles work(SavesFolder());
+    // The game's record moves with the work files: a home never holds the one without the other.
+    if (judged)
+        NoteInGame(game, *turn, false);
     _log.Close();
-    if (!work.Commit(*turn, error)) {
+    if (!work.Commit(*turn, judged ? &game : nullptr, error)) {
         _randomSC = dice;
         _log.Append(work.LogPath().string());
         return refuse(error);
     }
-    if (judged)
-        KeepInGame(game, *turn, false);
     _newGame = false;
     _pbemEncrypted = turn->IsSealed();
     _pbemNoSave = turn->header == PbemHeader::SealedNoSave;

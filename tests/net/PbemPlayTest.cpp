@@ -86,7 +86,7 @@ struct Player {
         Forces watched;
         EXPECT_TRUE(Replay(watched, PbemTurnFile::JoinLines(turn->logLines)));
         EXPECT_EQ(BattleText(watched), PbemTurnFile::JoinLines(turn->stateLines));
-        if (!work.Commit(*turn, error))
+        if (!work.Commit(*turn, nullptr, error))
             return error;
         std::istringstream state(TempHome::ReadFile(work.StatePath().string()));
         EXPECT_TRUE(forces.Read(state, true, "Saves/pbemail.xxx")) << forces.ReadError().Text();

@@ -252,17 +252,17 @@ TEST_F(PbemTurnFileTest, AReceivedTurnReachesTheWorkFilesOnlyWhenCommitted)
     EXPECT_EQ(error, "Error opening log file: " + work.LogPath().string());
 
     const PbemTurn first = Turn(PbemHeader::Plain, false);
-    ASSERT_TRUE(work.Commit(first, error)) << error;
+    ASSERT_TRUE(work.Commit(first, nullptr, error)) << error;
     EXPECT_EQ(TempHome::ReadFile(work.StatePath().string()), "14\nThe Ridge at Kelvane\n\n0 3 1 -5 \xE9t\xE9\n");
     EXPECT_EQ(work.LogLines(error), first.logLines);
 
     auto sealed = PbemTurnFile::Read(Written(Turn(PbemHeader::Sealed, true)), error);
     ASSERT_TRUE(sealed);
     sealed->logLines = {"s 15|"};
-    EXPECT_FALSE(work.Commit(*sealed, error));
+    EXPECT_FALSE(work.Commit(*sealed, nullptr, error));
     EXPECT_EQ(error, "The battle state of the turn is still sealed");
     const PbemWorkFiles missing(home.Path() / "Gone");
-    EXPECT_FALSE(missing.Commit(first, error));
+    EXPECT_FALSE(missing.Commit(first, nullptr, error));
     EXPECT_EQ(work.LogLines(error), first.logLines);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "Saves"), {}), 2);
 
@@ -273,7 +273,7 @@ TEST_F(PbemTurnFileTest, AReceivedTurnReachesTheWorkFilesOnlyWhenCommitted)
     second.stateLines = {"14", "Another battle"};
     std::filesystem::remove(work.LogPath());
     std::filesystem::create_directories(work.LogPath() / "inside");
-    EXPECT_FALSE(work.Commit(second, error));
+    EXPECT_FALSE(work.Commit(second, nullptr, error));
     EXPECT_EQ(error,
               "Error writing the work files in " + (home.Path() / "Saves").string() + "; the earlier ones are kept");
     EXPECT_EQ(TempHome::ReadFile(work.StatePath().string()), stateBefore);

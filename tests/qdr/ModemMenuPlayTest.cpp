@@ -14,6 +14,7 @@
 #include "MessageBuilder.h"
 #include "ModemMenuTestSupport.h"
 #include "MultiDialog.h"
+#include "PbemWorkFiles.h"
 #include "PlayerTree.h"
 #include "ScriptedFileDialogService.h"
 #include "SideUnits.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -638,19 +640,83 @@ protected:
         return window;
     }
     // Reads the turn file, with the key when it is asked and No to the replay.
-    bool Receive(ModemWindow& window, const std::string& file, const char* key)
+    bool Receive(ModemWindow& window, const std::string& file, const char* key, int replayAnswer = AnswerNo)
     {
         DialogScript dialogs;
         if (key)
             dialogs.ThenType("101", key);
-        _boxes->QueueAnswer(AnswerNo);
+        _boxes->QueueAnswer(replayAnswer);
         std::istringstream in(file);
         return window.ReadPbemFile(in);
+    }
+    // Reads the turn file and watches its replay to the end, where the turn begins.
+    bool Watch(ModemWindow& window, const std::string& file, const char* key)
+    {
+        const auto ends = [&] {
+            return std::count_if(_boxes->Shown().begin(), _boxes->Shown().end(),
+                                 [](const ShownBox& box) { return box.text == "End of Battle Replay"; });
+        };
+        const auto before = ends();
+        return Receive(window, file, key, AnswerYes) && WaitFor([&] { return ends() > before; }, 120000);
+    }
+
+    // The French side's program, started afresh, begins the battle by e-mail and plays its first
+    // turn under its key.
+    std::string StartFrenchGame(std::unique_ptr<ModemWindow>& french)
+    {
+        french = FreshWindow(frenchHome);
+        std::string error;
+        EXPECT_TRUE(french->OpenScenario("Scenarios/main.scn", error)) << error;
+        french->RestartPbemLog();
+        french->SendFullState();
+        return PlayTurn(*french, 0, "alpha");
+    }
+
+    // From the French first turn on, each turn read by a program started afresh in the other
+    // home and answered there: the Allied answer and the French turn after it. The windows last
+    // made in each home stay.
+    std::pair<std::string, std::string> AnswerTwice(const std::string& french1, std::unique_ptr<ModemWindow>& french,
+                                                    std::unique_ptr<ModemWindow>& allied)
+    {
+        allied = FreshWindow(alliedHome);
+        EXPECT_TRUE(Receive(*allied, french1, nullptr));
+        std::string allied1 = PlayTurn(*allied, 1, "beta");
+        french = FreshWindow(frenchHome);
+        EXPECT_TRUE(Receive(*french, allied1, "alpha"));
+        return {allied1, PlayTurn(*french, 0, nullptr)};
     }
 
     SeparateHome frenchHome;
     SeparateHome alliedHome;
 };
+
+// The work files and the game's record of the home in use, as they stand.
+std::string WorkFiles()
+{
+    const std::string saves = _GameHomeDirectory + "/Saves/";
+    return TempHome::ReadFile(saves + "pbemail.xxx") + "|" + TempHome::ReadFile(saves + "pbemail.yyy") + "|" +
+           TempHome::ReadFile(saves + "pbemail.game");
+}
+
+// The lines of the game's record kept in the home in use.
+std::vector<std::string> RecordLines()
+{
+    return PbemTurnFile::SplitLines(TempHome::ReadFile(_GameHomeDirectory + "/Saves/pbemail.game"));
+}
+
+std::size_t TurnsKept(const std::vector<std::string>& record)
+{
+    return static_cast<std::size_t>(
+        std::count_if(record.begin(), record.end(), [](const std::string& line) { return line.starts_with("turn "); }));
+}
+
+std::string DigestOf(const std::string& file)
+{
+    std::string error;
+    const auto turn = PbemTurnFile::Read(file, error);
+    EXPECT_TRUE(turn) << error;
+    return turn ? turn->digest : "";
+}
 
 // What the French player's fresh program must leave as it was when it refuses a file.
 std::string FrenchKept(ModemWindow& window)
@@ -756,13 +822,8 @@ TEST_F(PbemBetweenHomes, AFreshProgramRefusesWhatTheGameWouldAndTakesItsNextTurn
 {
     auto french = MakeShownWindow<ModemWindow>();
     GameOptions::Encrypt.Set(true);
-    const std::string french1 = PlayFrenchTurn(*french);
-    auto allied = FreshWindow(alliedHome);
-    ASSERT_TRUE(Receive(*allied, french1, nullptr));
-    const std::string allied1 = PlayTurn(*allied, 1, "beta");
-    french = FreshWindow(frenchHome);
-    ASSERT_TRUE(Receive(*french, allied1, "alpha"));
-    const std::string french2 = PlayTurn(*french, 0, nullptr);
+    std::unique_ptr<ModemWindow> allied;
+    const auto [allied1, french2] = AnswerTwice(PlayFrenchTurn(*french), french, allied);
     allied = FreshWindow(alliedHome);
     ASSERT_TRUE(Receive(*allied, french2, "beta"));
     const std::string allied2 = PlayTurn(*allied, 1, nullptr);
@@ -784,6 +845,133 @@ TEST_F(PbemBetweenHomes, AFreshProgramRefusesWhatTheGameWouldAndTakesItsNextTurn
     ASSERT_TRUE(Receive(*french, allied2, "alpha"));
     EXPECT_EQ(french->BattleText(), allied->BattleText());
     EXPECT_TRUE(french->IsLocalControl());
+}
+
+// Five turns each way by files alone, every turn read by a program started afresh in its
+// home: each side watches the other's sealed turn and takes it as it was written, the game's
+// record in each home moves on with every turn read and written, and at the end both homes
+// hold the same battle and the same last turn. An older genuine turn offered after the last
+// is refused with its reason, and leaves the work files as they were.
+TEST_F(PbemBetweenHomes, FiveTurnsEachWayAreEachReadByAProgramStartedAfresh)
+{
+    const char* const keys[2] = {"alpha", "beta"};
+    std::array<std::unique_ptr<ModemWindow>, 2> windows;
+    std::vector<std::string> files = {StartFrenchGame(windows[0])};
+    std::string written = windows[0]->BattleText();
+    for (int read = 1; read <= 10; ++read) {
+        const int side = read % 2; // the Allied player reads the odd files
+        SCOPED_TRACE("file " + std::to_string(read) + " read by side " + std::to_string(side));
+        const std::string& file = files.back();
+        std::string error;
+        const auto sent = PbemTurnFile::Read(file, error);
+        ASSERT_TRUE(sent) << error;
+        EXPECT_EQ(sent->header, PbemHeader::Sealed);
+        // Once both sides have keys, every state travels sealed to its reader.
+        EXPECT_EQ(sent->stateSealed, read > 1);
+        EXPECT_EQ(sent->info, PbemInfo::AfterHandOver(OtherSide(side), -1));
+
+        windows[static_cast<std::size_t>(side)] = FreshWindow(side == 0 ? frenchHome : alliedHome);
+        ModemWindow& reader = *windows[static_cast<std::size_t>(side)];
+        const std::vector<std::string> before = RecordLines();
+        ASSERT_TRUE(Watch(reader, file, read == 1 ? nullptr : keys[side]));
+        EXPECT_EQ(reader.LocalSide(), side);
+        EXPECT_TRUE(reader.IsLocalControl());
+        EXPECT_EQ(reader.BattleText(), written) << "the reader holds the battle its writer sent";
+        EXPECT_EQ(TempHome::ReadFile(_GameHomeDirectory + "/Saves/pbemail.xxx"), written);
+        const std::vector<std::string> taken = RecordLines();
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken.back(), "turn " + sent->digest);
+        EXPECT_EQ(TurnsKept(taken), TurnsKept(before) + 1) << "the record moves on with the turn read";
+        if (read == 10)
+            break;
+
+        // The Allied key is asked once, for the first file its side writes.
+        files.push_back(PlayTurn(reader, side, read == 1 ? keys[1] : nullptr));
+        written = reader.BattleText();
+        const std::vector<std::string> kept = RecordLines();
+        EXPECT_EQ(kept.back(), "turn " + DigestOf(files.back()));
+        EXPECT_EQ(TurnsKept(kept), TurnsKept(taken) + 1) << "the record moves on with the turn written";
+    }
+    ASSERT_EQ(files.size(), 10u);
+
+    // Both homes end with the same battle, the same state taken and the same game.
+    EXPECT_EQ(windows[0]->BattleText(), windows[1]->BattleText());
+    frenchHome.Use();
+    const std::vector<std::string> frenchRecord = RecordLines();
+    const std::string frenchState = TempHome::ReadFile(_GameHomeDirectory + "/Saves/pbemail.xxx");
+    alliedHome.Use();
+    const std::vector<std::string> alliedRecord = RecordLines();
+    EXPECT_EQ(frenchState, windows[1]->BattleText());
+    ASSERT_GE(frenchRecord.size(), 5u);
+    ASSERT_GE(alliedRecord.size(), 5u);
+    // The first line, sealing, first side and both keys; then the last turn of the game.
+    EXPECT_EQ(std::vector<std::string>(frenchRecord.begin(), frenchRecord.begin() + 5),
+              std::vector<std::string>(alliedRecord.begin(), alliedRecord.begin() + 5));
+    EXPECT_EQ(frenchRecord.back(), "turn " + DigestOf(files.back()));
+    EXPECT_EQ(alliedRecord.back(), frenchRecord.back());
+    EXPECT_EQ(TurnsKept(frenchRecord), 10u);
+    EXPECT_EQ(TurnsKept(alliedRecord), 10u);
+
+    // Each earlier Allied turn, genuine, comes again after the last.
+    for (std::size_t older = 1; older + 1 < files.size(); older += 2) {
+        SCOPED_TRACE("Allied file " + std::to_string(older + 1));
+        windows[0] = FreshWindow(frenchHome);
+        const std::string kept = FrenchKept(*windows[0]);
+        const std::size_t boxes = _boxes->Shown().size();
+        EXPECT_FALSE(Receive(*windows[0], files[older], "alpha"));
+        ASSERT_GT(_boxes->Shown().size(), boxes);
+        EXPECT_EQ(_boxes->Shown()[boxes].text, OlderTurnRefusal);
+        EXPECT_EQ(FrenchKept(*windows[0]), kept);
+    }
+}
+
+// A turn whose commit fails at any of its steps is refused with the reason and leaves the work
+// files and the game's record byte for byte; a program that ended in the middle of one leaves
+// them so to the next program, which then takes the turn.
+TEST_F(PbemBetweenHomes, ATurnWhoseCommitFailsOrEndsLeavesTheWorkFilesAsTheyWere)
+{
+    std::unique_ptr<ModemWindow> french;
+    std::unique_ptr<ModemWindow> allied;
+    const std::string french2 = AnswerTwice(StartFrenchGame(french), french, allied).second;
+
+    struct ProgramEnded {};
+    allied = FreshWindow(alliedHome);
+    const std::string kept = WorkFiles();
+    // Three files written, kept and renamed, the journal made and removed.
+    constexpr std::size_t Steps = 11;
+    for (std::size_t ending = 0; ending < Steps; ++ending) {
+        SCOPED_TRACE("ended at step " + std::to_string(ending));
+        std::size_t step = 0;
+        PbemWorkFiles::InstallFault([&](PbemCommitStep, const std::string&) {
+            if (step++ == ending)
+                throw ProgramEnded();
+            return false;
+        });
+        EXPECT_THROW(Receive(*allied, french2, "beta"), ProgramEnded);
+        PbemWorkFiles::InstallFault({});
+        allied = FreshWindow(alliedHome);
+        EXPECT_EQ(WorkFiles(), kept);
+    }
+
+    const std::string failed =
+        "Error writing the work files in " + std::string(_GameHomeDirectory) + "/Saves; the earlier ones are kept";
+    std::size_t failing = 0;
+    for (;; ++failing) {
+        SCOPED_TRACE("failing step " + std::to_string(failing));
+        std::size_t step = 0;
+        PbemWorkFiles::InstallFault([&](PbemCommitStep, const std::string&) { return step++ == failing; });
+        const std::size_t boxes = _boxes->Shown().size();
+        const bool taken = Receive(*allied, french2, "beta");
+        PbemWorkFiles::InstallFault({});
+        if (taken)
+            break; // past the last step: the turn is taken
+        EXPECT_EQ(WorkFiles(), kept);
+        ASSERT_GT(_boxes->Shown().size(), boxes);
+        EXPECT_EQ(_boxes->Shown().back().text, failed);
+    }
+    EXPECT_EQ(failing, Steps);
+    EXPECT_NE(WorkFiles(), kept);
+    EXPECT_EQ(allied->BattleText(), french->BattleText());
 }
 
 } // namespace
