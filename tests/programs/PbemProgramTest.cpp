@@ -437,6 +437,15 @@ public:
         return Contents(File()) + "|" + Contents(_home.Saves() / "pbemail.xxx") + "|" +
                Contents(_home.Saves() / "pbemail.game");
     }
+    // The digests of the turns the record of the game in this home holds, oldest first.
+    std::vector<std::string> TurnsKept() const
+    {
+        std::vector<std::string> turns;
+        for (const std::string& line : PbemTurnFile::SplitLines(Contents(_home.Saves() / "pbemail.game")))
+            if (line.starts_with("turn "))
+                turns.push_back(line.substr(5));
+        return turns;
+    }
 
     // Starts the battle (no file) or opens the received one, plays the turn and writes the file.
     TurnSeen PlayTurn(const std::string& received, int turn)
@@ -516,6 +525,23 @@ std::vector<std::string> StateOf(PbemTurn turn, const Side& receiver)
     return turn.stateLines;
 }
 
+// The record of the game in the player's home moved on with his turn: it holds the turn he
+// read, when he read one, and ends with the one he wrote.
+void ExpectRecordMovedOn(const Player& player, const std::string& received, const PbemTurn& written,
+                         const std::string& what)
+{
+    const std::vector<std::string> turns = player.TurnsKept();
+    ASSERT_FALSE(turns.empty()) << what;
+    EXPECT_EQ(turns.back(), written.digest) << what << ": the record ends with the turn written";
+    if (received.empty())
+        return;
+    std::string error;
+    const auto read = PbemTurnFile::Read(received, error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_GE(turns.size(), 2u) << what;
+    EXPECT_EQ(turns[turns.size() - 2], read->digest) << what << ": the record holds the turn read before it";
+}
+
 // The French and Allied players' five turns each way by e-mail; end is the last Allied file
 // as the French player opens it. Each file shows the moves of its writer's turn and of the
 // turn it received.
@@ -532,10 +558,12 @@ void PlayByEmail(std::optional<PbemTurn>& end)
         ASSERT_TRUE(frenchTurn.written) << "French turn " << turn;
         EXPECT_EQ(frenchTurn.refusals, 0);
         EXPECT_EQ(frenchTurn.replayMessages, turn == 1 ? 0 : 2) << "the Allied turn is replayed first";
+        const std::string frenchReceived = file;
         file = Contents(french.File());
         std::string error;
         const auto sent = PbemTurnFile::Read(file, error);
         ASSERT_TRUE(sent) << error;
+        ExpectRecordMovedOn(french, frenchReceived, *sent, "French turn " + std::to_string(turn));
         EXPECT_EQ(sent->header, PbemHeader::Sealed);
         EXPECT_EQ(sent->info, PbemInfo::AfterHandOver(0, -1));
         const std::vector<std::string> sentState = StateOf(*sent, Allies);
@@ -556,9 +584,11 @@ void PlayByEmail(std::optional<PbemTurn>& end)
         // The Allied key is asked once, when his first file is written; later his own
         // key opens the French files sealed to him.
         EXPECT_EQ(alliedTurn.keyQuestions, 1);
+        const std::string alliedReceived = file;
         file = Contents(allies.File());
         const auto back = PbemTurnFile::Read(file, error);
         ASSERT_TRUE(back) << error;
+        ExpectRecordMovedOn(allies, alliedReceived, *back, "Allied turn " + std::to_string(turn));
         EXPECT_EQ(back->info, PbemInfo::AfterHandOver(1, -1));
         received = StateOf(*back, French);
         ExpectShuttlesAt(received, turn, turn, "Allied file " + std::to_string(turn));
