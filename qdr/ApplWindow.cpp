@@ -183,7 +183,9 @@ void ApplWindow::OnFirstPaint()
     _firstPaint = false;
     delete _curtain;
     _curtain = nullptr;
-    StartUpAction();
+    // Run once the paint is done: the start-up questions are modal, and the window must be
+    // able to paint itself under them.
+    QTimer::singleShot(0, this, [this] { StartUpAction(); });
 }
 
 void ApplWindow::keyPressEvent(QKeyEvent* event)

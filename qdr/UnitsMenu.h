@@ -74,6 +74,8 @@ public:
     void MoveSelection();
     void MoveAlongPath(bool wholeStack);
     bool MoveColumn(int x, int y, bool wholeStack, bool continued);
+    // The units a step disordered by a clash of formations, in the status bar.
+    void ShowClash(const XCString& report);
     void ShowOverrun(const XCString& report);
     // Resolves the melee set up in the engine and returns its report.
     XCString ResolveDefinedMelee();

@@ -9,6 +9,7 @@
 #include "Sides.h"
 
 #include <QGuiApplication>
+#include <QString>
 
 #include <algorithm>
 
@@ -81,10 +82,20 @@ bool UnitsMenu::MoveStep(int x, int y)
     RedrawFogAround(x, y, true);
     SendMove(from.x, from.y, x, y);
     ShowOverrun(report);
+    ShowClash(Engine().MoveClashReport());
     if (Engine().HexCombatStrength(from.x, from.y) != strength) {
         OpportunityFireAt(x, y);
     }
     return true;
+}
+
+void UnitsMenu::ShowClash(const XCString& report)
+{
+    // One status line: the report's lines are joined.
+    QString line = QString::fromUtf8(report.Text()).trimmed();
+    if (!line.isEmpty()) {
+        ShowMessage(line.replace('\n', "; ").toUtf8().constData());
+    }
 }
 
 void UnitsMenu::ShowOverrun(const XCString& report)

@@ -58,6 +58,8 @@ public:
     XCString& TryRemoveFromMap(XCString& out, int x, int y, const int positions[], int count);
     XCString& TryMove(XCString& out, int fromX, int fromY, int toX, int toY, int positions[], int& count,
                       XCString& report);
+    // Which units the last step left disordered by a clash of formations in the hex entered.
+    const XCString& MoveClashReport() const { return _moveClashReport; }
     XCString& TryPlaceReinforcement(XCString& out, const UnitGroup& group, XCList<HexPos>& changedHexes);
     XCString& TryToTopOfStack(XCString& out, int x, int y, const int positions[], int count);
     XCString& TryToBottomOfStack(XCString& out, int x, int y, const int positions[], int count);
@@ -308,6 +310,8 @@ private:
     std::function<void(int fromX, int fromY, int toX, int toY, const int positions[], int count)> _moveWatch;
     // The threat-check lines of the last move under Movement Threat Disorder.
     XCString _moveThreatReport;
+    // A line for each unit the last step disordered by a clash of formations.
+    XCString _moveClashReport;
     // The side to move does not own the hex.
     bool OtherSidesHex(int x, int y) const;
     // The first three tests of most checks, in their usual order: something is selected,
@@ -331,10 +335,12 @@ private:
     bool Turn(int x, int y, const int positions[], int count, int steps);
     // The threat check of a formation-type change, then the undo snapshot when all passed.
     void CheckThreatAndSave(int x, int y, const int positions[], int count, XCString& report);
-    // The records of the hex in good order, before a change that may make its formations clash.
-    std::vector<const UnitState*> InOrder(int x, int y) const;
-    // A line for each of those records that the change left disordered by a clash.
-    void ReportClash(int x, int y, const std::vector<const UnitState*>& inOrder, XCString& report) const;
+    // The units of the records, or of the hex, in good order before a change or a step
+    // that may make the hex's formations clash.
+    static std::vector<const Item*> InOrder(const std::vector<const UnitState*>& records);
+    std::vector<const Item*> InOrder(int x, int y) const;
+    // A line for each of those units of the hex that the change left disordered by a clash.
+    void ReportClash(int x, int y, const std::vector<const Item*>& inOrder, XCString& report) const;
     XCString& ChangeStackOrder(XCString& out, int x, int y, const int positions[], int count, bool toTop);
     XCString& ChangePlaceInHex(XCString& out, int x, int y, const int positions[], int count, bool front);
     bool ObstructedStep(int fromX, int fromY, int toX, int toY) const;

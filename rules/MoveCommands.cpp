@@ -74,23 +74,25 @@ void Move::CheckThreatAndSave(int x, int y, const int positions[], int count, XC
         SaveHex(x, y);
 }
 
-std::vector<const UnitState*> Move::InOrder(int x, int y) const
+std::vector<const Item*> Move::InOrder(const std::vector<const UnitState*>& records)
 {
-    std::vector<const UnitState*> inOrder;
-    for (const UnitState* record : HexRecords(x, y))
+    std::vector<const Item*> inOrder;
+    for (const UnitState* record : records)
         if (!Record::IsDisordered(*record) && !Record::IsRouted(*record))
-            inOrder.push_back(record);
+            inOrder.push_back(record->item);
     return inOrder;
 }
 
-void Move::ReportClash(int x, int y, const std::vector<const UnitState*>& inOrder, XCString& report) const
+std::vector<const Item*> Move::InOrder(int x, int y) const { return InOrder(HexRecords(x, y)); }
+
+void Move::ReportClash(int x, int y, const std::vector<const Item*>& inOrder, XCString& report) const
 {
     // Line with column or square disorders every formed unit of the hex, those the change
     // left alone too: the player is told why.
     if (!HexHasClash(x, y))
         return;
-    for (const UnitState* record : inOrder)
-        if (Record::IsDisordered(*record)) {
+    for (const UnitState* record : HexRecords(x, y))
+        if (Record::IsDisordered(*record) && std::find(inOrder.begin(), inOrder.end(), record->item) != inOrder.end()) {
             report += record->item->Name();
             report += " became disordered by the clash of formations in its hex\n";
         }
@@ -102,7 +104,7 @@ bool Move::ChangeFormation(int x, int y, const int positions[], int count, XCStr
         return false;
     CheckThreatAndSave(x, y, positions, count, report);
     ChargeFormationCost(x, y, positions, count);
-    const std::vector<const UnitState*> inOrder = InOrder(x, y);
+    const std::vector<const Item*> inOrder = InOrder(x, y);
     ToggleColumn(x, y, positions, count);
     ReportClash(x, y, inOrder, report);
     return true;
@@ -115,7 +117,7 @@ bool Move::ChangeSquare(int x, int y, const int positions[], int count, XCString
     CheckThreatAndSave(x, y, positions, count, report);
     // Charged on the units not in square before and after the change: each pays once.
     ChargeSquareCost(x, y, positions, count);
-    const std::vector<const UnitState*> inOrder = InOrder(x, y);
+    const std::vector<const Item*> inOrder = InOrder(x, y);
     ToggleSquare(x, y, positions, count);
     ReportClash(x, y, inOrder, report);
     ChargeSquareCost(x, y, positions, count);
@@ -129,7 +131,7 @@ bool Move::ChangeExtendedLine(int x, int y, const int positions[], int count, He
     CheckThreatAndSave(x, y, positions, count, report);
     ChargeExtendedLineCost(x, y, positions, count);
     const bool extends = !(flank == HexPos(-1, -1));
-    const std::vector<const UnitState*> inOrder = extends ? InOrder(flank.x, flank.y) : std::vector<const UnitState*>{};
+    const std::vector<const Item*> inOrder = extends ? InOrder(flank.x, flank.y) : std::vector<const Item*>{};
     ToggleExtendedLine(x, y, positions, count, flank);
     if (extends)
         ReportClash(flank.x, flank.y, inOrder, report);

@@ -12,6 +12,7 @@
 #include "SupplyType.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +43,7 @@ bool Move::MoveUnits(int fromX, int fromY, int toX, int toY, int positions[], in
     if (count > 0 && SelectionAllShips(fromX, fromY, positions, count))
         return MoveBoats(fromX, fromY, toX, toY, positions, count);
     report = "";
+    _moveClashReport = "";
     if (!CanMove(fromX, fromY, toX, toY, positions, count))
         return false;
     const bool openGround = Terrain(toX, toY) == TerrainType::Clear || Terrain(toX, toY) == TerrainType::Field ||
@@ -70,7 +72,12 @@ bool Move::MoveUnits(int fromX, int fromY, int toX, int toY, int positions[], in
     }
     RecordStep(fromX, fromY, toX, toY);
     ChargeMovePoints(fromX, fromY, Direction::FromAdjacent(fromX, fromY, toX, toY), positions, count);
+    std::vector<const Item*> inOrder = InOrder(toX, toY);
+    const std::vector<const Item*> moving =
+        InOrder(std::as_const(*this).SelectedRecords(fromX, fromY, positions, count));
+    inOrder.insert(inOrder.end(), moving.begin(), moving.end());
     count = Changes::MoveUnits(fromX, fromY, toX, toY, positions, count);
+    ReportClash(toX, toY, inOrder, _moveClashReport);
     DisorderSkirmisherCavalryMix(toX, toY);
     RevealAdjacent(toX, toY, _side);
     if (InKnownEnemyZoc(toX, toY, -1))

@@ -41,7 +41,10 @@ public:
     void DestroyToolWindows() override { calls.push_back("DestroyToolWindows"); }
     bool StartUpAction() override
     {
-        calls.push_back("StartUpAction");
+        // Its questions are modal: asked inside a paint, the window could not paint under them.
+        const bool inPaint =
+            testAttribute(Qt::WA_WState_InPaintEvent) || View().viewport()->testAttribute(Qt::WA_WState_InPaintEvent);
+        calls.push_back(inPaint ? "StartUpAction inside a paint" : "StartUpAction");
         return true;
     }
 

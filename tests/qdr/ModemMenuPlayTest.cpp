@@ -414,8 +414,9 @@ struct OutOfTheRulesCase {
 };
 
 // Both copies in the movement of the cheater's side: the hostile copy changes a hex of the
-// other side's units in its own battle, sends the hex and puts its battle back. The receiver
-// refuses the change, says why in its log, and its battle stays as it was.
+// other side's units in its own battle and sends the hex; the host puts its battle back, a
+// caller's comes back with the host's. The receiver refuses the change, says why in its log,
+// and its battle stays as it was.
 TEST_P(TwoWindows, NeitherPlayerChangesTheOtherSidesUnitsOutOfTheRules)
 {
     Join();
@@ -467,15 +468,21 @@ TEST_P(TwoWindows, NeitherPlayerChangesTheOtherSidesUnitsOutOfTheRules)
             cheater.SendHex(victim.x, victim.y);
         else
             cheater.SendHexRefresh(victim.x, victim.y);
-        std::istringstream back(kept);
-        ASSERT_TRUE(engine.ReadHexState(back, victim, true)) << c.name;
-        ASSERT_EQ(cheater.BattleText(), before) << c.name;
+        if (c.hostCheats) {
+            // Every copy takes the host's battle again: the host puts its own back.
+            std::istringstream back(kept);
+            ASSERT_TRUE(engine.ReadHexState(back, victim, true)) << c.name;
+            ASSERT_EQ(cheater.BattleText(), before) << c.name;
+        }
 
         const std::string refused = std::string("Network: Message '") + c.letter + "' from player " +
                                     std::to_string(cheater.Transport()->LocalPlayerId()) +
                                     " could not be applied: units of the side not to move at (" +
                                     std::to_string(victim.x) + ", " + std::to_string(victim.y) + ")";
         ASSERT_TRUE(WaitFor([&] { return lines(refused) == 1; })) << c.name << ":\n" << log.Text();
+        // The caller's moves wait until the host's whole battle, sent for the refusal, has put
+        // its change back: a move made before that would be undone by it.
+        ASSERT_TRUE(WaitFor([&] { return cheater.BattleText() == before; })) << c.name;
         EXPECT_EQ(receiver.BattleText(), before) << c.name;
         EXPECT_EQ(SideUnits(receiver.Engine(), OtherSide(side)), waiting) << c.name;
         // The cheater's own moves still reach the other copy, and the host's whole battle, sent

@@ -19,6 +19,7 @@
 #include "XCDib.h"
 #include "XvfbRun.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QToolButton>
 
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -168,15 +170,19 @@ void CheckTheBasesButtonChangesTheMap(const std::string& shots)
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     GameOptions::ToolBarCategory.Set(ToolBarMap);
     QTest::keyClick(window.get(), Qt::Key_5);
+    ASSERT_EQ(window->View().ZoomLevel(), 4);
     QToolButton* bases = ToolBarButtonOf(*window, 702);
     ASSERT_NE(bases, nullptr);
     EXPECT_EQ(bases->toolTip(), "Toggle Bases (B)");
     const QRect map = OnScreen(*window->View().viewport());
-    const QImage with = GrabScreen().copy(map);
-    QTest::mouseClick(bases, Qt::LeftButton);
-    const QImage without = GrabScreen().copy(map);
-    without.save(QString::fromStdString(shots + "3d-without-bases.png"));
-    EXPECT_FALSE(GameOptions::Bases.Get());
+    // The screen is read again until it shows what is asked, for a busy server.
+    const auto grabUntil = [&map](const std::function<bool(const QImage&)>& shows) {
+        QImage shown = GrabScreen().copy(map);
+        for (QDeadlineTimer bound(20000); !shows(shown) && !bound.hasExpired();) {
+            shown = GrabScreen().copy(map);
+        }
+        return shown;
+    };
     const auto differing = [](const QImage& a, const QImage& b) {
         int count = 0;
         for (int y = 0; y < a.height(); ++y) {
@@ -186,11 +192,19 @@ void CheckTheBasesButtonChangesTheMap(const std::string& shots)
         }
         return count;
     };
+    const QImage view = window->View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage with = grabUntil([&view](const QImage& shown) { return shown == view; });
+    ASSERT_EQ(with, view) << "the 3D Normal view is on the screen";
+    QTest::mouseClick(bases, Qt::LeftButton);
+    EXPECT_FALSE(GameOptions::Bases.Get());
+    const QImage without = grabUntil([&](const QImage& shown) { return differing(with, shown) > 1000; });
+    without.save(QString::fromStdString(shots + "3d-without-bases.png"));
     const int changed = differing(with, without);
     EXPECT_GT(changed, 1000) << "the bases are gone from the map";
     QTest::mouseClick(bases, Qt::LeftButton);
     // The blinking hot spot may be in another phase than in the first picture.
-    EXPECT_LT(differing(GrabScreen().copy(map), with), changed / 4) << "and back";
+    const auto back = [&](const QImage& shown) { return differing(shown, with) < changed / 4; };
+    EXPECT_TRUE(back(grabUntil(back))) << "and back";
     window->close();
 }
 

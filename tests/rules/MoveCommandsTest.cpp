@@ -500,4 +500,32 @@ TEST_F(MoveCommandsTest, AFormationClashDisordersTheHexAndTheReportSaysWhy)
     }
 }
 
+// A column stepping into a hex of line infantry disorders both, and the step says why; a
+// column joining a column does not.
+TEST_F(MoveCommandsTest, AStepIntoAClashingHexSaysWhyItDisordered)
+{
+    const char* const Clash = " became disordered by the clash of formations in its hex\n";
+    const struct {
+        const char* what;
+        unsigned standing; // the flags of the battalion in the hex entered
+        std::string report;
+    } cases[] = {
+        {"column into line", 0u, std::string("1er Ligne") + Clash + "2e Ligne" + Clash},
+        {"column into column", UnitFlag::Travel, ""},
+        {"column into disordered line", UnitFlag::Disordered, std::string("2e Ligne") + Clash},
+    };
+    for (const auto& c : cases) {
+        Stack(3, 3).Clear();
+        Stack(3, 2).Clear();
+        Put("1er Ligne", 3, 2, c.standing);
+        Put("2e Ligne", 3, 3, UnitFlag::Travel);
+        int positions[] = {1};
+        int count = 1;
+        report = "";
+        EXPECT_STREQ(engine.TryMove(answer, 3, 3, 3, 2, positions, count, report).Text(), "") << c.what;
+        EXPECT_EQ(std::string(engine.MoveClashReport().Text()), c.report) << c.what;
+        EXPECT_STREQ(report.Text(), "") << c.what << ": no overrun";
+    }
+}
+
 } // namespace
