@@ -88,15 +88,28 @@ class Newcomer {
 public:
     Newcomer(GameOnScreen& game, Album& album) : _game(game), _album(album) {}
 
-    // Waits for the window of the title, keeps the screen and presses the keys there.
-    bool Meet(const std::string& title, const std::string& shot, const std::string& keys)
+    // Waits for the window of the title; when it does not show, the screen is kept and the
+    // failure says what showed instead and how the program stands.
+    std::optional<std::string> Await(const std::string& title, const std::string& shot)
     {
         const std::optional<std::string> window = _game.WaitForWindow(title, 60000);
         if (!window) {
             _album.Keep("missing-" + shot);
-            ADD_FAILURE() << "no window \"" << title << "\" showed";
-            return false;
+            std::string shown;
+            for (const std::string& other : _game.WindowTitles())
+                shown += " \"" + other + "\"";
+            ADD_FAILURE() << "no window \"" << title << "\" showed; shown:" << shown
+                          << (_game.Running() ? "; the program runs" : "; " + _game.EndReport());
         }
+        return window;
+    }
+
+    // Waits for the window of the title, keeps the screen and presses the keys there.
+    bool Meet(const std::string& title, const std::string& shot, const std::string& keys)
+    {
+        const std::optional<std::string> window = Await(title, shot);
+        if (!window)
+            return false;
         Pause(400);
         _album.Keep(shot);
         _game.Press(*window, keys);
@@ -396,8 +409,9 @@ void SecondEvening(const PlayerHome& home, Album& album)
     Newcomer player(game, album);
     player.SkipIntroduction();
     // "Old (by Name)" lists the saved battles; the only one is taken.
-    ASSERT_TRUE(game.WaitForWindow("File Selection Dialog"));
-    game.Press(*game.WaitForWindow("File Selection Dialog"), "Down");
+    const std::optional<std::string> chooser = player.Await("File Selection Dialog", "saved-battle-start");
+    ASSERT_TRUE(chooser);
+    game.Press(*chooser, "Down");
     Pause(500);
     ASSERT_TRUE(player.Meet("File Selection Dialog", "open-saved-battle", "Return"));
     EXPECT_EQ(player.AnswerBanner("saved-battle"), (PhaseBanner::Reading{FrenchTurn, 2, LastTurn}));
