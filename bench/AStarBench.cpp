@@ -1,6 +1,8 @@
 // The path solver alone on synthetic hex and 8-neighbour grids with random costs: short and
 // long queries, each after a reset (as the player's path moves) or in series sharing the
-// solver's nodes (as the computer opponent's planning), with and without the route cache.
+// solver's nodes (as the computer opponent's planning), with and without the route cache, on
+// grids of 100 to 1000 cells a side; and long queries with a first block of the node store of
+// a quarter of the states beside those with a block of every state.
 // Besides the mean time, each run reports the median and 95th percentile of one query, the
 // nodes expanded per query and the expansions per second, all in this thread's processor time.
 #include "GridGraph.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,7 +70,8 @@ std::vector<Query> MakeQueries(const GridGraph& graph, Length length, std::uint3
 }
 
 // Arguments: side of the square map, shape (0 hex, 1 8-neighbour), length (0 short, 1 long),
-// reuse (0 reset each, 1 series), route cache (0 off, 1 on), budget in ms (0 none).
+// reuse (0 reset each, 1 series), route cache (0 off, 1 on), budget in ms (0 none), the share
+// of the states in the node store's first block (1 every state, 4 a quarter).
 void BM_Solve(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
@@ -76,10 +80,11 @@ void BM_Solve(benchmark::State& state)
     const auto reuse = state.range(3) == 0 ? Reuse::ResetEach : Reuse::Series;
     const bool useCache = state.range(4) != 0;
     const int budgetMs = static_cast<int>(state.range(5));
+    const auto blockShare = static_cast<std::size_t>(state.range(6));
 
     GridGraph graph = GridGraph::Random(side, side, shape, 1000u + static_cast<std::uint32_t>(side), 0.1, false);
     const std::vector<Query> queries = MakeQueries(graph, length, 7u * static_cast<std::uint32_t>(side));
-    astar::Solver solver(graph, graph.StateCount(), shape == GridShape::Hex ? 6 : 8, useCache);
+    astar::Solver solver(graph, graph.StateCount() / blockShare, shape == GridShape::Hex ? 6 : 8, useCache);
 
     std::vector<astar::State> path;
     Timings timings;
@@ -113,24 +118,29 @@ void BM_Solve(benchmark::State& state)
     }
     state.SetLabel(std::string(ShapeName(shape)) + (length == Length::Short ? " short" : " long") +
                    (reuse == Reuse::ResetEach ? " reset-each" : " series") + (useCache ? " cache" : " no-cache") +
-                   (budgetMs > 0 ? " budget" : ""));
+                   (budgetMs > 0 ? " budget" : "") + (blockShare > 1 ? " block 1/" + std::to_string(blockShare) : ""));
 }
 
 void AllGrids(benchmark::internal::Benchmark* bench)
 {
-    for (int side : {64, 128, 256, 512}) {
+    for (int side : {100, 250, 500, 1000}) {
         for (int shape : {0, 1}) {
             for (int length : {0, 1}) {
                 for (int reuse : {0, 1}) {
                     for (int cache : {0, 1})
-                        bench->Args({side, shape, length, reuse, cache, 0});
+                        bench->Args({side, shape, length, reuse, cache, 0, 1});
                 }
             }
         }
     }
     // The budget's clock read before each node, on the real steady clock.
     for (int shape : {0, 1})
-        bench->Args({256, shape, 1, 0, 0, 250});
+        bench->Args({250, shape, 1, 0, 0, 250, 1});
+    // Past the first block the store finds the nodes of the larger states by their hash.
+    for (int shape : {0, 1})
+        for (int reuse : {0, 1})
+            for (int share : {1, 4})
+                bench->Args({250, shape, 1, reuse, 0, 0, share});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,25 @@ template <typename Engine> Engine* LoadedBattleEngine()
         return true;
     }();
     return loaded ? &engine : nullptr;
+}
+
+// The same for the square battle of side x side hexes (SquareBattle). One engine is kept, of
+// the side asked last: the largest battles take much memory.
+template <typename Engine> Engine* LoadedSquareBattleEngine(int side)
+{
+    static std::unique_ptr<Engine> engine;
+    static int loadedSide = 0;
+    if (side != loadedSide) {
+        engine.reset();
+        loadedSide = side;
+        auto read = std::make_unique<Engine>();
+        if (!ReadBattle(SquareBattle(side), *read))
+            return nullptr;
+        read->_side = 0;
+        read->_phase = MovementPhase;
+        engine = std::move(read);
+    }
+    return engine.get();
 }
 
 // Runs the benchmarks named on the command line after prepare (which generates and reads

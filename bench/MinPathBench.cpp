@@ -1,7 +1,7 @@
-// The path-finder's queries on the large generated battle: fast paths of side 0's stacks
-// across the map and over a few hexes (each after a reset, as the player's path moves),
-// series of short paths sharing the solver (as the computer opponent's planning), and the
-// reachable hexes of single units. Each run reports the median and 95th percentile of one
+// The path-finder's queries on the generated battles of 100 to 1000 hexes a side: fast paths
+// of side 0's stacks across the map and over a few hexes (each after a reset, as the player's
+// path moves), series of short paths sharing the solver (as the computer opponent's planning),
+// and the reachable hexes of single units. Each run reports the median and 95th percentile of one
 // query (in this thread's processor time) and the nodes the solver expanded per query.
 #include "GeneratedBattle.h"
 #include "HexGeometry.h"
@@ -14,15 +14,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <vector>
 
 namespace {
 
+// The sides of the square battles.
+const std::vector<std::int64_t> BattleSides = {100, 250, 500, 1000};
+
 // The path-finder with the movement layer's path query in reach.
 using PathEngine = MinPathView<RulesView<MinPath>>;
 
-PathEngine* LoadedEngine() { return LoadedBattleEngine<PathEngine>(); }
+// The engine of the battle whose side is the benchmark's first argument.
+PathEngine* LoadedEngine(benchmark::State& state)
+{
+    PathEngine* engine = LoadedSquareBattleEngine<PathEngine>(static_cast<int>(state.range(0)));
+    if (!engine)
+        state.SkipWithError("the generated battle cannot be read");
+    return engine;
+}
 
 struct Query {
     HexPos from, to;
@@ -34,8 +45,8 @@ bool OpenGround(const MinPath& engine, int x, int y)
     return terrain != TerrainType::Water && terrain != TerrainType::Blocked && engine.HexUnits(x, y).Count() == 0;
 }
 
-// Starts on side 0's stacks; long goals at least 150 hexes away on open, empty ground, short
-// ones 5 to 10 hexes away.
+// Starts on side 0's stacks; long goals at least 3/5 of the map's width away (150 hexes on
+// the 250-hex battle) on open, empty ground, short ones 5 to 10 hexes away.
 std::vector<Query> MakeQueries(const PathEngine& engine, bool longQueries, std::uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -56,7 +67,7 @@ std::vector<Query> MakeQueries(const PathEngine& engine, bool longQueries, std::
             if (!engine.IsOnMap(x, y) || !OpenGround(engine, x, y))
                 continue;
             const int distance = HexDistance(from.x, from.y, x, y);
-            if (longQueries ? distance >= 150 : distance >= 5 && distance <= 10) {
+            if (longQueries ? distance >= engine.Width() * 3 / 5 : distance >= 5 && distance <= 10) {
                 queries.push_back({from, HexPos(x, y)});
                 break;
             }
@@ -82,7 +93,8 @@ struct Tally {
     }
 };
 
-template <typename Run> void Measure(benchmark::State& state, const std::vector<Query>& queries, Run run)
+template <typename Run>
+void Measure(benchmark::State& state, const PathEngine& engine, const std::vector<Query>& queries, Run run)
 {
     Tally tally;
     std::size_t next = 0;
@@ -93,7 +105,7 @@ template <typename Run> void Measure(benchmark::State& state, const std::vector<
         const std::chrono::duration<double> took(ThreadSeconds() - began);
         benchmark::DoNotOptimize(answer);
         tally.all.Add(took);
-        tally.expanded += static_cast<double>(LoadedEngine()->Solver().ExpandedNodes());
+        tally.expanded += static_cast<double>(engine.Solver().ExpandedNodes());
         if (answer > 0)
             tally.found.Add(took);
         next = (next + 1) % queries.size();
@@ -101,19 +113,17 @@ template <typename Run> void Measure(benchmark::State& state, const std::vector<
     tally.Report(state);
 }
 
-// Arguments: long (1) or short (0) queries, FAST (0) or SLOW (1), budget in ms.
+// Arguments: the battle's side, long (1) or short (0) queries, FAST (0) or SLOW (1), budget in ms.
 void BM_SelectionPath(benchmark::State& state)
 {
-    PathEngine* engine = LoadedEngine();
-    if (!engine) {
-        state.SkipWithError("the generated battle cannot be read");
+    PathEngine* engine = LoadedEngine(state);
+    if (!engine)
         return;
-    }
-    const bool longQueries = state.range(0) != 0;
-    const bool slow = state.range(1) != 0;
-    const int budgetMs = static_cast<int>(state.range(2));
+    const bool longQueries = state.range(1) != 0;
+    const bool slow = state.range(2) != 0;
+    const int budgetMs = static_cast<int>(state.range(3));
     const std::vector<Query> queries = MakeQueries(*engine, longQueries, 250u);
-    Measure(state, queries, [&](const Query& q, bool) {
+    Measure(state, *engine, queries, [&](const Query& q, bool) {
         int positions[128];
         int count = 0;
         engine->SelectStack(q.from.x, q.from.y, positions, count, false);
@@ -126,26 +136,24 @@ void BM_SelectionPath(benchmark::State& state)
 }
 // The long runs take each of their 64 queries once.
 BENCHMARK(BM_SelectionPath)
-    ->Args({1, 0, 0})
-    ->Args({1, 0, 250})
-    ->Args({1, 1, 0})
+    ->ArgsProduct({BattleSides, {1}, {0}, {0, 250}})
+    ->ArgsProduct({BattleSides, {1}, {1}, {0}})
     ->Iterations(64)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SelectionPath)->Args({0, 0, 0})->Args({0, 1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionPath)->ArgsProduct({BattleSides, {0}, {0, 1}, {0}})->Unit(benchmark::kMicrosecond);
 
-// Arguments: long (1) or short (0) queries, shared solver (1) or a reset before each (0).
+// Arguments: the battle's side, long (1) or short (0) queries, shared solver (1) or a reset
+// before each (0).
 void BM_ShortPath(benchmark::State& state)
 {
-    PathEngine* engine = LoadedEngine();
-    if (!engine) {
-        state.SkipWithError("the generated battle cannot be read");
+    PathEngine* engine = LoadedEngine(state);
+    if (!engine)
         return;
-    }
-    const bool longQueries = state.range(0) != 0;
-    const bool shared = state.range(1) != 0;
+    const bool longQueries = state.range(1) != 0;
+    const bool shared = state.range(2) != 0;
     const std::vector<Query> queries = MakeQueries(*engine, longQueries, 77u);
     engine->SetResetSolver(true);
-    Measure(state, queries, [&](const Query& q, bool first) {
+    Measure(state, *engine, queries, [&](const Query& q, bool first) {
         engine->SetResetSolver(!shared || first);
         XCList<HexPos> list;
         int cost = 0;
@@ -155,16 +163,15 @@ void BM_ShortPath(benchmark::State& state)
     engine->SetResetSolver(true);
     state.SetLabel(std::string(longQueries ? "long" : "short") + (shared ? " shared" : " reset-each"));
 }
-BENCHMARK(BM_ShortPath)->Args({1, 0})->Iterations(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ShortPath)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortPath)->ArgsProduct({BattleSides, {1}, {0}})->Iterations(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortPath)->ArgsProduct({BattleSides, {0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// Arguments: the battle's side.
 void BM_FindReachable(benchmark::State& state)
 {
-    PathEngine* engine = LoadedEngine();
-    if (!engine) {
-        state.SkipWithError("the generated battle cannot be read");
+    PathEngine* engine = LoadedEngine(state);
+    if (!engine)
         return;
-    }
     const std::vector<Query> queries = MakeQueries(*engine, false, 5u);
     PathNodes nodes;
     Timings timings;
@@ -183,8 +190,14 @@ void BM_FindReachable(benchmark::State& state)
     timings.Report(state);
     state.counters["hexes"] = reached / static_cast<double>(std::max<std::size_t>(1, timings.Count()));
 }
-BENCHMARK(BM_FindReachable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindReachable)->ArgsProduct({BattleSides})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv, [] {
+        for (int side : BattleSides)
+            SquareBattle(side);
+    });
+}

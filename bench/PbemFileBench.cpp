@@ -3,7 +3,8 @@
 // derivations alone (a new record, a typed key checked the first time in a session). A session
 // derives each side key and each seal once (PbemSessionKeys): the counters give the
 // derivations run per file, and the "first" variants time a file in a session that has
-// remembered nothing, as the first file of a game's session is.
+// remembered nothing, as the first file of a game's session is. Beside them, a file of nothing
+// but line ends refused.
 #include "Forces.h"
 #include "GeneratedBattle.h"
 #include "PbemSessionKeys.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -153,6 +155,29 @@ void SealedTurnFileOfLargeBattleRead(benchmark::State& state)
     }
 }
 BENCHMARK(SealedTurnFileOfLargeBattleRead)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A turn file of 20 MiB of line ends, read from its file as the program reads one: the reader
+// refuses it at its line cap without holding the rest.
+void TurnFileOfLineEndsRefused(benchmark::State& state)
+{
+    const std::string path = (Battle().Home() / "lineends.bte").string();
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        const std::string block(1u << 20, '\n');
+        for (int i = 0; i < 20; ++i)
+            std::fwrite(block.data(), 1, block.size(), file);
+        std::fclose(file);
+    }
+    std::string error;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        if (PbemTurnFile::Read(in, error)) {
+            state.SkipWithError("a file of line ends was read as a turn");
+            return;
+        }
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(TurnFileOfLineEndsRefused)->Unit(benchmark::kMillisecond);
 
 // A side's key made into its record: the salted verifier and both key pairs derived from it.
 void SideKeyRecordMade(benchmark::State& state)

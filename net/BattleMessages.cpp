@@ -4,27 +4,30 @@
 #include "Forces.h"
 #include "MessageBuilder.h"
 #include "MessageParser.h"
+#include "WaitingSideGuard.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace {
 
-bool ReadState(Forces& forces, std::istream& in, HexField hex, bool takeSpotted)
+bool ReadState(Forces& forces, std::istream& in, HexField hex, bool takeSpotted,
+               const Forces::HexUnitsCheck& check = {})
 {
-    return forces.ReadHexState(in, HexPos(hex.column, hex.row), takeSpotted);
+    return forces.ReadHexState(in, HexPos(hex.column, hex.row), takeSpotted, check);
 }
 
 // 'x': both hexes or neither; the first is put back when the second does not read.
 bool ApplyMove(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits,
-               std::optional<HexField>* destination)
+               std::optional<HexField>* destination, const Forces::HexUnitsCheck& check)
 {
     const HexField from = message.hexes.front();
     std::istringstream before(BattleMessages::HexState(forces, from));
     std::istringstream in(message.payload);
-    if (!ReadState(forces, in, from, false))
+    if (!ReadState(forces, in, from, false, check))
         return false;
     HexField to;
-    if (MessageParser::ReadHex(in, limits, to) && ReadState(forces, in, to, false)) {
+    if (MessageParser::ReadHex(in, limits, to) && ReadState(forces, in, to, false, check)) {
         if (destination)
             *destination = to;
         return true;
@@ -40,6 +43,8 @@ template <typename List> bool RemoveAt(List& list, long long position)
     list.Remove(list.Item(static_cast<int>(position)));
     return true;
 }
+
+bool ChangesBattleData(char letter) { return std::string_view("ghoxlvsCbDwir").find(letter) != std::string_view::npos; }
 
 } // namespace
 
@@ -102,42 +107,58 @@ std::string BattleMessages::FullState(const Forces& forces, int side)
 
 BattleMessages::Applied BattleMessages::Apply(Forces& forces, const ProtocolMessage& message,
                                               const MessageLimits& limits, bool upgrade,
-                                              std::optional<HexField>* moveDestination)
+                                              std::optional<HexField>* moveDestination, WaitingSideGuard* guard)
+{
+    if (!ChangesBattleData(message.letter))
+        return Applied::NotBattle;
+    if (!ApplyChange(forces, message, limits, upgrade, moveDestination, guard))
+        return Applied::Failed;
+    if (guard)
+        guard->Applied(forces);
+    return Applied::Done;
+}
+
+bool BattleMessages::ApplyChange(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits,
+                                 bool upgrade, std::optional<HexField>* moveDestination, WaitingSideGuard* guard)
 {
     std::istringstream in(message.payload);
-    const auto result = [](bool done) { return done ? Applied::Done : Applied::Failed; };
+    const Forces::HexUnitsCheck units = guard ? guard->UnitsCheck(forces) : Forces::HexUnitsCheck();
+    if (guard && std::string_view("CbDwi").find(message.letter) != std::string_view::npos &&
+        !guard->AllowsValue(message, forces))
+        return false;
     switch (message.letter) {
     case 'g':
-    case 'o': return result(ReadState(forces, in, message.hexes.front(), false));
-    case 'h': return result(ReadState(forces, in, message.hexes.front(), true));
-    case 'x': return result(ApplyMove(forces, message, limits, moveDestination));
-    case 'l': return result(forces.ReadLeaderCasualties(in));
-    case 'v': return result(forces.ReadAmmoAndLosses(in));
-    case 's': return result(forces.ReadBattle(in, upgrade, "full state message"));
-    case 'C': forces.SetWeather(static_cast<int>(message.numbers.front())); return Applied::Done;
+    case 'o': return ReadState(forces, in, message.hexes.front(), false, units);
+    case 'h': return ReadState(forces, in, message.hexes.front(), true, units);
+    case 'x': return ApplyMove(forces, message, limits, moveDestination, units);
+    case 'l':
+        return forces.ReadLeaderCasualties(in, guard ? guard->CasualtiesCheck(forces) : Forces::CasualtiesCheck());
+    case 'v':
+        return forces.ReadAmmoAndLosses(in, guard ? guard->AmmoAndLossesCheck(forces) : Forces::AmmoAndLossesCheck());
+    case 's': return forces.ReadBattle(in, upgrade, "full state message");
+    case 'C': forces.SetWeather(static_cast<int>(message.numbers.front())); return true;
     case 'b': {
         const HexField hex = message.hexes.front();
         ObjectiveHex objective = forces.Objective(hex.column, hex.row);
         objective.value = static_cast<std::int32_t>(message.numbers.front());
         forces.SetObjective(hex.column, hex.row, objective);
-        return Applied::Done;
+        return true;
     }
     case 'D':
         RemoveAt(forces.ScheduledWithdrawals(), message.numbers.front()); // a missing entry changes nothing
-        return Applied::Done;
-    case 'w': RemoveAt(forces.ScheduledReleases(), message.numbers.front()); return Applied::Done;
+        return true;
+    case 'w': RemoveAt(forces.ScheduledReleases(), message.numbers.front()); return true;
     case 'i': {
         auto& schedule = forces.ScheduledReinforcements();
         const long long position = message.numbers.front();
         if (position >= 1 && position <= schedule.Count())
             forces.ArriveReinforcement(&schedule.Item(static_cast<int>(position))->_item, message.hexes.front().column,
                                        message.hexes.front().row);
-        return Applied::Done;
+        return true;
     }
-    case 'r': {
+    default: { // 'r'
         const int side = forces.Side();
-        return result((side == 0 || side == 1) && RemoveAt(forces.Arrivals(side), message.numbers.front()));
+        return (side == 0 || side == 1) && RemoveAt(forces.Arrivals(side), message.numbers.front());
     }
-    default: return Applied::NotBattle;
     }
 }

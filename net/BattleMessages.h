@@ -10,6 +10,7 @@
 #include <string>
 
 class Forces;
+class WaitingSideGuard;
 
 class BattleMessages {
 public:
@@ -28,12 +29,17 @@ public:
 
     enum class Applied {
         Done,
-        Failed,   // the battle is as it was before the message
+        Failed,   // the battle is as it was before the message, but for a whole battle read in part
         NotBattle // a letter that does not change the battle's data
     };
     // Applies a parsed message; upgrade reads a full state up to the current file version
     // (not while replaying). The destination of an applied move 'x' comes back in
-    // moveDestination when one is given.
+    // moveDestination when one is given. With a guard, begun for the message, a change the
+    // guard refuses fails as well (its reason stays with the guard).
     static Applied Apply(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits, bool upgrade,
-                         std::optional<HexField>* moveDestination = nullptr);
+                         std::optional<HexField>* moveDestination = nullptr, WaitingSideGuard* guard = nullptr);
+
+private:
+    static bool ApplyChange(Forces& forces, const ProtocolMessage& message, const MessageLimits& limits, bool upgrade,
+                            std::optional<HexField>* moveDestination, WaitingSideGuard* guard);
 };

@@ -44,13 +44,16 @@ bool FakeTransport::FindHosts(const QString&)
 
 bool FakeTransport::Connect()
 {
+    _hostRefused = false;
     if (!_found || !_session.HasHost()) {
         _lastError = "No session was found to join";
         return false;
     }
-    const FakeTransport* host = _session._members.at(_session.HostId());
+    FakeTransport* host = _session._members.at(_session.HostId());
     if (!host->_hostPassword.isEmpty() && host->_hostPassword != _password) {
         _lastError = "The host refused the session password";
+        _hostRefused = true;
+        host->Queue([host] { emit host->refused("Refused a connection: wrong session password"); });
         return false;
     }
     const std::map<std::uint32_t, FakeTransport*> others = _session._members;

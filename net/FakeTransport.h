@@ -29,6 +29,7 @@ public:
     PlayerId HostPlayerId() const override { return _session.HostId(); }
     bool IsHost() const override { return _id != 0 && _session.HostId() == _id; }
     QString LastError() const override { return _lastError; }
+    bool HostRefused() const override { return _hostRefused; }
     const QString& Name() const { return _name; }
     // Every message this transport sent, with its target, for tests that look at traffic.
     struct Sent {
@@ -49,6 +50,7 @@ private:
     PlayerId _id = 0;
     bool _found = false;
     QString _lastError;
+    bool _hostRefused = false;
     std::deque<std::function<void()>> _queue;
     QTimer _delivery;
     std::vector<Sent> _sent;

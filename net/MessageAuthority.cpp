@@ -23,6 +23,16 @@ bool MessageAuthority::ChangesBattle(char letter)
     return std::string_view("BCDabfghilmnoprvwxz").find(letter) != std::string_view::npos;
 }
 
+bool MessageAuthority::IsCommanderOnly(char letter)
+{
+    return std::string_view("CDinpwz").find(letter) != std::string_view::npos;
+}
+
+bool MessageAuthority::CompletesState(char letter)
+{
+    return std::string_view("hlw").find(letter) != std::string_view::npos;
+}
+
 std::string MessageAuthority::Refusal(const ProtocolMessage& message, std::uint32_t sender, const Session& session)
 {
     const char letter = message.letter;
@@ -41,7 +51,17 @@ std::string MessageAuthority::Refusal(const ProtocolMessage& message, std::uint3
     if (letter == 'k')
         return fromHost || Contains(session.sideCommanders, sender) ? "" : "only a side's commander may set the key";
     if (ChangesBattle(letter))
-        return fromHost || Contains(session.gameCommanders, sender) ? ""
-                                                                    : "the sender does not command the side to move";
+        return BattleRefusal(letter, sender, fromHost, session);
     return ""; // 'c': anybody may chat
+}
+
+std::string MessageAuthority::BattleRefusal(char letter, std::uint32_t sender, bool fromHost, const Session& session)
+{
+    if (fromHost && sender == session.stateSender && CompletesState(letter))
+        return "";
+    if (!Contains(session.gameCommanders, sender))
+        return "the sender does not command the side to move";
+    if (IsCommanderOnly(letter) && sender != session.commanderToMove)
+        return "only the commander of the side to move may send this message";
+    return "";
 }

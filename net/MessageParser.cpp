@@ -17,6 +17,7 @@ public:
     bool Integer(long long& value)
     {
         SkipBlanks();
+        _glued = false;
         bool negative = false;
         if (_at < _text.size() && _text[_at] == '-') {
             negative = true;
@@ -32,9 +33,15 @@ public:
         }
         if (_at == start)
             return false;
+        // "3X" is no number: a number ends at a blank or at the end of the message.
+        _glued = _at < _text.size() && !IsBlank(_text[_at]);
+        if (_glued)
+            return false;
         value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
         return true;
     }
+    // The last number read ran on into other characters.
+    bool Glued() const { return _glued; }
     bool Int(int& value, long long low = std::numeric_limits<int>::min(),
              long long high = std::numeric_limits<int>::max())
     {
@@ -83,13 +90,15 @@ public:
         word = std::string(_text.substr(start, _at - start));
         return !word.empty();
     }
-    // The battle after the sender's side: everything after the first line end.
+    // The battle after the sender's side: everything after the line end that ends its line,
+    // which may hold blanks before it but nothing else.
     bool AfterLineEnd(std::string& rest)
     {
-        const std::size_t end = _text.find('\n', _at);
-        if (end == std::string_view::npos)
+        while (_at < _text.size() && _text[_at] != '\n' && IsBlank(_text[_at]))
+            ++_at;
+        if (_at == _text.size() || _text[_at] != '\n')
             return false;
-        _at = end + 1;
+        ++_at;
         rest = Rest();
         return true;
     }
@@ -109,6 +118,7 @@ private:
 
     std::string_view _text;
     std::size_t _at = 0;
+    bool _glued = false;
 };
 
 class Reader {
@@ -122,14 +132,14 @@ public:
     std::string Read(char letter)
     {
         switch (letter) {
-        case 'A': return Number(0, MessageParser::MaxTimerMinutes, "timer minutes");
+        case 'A': return Ended(Number(0, MessageParser::MaxTimerMinutes, "timer minutes"));
         case 'B': return HexThen(&Reader::Text);
-        case 'C': return Number(0, _limits.weatherCount, "weather"); // 1-based; 0 is the default
-        case 'D': return Position(_limits.withdrawalCount);
-        case 'a': return HexOnMap();
+        case 'C': return Ended(Number(0, _limits.weatherCount, "weather")); // 1-based; 0 is the default
+        case 'D': return Ended(Position(_limits.withdrawalCount));
+        case 'a': return Ended(HexOnMap());
         case 'b':
-            return First({HexOnMap(),
-                          Number(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "objective value")});
+            return Ended(First({HexOnMap(), Number(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                                   "objective value")}));
         case 'c': return First({Number(0, 1, "side-only flag"), Number(0, 1, "host-side flag"), TextToEnd()});
         case 'd':
         case 'u': return First({Side(), Id(), NameToEnd()});
@@ -141,8 +151,8 @@ public:
         case 'h':
         case 'o':
         case 'x': return HexThen(&Reader::Payload);
-        case 'i': return First({Position(_limits.reinforcementCount), HexOnMap()});
-        case 'j': return Id();
+        case 'i': return Ended(First({Position(_limits.reinforcementCount), HexOnMap()}));
+        case 'j': return Ended(Id());
         case 'k':
         case 'm': return Text();
         case 'n': return First({Side(), TextToEnd()});
@@ -150,11 +160,11 @@ public:
         case 'p':
         case 'q':
         case 'z': return _in.AtEnd() ? "" : "unexpected fields";
-        case 'r': return Number(1, _limits.arrivalCount, "arrival position");
+        case 'r': return Ended(Number(1, _limits.arrivalCount, "arrival position"));
         case 's': return First({Side(), _in.AfterLineEnd(_m.payload) ? "" : "no battle after the side"});
         case 't': return First({Side(), Id(), Paths()});
-        case 'w': return Position(_limits.releaseCount);
-        case 'y': return Commander();
+        case 'w': return Ended(Position(_limits.releaseCount));
+        case 'y': return Ended(Commander());
         default: return "unknown letter";
         }
     }
@@ -168,11 +178,23 @@ private:
                 return error;
         return "";
     }
+    // The fields of a letter that ends with a number: nothing may follow them.
+    std::string Ended(const std::string& error) const
+    {
+        if (!error.empty())
+            return error;
+        return _in.AtEnd() ? "" : "unexpected bytes after the fields";
+    }
+    // Why a number could not be read.
+    std::string Missing(const char* what) const
+    {
+        return _in.Glued() ? std::string(what) + " runs on into other characters" : std::string("missing ") + what;
+    }
     std::string Number(long long low, long long high, const char* what)
     {
         long long value = 0;
         if (!_in.Integer(value))
-            return std::string("missing ") + what;
+            return Missing(what);
         if (value < low || value > high)
             return std::string(what) + " out of range";
         _m.numbers.push_back(value);
@@ -183,7 +205,7 @@ private:
     {
         long long value = 0;
         if (!_in.Integer(value))
-            return "missing position";
+            return Missing("position");
         _m.numbers.push_back(value);
         _m.missingEntry = _m.missingEntry || value < 1 || value > count;
         return "";
@@ -193,7 +215,7 @@ private:
     {
         HexField hex;
         if (!_in.Hex(hex))
-            return "missing hex";
+            return Missing("hex");
         if (!_limits.IsOnMap(hex))
             return "hex off the map";
         _m.hexes.push_back(hex);
@@ -246,7 +268,7 @@ private:
     {
         long long position = 0;
         if (!_in.Integer(position))
-            return "missing position";
+            return Missing("position");
         const std::string side = Side();
         if (!side.empty())
             return side;

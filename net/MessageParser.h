@@ -1,6 +1,8 @@
 // Reads a message text of the multi-player protocol into its fields and checks every side,
 // position, weather, player id and hex against the receiving battle, so that nothing out of
-// range reaches the battle. Battle data is left for the engine's readers.
+// range reaches the battle. A number ends at a blank or at the end of the message, and a
+// message whose last field is a number ends there: "A 3X" is refused, not read as "A 3".
+// Battle data is left for the engine's readers.
 #pragma once
 
 #include "ProtocolMessage.h"

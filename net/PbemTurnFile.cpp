@@ -2,13 +2,16 @@
 // over every scrambled line in file order, so that writer and reader walk the same lines.
 #include "PbemTurnFile.h"
 
+#include "LineReader.h"
 #include "PbemSideKey.h"
 #include "RotorScrambler.h"
+
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <charconv>
 #include <memory>
-#include <span>
+#include <streambuf>
 
 namespace {
 
@@ -113,8 +116,237 @@ bool IsCarried(const std::string& line)
            line.find('\n') == std::string::npos && !IsMarker(line);
 }
 
-// The lines, each followed by a line end.
-std::string Joined(std::span<const std::string> lines)
+std::string Sha256Hex(std::string_view text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned i = 0; i < length; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
+    }
+    return hex;
+}
+
+std::optional<PbemTurn> Refuse(std::string& error, const char* why)
+{
+    error = why;
+    return std::nullopt;
+}
+
+static_assert(LineReader::MaxLineLength == PbemTurnFile::MaxLineLength);
+
+// The lines of a turn file from the other player, with the caps on its length and lines.
+class CappedLines {
+public:
+    explicit CappedLines(std::istream& in) : _lines(in, "turn file") {}
+
+    // The next line; false at the end of the file or, with error set, for damage.
+    bool Next(std::string& line, std::string& error)
+    {
+        if (!_lines.ReadLine(line)) {
+            if (_lines.Error().IsSet())
+                error = _lines.Error().what.find("longer than") != std::string::npos
+                            ? "A line of the turn file is longer than 10239 characters"
+                            : "The turn file cannot be read";
+            return false;
+        }
+        _bytes += line.size() + 1;
+        if (_bytes > PbemTurnFile::MaxFileBytes || ++_count > PbemTurnFile::MaxLines) {
+            error = "The turn file is larger than 64 MiB or longer than 2097152 lines";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    LineReader _lines;
+    std::size_t _bytes = 0;
+    std::size_t _count = 0;
+};
+
+// The text seen as a stream, without a copy.
+class ViewBuffer : public std::streambuf {
+public:
+    explicit ViewBuffer(std::string_view text)
+    {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
+
+} // namespace
+
+PbemInfo PbemInfo::DuringTurn(int writerSide, int opponentBid, int ownBid)
+{
+    return {0, writerSide, opponentBid, ownBid};
+}
+
+PbemInfo PbemInfo::AfterHandOver(int writerSide, int ownBid) { return {1, 1 - writerSide, ownBid, -1}; }
+
+std::optional<std::string> PbemTurnFile::Write(const PbemTurn& turn, const std::string& writerKey, std::string& error,
+                                               std::string* digest)
+{
+    for (const auto* lines : {&turn.stateLines, &turn.logLines})
+        for (const std::string& line : *lines)
+            if (!IsCarried(line)) {
+                error = "A line of the turn is too long or looks like a marker of the turn file";
+                return std::nullopt;
+            }
+    std::vector<std::string> body;
+    if (turn.IsSealed())
+        body.insert(body.end(), turn.keyRecords.begin(), turn.keyRecords.end());
+    body.push_back(InfoLine(turn.info));
+    const std::string& receiver = turn.keyRecords[turn.info.receivingSide];
+    if (turn.IsSealed() && !receiver.empty()) {
+        const auto sealed = PbemSideKey::SealFor(receiver, JoinLines(turn.stateLines));
+        if (!sealed) {
+            error = "The battle state could not be sealed to the receiving side";
+            return std::nullopt;
+        }
+        for (std::string& chunk : Chunks(*sealed))
+            body.push_back(std::move(chunk));
+    } else {
+        body.insert(body.end(), turn.stateLines.begin(), turn.stateLines.end());
+    }
+    body.emplace_back(Middle);
+    body.insert(body.end(), turn.logLines.begin(), turn.logLines.end());
+    auto text = Assemble(turn.header, body, turn.keyRecords[turn.info.WriterSide()], writerKey, digest);
+    // Signing fails only when the key does not open the writer's record.
+    if (!text)
+        error = "The key does not match the key of your side";
+    return text;
+}
+
+std::optional<std::string> PbemTurnFile::Assemble(PbemHeader header, const std::vector<std::string>& body,
+                                                  std::string_view writerRecord, const std::string& writerKey,
+                                                  std::string* digest)
+{
+    const auto scrambler = ScramblerFor(header);
+    std::size_t size = HeaderText(header).size() + Trailer.size() + 2;
+    for (const std::string& line : body)
+        size += line.size() + 1;
+    std::string text;
+    text.reserve(size);
+    text += HeaderText(header);
+    text += '\n';
+    for (const std::string& line : body) {
+        text += IsMarker(line) ? line : Pass(scrambler.get(), line);
+        text += '\n';
+    }
+    text += Trailer;
+    text += '\n';
+    if (digest)
+        *digest = Sha256Hex(text);
+    if (header == PbemHeader::Plain)
+        return text;
+    const auto signature = PbemSideKey::Sign(writerRecord, writerKey, text);
+    if (!signature)
+        return std::nullopt;
+    text += *signature + '\n';
+    return text;
+}
+
+std::optional<PbemTurn> PbemTurnFile::Read(std::string_view text, std::string& error)
+{
+    ViewBuffer buffer(text);
+    std::istream in(&buffer);
+    return Read(in, error);
+}
+
+std::optional<PbemTurn> PbemTurnFile::Read(std::istream& in, std::string& error)
+{
+    error.clear();
+    CappedLines lines(in);
+    std::string line;
+    PbemTurn turn;
+    // Lines before the header (an e-mail's) are only counted.
+    bool found = false;
+    while (!found && lines.Next(line, error))
+        if (const auto header = HeaderOf(line)) {
+            turn.header = *header;
+            found = true;
+        }
+    if (!error.empty())
+        return std::nullopt;
+    if (!found)
+        return Refuse(error, "The turn file has no header line");
+    // Every line from the header to the trailer, as the writer signed it.
+    std::string signedText = line + '\n';
+    const auto scrambler = ScramblerFor(turn.header);
+    bool pending = false; // line holds a line read but not taken yet
+    const auto read = [&]() {
+        if (pending)
+            return true;
+        if (!lines.Next(line, error))
+            return false;
+        signedText += line;
+        signedText += '\n';
+        pending = true;
+        return true;
+    };
+    // The next field line; nothing at a marker or the end.
+    const auto field = [&]() -> std::optional<std::string> {
+        if (!read() || IsMarker(line))
+            return std::nullopt;
+        pending = false;
+        return Pass(scrambler.get(), line);
+    };
+    if (turn.IsSealed())
+        for (std::string& record : turn.keyRecords) {
+            auto value = field();
+            if (!error.empty())
+                return std::nullopt;
+            if (!value || !PbemSideKey::IsWellFormed(*value))
+                return Refuse(error, "The side keys of the turn file are damaged");
+            record = std::move(*value);
+        }
+    const auto infoLine = field();
+    if (!error.empty())
+        return std::nullopt;
+    const auto info = infoLine ? ParseInfo(*infoLine) : std::nullopt;
+    if (!info)
+        return Refuse(error, "The info line of the turn file is missing or damaged");
+    turn.info = *info;
+    for (; read() && line != Middle; pending = false) {
+        turn.seed =
+            static_cast<int>(static_cast<unsigned>(turn.seed) + static_cast<unsigned>(SignedByteSum(line.c_str())));
+        turn.stateLines.push_back(Pass(scrambler.get(), line));
+    }
+    if (!error.empty())
+        return std::nullopt;
+    if (!pending)
+        return Refuse(error, "The turn file has no middle line");
+    pending = false;
+    for (; read() && line != Trailer; pending = false)
+        turn.logLines.push_back(Pass(scrambler.get(), line));
+    if (!error.empty())
+        return std::nullopt;
+    if (!pending)
+        return Refuse(error, "The turn file has no trailer line");
+    for (const auto* carried : {&turn.stateLines, &turn.logLines})
+        if (!std::all_of(carried->begin(), carried->end(), IsCarried))
+            return Refuse(error, "The turn file has a marker or a carriage return out of place");
+    turn.digest = Sha256Hex(signedText);
+    if (!turn.IsSealed())
+        return turn;
+    const std::string& writer = turn.keyRecords[turn.info.WriterSide()];
+    std::string signature;
+    const bool signatureRead = lines.Next(signature, error);
+    if (!error.empty())
+        return std::nullopt;
+    if (writer.empty() || !signatureRead)
+        return Refuse(error, "The turn file is not signed by the key of its writer");
+    if (!PbemSideKey::Verify(writer, signedText, signature))
+        return Refuse(error, "The turn file was changed after its writer signed it");
+    turn.stateSealed = !turn.keyRecords[turn.info.receivingSide].empty();
+    return turn;
+}
+
+std::string PbemTurnFile::JoinLines(const std::vector<std::string>& lines)
 {
     std::size_t size = 0;
     for (const std::string& line : lines)
@@ -127,129 +359,6 @@ std::string Joined(std::span<const std::string> lines)
     }
     return text;
 }
-
-std::optional<PbemTurn> Refuse(std::string& error, const char* why)
-{
-    error = why;
-    return std::nullopt;
-}
-
-} // namespace
-
-PbemInfo PbemInfo::DuringTurn(int writerSide, int opponentBid, int ownBid)
-{
-    return {0, writerSide, opponentBid, ownBid};
-}
-
-PbemInfo PbemInfo::AfterHandOver(int writerSide, int ownBid) { return {1, 1 - writerSide, ownBid, -1}; }
-
-std::optional<std::string> PbemTurnFile::Write(const PbemTurn& turn, const std::string& writerKey, std::string& error)
-{
-    for (const auto* lines : {&turn.stateLines, &turn.logLines})
-        for (const std::string& line : *lines)
-            if (!IsCarried(line)) {
-                error = "A line of the turn is too long or looks like a marker of the turn file";
-                return std::nullopt;
-            }
-    const int writer = turn.info.WriterSide();
-    const auto scrambler = ScramblerFor(turn.header);
-    std::vector<std::string> lines{std::string(HeaderText(turn.header))};
-    const auto scrambled = [&](std::string_view line) { lines.push_back(Pass(scrambler.get(), line)); };
-    if (turn.IsSealed())
-        for (const std::string& record : turn.keyRecords)
-            scrambled(record);
-    scrambled(InfoLine(turn.info));
-    const std::string& receiver = turn.keyRecords[turn.info.receivingSide];
-    if (turn.IsSealed() && !receiver.empty()) {
-        const auto sealed = PbemSideKey::SealFor(receiver, JoinLines(turn.stateLines));
-        if (!sealed) {
-            error = "The battle state could not be sealed to the receiving side";
-            return std::nullopt;
-        }
-        for (const std::string& chunk : Chunks(*sealed))
-            scrambled(chunk);
-    } else {
-        for (const std::string& line : turn.stateLines)
-            scrambled(line);
-    }
-    lines.emplace_back(Middle);
-    for (const std::string& line : turn.logLines)
-        scrambled(line);
-    lines.emplace_back(Trailer);
-    std::string text = JoinLines(lines);
-    if (turn.IsSealed()) {
-        const auto signature = PbemSideKey::Sign(turn.keyRecords[writer], writerKey, text);
-        if (!signature) {
-            // Signing fails only when the key does not open the writer's record.
-            error = "The key does not match the key of your side";
-            return std::nullopt;
-        }
-        text += *signature + '\n';
-    }
-    return text;
-}
-
-std::optional<PbemTurn> PbemTurnFile::Read(std::string_view text, std::string& error)
-{
-    const std::vector<std::string> lines = SplitLines(text);
-    for (const std::string& line : lines)
-        if (line.size() > MaxLineLength)
-            return Refuse(error, "A line of the turn file is longer than 10239 characters");
-    std::size_t at = 0;
-    PbemTurn turn;
-    for (; at < lines.size(); ++at)
-        if (const auto header = HeaderOf(lines[at])) {
-            turn.header = *header;
-            break;
-        }
-    if (at == lines.size())
-        return Refuse(error, "The turn file has no header line");
-    const std::size_t first = at++;
-    const auto scrambler = ScramblerFor(turn.header);
-    const auto next = [&]() -> std::optional<std::string> {
-        if (at == lines.size() || IsMarker(lines[at]))
-            return std::nullopt;
-        return Pass(scrambler.get(), lines[at++]);
-    };
-    if (turn.IsSealed())
-        for (std::string& record : turn.keyRecords) {
-            auto line = next();
-            if (!line || !PbemSideKey::IsWellFormed(*line))
-                return Refuse(error, "The side keys of the turn file are damaged");
-            record = std::move(*line);
-        }
-    const auto infoLine = next();
-    const auto info = infoLine ? ParseInfo(*infoLine) : std::nullopt;
-    if (!info)
-        return Refuse(error, "The info line of the turn file is missing or damaged");
-    turn.info = *info;
-    for (; at < lines.size() && lines[at] != Middle; ++at) {
-        turn.seed = static_cast<int>(static_cast<unsigned>(turn.seed) +
-                                     static_cast<unsigned>(SignedByteSum(lines[at].c_str())));
-        turn.stateLines.push_back(Pass(scrambler.get(), lines[at]));
-    }
-    if (at++ == lines.size())
-        return Refuse(error, "The turn file has no middle line");
-    for (; at < lines.size() && lines[at] != Trailer; ++at)
-        turn.logLines.push_back(Pass(scrambler.get(), lines[at]));
-    if (at == lines.size())
-        return Refuse(error, "The turn file has no trailer line");
-    for (const auto* carried : {&turn.stateLines, &turn.logLines})
-        if (!std::all_of(carried->begin(), carried->end(), IsCarried))
-            return Refuse(error, "The turn file has a marker or a carriage return out of place");
-    if (!turn.IsSealed())
-        return turn;
-    const std::string& writer = turn.keyRecords[turn.info.WriterSide()];
-    if (writer.empty() || at + 1 == lines.size())
-        return Refuse(error, "The turn file is not signed by the key of its writer");
-    const std::span<const std::string> signedLines(lines.begin() + static_cast<std::ptrdiff_t>(first), at + 1 - first);
-    if (!PbemSideKey::Verify(writer, Joined(signedLines), lines[at + 1]))
-        return Refuse(error, "The turn file was changed after its writer signed it");
-    turn.stateSealed = !turn.keyRecords[turn.info.receivingSide].empty();
-    return turn;
-}
-
-std::string PbemTurnFile::JoinLines(const std::vector<std::string>& lines) { return Joined(lines); }
 
 std::vector<std::string> PbemTurnFile::SplitLines(std::string_view text)
 {

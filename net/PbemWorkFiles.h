@@ -17,8 +17,9 @@ public:
     std::filesystem::path StatePath() const { return _saves / "pbemail.xxx"; }
     std::filesystem::path LogPath() const { return _saves / "pbemail.yyy"; }
 
-    // Writes the turn's state and log beside the work files, then renames both into place, so
-    // a write that fails leaves the work files as they were. The state must be open.
+    // Writes the turn's state and log beside the work files, then renames both into place; a
+    // failed write or rename (the second undoes the first) leaves the work files as they were.
+    // The state must be open.
     bool Commit(const PbemTurn& turn, std::string& error) const;
     // The lines of the running turn's action log, for the turn file.
     std::optional<std::vector<std::string>> LogLines(std::string& error) const;

@@ -1,8 +1,11 @@
-// A peer connection's framing, sealing and handshake state.
+// A peer connection's socket, stream and handshake state.
 #include "PeerLink.h"
 
-PeerLink::PeerLink(QTcpSocket* socket, bool outgoing, peerwire::Purpose purpose, std::size_t handshakeCap)
-    : purpose(purpose), _socket(socket), _outgoing(outgoing), _reader(handshakeCap)
+#include <QTimer>
+
+PeerLink::PeerLink(QTcpSocket* socket, PeerHandshake::End end, peerwire::Purpose purpose, std::size_t handshakeCap,
+                   std::uint64_t handle, const QString& address)
+    : handshake(end, purpose), _socket(socket), _handle(handle), _address(address), _stream(handshakeCap)
 {
     _heard.start();
     _sent.start();
@@ -15,69 +18,36 @@ PeerLink::~PeerLink()
         Shut(false);
 }
 
-bool PeerLink::Write(const std::vector<std::uint8_t>& body)
+bool PeerLink::Write(const std::vector<std::uint8_t>& frame)
 {
-    if (_socket == nullptr || body.empty())
+    if (_socket == nullptr || frame.empty())
         return false;
-    const std::vector<std::uint8_t> frame = FrameReader::Frame(body);
     const qint64 written =
         _socket->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
     _sent.restart();
     return written == static_cast<qint64>(frame.size());
 }
 
-bool PeerLink::SendPlain(const peerwire::Message& message) { return Write(peerwire::Encode(message)); }
+bool PeerLink::SendPlain(const peerwire::Message& message) { return Write(PeerStream::Plain(message)); }
 
-bool PeerLink::SendSealed(const peerwire::Message& message)
-{
-    return _send.IsKeyed() && Write(_send.Seal(peerwire::Encode(message)));
-}
+bool PeerLink::SendSealed(const peerwire::Message& message) { return Write(_stream.Sealed(message)); }
 
-void PeerLink::Key(const SessionKey::Key& sendKey, const SessionKey::Key& receiveKey, std::size_t frameCap)
+void PeerLink::Key(const PeerHandshake::Keys& keys, std::size_t frameCap)
 {
-    _send = LinkCipher(sendKey);
-    _receive = LinkCipher(receiveKey);
-    _reader.SetCap(frameCap);
+    _stream.Key(keys.send, keys.receive, frameCap);
 }
 
 PeerLink::Read PeerLink::Next(peerwire::Message& message, std::string& why)
 {
     if (_socket == nullptr)
         return Read::Nothing;
+    QByteArray bytes;
     if (_socket->bytesAvailable() > 0) {
-        const QByteArray bytes = _socket->readAll();
+        bytes = _socket->readAll();
         _heard.restart();
-        if (!_reader.Append({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())})) {
-            why = "oversized frame";
-            return Read::Refused;
-        }
     }
-    std::optional<std::vector<std::uint8_t>> frame = _reader.Next();
-    if (!frame) {
-        if (_reader.Oversized()) {
-            why = "oversized frame";
-            return Read::Refused;
-        }
-        return Read::Nothing;
-    }
-    std::vector<std::uint8_t> body = std::move(*frame);
-    if (_receive.IsKeyed()) {
-        std::vector<std::uint8_t> plain;
-        switch (_receive.Open(body, plain)) {
-        case LinkCipher::Refusal::None: break;
-        case LinkCipher::Refusal::OutOfSequence: why = "replayed or reordered frame"; return Read::Refused;
-        case LinkCipher::Refusal::Malformed:
-        case LinkCipher::Refusal::NotAuthentic: why = "forged or altered frame"; return Read::Refused;
-        }
-        body = std::move(plain);
-    }
-    std::optional<peerwire::Message> decoded = peerwire::Decode(body);
-    if (!decoded) {
-        why = "malformed frame";
-        return Read::Refused;
-    }
-    message = std::move(*decoded);
-    return Read::Message;
+    return _stream.Next({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, message,
+                        why);
 }
 
 void PeerLink::Shut(bool graceful)
@@ -88,13 +58,22 @@ void PeerLink::Shut(bool graceful)
     QTcpSocket* socket = _socket;
     _socket = nullptr;
     socket->disconnect();
-    if (graceful && socket->state() == QAbstractSocket::ConnectedState) {
-        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            socket->deleteLater();
-    } else {
+    CloseSocket(socket, graceful);
+}
+
+void PeerLink::CloseSocket(QTcpSocket* socket, bool graceful, int lingerMs)
+{
+    if (!graceful || socket->state() != QAbstractSocket::ConnectedState) {
         socket->abort();
         socket->deleteLater();
+        return;
     }
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(lingerMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
 }

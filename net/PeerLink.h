@@ -1,10 +1,9 @@
-// One TCP connection between two peers: its framing, its two ciphers once the handshake keyed
-// it, and what the handshake and the session learnt about the peer at the other end.
+// One TCP connection between two peers: its socket, its stream of frames, its handshake, and
+// what the handshake and the session learnt about the peer at the other end.
 #pragma once
 
-#include "FrameReader.h"
-#include "LinkCipher.h"
-#include "PeerWire.h"
+#include "PeerHandshake.h"
+#include "PeerStream.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -23,27 +22,36 @@ public:
         Closed,
     };
 
-    PeerLink(QTcpSocket* socket, bool outgoing, peerwire::Purpose purpose, std::size_t handshakeCap);
+    // handle names an incoming connection to the transport's gate; address is where it comes
+    // from, as the gate and the log name it.
+    PeerLink(QTcpSocket* socket, PeerHandshake::End end, peerwire::Purpose purpose, std::size_t handshakeCap,
+             std::uint64_t handle, const QString& address);
     ~PeerLink();
     PeerLink(const PeerLink&) = delete;
     PeerLink& operator=(const PeerLink&) = delete;
 
     QTcpSocket* Socket() const { return _socket; }
-    bool Outgoing() const { return _outgoing; }
+    bool Outgoing() const { return handshake.WhichEnd() == PeerHandshake::End::Calling; }
+    peerwire::Purpose Purpose() const { return handshake.LinkPurpose(); }
+    std::uint64_t Handle() const { return _handle; }
+    const QString& Address() const { return _address; }
 
     bool SendPlain(const peerwire::Message& message);
     bool SendSealed(const peerwire::Message& message);
     // Keys both directions and raises the frame cap for the rest of the connection.
-    void Key(const SessionKey::Key& sendKey, const SessionKey::Key& receiveKey, std::size_t frameCap);
+    void Key(const PeerHandshake::Keys& keys, std::size_t frameCap);
 
-    enum class Read { Message, Nothing, Refused };
+    using Read = PeerStream::Read;
     // Takes what the socket holds and answers the next message; on a refusal why says what
     // was wrong with the stream.
     Read Next(peerwire::Message& message, std::string& why);
-    bool HasPartialFrame() const { return _reader.HasPartialFrame(); }
+    bool HasPartialFrame() const { return _stream.HasPartialFrame(); }
     // Closes the socket (gracefully after what was written) and hands it to the event loop
     // to delete; nothing of it reaches the transport any more.
     void Shut(bool graceful);
+    // The same for a socket of no link; a graceful close that the peer stalls ends after
+    // lingerMs all the same.
+    static void CloseSocket(QTcpSocket* socket, bool graceful, int lingerMs = 2000);
 
     qint64 SinceHeard() const { return _heard.elapsed(); }
     // Starts the silence afresh: after this computer itself stood still, the peer is not to blame.
@@ -52,9 +60,7 @@ public:
     qint64 SinceOpened() const { return _opened.elapsed(); }
 
     Stage stage = Stage::Greeting;
-    peerwire::Purpose purpose; // an incoming connection's is known from its hello
-    SessionKey::Nonce ownNonce{};
-    SessionKey::Nonce peerNonce{};
+    PeerHandshake handshake;
     std::uint32_t id = 0;         // the peer's player id once known
     std::uint32_t expectedId = 0; // outgoing mesh: the id the host listed
     std::uint32_t claimedId = 0;  // incoming mesh hello not yet announced by the host
@@ -63,13 +69,12 @@ public:
     int probeAnswers = 0;
 
 private:
-    bool Write(const std::vector<std::uint8_t>& body);
+    bool Write(const std::vector<std::uint8_t>& frame);
 
     QTcpSocket* _socket;
-    bool _outgoing;
-    FrameReader _reader;
-    LinkCipher _send;
-    LinkCipher _receive;
+    std::uint64_t _handle;
+    QString _address;
+    PeerStream _stream;
     QElapsedTimer _heard;
     QElapsedTimer _sent;
     QElapsedTimer _opened;

@@ -41,6 +41,9 @@ public:
     virtual bool IsHost() const = 0;
     // The text of the last failure, for the player.
     virtual QString LastError() const = 0;
+    // Whether the last failure to find or join a session was the host's refusal (a wrong
+    // password, a wait after wrong ones, no room): LastError says which.
+    virtual bool HostRefused() const = 0;
 
 signals:
     // A message from another player; the sender is the one the transport authenticated.
@@ -51,4 +54,6 @@ signals:
     void playerLeft(std::uint32_t id, const QString& name);
     // When the host left: the new host's id, and whether that is this computer.
     void hostMigrated(std::uint32_t newHostId, bool isHost);
+    // A connection or a frame was refused (the log has it too), in words for the player.
+    void refused(const QString& text);
 };

@@ -103,6 +103,13 @@ bool DecodeFields(Reader& in, Message& m)
     case Type::Proof:
     case Type::Accepted: return in.Bytes(m.proof);
     case Type::ProbeAnswer: return in.Bytes(m.instance) && in.Text(m.name, MaxNameBytes);
+    case Type::Refused: {
+        std::uint8_t reason = 0;
+        if (!in.U8(reason) || reason > 2 || !in.U32(m.waitMs))
+            return false;
+        m.reason = static_cast<RefusalReason>(reason);
+        return true;
+    }
     case Type::Join: return in.Text(m.name, MaxNameBytes) && in.U16(m.port);
     case Type::Welcome: {
         std::uint16_t count = 0;
@@ -130,7 +137,7 @@ bool DecodeFields(Reader& in, Message& m)
     return false;
 }
 
-bool KnownType(std::uint8_t type) { return (type >= 1 && type <= 5) || (type >= 10 && type <= 17); }
+bool KnownType(std::uint8_t type) { return (type >= 1 && type <= 6) || (type >= 10 && type <= 17); }
 
 } // namespace
 
@@ -194,6 +201,10 @@ std::vector<std::uint8_t> Encode(const Message& m)
     case Type::ProbeAnswer:
         out.Bytes(m.instance);
         out.Text(m.name);
+        break;
+    case Type::Refused:
+        out.U8(static_cast<std::uint8_t>(m.reason));
+        out.U32(m.waitMs);
         break;
     case Type::Join:
         out.Text(m.name);

@@ -31,6 +31,7 @@ enum class Type : std::uint8_t {
     Proof = 3,       // the client's proof
     Accepted = 4,    // the server's proof
     ProbeAnswer = 5, // session instance and name, to a probe
+    Refused = 6,     // why the accepting side turns the connection away, and how long to wait
     // Sealed, once it is.
     Join = 10,        // name and listening port of a joiner, to the host
     Welcome = 11,     // the joiner's id, the host's id and name, the other peers
@@ -43,6 +44,13 @@ enum class Type : std::uint8_t {
 };
 
 enum class Purpose : std::uint8_t { Probe = 0, Join = 1, Mesh = 2 };
+
+// Why a connection was turned away (in a Refused frame).
+enum class RefusalReason : std::uint8_t {
+    WrongPassword = 0, // the proof was wrong
+    Waiting = 1,       // the address gave wrong proofs and must wait before its next try
+    Busy = 2,          // the host has no room for another connection in its handshake
+};
 
 struct PeerEntry {
     std::uint32_t id = 0;
@@ -69,8 +77,18 @@ struct Message {
     std::uint32_t target = 0; // Data
     std::vector<PeerEntry> peers;
     std::vector<std::uint8_t> payload;
+    RefusalReason reason = RefusalReason::Busy; // Refused
+    std::uint32_t waitMs = 0;                   // Refused: how long the caller should wait
     bool operator==(const Message&) const = default;
 };
+
+// A message of the type with every field at its default.
+inline Message Typed(Type type)
+{
+    Message message;
+    message.type = type;
+    return message;
+}
 
 std::vector<std::uint8_t> Encode(const Message& message);
 // The message of a frame body; nothing when a type is unknown, a length runs past the end,

@@ -1,9 +1,10 @@
-// The TCP peer transport: listening, the password handshake, the mesh of member connections,
-// keep-alives, host migration and the queued delivery of events.
+// The TCP peer transport: the session, listening and calling, the gate and the handshake of
+// each connection, keep-alives and time-outs, and the queued delivery of events.
 #include "XCPeer.h"
 
 #include "EventLoopWait.h"
 #include "Logging.h"
+#include "PeerText.h"
 
 #include <QHostInfo>
 
@@ -13,46 +14,64 @@
 
 using peerwire::Message;
 using peerwire::Purpose;
+using peerwire::RefusalReason;
 using peerwire::Type;
+using peerwire::Typed;
 
 namespace {
 
-Message Hello(Purpose purpose, const SessionKey::Nonce& nonce)
+Message RefusalFrame(RefusalReason reason, std::int64_t waitMs)
 {
-    Message hello;
-    hello.type = Type::Hello;
-    hello.applicationId = peerwire::ApplicationId;
-    hello.version = peerwire::ProtocolVersion;
-    hello.purpose = purpose;
-    hello.nonce = nonce;
-    return hello;
+    Message refusal = Typed(Type::Refused);
+    refusal.reason = reason;
+    refusal.waitMs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(waitMs, 0, 0xFFFFFFFF));
+    return refusal;
 }
 
-Message Typed(Type type)
-{
-    Message message;
-    message.type = type;
-    return message;
-}
-
-QString AddressText(const QHostAddress& address)
+// Where the gate counts a connection from: its IPv4 address, or the /64 network of an IPv6
+// one, since one machine or home usually holds a whole /64.
+QString GateAddress(const QHostAddress& address)
 {
     bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4).toString() : address.toString();
+    address.toIPv4Address(&isV4);
+    if (isV4 || address.protocol() != QAbstractSocket::IPv6Protocol)
+        return AddressText(address);
+    Q_IPV6ADDR network = address.toIPv6Address();
+    std::fill(std::begin(network.c) + 8, std::end(network.c), quint8{0});
+    return QHostAddress(network).toString() + "/64";
 }
 
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
-
-QString FromUtf8(const std::string& text)
+PeerGate::Limits GateLimits(const PeerSettings& settings)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    PeerGate::Limits limits;
+    limits.pending = settings.maxPendingConnections;
+    limits.pendingPerAddress = settings.maxPendingPerAddress;
+    limits.firstFrameMs = settings.firstFrameMs;
+    limits.handshakeMs = settings.handshakeMs;
+    limits.firstWaitMs = settings.firstWaitMs;
+    limits.longestWaitMs = settings.longestWaitMs;
+    return limits;
+}
+
+// What the joiner is told when the host turned it away.
+QString TurnedAwayText(const Message& refusal)
+{
+    switch (refusal.reason) {
+    case RefusalReason::WrongPassword: return "The host refused the session password";
+    case RefusalReason::Waiting:
+        return QString("After wrong passwords the host waits %1 s before it takes another try from this computer")
+            .arg((refusal.waitMs + 999) / 1000);
+    case RefusalReason::Busy: break;
+    }
+    return "The host has no room for another connection now: try again in a moment";
 }
 
 } // namespace
 
-XCPeer::XCPeer(const PeerSettings& settings, QObject* parent) : PeerTransport(parent), _settings(settings)
+XCPeer::XCPeer(const PeerSettings& settings, QObject* parent)
+    : PeerTransport(parent), _settings(settings), _gate(GateLimits(settings))
 {
+    _clock.start();
     connect(&_server, &QTcpServer::newConnection, this, &XCPeer::OnNewConnection);
     _tick.setInterval(std::clamp(_settings.keepAliveMs / 2, 10, 500));
     connect(&_tick, &QTimer::timeout, this, &XCPeer::Tick);
@@ -72,10 +91,15 @@ void XCPeer::SetPassword(const QString& password)
 
 quint16 XCPeer::ListenPort() const { return _server.isListening() ? _server.serverPort() : 0; }
 
+void XCPeer::Log(const std::string& text)
+{
+    logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__, "Network: " + text);
+}
+
 void XCPeer::Fail(const QString& text)
 {
     _lastError = text;
-    logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__, "Network: " + Utf8(text));
+    Log(Utf8(text));
 }
 
 bool XCPeer::Listen()
@@ -98,6 +122,7 @@ void XCPeer::ResetSession()
 {
     Close();
     _lastError.clear();
+    _hostRefused = false;
 }
 
 bool XCPeer::Host(const QString& sessionName)
@@ -105,6 +130,10 @@ bool XCPeer::Host(const QString& sessionName)
     const std::string password = _password;
     ResetSession();
     _password = password;
+    if (_password.empty()) {
+        Fail("A network session needs a password");
+        return false;
+    }
     SessionKey::Salt salt{};
     if (!SessionKey::Random(_instance) || !SessionKey::Random(salt) || !_key.Derive(_password, salt)) {
         Fail("Cannot make the session's keys");
@@ -125,6 +154,7 @@ bool XCPeer::Host(const QString& sessionName)
 bool XCPeer::FindHosts(const QString& hostText)
 {
     _hosts.clear();
+    _hostRefused = false;
     QString hostName = hostText.trimmed();
     quint16 port = static_cast<quint16>(_settings.port);
     const qsizetype colon = hostName.lastIndexOf(':');
@@ -150,14 +180,21 @@ bool XCPeer::FindHosts(const QString& hostText)
     const bool wasInSession = _inSession;
     _inSession = true; // lets the probe's connection work before a session exists
     PeerLink* probe = OpenLink(address, port, Purpose::Probe);
-    WaitUntil([&] { return probe->stage == PeerLink::Stage::Closed || probe->probeAnswers >= 4; }, _settings.probeMs);
+    // A host that is there answers all four hellos at once; on a busy machine or a slow line
+    // the first answer may take a while, the others follow it.
+    const auto answered = [&](int count) {
+        return [probe, count] { return probe->stage == PeerLink::Stage::Closed || probe->probeAnswers >= count; };
+    };
+    WaitUntil(answered(1), _settings.connectMs);
+    WaitUntil(answered(4), _settings.probeMs);
     if (probe->stage != PeerLink::Stage::Closed)
         probe->Shut(true);
     Sweep();
     if (!wasInSession)
         _tick.stop();
     _inSession = wasInSession;
-    return true;
+    // A host that turned the probe away is there, but says no.
+    return !_hostRefused;
 }
 
 bool XCPeer::Connect()
@@ -183,8 +220,10 @@ bool XCPeer::Connect()
               _settings.connectMs);
     if (_localId == 0) {
         const QString why = _lastError;
+        const bool refused = _hostRefused;
         Close();
         Fail(why.isEmpty() ? QString("The host did not let this computer join") : why);
+        _hostRefused = refused;
         return false;
     }
     if (!_events.empty())
@@ -228,6 +267,8 @@ void XCPeer::Close()
             link->SendSealed(Typed(Type::Bye));
         link->Shut(true);
     }
+    for (const std::string& line : _refusalLog.Flush(Now()))
+        Log(line);
     _links.clear();
     _events.clear();
     _hosts.clear();
@@ -235,6 +276,7 @@ void XCPeer::Close()
     _server.close();
     _tick.stop();
     _delivery.stop();
+    _gate = PeerGate(GateLimits(_settings));
     _inSession = false;
     _isHost = false;
     _localId = _hostId = _highestId = 0;
@@ -247,7 +289,8 @@ void XCPeer::Close()
 PeerLink* XCPeer::OpenLink(const QHostAddress& address, quint16 port, Purpose purpose)
 {
     auto* socket = new QTcpSocket(this);
-    _links.push_back(std::make_unique<PeerLink>(socket, true, purpose, _settings.handshakeCap));
+    _links.push_back(std::make_unique<PeerLink>(socket, PeerHandshake::End::Calling, purpose, _settings.handshakeCap, 0,
+                                                AddressText(address)));
     PeerLink* link = _links.back().get();
     Watch(link);
     connect(socket, &QTcpSocket::connected, this, [this, link] { OnConnected(link); });
@@ -260,56 +303,69 @@ void XCPeer::Watch(PeerLink* link)
     QTcpSocket* socket = link->Socket();
     connect(socket, &QTcpSocket::readyRead, this, [this, link] { OnReadable(link); });
     connect(socket, &QTcpSocket::disconnected, this, [this, link] { OnDisconnected(link); });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, link] { OnDisconnected(link); });
-}
-
-int XCPeer::PendingCount() const
-{
-    return static_cast<int>(std::count_if(_links.begin(), _links.end(), [](const auto& link) {
-        return !link->Outgoing() && link->stage != PeerLink::Stage::Member && link->stage != PeerLink::Stage::Closed;
-    }));
+    // A time-out is no error of the connection: the tick's look at what waits unread ends so.
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, link](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::SocketTimeoutError)
+            OnDisconnected(link);
+    });
 }
 
 void XCPeer::OnNewConnection()
 {
     while (_server.hasPendingConnections()) {
         QTcpSocket* socket = _server.nextPendingConnection();
-        const char* why = nullptr;
-        if (!_inSession)
-            why = "not in a session";
-        else if (static_cast<int>(_links.size()) >= _settings.maxConnections)
-            why = "too many connections";
-        else if (PendingCount() >= _settings.maxPendingConnections)
-            why = "too many connections still in their handshake";
-        if (why != nullptr) {
-            const QString text = QString("refused connection from %1: %2").arg(AddressText(socket->peerAddress()), why);
-            Fail(text);
-            Post({Event::Kind::Refused, 0, text, {}, false});
-            socket->abort();
-            socket->deleteLater();
+        if (!_inSession) {
+            PeerLink::CloseSocket(socket, false);
             continue;
         }
+        const QString address = GateAddress(socket->peerAddress());
+        const std::uint64_t handle = ++_nextHandle;
+        PeerGate::Admission admission;
+        admission.why = "too many connections";
+        if (static_cast<int>(_links.size()) - _gate.Pending() < _settings.maxConnections)
+            admission = _gate.Open(handle, Utf8(address), Now());
+        if (!admission.admitted) {
+            NoteRefusal(address, 0, admission.why);
+            TurnAwaySocket(socket, RefusalFrame(admission.reason, admission.waitMs));
+            continue;
+        }
+        if (admission.evicted)
+            if (PeerLink* victim = LinkOf(*admission.evicted))
+                TurnAway(*victim, RefusalReason::Busy, 0, admission.why);
         socket->setParent(this);
-        _links.push_back(std::make_unique<PeerLink>(socket, false, Purpose::Probe, _settings.handshakeCap));
+        _links.push_back(std::make_unique<PeerLink>(socket, PeerHandshake::End::Accepting, Purpose::Probe,
+                                                    _settings.handshakeCap, handle, address));
         Watch(_links.back().get());
         if (socket->bytesAvailable() > 0)
             OnReadable(_links.back().get());
     }
 }
 
+void XCPeer::TurnAwaySocket(QTcpSocket* socket, const Message& refusal)
+{
+    const std::vector<std::uint8_t> frame = PeerStream::Plain(refusal);
+    socket->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    PeerLink::CloseSocket(socket, true, _settings.firstFrameMs);
+}
+
 void XCPeer::OnConnected(PeerLink* link)
 {
-    const int hellos = link->purpose == Purpose::Probe ? 4 : 1;
-    for (int i = 0; i < hellos; ++i) {
-        if (!SessionKey::Random(link->ownNonce)) {
-            Refuse(*link, "no random numbers");
-            return;
-        }
-        link->SendPlain(Hello(link->purpose, link->ownNonce));
+    const PeerHandshake::Step step = link->handshake.Start();
+    if (step.outcome == PeerHandshake::Outcome::Refused) {
+        Refuse(*link, step.why);
+        return;
     }
+    for (const Message& hello : step.send)
+        link->SendPlain(hello);
 }
 
 void XCPeer::OnReadable(PeerLink* link)
+{
+    ReadAll(link);
+    Sweep();
+}
+
+void XCPeer::ReadAll(PeerLink* link)
 {
     Message message;
     std::string why;
@@ -324,7 +380,6 @@ void XCPeer::OnReadable(PeerLink* link)
         if (!Handle(*link, message))
             break;
     }
-    Sweep();
 }
 
 void XCPeer::OnDisconnected(PeerLink* link)
@@ -332,21 +387,21 @@ void XCPeer::OnDisconnected(PeerLink* link)
     if (link->stage == PeerLink::Stage::Closed)
         return;
     // Bytes may still wait in the socket: read them first, so nothing sent before the end is lost.
-    OnReadable(link);
-    if (link->stage == PeerLink::Stage::Closed)
-        return;
-    if (link->HasPartialFrame())
-        Refuse(*link, "truncated frame");
-    else
-        Lose(*link, false);
+    ReadAll(link);
+    if (link->stage != PeerLink::Stage::Closed) {
+        if (link->HasPartialFrame())
+            Refuse(*link, "truncated frame");
+        else
+            Lose(*link, false);
+    }
     Sweep();
 }
 
 bool XCPeer::Handle(PeerLink& link, const Message& message)
 {
     switch (link.stage) {
-    case PeerLink::Stage::Greeting: return HandleGreeting(link, message);
-    case PeerLink::Stage::Proving: return HandleProving(link, message);
+    case PeerLink::Stage::Greeting:
+    case PeerLink::Stage::Proving: return HandleHandshake(link, message);
     case PeerLink::Stage::Keyed: return HandleKeyed(link, message);
     case PeerLink::Stage::Member: return HandleMember(link, message);
     case PeerLink::Stage::Closed: break;
@@ -354,342 +409,108 @@ bool XCPeer::Handle(PeerLink& link, const Message& message)
     return false;
 }
 
-bool XCPeer::HandleGreeting(PeerLink& link, const Message& message)
-{
-    if (!link.Outgoing())
-        return AnswerHello(link, message);
-    if (link.purpose == Purpose::Probe && message.type == Type::ProbeAnswer) {
-        ++link.probeAnswers;
-        HostEntry entry{link.Socket()->peerAddress(), link.Socket()->peerPort(), message.instance,
-                        FromUtf8(message.name)};
-        std::erase_if(_hosts, [&](const HostEntry& known) { return known.instance == entry.instance; });
-        _hosts.insert(_hosts.begin(), entry);
-        return true;
-    }
-    return AnswerChallenge(link, message);
-}
+PeerHandshake::Session XCPeer::HandshakeSession() { return {_key, _password, _instance, _isHost, _sessionName}; }
 
-bool XCPeer::AnswerHello(PeerLink& link, const Message& message)
-{
-    if (message.type != Type::Hello) {
-        Refuse(link, "unexpected frame before the hello");
-        return false;
-    }
-    if (message.applicationId != peerwire::ApplicationId || message.version != peerwire::ProtocolVersion) {
-        Refuse(link, "not a peer of this program or of this version");
-        return false;
-    }
-    if (message.purpose == Purpose::Probe) {
-        if (!_isHost) {
-            Lose(link, true);
-            return false;
-        }
-        Message answer = Typed(Type::ProbeAnswer);
-        answer.instance = _instance;
-        answer.name = _sessionName;
-        return link.SendPlain(answer);
-    }
-    if (message.purpose == Purpose::Join && !_isHost) {
-        Refuse(link, "join asked of a peer that does not host");
-        return false;
-    }
-    if (!_key.IsSet() || !SessionKey::Random(link.ownNonce)) {
-        Refuse(link, "no session keys");
-        return false;
-    }
-    link.purpose = message.purpose;
-    link.peerNonce = message.nonce;
-    Message challenge = Typed(Type::Challenge);
-    challenge.instance = _instance;
-    challenge.salt = _key.SessionSalt();
-    challenge.nonce = link.ownNonce;
-    link.stage = PeerLink::Stage::Proving;
-    return link.SendPlain(challenge);
-}
-
-bool XCPeer::AnswerChallenge(PeerLink& link, const Message& message)
-{
-    if (message.type != Type::Challenge) {
-        Refuse(link, "unexpected frame before the challenge");
-        return false;
-    }
-    if (message.instance != _instance) {
-        Refuse(link, "challenge of another session");
-        return false;
-    }
-    if (link.purpose == Purpose::Join && (!_key.IsSet() || _key.SessionSalt() != message.salt) &&
-        !_key.Derive(_password, message.salt)) {
-        Refuse(link, "cannot derive the session key");
-        return false;
-    }
-    if (!_key.IsSet() || _key.SessionSalt() != message.salt) {
-        Refuse(link, "challenge with another session's salt");
-        return false;
-    }
-    link.peerNonce = message.nonce;
-    const auto proof = _key.ClientProof(_instance, link.ownNonce, link.peerNonce);
-    if (!proof) {
-        Refuse(link, "cannot make the proof");
-        return false;
-    }
-    Message answer = Typed(Type::Proof);
-    answer.proof = *proof;
-    link.stage = PeerLink::Stage::Proving;
-    return link.SendPlain(answer);
-}
-
-bool XCPeer::HandleProving(PeerLink& link, const Message& message)
+bool XCPeer::HandleHandshake(PeerLink& link, const Message& message)
 {
     const bool incoming = !link.Outgoing();
-    if (message.type != (incoming ? Type::Proof : Type::Accepted)) {
-        Refuse(link, "unexpected frame in the handshake");
-        return false;
-    }
-    const SessionKey::Nonce& clientNonce = incoming ? link.peerNonce : link.ownNonce;
-    const SessionKey::Nonce& serverNonce = incoming ? link.ownNonce : link.peerNonce;
-    const auto expected = incoming ? _key.ClientProof(_instance, clientNonce, serverNonce)
-                                   : _key.ServerProof(_instance, clientNonce, serverNonce);
-    if (!expected || !SessionKey::SameProof(*expected, message.proof)) {
-        if (!incoming)
-            _lastError = "The host refused the session password";
-        Refuse(link, incoming ? "wrong session password" : "the host did not prove the session password");
-        return false;
-    }
+    const std::string address = Utf8(link.Address());
     if (incoming) {
-        const auto proof = _key.ServerProof(_instance, clientNonce, serverNonce);
-        Message accepted = Typed(Type::Accepted);
-        if (proof)
-            accepted.proof = *proof;
-        if (!proof || !link.SendPlain(accepted)) {
-            Refuse(link, "cannot accept");
+        _gate.Heard(link.Handle());
+        // An address that gave wrong proofs has its next one looked at only after its wait.
+        const std::int64_t wait = message.type == Type::Proof ? _gate.WaitLeft(address, Now()) : 0;
+        if (wait > 0) {
+            TurnAway(link, RefusalReason::Waiting, wait, "waiting after wrong passwords");
             return false;
         }
     }
-    if (!KeyLink(link, !incoming))
-        return false;
-    link.stage = PeerLink::Stage::Keyed;
-    if (incoming)
+    const bool proving = link.stage == PeerLink::Stage::Proving;
+    const PeerHandshake::Step step = link.handshake.Receive(message, HandshakeSession());
+    for (const Message& reply : step.send)
+        link.SendPlain(reply);
+    using Outcome = PeerHandshake::Outcome;
+    switch (step.outcome) {
+    case Outcome::Continue:
+        if (link.handshake.CurrentStage() == PeerHandshake::Stage::Proving)
+            link.stage = PeerLink::Stage::Proving;
         return true;
-    Message hello = Typed(link.purpose == Purpose::Join ? Type::Join : Type::MeshHello);
+    case Outcome::ProbeAnswered: AddHost(link, message); return true;
+    case Outcome::Keyed: return Keyed(link, *step.keys);
+    case Outcome::Quiet: Lose(link, true); return false;
+    case Outcome::WrongPassword:
+        TurnAway(link, RefusalReason::WrongPassword, _gate.WrongProof(address, Now()), step.why);
+        return false;
+    case Outcome::TurnedAway:
+        TurnedAway(message);
+        Log("turned away by " + address + ": " + Utf8(_lastError));
+        Lose(link, false);
+        return false;
+    case Outcome::Refused: break;
+    }
+    if (!incoming && proving)
+        _lastError = "The host did not prove that it knows the session password";
+    Refuse(link, step.why);
+    return false;
+}
+
+bool XCPeer::Keyed(PeerLink& link, const PeerHandshake::Keys& keys)
+{
+    link.Key(keys, _settings.frameCap);
+    link.stage = PeerLink::Stage::Keyed;
+    if (!link.Outgoing()) {
+        _gate.Close(link.Handle());
+        _gate.Proved(Utf8(link.Address()));
+        return true;
+    }
+    Message hello = Typed(link.Purpose() == Purpose::Join ? Type::Join : Type::MeshHello);
     hello.id = _localId;
     hello.name = _name;
     hello.port = ListenPort();
     return link.SendSealed(hello);
 }
 
-bool XCPeer::KeyLink(PeerLink& link, bool asClient)
+void XCPeer::AddHost(PeerLink& link, const Message& answer)
 {
-    const SessionKey::Nonce& clientNonce = asClient ? link.ownNonce : link.peerNonce;
-    const SessionKey::Nonce& serverNonce = asClient ? link.peerNonce : link.ownNonce;
-    const auto toServer = _key.ClientToServerKey(clientNonce, serverNonce);
-    const auto toClient = _key.ServerToClientKey(clientNonce, serverNonce);
-    if (!toServer || !toClient) {
-        Refuse(link, "cannot derive the connection keys");
-        return false;
-    }
-    if (asClient)
-        link.Key(*toServer, *toClient, _settings.frameCap);
-    else
-        link.Key(*toClient, *toServer, _settings.frameCap);
-    return true;
+    ++link.probeAnswers;
+    HostEntry entry{link.Socket()->peerAddress(), link.Socket()->peerPort(), answer.instance, FromUtf8(answer.name)};
+    std::erase_if(_hosts, [&](const HostEntry& known) { return known.instance == entry.instance; });
+    _hosts.insert(_hosts.begin(), entry);
 }
 
-bool XCPeer::HandleKeyed(PeerLink& link, const Message& message)
+void XCPeer::TurnedAway(const Message& refusal)
 {
-    if (!link.Outgoing() && link.purpose == Purpose::Join && message.type == Type::Join)
-        return AcceptJoin(link, message);
-    if (!link.Outgoing() && link.purpose == Purpose::Mesh && message.type == Type::MeshHello)
-        return AcceptMeshHello(link, message);
-    if (link.Outgoing() && link.purpose == Purpose::Join && message.type == Type::Welcome)
-        return AcceptWelcome(link, message);
-    if (link.Outgoing() && link.purpose == Purpose::Mesh && message.type == Type::MeshAccept) {
-        if (message.id != link.expectedId || MemberLink(message.id) != nullptr) {
-            Refuse(link, "forged sender: a peer answered for another player id");
-            return false;
-        }
-        --_meshPending;
-        Admit(link, message.id, FromUtf8(message.name));
-        return true;
-    }
-    if (message.type == Type::KeepAlive)
-        return true;
-    Refuse(link, "unexpected frame before joining");
-    return false;
+    _lastError = TurnedAwayText(refusal);
+    _hostRefused = true;
 }
 
-bool XCPeer::AcceptJoin(PeerLink& link, const Message& message)
+void XCPeer::TurnAway(PeerLink& link, RefusalReason reason, std::int64_t waitMs, const std::string& why)
 {
-    if (!_isHost) {
-        Refuse(link, "join asked of a peer that does not host");
-        return false;
-    }
-    const PlayerId id = ++_highestId;
-    Message added = Typed(Type::PlayerAdded);
-    added.id = id;
-    added.name = message.name;
-    Message welcome = Typed(Type::Welcome);
-    welcome.id = id;
-    welcome.hostId = _localId;
-    welcome.name = _name;
-    for (const auto& member : _links) {
-        if (member->stage != PeerLink::Stage::Member)
-            continue;
-        member->SendSealed(added);
-        welcome.peers.push_back(
-            {member->id, Utf8(member->name), Utf8(AddressText(member->Socket()->peerAddress())), member->listenPort});
-    }
-    link.listenPort = message.port;
-    if (!link.SendSealed(welcome)) {
-        Refuse(link, "cannot welcome");
-        return false;
-    }
-    Admit(link, id, FromUtf8(message.name));
-    return true;
+    link.SendPlain(RefusalFrame(reason, waitMs));
+    Refuse(link, why, true);
 }
 
-bool XCPeer::AcceptWelcome(PeerLink& link, const Message& message)
-{
-    if (message.id == message.hostId) {
-        Refuse(link, "welcome with the host's own id");
-        return false;
-    }
-    _localId = message.id;
-    _hostId = message.hostId;
-    _highestId = std::max(message.id, message.hostId);
-    Admit(link, message.hostId, FromUtf8(message.name));
-    for (const peerwire::PeerEntry& peer : message.peers) {
-        _highestId = std::max(_highestId, peer.id);
-        const QHostAddress address(FromUtf8(peer.address));
-        if (peer.id == _localId || peer.id == _hostId || address.isNull())
-            continue;
-        PeerLink* mesh = OpenLink(address, peer.port, Purpose::Mesh);
-        mesh->expectedId = peer.id;
-        ++_meshPending;
-    }
-    return true;
-}
-
-bool XCPeer::AcceptMeshHello(PeerLink& link, const Message& message)
-{
-    if (message.id == _localId || message.id == _hostId || MemberLink(message.id) != nullptr) {
-        Refuse(link, "forged sender: mesh hello with a player id already in use");
-        return false;
-    }
-    link.listenPort = message.port;
-    const auto announced = _announced.find(message.id);
-    if (announced != _announced.end()) {
-        const QString name = announced->second;
-        AdmitMesh(link, message.id, name);
-        return true;
-    }
-    if (_isHost) {
-        Refuse(link, "forged sender: mesh hello with a player id the host never gave");
-        return false;
-    }
-    link.claimedId = message.id; // the host's announcement may still be on its way
-    return true;
-}
-
-void XCPeer::AdmitMesh(PeerLink& link, PlayerId id, const QString& name)
-{
-    Message accept = Typed(Type::MeshAccept);
-    accept.id = _localId;
-    accept.name = _name;
-    _announced.erase(id);
-    if (!link.SendSealed(accept)) {
-        Refuse(link, "cannot accept the mesh connection");
-        return;
-    }
-    Admit(link, id, name);
-}
-
-void XCPeer::Admit(PeerLink& link, PlayerId id, const QString& name)
-{
-    link.id = id;
-    link.name = name;
-    link.stage = PeerLink::Stage::Member;
-    _highestId = std::max(_highestId, id);
-    Post({Event::Kind::Joined, id, name, {}, false});
-}
-
-bool XCPeer::HandleMember(PeerLink& link, const Message& message)
-{
-    switch (message.type) {
-    case Type::Data:
-        if (message.id != link.id) {
-            Refuse(link, "forged sender id in a message");
-            return false;
-        }
-        if (message.target != AllPlayers && message.target != _localId) {
-            Refuse(link, "message addressed to another player");
-            return false;
-        }
-        Post({Event::Kind::Message,
-              link.id,
-              {},
-              QByteArray(reinterpret_cast<const char*>(message.payload.data()),
-                         static_cast<qsizetype>(message.payload.size())),
-              false});
-        return true;
-    case Type::KeepAlive: return true;
-    case Type::Bye: Lose(link, true); return false;
-    case Type::PlayerAdded:
-        if (link.id != _hostId || _isHost) {
-            Refuse(link, "player announcement from a peer that does not host");
-            return false;
-        }
-        if (message.id == _localId || MemberLink(message.id) != nullptr) {
-            Refuse(link, "announcement of a player id already in use");
-            return false;
-        }
-        _announced[message.id] = FromUtf8(message.name);
-        _highestId = std::max(_highestId, message.id);
-        for (const auto& pending : _links)
-            if (pending->stage == PeerLink::Stage::Keyed && pending->claimedId == message.id)
-                AdmitMesh(*pending, message.id, FromUtf8(message.name));
-        return true;
-    default: Refuse(link, "unexpected frame from a member"); return false;
-    }
-}
-
-void XCPeer::Refuse(PeerLink& link, const std::string& why)
+void XCPeer::Refuse(PeerLink& link, const std::string& why, bool graceful)
 {
     if (link.stage == PeerLink::Stage::Closed)
         return;
-    const QString address = link.Socket() != nullptr ? AddressText(link.Socket()->peerAddress()) : QString("?");
-    const QString text = QString("refused %1 (player %2): %3").arg(address).arg(link.id).arg(FromUtf8(why));
-    logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__, "Network: " + Utf8(text));
-    Post({Event::Kind::Refused, link.id, text, {}, false});
-    Lose(link, false);
+    NoteRefusal(link.Address(), link.id, why);
+    Lose(link, graceful);
 }
 
-void XCPeer::Lose(PeerLink& link, bool graceful)
+void XCPeer::NoteRefusal(const QString& address, PlayerId id, const std::string& why)
 {
-    if (link.stage == PeerLink::Stage::Closed)
-        return;
-    const bool wasMember = link.stage == PeerLink::Stage::Member;
-    if (link.Outgoing() && link.purpose == Purpose::Mesh && !wasMember && link.expectedId != 0)
-        --_meshPending;
-    link.Shut(graceful);
-    if (!wasMember)
-        return;
-    Post({Event::Kind::Left, link.id, link.name, {}, false});
-    if (link.id != _hostId)
-        return;
-    // The oldest remaining member hosts next: every peer reaches the same answer alone.
-    PlayerId next = _localId;
-    for (const auto& member : _links)
-        if (member->stage == PeerLink::Stage::Member)
-            next = std::min(next, member->id);
-    _hostId = next;
-    _isHost = next == _localId;
-    Post({Event::Kind::Migrated, next, {}, {}, _isHost});
+    const std::string who = id != 0 ? "player " + std::to_string(id) + " at " + Utf8(address) : Utf8(address);
+    if (const std::optional<std::string> line = _refusalLog.Note(who, why, Now()))
+        Log(*line);
+    const QString text = id != 0 ? QString("Refused player %1 (%2): %3").arg(id).arg(address, FromUtf8(why))
+                                 : QString("Refused a connection from %1: %2").arg(address, FromUtf8(why));
+    Post({Event::Kind::Refused, id, text, {}, false});
 }
 
 void XCPeer::Sweep()
 {
-    // Inside a synchronous call its own connection must outlive the wait.
-    if (_syncDepth > 0)
+    // Inside a synchronous call or a tick the connections must outlive the loop over them.
+    if (_syncDepth > 0 || _ticking)
         return;
     std::erase_if(_links, [](const auto& link) { return link->stage == PeerLink::Stage::Closed; });
 }
@@ -700,35 +521,58 @@ void XCPeer::StartTicking()
     _sinceTick.start();
 }
 
+bool XCPeer::InGate(const PeerLink& link) const
+{
+    return !link.Outgoing() && (link.stage == PeerLink::Stage::Greeting || link.stage == PeerLink::Stage::Proving);
+}
+
 void XCPeer::Tick()
 {
     // A long gap between ticks means this computer's own loop stood still (a long load on the
     // GUI thread): what the peers sent meanwhile waits unread, so their silence does not count.
     const bool stalled = _sinceTick.elapsed() > 4 * _tick.interval() + 200;
     _sinceTick.restart();
+    _ticking = true;
+    ExpireHandshakes(stalled);
     for (const auto& link : _links) {
         if (stalled)
             link->Forgive();
-        if (link->stage == PeerLink::Stage::Closed)
+        if (link->stage == PeerLink::Stage::Closed || InGate(*link))
             continue;
         if (link->stage != PeerLink::Stage::Member) {
             if (link->SinceOpened() > _settings.handshakeMs)
                 Refuse(*link, "handshake timed out");
         } else if (link->SinceHeard() > _settings.timeoutMs) {
-            logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__,
-                       "Network: lost player " + std::to_string(link->id) + ": no sign of life");
+            Log("lost player " + std::to_string(link->id) + ": no sign of life");
             Lose(*link, false);
         } else if (link->SinceSent() >= _settings.keepAliveMs) {
             link->SendSealed(Typed(Type::KeepAlive));
         }
     }
+    for (const std::string& line : _refusalLog.Due(Now()))
+        Log(line);
+    _ticking = false;
     Sweep();
 }
 
-PeerLink* XCPeer::MemberLink(PlayerId id) const
+void XCPeer::ExpireHandshakes(bool stalled)
+{
+    if (stalled)
+        _gate.Forgive(Now());
+    // What already waits at a connection whose time is up is read first: the late one may be
+    // this computer's loop, not the peer.
+    for (const PeerGate::Handle handle : _gate.Overdue(Now()))
+        if (PeerLink* link = LinkOf(handle); link != nullptr && link->Socket() != nullptr)
+            link->Socket()->waitForReadyRead(0);
+    for (const PeerGate::Expiry& expiry : _gate.Expired(Now()))
+        if (PeerLink* link = LinkOf(expiry.handle))
+            Refuse(*link, expiry.why);
+}
+
+PeerLink* XCPeer::LinkOf(std::uint64_t handle) const
 {
     for (const auto& link : _links)
-        if (link->stage == PeerLink::Stage::Member && link->id == id)
+        if (link->stage != PeerLink::Stage::Closed && !link->Outgoing() && link->Handle() == handle)
             return link.get();
     return nullptr;
 }

@@ -1,12 +1,17 @@
 // The peer transport over TCP: every peer listens, a joiner proves the session password to the
 // host and then to every other peer (a full mesh), and every frame after that is sealed with
-// the connection's keys. Players are told of joins, departures and host migrations as queued
-// events on the thread the transport lives on.
+// the connection's keys. Connections in their handshake pass a gate (a short limit for the
+// first frame, a few slots per address, a growing wait after wrong passwords); refusals reach
+// the log as summaries. Players are told of joins, departures and host migrations as queued
+// events on the thread the transport lives on. Its work is spread over XCPeer.cpp (session,
+// sockets, handshake, timing) and XCPeerMembers.cpp (joins, the mesh, members' frames).
 #pragma once
 
+#include "PeerGate.h"
 #include "PeerLink.h"
 #include "PeerSettings.h"
 #include "PeerTransport.h"
+#include "RefusalLog.h"
 #include "SessionKey.h"
 
 #include <QElapsedTimer>
@@ -48,15 +53,11 @@ public:
     PlayerId HostPlayerId() const override { return _hostId; }
     bool IsHost() const override { return _isHost; }
     QString LastError() const override { return _lastError; }
+    bool HostRefused() const override { return _hostRefused; }
 
     const std::vector<HostEntry>& HostList() const { return _hosts; }
     // The port this peer listens on (0 before Host or Connect).
     quint16 ListenPort() const;
-
-signals:
-    // A connection or frame was refused (also written to the log); queued like the other
-    // events, so a handler may close the transport.
-    void refused(const QString& reason);
 
 private:
     struct Event {
@@ -69,38 +70,54 @@ private:
 
     bool Listen();
     void OnNewConnection();
+    void TurnAwaySocket(QTcpSocket* socket, const peerwire::Message& refusal);
     PeerLink* OpenLink(const QHostAddress& address, quint16 port, peerwire::Purpose purpose);
     void Watch(PeerLink* link);
     void OnReadable(PeerLink* link);
+    void ReadAll(PeerLink* link);
     void OnConnected(PeerLink* link);
     void OnDisconnected(PeerLink* link);
     bool Handle(PeerLink& link, const peerwire::Message& message);
-    bool HandleGreeting(PeerLink& link, const peerwire::Message& message);
-    bool HandleProving(PeerLink& link, const peerwire::Message& message);
+    bool HandleHandshake(PeerLink& link, const peerwire::Message& message);
+    bool Keyed(PeerLink& link, const PeerHandshake::Keys& keys);
+    void AddHost(PeerLink& link, const peerwire::Message& answer);
+    void TurnedAway(const peerwire::Message& refusal);
+    PeerHandshake::Session HandshakeSession();
     bool HandleKeyed(PeerLink& link, const peerwire::Message& message);
     bool HandleMember(PeerLink& link, const peerwire::Message& message);
-    bool AnswerHello(PeerLink& link, const peerwire::Message& message);
-    bool AnswerChallenge(PeerLink& link, const peerwire::Message& message);
     bool AcceptJoin(PeerLink& link, const peerwire::Message& message);
     bool AcceptWelcome(PeerLink& link, const peerwire::Message& message);
     bool AcceptMeshHello(PeerLink& link, const peerwire::Message& message);
+    bool AcceptMeshAccept(PeerLink& link, const peerwire::Message& message);
+    bool AcceptPlayerAdded(PeerLink& link, const peerwire::Message& message);
+    bool DeliverData(PeerLink& link, const peerwire::Message& message);
     void AdmitMesh(PeerLink& link, PlayerId id, const QString& name);
     void Admit(PeerLink& link, PlayerId id, const QString& name);
-    bool KeyLink(PeerLink& link, bool asClient);
-    void Refuse(PeerLink& link, const std::string& why);
+    // Refuses the connection; gracefully, a frame written just before still reaches the peer.
+    void Refuse(PeerLink& link, const std::string& why, bool graceful = false);
+    void TurnAway(PeerLink& link, peerwire::RefusalReason reason, std::int64_t waitMs, const std::string& why);
+    void NoteRefusal(const QString& address, PlayerId id, const std::string& why);
+    void Log(const std::string& text);
     void Lose(PeerLink& link, bool graceful);
     void Sweep();
     void StartTicking();
     void Tick();
+    void ExpireHandshakes(bool stalled);
+    bool InGate(const PeerLink& link) const;
     PeerLink* MemberLink(PlayerId id) const;
-    int PendingCount() const;
+    PeerLink* LinkOf(std::uint64_t handle) const;
     void Post(Event event);
     void Deliver();
     bool WaitUntil(const std::function<bool()>& done, int milliseconds);
     void Fail(const QString& text);
     void ResetSession();
+    std::int64_t Now() const { return _clock.elapsed(); }
 
     PeerSettings _settings;
+    QElapsedTimer _clock;
+    PeerGate _gate;
+    RefusalLog _refusalLog;
+    std::uint64_t _nextHandle = 0;
     QTcpServer _server;
     QTimer _tick;
     QElapsedTimer _sinceTick;
@@ -121,6 +138,8 @@ private:
     bool _isHost = false;
     bool _inSession = false;
     int _syncDepth = 0;
+    bool _ticking = false;
     int _meshPending = 0;
     QString _lastError;
+    bool _hostRefused = false;
 };

@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -19,4 +20,13 @@ bool QtDocumentOpener::StartProgram(const std::string& program, const std::vecto
         list << QString::fromStdString(argument);
     }
     return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+std::optional<std::string> QtDocumentOpener::FindProgram(const std::string& name)
+{
+    // The search path only, never the current folder, where anyone may leave a program.
+    const QString path = QStandardPaths::findExecutable(QString::fromStdString(name));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
 }

@@ -8,4 +8,5 @@ class QtDocumentOpener : public DocumentOpener {
 public:
     bool OpenDocument(const std::string& path) override;
     bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
+    std::optional<std::string> FindProgram(const std::string& name) override;
 };

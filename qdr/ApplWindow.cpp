@@ -26,6 +26,7 @@
 #include <QMenuBar>
 
 #include <QPaintEvent>
+#include <QTimer>
 #include <QToolBar>
 
 bool _firstPaint = true;
@@ -88,10 +89,13 @@ bool ApplWindow::OnCreate()
 {
     RegisterOptions();
     CreateStatusBar();
-    CreateToolBar();
     _view->viewport()->installEventFilter(this);
     RegisterCommands();
     BuildMenuBar(*menuBar(), MainMenuRows(), *_commands);
+    UpdateTurnMenu();
+    // Built once every layer has registered its commands and the next command has
+    // the id of the rules, so that each button is bound to its command from the start.
+    CreateToolBar();
     RemoveMissingMediaMenus();
     UpdateSideMenu();
     CreateToolWindows();
@@ -120,8 +124,8 @@ void ApplWindow::RegisterCommands()
         [this] { return _fullScreenMap; });
     c.SetKeys(FullScreenMap, {QKeySequence(Qt::Key_Backslash)});
     c.Add(
-        RoamingMode, "Toggle Mouse Roaming Mode (R)\nRoaming Mode (R)", [this] { _roaming = !_roaming; }, {},
-        [this] { return _roaming; });
+        RoamingMode, "Toggle Mouse Roaming Mode (R)\nRoaming Mode (R)",
+        [this] { _view->SetRoaming(!_view->Roaming()); }, {}, [this] { return _view->Roaming(); });
     c.SetKeys(RoamingMode, {QKeySequence(Qt::Key_R)});
     c.Add(ContinuousMode, nullptr, [this] {
         _continuous = !_continuous;
@@ -163,6 +167,10 @@ bool ApplWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched == _view->viewport()) {
         OnFirstPaint();
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == _view->viewport() && _view->Roaming()) {
+        // The click ends roaming in the view: the button shows it once the click is done.
+        QTimer::singleShot(0, this, [this] { _commands->UpdateStates(); });
     }
     return XCWindow::eventFilter(watched, event);
 }
@@ -271,8 +279,8 @@ void ApplWindow::ReleaseWindowDrawing()
 
 void ApplWindow::ShowMessage(const char* text)
 {
-    SetStatusText(text);
-    if (_beepOnError) {
+    _statusBar->ShowRefusal(QString::fromUtf8(text));
+    if (_view->_beepOnError) {
         QApplication::beep();
     }
 }
@@ -323,8 +331,7 @@ void ApplWindow::UpdateTurnMenu()
             top->setText(phases ? "Phase" : "Turn");
         }
     }
-    // The toolbar's next button follows: it answers to the id of the rules. A toolbar made
-    // before the commands were registered is bound to them now.
+    // The toolbar's next button follows: it answers to the id of the rules.
     if (!_toolBarRows.empty() && ToolBarBindings() != _toolBarBindings) {
         DestroyToolBar();
         CreateToolBar();

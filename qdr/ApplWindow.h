@@ -215,6 +215,9 @@ protected:
     virtual void RegisterCommands();
     // The first paint: runs the start-up action, once in the life of the process.
     void OnFirstPaint();
+    // The battle is no longer one of a campaign: its close saves nothing and the launcher
+    // gets no result.
+    void EndCampaign() { _campaign = false; }
     void RegisterOptions();
     void SaveOptions();
     // The toolbar of the options "toolbartype" and "toolbarcategory".
@@ -281,8 +284,8 @@ private:
     unsigned NextCommandId() const;
     // The toolbar's table, its next button answering to that id.
     std::vector<unsigned> ToolBarEntriesInEffect() const;
-    // Each entry in effect with the command it runs, null for a separator or a command not
-    // registered yet: the toolbar is made again only when these change.
+    // Each entry in effect with the command it runs, null for a separator: the toolbar is
+    // made again only when these change.
     std::vector<std::pair<unsigned, const QAction*>> ToolBarBindings() const;
     WrapContext ToolBarWrapContext(int clientWidth) const;
     std::vector<int> ToolBarWrap(int clientWidth) const;
@@ -330,10 +333,6 @@ private:
     int _campaignSide;
     bool _created = false;
     bool _destroyed = false;
-    // The settings the view's unit and mouse layers take over.
-    bool _beepOnError = true;
-    bool _smoothScroll = false;
-    bool _roaming = false;
     std::string _lastMusic;
     std::string _lastBackground;
     XCList<HexPos> _reachableHexes;

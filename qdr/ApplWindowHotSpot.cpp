@@ -56,16 +56,7 @@ void ApplWindow::GoToHex(int x, int y, bool centre)
 {
     SelectHex(x, y);
     repaint();
-    // Centred, or moved only when the hex lies in the outer quarters of the view.
-    const QSize inView = _view->ViewSizeInHexes();
-    const int column = x - _view->PosX();
-    const int row = y - _view->PosY();
-    const bool outer = column < inView.width() / 4 || column >= inView.width() * 3 / 4 || row < inView.height() / 4 ||
-                       row >= inView.height() * 3 / 4;
-    if (centre || outer) {
-        const QPoint origin = _view->CentreOrigin(x, y);
-        _view->ScrollTo(origin.x(), origin.y());
-    }
+    _view->ScrollToHex(x, y, centre);
 }
 
 void ApplWindow::GoToHexIfNew(int x, int y, bool centre)

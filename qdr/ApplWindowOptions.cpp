@@ -21,6 +21,27 @@ void WhenDifferent(BoolOption& option, std::function<bool()> shown, std::functio
     });
 }
 
+// The unit layer's switches: each option calls its setter when the view shows otherwise.
+void InstallUnitSwitches(ForcesDraw& v)
+{
+    struct UnitSwitch {
+        BoolOption& option;
+        bool (ForcesDraw::*shown)() const;
+        void (ForcesDraw::*set)(bool);
+    };
+    const UnitSwitch switches[] = {
+        {Bases, &ForcesDraw::ShowBases, &ForcesDraw::SetUnitBases},
+        {Flags, &ForcesDraw::ShowFlags, &ForcesDraw::SetUnitFlags},
+        {Leaders, &ForcesDraw::LeadersOnTop, &ForcesDraw::SetLeadersOnTop},
+        {Carnage, &ForcesDraw::ShowCarnage, &ForcesDraw::SetCarnage},
+        {Colors, &ForcesDraw::DivisionColours, &ForcesDraw::SetDivisionColours},
+    };
+    for (const UnitSwitch& s : switches) {
+        WhenDifferent(
+            s.option, [&v, shown = s.shown] { return (v.*shown)(); }, [&v, set = s.set](bool on) { (v.*set)(on); });
+    }
+}
+
 } // namespace
 
 void ApplWindow::RegisterOptions()
@@ -46,12 +67,14 @@ void ApplWindow::SaveOptions()
 void ApplWindow::ClearOptionCallbacks()
 {
     // The callbacks hold this window: none may outlive it.
-    for (BoolOption* option : {&Blink, &Outlines, &Slopes, &Contours, &Auto, &Labels, &Drawn, &AltLabels, &Beep,
-                               &Smooth, &OnMap, &Music, &Back}) {
+    for (BoolOption* option :
+         {&Blink, &Outlines, &Slopes, &Contours, &Auto,  &Labels,  &Drawn,   &AltLabels, &Beep,       &Smooth,
+          &OnMap, &Music,    &Back,   &Bases,    &Flags, &Leaders, &Carnage, &Colors,    &AltOutline, &Highlight}) {
         option->SetChangeCallback({});
     }
     ContoursColor.SetChangeCallback({});
     ContoursWidth.SetChangeCallback({});
+    GameOptions::Units.SetChangeCallback({});
     CursorSize.SetChangeCallback({});
     ToolBarType.SetChangeCallback({});
     ToolBarCategory.SetChangeCallback({});
@@ -109,12 +132,21 @@ void ApplWindow::InstallViewCallbacks()
 
 void ApplWindow::InstallUnitDrawingCallbacks()
 {
-    // The view's unit layers take these settings over; until they stand the
-    // window keeps them.
+    MapView& v = *_view;
     WhenDifferent(
-        Beep, [this] { return _beepOnError; }, [this](bool on) { _beepOnError = on; });
+        Beep, [&v] { return v._beepOnError; }, [&v](bool on) { v._beepOnError = on; });
     WhenDifferent(
-        Smooth, [this] { return _smoothScroll; }, [this](bool on) { _smoothScroll = on; });
+        Smooth, [&v] { return v._smoothScroll; }, [&v](bool on) { v._smoothScroll = on; });
+    InstallUnitSwitches(v);
+    WhenDifferent(
+        AltOutline, [] { return _altOutline != 0; }, [&v](bool on) { v.SetAltOutline(on); });
+    WhenDifferent(
+        Highlight, [] { return _altHighlight != 0; }, [&v](bool on) { v.SetAltHighlight(on); });
+    GameOptions::Units.SetChangeCallback([&v](Units2DValue, Units2DValue value, bool first) {
+        if (ClampInto(value, Units2DNato, Units2DBlock) != _units2D) {
+            v.SetUnits2D(value, first);
+        }
+    });
     WhenDifferent(
         OnMap, [this] { return _engine->_numbersOnly; }, [this](bool on) { _engine->_numbersOnly = on; });
 }

@@ -39,7 +39,7 @@ std::string HomePath(const std::string& path)
 
 void ApplWindow::CreateSoundPlayer()
 {
-    _soundTable = std::make_unique<SoundTable>(HomePath(_DataDirectory + "/sounds.dat").c_str());
+    _soundTable = std::make_unique<SoundTable>(_DataDirectory, "sounds.dat");
     _gameSounds = std::make_unique<GameSounds>(*_soundTable);
     _sound = std::make_unique<XCSoundDS>(4, 1);
     _movementTimer = new QTimer(this);

@@ -5,6 +5,7 @@
 
 #include "Auxiliary.h"
 #include "DibImage.h"
+#include "Logging.h"
 #include "OptionalRule.h"
 #include "ToolBarLayout.h"
 #include "XCDib.h"
@@ -164,6 +165,13 @@ void ApplWindow::CreateToolBar()
     }
     _toolBar = _toolBarRows.empty() ? nullptr : _toolBarRows.front();
     _toolBarBindings = ToolBarBindings();
+    for (const auto& [id, action] : _toolBarBindings) {
+        if (id != 0 && action == nullptr) {
+            logit(LogErrorAndEngine, false, SeverityError, 1034, __FILE__, __LINE__, __func__,
+                  "toolbar button %u of toolbar type %d, category %d has no command", id, _toolBarType,
+                  _toolBarCategory);
+        }
+    }
 }
 
 QToolBar* ApplWindow::MakeDrawnRow(const std::vector<unsigned>& ids, const QImage& strip, int firstCell)
@@ -199,7 +207,8 @@ QToolBar* ApplWindow::MakePlainRow(const std::vector<unsigned>& ids, const QImag
         }
         QAction* action = _commands->Action(id);
         if (action == nullptr) {
-            // A command of a layer not built yet keeps its place, greyed.
+            // A button without a command (logged when the toolbar was built) keeps its
+            // place, greyed.
             action = new QAction(bar);
             action->setEnabled(false);
         }
@@ -235,7 +244,8 @@ void ApplWindow::DestroyToolBar()
 
 void ApplWindow::WrapToolBar(int clientWidth)
 {
-    if (ToolBarWrap(clientWidth) != _toolBarRowEnds) {
+    // Before the window's creation has built the toolbar there is nothing to wrap.
+    if (!_toolBarRows.empty() && ToolBarWrap(clientWidth) != _toolBarRowEnds) {
         DestroyToolBar();
         CreateToolBar();
     }

@@ -12,6 +12,7 @@
 #include "QtProfileStore.h"
 #include "StartValues.h"
 #include "Startup.h"
+#include "ToolCommandLine.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ std::vector<std::string> Application::StartupLogLines(const std::string& moduleN
                                                       const std::string& commandLine, const StartOptions& options)
 {
     std::vector<std::string> lines = {
-        moduleName + " " + VersionText + " startup",
+        moduleName + " " + ToolVersion() + " startup",
         "_Game is " + _Game,
         "_GameHomeDirectory is " + home,
         "_loglevel is " + std::to_string(_loglevel) + ", _ai_loglevel is " + std::to_string(_ai_loglevel),
@@ -103,6 +104,8 @@ bool Application::InitInstance()
 
 int Application::ExitInstance()
 {
+    // A campaign battle may have stopped being one (its turn file was given up).
+    _options.campaign = _options.campaign && _window->IsCampaign();
     _window.reset();
     RelaunchWithResult();
     return 0;

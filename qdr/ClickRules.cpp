@@ -27,7 +27,11 @@ ClickAction InMeleePhase(const ClickFacts& f)
     if (!f.targetIsEnemy && f.allExtraMove) {
         return ClickAction::ExtraMove;
     }
-    return f.meleeTarget ? ClickAction::Melee : ClickAction::RefuseOutsideMovement;
+    if (f.meleeTarget) {
+        return ClickAction::Melee;
+    }
+    // Enemy units farther off cannot be attacked: that is the reason to give, not the phase.
+    return f.targetIsEnemy && !f.adjacent ? ClickAction::RefuseNotAdjacent : ClickAction::RefuseOutsideMovement;
 }
 
 } // namespace

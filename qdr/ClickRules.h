@@ -14,6 +14,7 @@ enum class ClickAction {
     ExtraMove,             // the melee phase's extra move into the clicked hex
     Melee,                 // a melee from the current hex into the clicked one
     RefuseOutsideMovement, // "Cannot move units unless in Movement Phase"
+    RefuseNotAdjacent,     // "Cannot attack from non-adjacent hex"
     Move,                  // a move toward the clicked hex
     SelectHex,             // the clicked hex becomes current
 };
@@ -29,6 +30,8 @@ struct ClickFacts {
     int selected = 0;
     // The clicked hex shows units of another side than the one to move.
     bool targetIsEnemy = false;
+    // The clicked hex is a neighbour of the current one.
+    bool adjacent = false;
     // Every selected non-leader may still make its extra move to the clicked hex.
     bool allExtraMove = false;
     // The clicked hex is a melee target of the current one.

@@ -39,13 +39,13 @@ std::string CommDialog::ComposeLine()
 void CommDialog::AddText(const std::string& text)
 {
     show();
-    std::string history = _history->toPlainText().toStdString();
-    if (!history.empty())
-        history += "\n";
-    history += text;
-    if (history.size() > static_cast<std::size_t>(LongestText))
-        history.erase(0, history.size() - LongestText);
-    _history->setPlainText(QString::fromStdString(history));
+    if (!_text.isEmpty())
+        _text += QStringLiteral("\r\n");
+    _text += QString::fromStdString(text);
+    if (_text.size() > LongestText)
+        _text = _text.right(LongestText);
+    // The edit parts lines by line feeds alone.
+    _history->setPlainText(QString(_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     _history->verticalScrollBar()->setValue(_history->verticalScrollBar()->maximum());
     QApplication::alert(this, 100);
     _flash.start(100);

@@ -1,6 +1,6 @@
 // The chat window of a network game: the line being written, the history of the
-// lines sent and received (the last 1023 characters), and whether a line goes
-// to the players of the own side only.
+// lines sent and received (the last 1023 characters, the lines parted by a carriage
+// return and a line feed), and whether a line goes to the players of the own side only.
 #pragma once
 
 #include <QCheckBox>
@@ -29,7 +29,8 @@ public:
     void AddText(const std::string& text);
     // The window at three quarters of its owner's width and height.
     void PlaceOverOwner();
-    std::string History() const { return _history->toPlainText().toStdString(); }
+    // The lines parted by "\r\n", at most LongestText characters.
+    std::string History() const { return _text.toStdString(); }
     bool SideOnly() const { return _sideOnly->isChecked(); }
     QLineEdit* MessageEdit() const { return _message; }
 
@@ -40,6 +41,7 @@ private:
     std::string _name;
     QLineEdit* _message;
     QPlainTextEdit* _history;
+    QString _text;
     QCheckBox* _sideOnly;
     QTimer _flash;
 };

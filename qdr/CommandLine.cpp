@@ -92,7 +92,8 @@ StartOptions ParseCommandLine(const std::string& commandLine)
     SkipBlanks(in);
     while (in.peek() == '-') {
         if (!ReadSwitchGroup(in, options)) {
-            options.campaign = false; // a k without its side is no campaign
+            // A k without its side: the battle is a campaign's all the same, its side 0,
+            // but nothing after the k is read, the file name neither.
             return options;
         }
         SkipBlanks(in);

@@ -8,6 +8,7 @@
 #include "DocumentPaths.h"
 #include "MessageBox.h"
 #include "StartValues.h"
+#include "TextHelpers.h"
 #include "WaitCursor.h"
 
 #include <string_view>
@@ -261,42 +262,60 @@ bool FileMenu::ReadBattleFile(const std::string& path)
     std::string error;
     const std::unique_ptr<std::istream> in = OpenDataFile(FindGameFile(_GameHomeDirectory, path), "battle file", error);
     if (!in) {
-        MessageBoxX("Unable to open battle file", OpenErrorCaption, BoxOk | BoxIconWarning);
+        MessageBoxX(WithCause("Unable to open battle file", error).c_str(), OpenErrorCaption, BoxOk | BoxIconWarning);
         return false;
     }
+    _playOn = false;
     if (!ReadDocument(*in, path.c_str())) {
-        MessageBoxX("Error reading battle file", ReadErrorCaption, BoxOk | BoxIconWarning);
+        MessageBoxX(WithCause("Error reading battle file", ReadFailure(path)).c_str(), ReadErrorCaption,
+                    BoxOk | BoxIconWarning);
         return false;
     }
     SetFileName(path.c_str());
     SetModified(false);
+    if (_playOn) {
+        ResumeSides();
+    }
     return true;
 }
 
-bool FileMenu::ReadDocument(std::istream& in, const char*)
+bool FileMenu::ReadDocument(std::istream& in, const char* path)
 {
     UpdateWindow();
-    if (!ReadByMode(in)) {
+    if (!ReadByMode(in, path != nullptr ? path : "")) {
         // Nothing is sent and no turn begins for a file that was not read.
         return false;
     }
     if (IsStateSource() && !IsPbemOrHotSeat()) {
         SendFullState();
     }
-    if (!IsPbemOrHotSeat()) {
-        GameLoaded();
-    }
+    _playOn = !IsPbemOrHotSeat() && GameLoaded() && IsLocalMode();
     return true;
 }
 
-bool FileMenu::ReadByMode(std::istream& in)
+void FileMenu::ResumeSides()
+{
+    // A saved battle keeps who plays each side: the player takes the side the computer
+    // does not hide, as when the battle began, and the computer plays on when its side
+    // is to move.
+    SetLocalSide(Engine().HasFogOfWar(0) ? 1 : 0);
+    ResetAISpeed();
+    StartAIIfComputerSide();
+}
+
+bool FileMenu::ReadByMode(std::istream& in, const std::string& path)
 {
     BattleKeeper kept(Engine());
     bool read = false;
+    _readFailure.clear();
     {
         const WaitCursor wait;
         if (IsLocalMode()) {
-            read = Engine().ReadBattle(in, true);
+            read = Engine().ReadBattle(in, true, path);
+            // Taken before the kept battle comes back, which reads again.
+            if (!read) {
+                _readFailure = Engine().ReadError().Text();
+            }
         } else if (IsPbemOrHotSeat()) {
             read = ReadPbemFile(in);
         } else {
@@ -310,6 +329,12 @@ bool FileMenu::ReadByMode(std::istream& in)
         ShowKeptBattle();
     }
     return read;
+}
+
+std::string FileMenu::ReadFailure(const std::string& path) const
+{
+    // The play-by-e-mail and network readers have said what was wrong in their own words.
+    return _readFailure.empty() ? path + ": the battle in it cannot be read" : _readFailure;
 }
 
 void FileMenu::ShowKeptBattle()

@@ -38,6 +38,7 @@ public:
     void SaveAs() override;
     void OnNew() override;
     bool ReadDocument(std::istream& in, const char* path) override;
+    std::string ReadFailure(const std::string& path) const override;
     bool WriteDocument(std::ostream& out) override;
     void GetOpenParams(XCFileDialogParams& params) override;
     void GetSaveParams(XCFileDialogParams& params) override;
@@ -88,7 +89,12 @@ private:
     std::string AskForFile(FileDialogRequest::Kind kind, const XCFileDialogParams& params);
     // Reads the battle file at path; the path becomes the document's once read.
     bool ReadBattleFile(const std::string& path);
-    bool ReadByMode(std::istream& in);
+    // The path names the file in the reader's errors.
+    bool ReadByMode(std::istream& in, const std::string& path);
+    // After a saved battle of Single or Record play was read and its banner accepted:
+    // the local side by the sides' fog of war, and the computer's run when its side is
+    // to move.
+    void ResumeSides();
     // The view, panel and status after the engine's battle was put back.
     void ShowKeptBattle();
     // The start of the mode (network sessions, play by e-mail, hot seat).
@@ -104,9 +110,21 @@ private:
     // next turn of the event loop (a paint may not start another).
     void UpdateWindow();
 
+    // What the start members held before the Selection command chose anew.
+    struct StartChoice {
+        std::string file;
+        MultiPlayerMode mode;
+        bool isBattle;
+        bool waitingForCaller;
+    };
+
     bool _startingUp = false;
+    // The battle just read may be played on (ResumeSides).
+    bool _playOn = false;
     // The values of the command line or the file selection.
     std::string _startFile;
+    // What the engine found wrong in the battle file last refused, "" for none.
+    std::string _readFailure;
     MultiPlayerMode _startMode;
     bool _startIsBattle;
 };

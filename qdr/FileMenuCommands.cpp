@@ -13,11 +13,17 @@ void FileMenu::OnSelection()
         ShowMessage(refusal);
         return;
     }
+    const StartChoice before{_startFile, _startMode, _startIsBattle, _waitingForCaller};
     if (!ChooseFile()) {
         return;
     }
-    // A player who cancels the question about the battle in play keeps it.
+    // A player who cancels the question about the battle in play keeps it, and the
+    // start as it was (a host chosen and cancelled waits for no caller).
     if (!QueryCloseGame()) {
+        _startFile = before.file;
+        _startMode = before.mode;
+        _startIsBattle = before.isBattle;
+        _waitingForCaller = before.waitingForCaller;
         return;
     }
     BeginMode(_startMode);
@@ -67,7 +73,7 @@ void FileMenu::OnReplay()
     SetFolder(SavesFolderName);
     XCFileDialogParams params(FileDialogFileMustExist | FileDialogHideReadOnly | FileDialogNoChangeDir,
                               "Replay Files (*.btr)|*.btr|", "", SavesFolderName, "btr", false);
-    params.SetFileName("main.btr");
+    params.SetFileName(RecordFileName);
     const std::string path = AskForFile(FileDialogRequest::Kind::Open, params);
     if (path.empty()) {
         return;

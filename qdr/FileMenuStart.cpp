@@ -15,6 +15,7 @@
 #include "NewModemDialog.h"
 #include "RuleDialog.h"
 #include "Startup.h"
+#include "TextHelpers.h"
 #include "WaitCursor.h"
 
 #include <QApplication>
@@ -209,7 +210,8 @@ bool FileMenu::OpenScenario(const char* name)
     const std::unique_ptr<std::istream> in =
         OpenDataFile(FindGameFile(_GameHomeDirectory, path), "scenario file", error);
     if (!in) {
-        MessageBoxX("Unable to open scenario file", "File Read Error", BoxOk | BoxIconWarning);
+        MessageBoxX(WithCause("Unable to open scenario file", error).c_str(), "File Read Error",
+                    BoxOk | BoxIconWarning);
         return false;
     }
     _pbemEncrypted = false;
@@ -227,13 +229,14 @@ bool FileMenu::OpenScenario(const char* name)
         const WaitCursor wait;
         started = Engine().StartBattle(*in, modes, fog, report, numbers, changed, path);
         if (!started) {
+            error = Engine().ReadError().Text();
             kept.Restore();
         }
     }
     if (!started) {
         // A scenario that failed to read is neither sent, saved nor played.
         ShowKeptBattle();
-        MessageBoxX("Error reading scenario file", "File Read Error", BoxOk | BoxIconWarning);
+        MessageBoxX(WithCause("Error reading scenario file", error).c_str(), "File Read Error", BoxOk | BoxIconWarning);
         return false;
     }
     Engine()._advantage = advantage;
@@ -253,7 +256,9 @@ bool FileMenu::OpenScenario(const char* name)
         SendHexes(Hexes(changed));
     }
     _turnCompleted = false;
-    SetModified(true);
+    // A battle just begun holds nothing its scenario does not: until something happens
+    // in it, leaving it asks nothing.
+    SetModified(false);
     if (IsCampaign()) {
         SetFolder(SavesFolderName);
         Save();
@@ -289,6 +294,8 @@ bool FileMenu::GameLoaded()
     if (!IsLocalControl() && _mode == MultiPlayerMode::PlayByEmail && !IsReplaying()) {
         EndPbemTurn();
     }
+    // The menus and the toolbar show the new battle's modes and states.
+    Commands().UpdateStates();
     return true;
 }
 

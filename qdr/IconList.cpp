@@ -8,6 +8,12 @@
 
 #include <QPainter>
 
+namespace {
+
+QColor Inverted(const QColor& colour) { return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue()); }
+
+} // namespace
+
 IconList::IconList(QWidget* parent)
     : QListWidget(parent),
       _font(NewFont("MS Sans Serif", 14, 0, 0, 0, 700, 0, false, false, false, 0, 0, 0, 0)),
@@ -59,18 +65,22 @@ void IconList::PaintRow(QPainter& painter, const QStyleOptionViewItem& option, i
         if (!layout.marker.isNull())
             DrawCell(painter, layout.marker, IconRowLayout::DisorderCell);
     }
-    painter.fillRect(layout.text, option.palette.base());
-    painter.setPen(IsMarked(row) ? _markColour : option.palette.color(QPalette::Text));
+    // A selected row shows its text area inverted. A marked row's grey keeps its own shade
+    // there: inverted, the light grey would turn into a dark grey on black that nobody reads.
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor text = option.palette.color(QPalette::Text);
+    const QColor background = option.palette.color(QPalette::Base);
+    painter.fillRect(layout.text, selected ? Inverted(background) : background);
+    if (IsMarked(row))
+        painter.setPen(_markColour);
+    else
+        painter.setPen(selected ? Inverted(text) : text);
     const QListWidgetItem* entry = item(row);
-    const QString text = entry ? entry->text() : QString();
-    painter.drawText(layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const QString label = entry ? entry->text() : QString();
+    painter.drawText(layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
     if (option.state & QStyle::State_HasFocus) {
-        painter.setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+        painter.setPen(QPen(selected ? Inverted(text) : text, 1, Qt::DotLine));
         painter.drawRect(layout.text.adjusted(0, 0, -1, -1));
-    }
-    if (option.state & QStyle::State_Selected) {
-        painter.setCompositionMode(QPainter::CompositionMode_Difference);
-        painter.fillRect(layout.text, Qt::white);
     }
     painter.restore();
 }

@@ -2,6 +2,7 @@
 #include "MainMenu.h"
 
 #include "CommandRegistry.h"
+#include "Logging.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -35,8 +36,8 @@ constexpr MenuRow Rows[] = {
     {"File", 107, "Replay..."},
     {"File", 0, nullptr},
     {"File", 108, "Exit"},
+    // The one Next command: it answers to 202 in turn-based play (the frame renames it).
     {"Turn", 201, "Next"},
-    {"Turn", 202, "Next"},
     {"Melee", 401, "Begin Melee\tCtrl+I"},
     {"Melee", 402, "Clear Melee\tCtrl+L"},
     {"Melee", 403, "Add to Melee\tCtrl+J"},
@@ -224,10 +225,12 @@ constexpr MenuRow Rows[] = {
     {"Help", 1407, "About "},
 };
 
-// The menus by path, made on first use in the order the rows name them.
+// The menus by path, made on first use in the order the rows name them. Each
+// brings the commands' states up to date as it opens, so that its marks show the
+// battle as it stands.
 class MenuTree {
 public:
-    explicit MenuTree(QMenuBar& bar) : _bar(bar) {}
+    MenuTree(QMenuBar& bar, CommandRegistry& commands) : _bar(bar), _commands(commands) {}
 
     QMenu* Menu(const std::string& path)
     {
@@ -237,12 +240,14 @@ public:
         const std::size_t slash = path.rfind('/');
         const QString title = QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
         QMenu* menu = slash == std::string::npos ? _bar.addMenu(title) : Menu(path.substr(0, slash))->addMenu(title);
+        QObject::connect(menu, &QMenu::aboutToShow, &_commands, &CommandRegistry::UpdateStates);
         _menus[path] = menu;
         return menu;
     }
 
 private:
     QMenuBar& _bar;
+    CommandRegistry& _commands;
     std::map<std::string, QMenu*> _menus;
 };
 
@@ -272,10 +277,21 @@ bool Tidy(QMenu& menu)
 
 std::span<const MenuRow> MainMenuRows() { return Rows; }
 
+std::vector<MenuRow> RowsWithoutCommand(std::span<const MenuRow> rows, const CommandRegistry& commands)
+{
+    std::vector<MenuRow> missing;
+    for (const MenuRow& row : rows) {
+        if (row.id != 0 && !commands.Has(row.id)) {
+            missing.push_back(row);
+        }
+    }
+    return missing;
+}
+
 void BuildMenuBar(QMenuBar& bar, std::span<const MenuRow> rows, CommandRegistry& commands)
 {
     bar.clear();
-    MenuTree tree(bar);
+    MenuTree tree(bar, commands);
     for (const MenuRow& row : rows) {
         if (row.id == 0) {
             tree.Menu(row.path)->addSeparator();
@@ -283,6 +299,10 @@ void BuildMenuBar(QMenuBar& bar, std::span<const MenuRow> rows, CommandRegistry&
             action->setText(QString::fromUtf8(row.text));
             tree.Menu(row.path)->addAction(action);
         }
+    }
+    for (const MenuRow& row : RowsWithoutCommand(rows, commands)) {
+        logit(LogErrorAndEngine, false, SeverityError, 1033, __FILE__, __LINE__, __func__,
+              "menu item %u \"%s\" of menu \"%s\" has no command and is left out", row.id, row.text, row.path);
     }
     for (QAction* top : bar.actions()) {
         if (QMenu* menu = top->menu(); menu && !Tidy(*menu)) {

@@ -1,9 +1,10 @@
 // The main menu as a table: one row per item, in the order the menu bar shows
-// them. The menu is built from the rows whose command some layer of the window
-// has added.
+// them. Every row names a command some layer of the window adds; one that does
+// not is left out of the menu and named in the error log.
 #pragma once
 
 #include <span>
+#include <vector>
 
 class CommandRegistry;
 class QMenuBar;
@@ -19,7 +20,9 @@ struct MenuRow {
 
 // The rows of the main menu.
 std::span<const MenuRow> MainMenuRows();
-// Fills the menu bar from the rows; a row without a command is left out, and so
-// are a separator that would stand first, last or beside another and a menu
-// left empty.
+// The rows whose command the registry does not hold.
+std::vector<MenuRow> RowsWithoutCommand(std::span<const MenuRow> rows, const CommandRegistry& commands);
+// Fills the menu bar from the rows; a row without a command is left out (and
+// logged), and so are a separator that would stand first, last or beside
+// another and a menu left empty.
 void BuildMenuBar(QMenuBar& bar, std::span<const MenuRow> rows, CommandRegistry& commands);

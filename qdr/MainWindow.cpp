@@ -7,10 +7,12 @@
 #include "Callbackk.h"
 #include "ClickRules.h"
 #include "Control.h"
+#include "HexGeometry.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "ProgramAccel.h"
 #include "StartValues.h"
+#include "ToolCommandLine.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -74,7 +76,7 @@ bool MainWindow::OnCreate()
     if (!FileMenu::OnCreate()) {
         return false;
     }
-    LoadAccelerators(Commands());
+    LoadAccelerators(*this, Commands());
     SetIcons();
     // Edge scrolling rests while the game is not the active application.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -106,7 +108,7 @@ void MainWindow::RegisterCommands()
 
 std::string MainWindow::AboutText()
 {
-    return _Game + " " + VersionText +
+    return _Game + " " + ToolVersion() +
            "\r\nA tactical game of the horse-and-musket era on a hex map.\r\n"
            "Kelvane LLC";
 }
@@ -126,6 +128,7 @@ ClickFacts MainWindow::Facts(bool gunSelected)
     f.meleePhase = e._phase == MeleePhase;
     f.selected = ToListPositions(selection.data(), static_cast<int>(selection.size()));
     f.targetIsEnemy = e.UnitsShown(target.x, target.y) && e.SideOfHex(target.x, target.y) != e._side;
+    f.adjacent = HexDistance(current.x, current.y, target.x, target.y) == 1;
     f.allExtraMove = f.selected > 0 && f.meleePhase &&
                      e.SelectionAllExtraMove(current.x, current.y, selection.data(), f.selected, target.x, target.y);
     f.meleeTarget = IsMeleeTarget(current.x, current.y, target.x, target.y);
@@ -153,6 +156,7 @@ void MainWindow::Perform(ClickAction action, int gunPosition, const HexPos& gun)
         break;
     case ClickAction::Melee: MeleeFromMap(); break;
     case ClickAction::RefuseOutsideMovement: ShowMessage("Cannot move units unless in Movement Phase"); break;
+    case ClickAction::RefuseNotAdjacent: ShowMessage("Cannot attack from non-adjacent hex"); break;
     case ClickAction::Move: MoveToClickedHex(); break;
     case ClickAction::SelectHex: SelectHex(target.x, target.y); break;
     }

@@ -48,8 +48,18 @@ MapStatus::MapStatus(QWidget* parent) : QStatusBar(parent), _text(new TextPane(*
     addPermanentWidget(_coordinates);
     // The command prompts of the menus and buttons go into pane 0, and "Ready"
     // after them.
-    connect(this, &QStatusBar::messageChanged, this,
-            [this](const QString& message) { _text->setText(message.isEmpty() ? QStringLiteral("Ready") : message); });
+    // A refusal keeps the pane through the prompt of the button under the pointer when
+    // the menu that ran the command closes, and stands in for "Ready" afterwards.
+    connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (!message.isEmpty()) {
+            if (!_promptHeld) {
+                _text->setText(message);
+            }
+            return;
+        }
+        _promptHeld = false;
+        _text->setText(_refusal.isEmpty() ? QStringLiteral("Ready") : _refusal);
+    });
 }
 
 void MapStatus::SetIndicator(int state)
@@ -64,7 +74,19 @@ void MapStatus::ShowCoordinates(int x, int y)
     _coordinates->repaint();
 }
 
-void MapStatus::SetText(const QString& text) { _text->setText(text); }
+void MapStatus::SetText(const QString& text)
+{
+    _refusal.clear();
+    _promptHeld = false;
+    _text->setText(text);
+}
+
+void MapStatus::ShowRefusal(const QString& text)
+{
+    _refusal = text;
+    _promptHeld = true;
+    _text->setText(text);
+}
 
 QString MapStatus::Text() const { return _text->text(); }
 

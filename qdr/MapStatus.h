@@ -31,6 +31,9 @@ public:
     void ShowCoordinates(int x, int y);
     // Pane 0.
     void SetText(const QString& text);
+    // A refusal or error: closing the menu that ran the command does not hide it, and
+    // it stands in for "Ready" until the next status text.
+    void ShowRefusal(const QString& text);
     QString Text() const;
     QString CoordinatesText() const;
 
@@ -44,4 +47,6 @@ private:
     QImage _atlas;
     TextPane* _text;
     QLabel* _coordinates;
+    QString _refusal;
+    bool _promptHeld = false;
 };

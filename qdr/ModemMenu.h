@@ -9,6 +9,7 @@
 
 #include "OptionsMenu.h"
 
+#include "MessageAuthority.h"
 #include "MultiPlayerMode.h"
 #include "MultiPlayerState.h"
 #include "PbemTurnFile.h"
@@ -18,10 +19,12 @@
 #include "RecordReader.h"
 #include "RecordWriter.h"
 #include "ReplayPacer.h"
+#include "WaitingSideGuard.h"
 
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <istream>
@@ -36,6 +39,7 @@
 class CommDialog;
 class MultiDialog;
 class Item;
+class PbemGameRecord;
 class ReportDialog;
 class WaitCursor;
 
@@ -76,6 +80,11 @@ public:
         ReplayPause = 1613,
     };
 
+    // The name a record file is proposed under, when recording and when replaying.
+    static constexpr const char* RecordFileName = "battle.btr";
+    // A network game's battle file is read only up to this size.
+    static constexpr std::size_t MaxBtxBytes = 64u << 20;
+
     ModemMenu(bool campaign, int campaignSide, QWidget* parent = nullptr);
     ~ModemMenu() override;
 
@@ -105,6 +114,8 @@ public:
     // ---- The chain's operations ----
     bool CanClose() override;
     bool GameLoaded() override;
+    // A turn file written: the game's record and the announcement of the turn.
+    void DocumentWritten() override;
     XCString& StatusText(XCString& out) override;
     bool AdvancePhase(bool notifyRemote) override;
     // Called after a new session key arrived.
@@ -235,11 +246,17 @@ private:
     void WriteLogMessage(const std::string& text);
     void SendTo(PeerTransport::PlayerId id, const std::string& text);
     void OnPeerMessage(std::uint32_t sender, const QByteArray& bytes);
+    MessageAuthority::Session SessionFor(std::uint32_t sender) const;
+    // The commander of the side to move; 0 when that side has no player.
+    std::uint32_t CommanderToMove() const;
+    // Applies a message the sender was entitled to send; a failure is logged and answered
+    // by a resync.
+    void ApplyFromPeer(const ProtocolMessage& message, std::uint32_t sender);
     MessageLimits Limits() const;
     // Applies a checked message; false when it failed. The pause to arm after it
-    // comes back in delay.
-    bool Apply(const ProtocolMessage& message, int& delay);
-    bool ApplyBattleChange(const ProtocolMessage& message);
+    // comes back in delay. With a guard, begun for the message, the changes it refuses fail.
+    bool Apply(const ProtocolMessage& message, int& delay, WaitingSideGuard* guard = nullptr);
+    bool ApplyBattleChange(const ProtocolMessage& message, WaitingSideGuard* guard);
     bool ReceiveFullState(const ProtocolMessage& message);
     bool ReceiveReport(const ProtocolMessage& message);
     // Both hexes of a fire must lie on the map and both units read.
@@ -266,6 +283,15 @@ private:
     bool OpenNewLog();
     bool StartLogMode(MultiPlayerMode mode);
     bool LoadPbemState(bool newTurn, bool refreshView);
+    // The steps of LoadPbemState once the battle is read.
+    bool BeginPbemTurn(bool newTurn, bool refreshView);
+    void ShowOpponentBid();
+    // The turn file against the game kept in this home: false, after the refusal's box or a
+    // No to a new game, when the turn is not taken; Yes to a new game clears game.
+    bool JudgeTurn(PbemGameRecord& game, const PbemTurn& turn);
+    // Notes the turn in the game and keeps the game in this home.
+    void KeepInGame(PbemGameRecord& game, const PbemTurn& turn, bool written);
+    std::filesystem::path GameRecordPath() const;
     std::optional<std::string> AskKey(int side);
     std::string SavesFolder() const;
 
@@ -311,12 +337,22 @@ private:
     std::string _playerName;
     RecordWriter _log;
     std::ifstream _replayFile;
+    std::string _replayPath;   // the file being replayed, for its error box
+    int _replayedMessages = 0; // the messages read from it so far
     std::unique_ptr<RecordReader> _replayReader;
     std::unique_ptr<WaitCursor> _waitCursor;
     bool _showReports = true;
     std::array<std::string, 2> _sideKeys;  // the side-key records of the game
     std::array<std::string, 2> _typedKeys; // this session's keys, never stored
-    std::optional<PbemTurn> _receivedTurn; // a read turn not yet committed
+    // The turn file being written, announced once the file stands whole.
+    struct WrittenTurn {
+        PbemTurn turn; // its state cut to the lines that give its position
+        bool endOfGame = false;
+        bool handedOver = false;
+    };
+    std::optional<WrittenTurn> _writtenTurn;
+    // A new scenario began a new game: the first turn written replaces the one kept.
+    bool _newGame = false;
     bool _onHostSide = false;
     int _turnMinutes = 0;
     std::array<std::vector<PlayerEntry>, 2> _players;
@@ -326,6 +362,8 @@ private:
     int _bid = -1;
     int _opponentBid = -1;
     ReplayPacer _pacer;
+    // What the other players' messages may do to the side that is not moving.
+    WaitingSideGuard _guard;
     QTimer _replayTimer;
     QTimer _turnTimer;
 };

@@ -251,20 +251,34 @@ MessageLimits ModemMenu::Limits() const
     return limits;
 }
 
+MessageAuthority::Session ModemMenu::SessionFor(std::uint32_t sender) const
+{
+    MessageAuthority::Session session;
+    session.localId = _peer->LocalPlayerId();
+    session.hostId = _peer->HostPlayerId();
+    session.gameCommanders = Snapshot().GameCommanders(SideToMove());
+    for (const auto& side : _players)
+        if (!side.empty())
+            session.sideCommanders.push_back(side.front().id);
+    session.commanderToMove = CommanderToMove();
+    session.stateSender = _guard.FollowsFullState(sender) ? sender : 0;
+    return session;
+}
+
+std::uint32_t ModemMenu::CommanderToMove() const
+{
+    const int side = SideToMove();
+    const bool known = (side == 0 || side == 1) && !_players[static_cast<std::size_t>(side)].empty();
+    return known ? _players[static_cast<std::size_t>(side)].front().id : 0;
+}
+
 void ModemMenu::OnPeerMessage(std::uint32_t sender, const QByteArray& bytes)
 {
     if (!IsNetworkMode() || !_peer)
         return;
-    MessageAuthority::Session session;
-    session.localId = _peer->LocalPlayerId();
-    session.hostId = _peer->HostPlayerId();
-    const MultiPlayerState state = Snapshot();
-    session.gameCommanders = state.GameCommanders(SideToMove());
-    for (const auto& side : _players)
-        if (!side.empty())
-            session.sideCommanders.push_back(side.front().id);
-    const MessageGate::Outcome outcome = MessageGate::Receive(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), sender, Limits(), session);
+    const MessageGate::Outcome outcome =
+        MessageGate::Receive(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), sender,
+                             Limits(), SessionFor(sender));
     if (outcome.verdict == MessageGate::Verdict::Refuse) {
         ShowMessage(outcome.statusText.c_str());
         if (outcome.resyncTo != 0)
@@ -280,18 +294,31 @@ void ModemMenu::OnPeerMessage(std::uint32_t sender, const QByteArray& bytes)
             SendFullStateTo(sender);
         return;
     }
-    int delay = 0;
-    if (!Apply(outcome.message, delay)) {
-        const std::string text = std::string("Message '") + outcome.message.letter + "' from player " +
-                                 std::to_string(sender) + " could not be applied";
-        ShowMessage(text.c_str());
-        logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__, "Network: " + text);
-        // Whatever part of the battle went astray, the host's whole battle puts it right.
-        if (_peer->IsHost())
-            SendFullStateTo(sender);
-        else
-            TransmitToPeer(MessageBuilder::ResyncRequest(), _peer->HostPlayerId());
+    ApplyFromPeer(outcome.message, sender);
+}
+
+void ModemMenu::ApplyFromPeer(const ProtocolMessage& m, std::uint32_t sender)
+{
+    // What a battle message may do to the side that is not moving is checked on every
+    // receiver, whoever sent it.
+    const bool battle = MessageAuthority::ChangesBattle(m.letter) || m.letter == 's';
+    if (battle) {
+        _guard.SetFirstSide(Engine()._parameters._firstSide);
+        _guard.Begin(m, sender, Engine());
     }
+    int delay = 0;
+    if (Apply(m, delay, battle ? &_guard : nullptr))
+        return;
+    const std::string text =
+        std::string("Message '") + m.letter + "' from player " + std::to_string(sender) + " could not be applied";
+    ShowMessage(text.c_str());
+    const std::string why = battle && !_guard.Refusal().empty() ? ": " + _guard.Refusal() : std::string();
+    logit_text(LogErrorAndEngine, false, SeverityWarning, 0, __FILE__, __LINE__, __func__, "Network: " + text + why);
+    // Whatever part of the battle went astray, the host's whole battle puts it right.
+    if (_peer->IsHost())
+        SendFullStateTo(sender);
+    else
+        TransmitToPeer(MessageBuilder::ResyncRequest(), _peer->HostPlayerId());
 }
 
 bool ModemMenu::HandleMessage(const std::string& text)
@@ -309,7 +336,7 @@ bool ModemMenu::HandleMessage(const std::string& text)
     return true;
 }
 
-bool ModemMenu::Apply(const ProtocolMessage& m, int& delay)
+bool ModemMenu::Apply(const ProtocolMessage& m, int& delay, WaitingSideGuard* guard)
 {
     const char letter = m.letter;
     bool done = true;
@@ -361,7 +388,7 @@ bool ModemMenu::Apply(const ProtocolMessage& m, int& delay)
     case 'z': StatusBar().SetIndicator(IsLocalControl() ? MapStatus::LocalExpired : MapStatus::RemoteExpired); break;
     case 'a': ReceiveMelee(m.hexes.front()); break;
     case 'f': done = ReceiveFire(m); break;
-    default: done = ApplyBattleChange(m); break;
+    default: done = ApplyBattleChange(m, guard); break;
     }
     if (!done)
         return false;
@@ -371,10 +398,11 @@ bool ModemMenu::Apply(const ProtocolMessage& m, int& delay)
     return true;
 }
 
-bool ModemMenu::ApplyBattleChange(const ProtocolMessage& m)
+bool ModemMenu::ApplyBattleChange(const ProtocolMessage& m, WaitingSideGuard* guard)
 {
     std::optional<HexField> destination;
-    if (BattleMessages::Apply(Engine(), m, Limits(), !IsReplaying(), &destination) == BattleMessages::Applied::Failed)
+    if (BattleMessages::Apply(Engine(), m, Limits(), !IsReplaying(), &destination, guard) ==
+        BattleMessages::Applied::Failed)
         return false;
     // The receiver keeps its own spotted levels; the changed unit and a move's end are seen.
     if (m.letter == 'o')

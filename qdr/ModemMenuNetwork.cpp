@@ -61,6 +61,10 @@ void ModemMenu::ConnectTransport()
             [this](std::uint32_t id, const QString& name) { OnPlayerLeft(id, name); });
     connect(_peer.get(), &PeerTransport::hostMigrated, this,
             [this](std::uint32_t id, bool isHost) { OnHostMigrated(id, isHost); });
+    // The host sees whom it turned away (a wrong password among them) without a beep: a flood
+    // of them must not ring.
+    connect(_peer.get(), &PeerTransport::refused, this,
+            [this](const QString& text) { SetStatusText(text.toUtf8().constData()); });
 }
 
 void ModemMenu::OnDirectPlayHost()
@@ -103,8 +107,10 @@ void ModemMenu::OnDirectPlayCaller()
     if (!MakeTransport(QString::fromStdString(player.Name()), QString::fromStdString(player.Password())))
         return;
     if (!_peer->FindHosts(QString::fromStdString(address.Answer())) || !_peer->Connect()) {
+        // A host that answered and said no is told apart from one that is not there.
+        const std::string why = _peer->HostRefused() ? _peer->LastError().toStdString() : std::string();
         _peer.reset();
-        MessageBoxX("Error establishing system as caller", "Direct Play Error", BoxOk);
+        MessageBoxX(why.empty() ? "Error establishing system as caller" : why.c_str(), "Direct Play Error", BoxOk);
         return;
     }
     _mode = MultiPlayerMode::DirectPlayCaller;

@@ -5,14 +5,16 @@
 
 #include "Auxiliary.h"
 #include "BtxFile.h"
+#include "DataFileOpener.h"
 #include "FileDialogService.h"
 #include "MessageBox.h"
+#include "TextHelpers.h"
 #include "WaitCursor.h"
 #include "XCFileDialogParams.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <iterator>
 #include <sstream>
 
 // ---- ".btx" ----
@@ -31,19 +33,34 @@ bool ModemMenu::WriteBtxFile(std::ostream& out)
 
 bool ModemMenu::ReadBtxFile(std::istream& in)
 {
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read a chunk at a time, stopping one chunk past the cap: a longer file is refused unread.
+    std::vector<std::uint8_t> bytes;
+    std::array<char, 65536> chunk;
+    while (bytes.size() <= MaxBtxBytes && in.read(chunk.data(), chunk.size()).gcount() > 0)
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + in.gcount());
+    if (bytes.size() > MaxBtxBytes) {
+        ShowMessage("The battle file is larger than 64 MiB: it is not read");
+        return false;
+    }
+    if (in.bad()) {
+        ShowMessage("Error reading the battle file");
+        return false;
+    }
     std::string error;
     const auto content = BtxFile::Read(bytes, _sessionKey, error);
     if (!content) {
         ShowMessage(error.c_str());
         return false;
     }
+    std::istringstream battle(content->battle);
+    if (!Engine().ReadBattle(battle, true))
+        return false;
+    // The players and the local side change only with a battle that was read.
     if (content->localSide != _localSide) {
         std::swap(_players[0], _players[1]);
         _localSide = content->localSide;
     }
-    std::istringstream battle(content->battle);
-    return Engine().ReadBattle(battle, true);
+    return true;
 }
 
 // ---- Recording ----
@@ -102,7 +119,7 @@ bool ModemMenu::OpenRecordFile()
     request.kind = FileDialogRequest::Kind::Save;
     request.folder = SavesFolder();
     request.defaultExt = "btr";
-    request.fileName = "battle.btr";
+    request.fileName = RecordFileName;
     request.flags = FileDialogHideReadOnly | FileDialogOverwritePrompt | FileDialogNoChangeDir;
     request.filter = "Replay Files (*.btr)|*.btr|";
     const std::optional<std::string> path = CurrentFileDialogService().Choose(request, this);
@@ -113,7 +130,8 @@ bool ModemMenu::OpenRecordFile()
         return false;
     }
     if (!_log.Open(*path)) {
-        MessageBoxX("Error opening replay file", "Replay Error", BoxOk);
+        MessageBoxX(WithCause("Error opening replay file", *path + ": it cannot be written").c_str(), "Replay Error",
+                    BoxOk);
         return false;
     }
     return true;
@@ -122,7 +140,7 @@ bool ModemMenu::OpenRecordFile()
 void ModemMenu::CloseLog()
 {
     if (_log.IsOpen() && !_log.Close())
-        MessageBoxX("Error closing log file", "Modem Error", BoxOk);
+        MessageBoxX("Error closing replay file", "Modem Error", BoxOk);
 }
 
 // ---- Replay ----
@@ -134,9 +152,13 @@ bool ModemMenu::StartReplay(const std::string& path)
         CloseReplay();
     _replayFile.open(path, std::ios::binary);
     if (!_replayFile.is_open()) {
-        MessageBoxX("Error opening replay file", "Replay Error", BoxOk);
+        _replayFile.clear();
+        MessageBoxX(WithCause("Error opening replay file", OpenFailureOf(path, "replay file")).c_str(), "Replay Error",
+                    BoxOk);
         return false;
     }
+    _replayPath = path;
+    _replayedMessages = 0;
     _replayReader = std::make_unique<RecordReader>(_replayFile);
     _pacer.Start();
     IsReplaying();
@@ -180,6 +202,7 @@ bool ModemMenu::ReplayNextMessage()
     if (!_replayReader)
         return false;
     std::string message;
+    ++_replayedMessages;
     switch (_replayReader->Next(message)) {
     case RecordReader::Status::Message: HandleMessage(message); return true;
     case RecordReader::Status::Damaged: ReplayReadError(); return true;
@@ -193,7 +216,9 @@ void ModemMenu::ReplayReadError()
     if (IsNetworkMode())
         return;
     CloseReplay();
-    MessageBoxX("Error reading from replay file", "Replay Error", BoxOk | BoxIconStop);
+    const std::string cause =
+        _replayPath + ": message " + std::to_string(_replayedMessages) + " is damaged or not one this game plays";
+    MessageBoxX(WithCause("Error reading from replay file", cause).c_str(), "Replay Error", BoxOk | BoxIconStop);
     _replayTimer.start(0);
 }
 

@@ -20,6 +20,7 @@ MultiDialog::MultiDialog(const Forces& engine, const std::array<std::vector<Play
         const auto s = static_cast<std::size_t>(side);
         _lists[s] = new QListWidget(this);
         _lists[s]->setObjectName(QString::number(101 + side));
+        _lists[s]->setIconSize(QSize(PlayerTree::CellWidth, PlayerTree::CellHeight));
         _trees[s] = new PlayerTree(engine, holderOf, this);
         _trees[s]->setObjectName(QString::number(103 + side));
         _trees[s]->SetSideHidden(1 - side, true);
@@ -74,7 +75,9 @@ void MultiDialog::Refresh()
         list.clear();
         for (std::size_t i = 0; i < _players[s].size(); ++i) {
             const PlayerEntry& player = _players[s][i];
-            auto* line = new QListWidgetItem(QString::fromStdString(player.name), &list);
+            // Each line shows the player's number as the tree marks the organisations it holds.
+            auto* line = new QListWidgetItem(_trees[s]->Image(static_cast<int>(i) + 1),
+                                             QString::fromStdString(player.name), &list);
             QFont font = line->font();
             font.setBold(i == 0);
             line->setFont(font);

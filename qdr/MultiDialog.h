@@ -1,5 +1,5 @@
-// The players dialog of a network game: the players of each side (the
-// commander in bold, players ready for the next phase in red), each side's
+// The players dialog of a network game: the players of each side, each with its
+// number (the commander in bold, players ready for the next phase in red), each side's
 // organisations with the numbers of the players they are assigned to, and the
 // buttons that assign, take back, promote to commander and switch sides.
 #pragma once

@@ -44,6 +44,12 @@ void OrgTree::LoadImages(const QImage& strip, int cellWidth, QRgb maskColour)
         _images.emplace_back(QPixmap::fromImage(keyed.copy(left, 0, cellWidth, keyed.height())));
 }
 
+QIcon OrgTree::Image(int number) const
+{
+    return number >= 0 && number < static_cast<int>(_images.size()) ? _images[static_cast<std::size_t>(number)]
+                                                                    : QIcon();
+}
+
 void OrgTree::CreateIndex() { _index = std::make_unique<QHash<const Item*, QTreeWidgetItem*>>(); }
 
 QTreeWidgetItem* OrgTree::AddNode(QTreeWidgetItem* parent, const QString& text, int image)

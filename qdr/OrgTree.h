@@ -36,6 +36,8 @@ public:
     // Cuts the strip into square images of the cell width, transparent where they show the
     // mask colour; a null strip leaves the nodes without images.
     void LoadImages(const QImage& strip, int cellWidth, QRgb maskColour);
+    // An image of the strip; a null icon outside it.
+    QIcon Image(int number) const;
     // Keeps an index from items to their nodes from the next fill on.
     void CreateIndex();
 

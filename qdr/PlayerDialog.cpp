@@ -1,11 +1,14 @@
 // The player dialog.
 #include "PlayerDialog.h"
 
+#include "MessageBox.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 
 PlayerDialog::PlayerDialog(const char* defaultName, bool host, QWidget* parent)
     : QDialog(parent),
+      _host(host),
       _name(new QLineEdit(defaultName, this)),
       _sameSide(new QCheckBox("Play same side as Host player", this)),
       _password(new QLineEdit(this))
@@ -27,4 +30,15 @@ PlayerDialog::PlayerDialog(const char* defaultName, bool host, QWidget* parent)
     layout->addRow(_sameSide);
     layout->addRow("Session password", _password);
     layout->addRow(buttons);
+}
+
+void PlayerDialog::accept()
+{
+    if (_host && _password->text().isEmpty()) {
+        MessageBoxX("A network game needs a session password: every caller must give it to join", "Player Dialog",
+                    BoxOk);
+        _password->setFocus();
+        return;
+    }
+    QDialog::accept();
 }

@@ -1,6 +1,6 @@
 // The player dialog of a network game's start: the player's name, whether a
 // caller plays the host's side, and the session's password, which every joiner
-// must know.
+// must know: a host's dialog does not close on OK without one.
 #pragma once
 
 #include <QCheckBox>
@@ -21,7 +21,10 @@ public:
     bool SameSideAsHost() const { return _sameSide->isChecked(); }
     std::string Password() const { return _password->text().toStdString(); }
 
+    void accept() override;
+
 private:
+    bool _host;
     QLineEdit* _name;
     QCheckBox* _sameSide;
     QLineEdit* _password;

@@ -6,11 +6,11 @@
 namespace {
 
 // The pictures of the players' numbers: cell k shows k, in cells 18 pixels
-// wide and 12 high, white where nothing is drawn.
+// wide and 12 high, white where nothing is drawn. The players' lists show them too.
 QImage NumberStrip()
 {
     constexpr int cells = 33;
-    QImage strip(PlayerTree::CellWidth * cells, 12, QImage::Format_RGB32);
+    QImage strip(PlayerTree::CellWidth * cells, PlayerTree::CellHeight, QImage::Format_RGB32);
     strip.fill(Qt::white);
     QPainter painter(&strip);
     QFont font = painter.font();
@@ -18,8 +18,8 @@ QImage NumberStrip()
     painter.setFont(font);
     painter.setPen(Qt::darkBlue);
     for (int k = 1; k < cells; ++k)
-        painter.drawText(QRect(PlayerTree::CellWidth * k, 0, PlayerTree::CellWidth, 12), Qt::AlignCenter,
-                         QString::number(k));
+        painter.drawText(QRect(PlayerTree::CellWidth * k, 0, PlayerTree::CellWidth, PlayerTree::CellHeight),
+                         Qt::AlignCenter, QString::number(k));
     return strip;
 }
 

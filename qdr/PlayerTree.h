@@ -14,6 +14,7 @@ public:
     // organisation, -1 for none.
     using HolderOf = std::function<int(const Item& item)>;
     static constexpr int CellWidth = 18;
+    static constexpr int CellHeight = 12;
 
     PlayerTree(const Forces& engine, HolderOf holderOf, QWidget* parent = nullptr);
 

@@ -2,6 +2,7 @@
 #include "ProgramAccel.h"
 
 #include "CommandRegistry.h"
+#include "KeypadAccelerators.h"
 
 #include <QAction>
 
@@ -92,6 +93,38 @@ constexpr Accelerator Alternates[] = {
     {CtrlShift, Qt::Key_F12, 1506},
 };
 
+// The cursor keys the keypad sends with NumLock off, each with the digit printed
+// beside it.
+struct CursorDigit {
+    Qt::Key cursor;
+    Qt::Key digit;
+};
+constexpr CursorDigit NumLockOff[] = {
+    {Qt::Key_Insert, Qt::Key_0}, {Qt::Key_End, Qt::Key_1},    {Qt::Key_Down, Qt::Key_2},  {Qt::Key_PageDown, Qt::Key_3},
+    {Qt::Key_Left, Qt::Key_4},   {Qt::Key_Clear, Qt::Key_5},  {Qt::Key_Right, Qt::Key_6}, {Qt::Key_Home, Qt::Key_7},
+    {Qt::Key_Up, Qt::Key_8},     {Qt::Key_PageUp, Qt::Key_9},
+};
+
+Qt::Key KeypadDigit(Qt::Key key)
+{
+    for (const CursorDigit& pair : NumLockOff) {
+        if (pair.cursor == key) {
+            return pair.digit;
+        }
+    }
+    return key;
+}
+
+unsigned KeypadRow(std::span<const Accelerator> table, Qt::Key key, Qt::KeyboardModifiers held)
+{
+    for (const Accelerator& row : table) {
+        if ((row.modifiers & Pad) && row.key == key && (row.modifiers & ~Pad) == held) {
+            return row.id;
+        }
+    }
+    return 0;
+}
+
 void AddKeys(CommandRegistry& commands, std::span<const Accelerator> table)
 {
     for (const Accelerator& row : table) {
@@ -113,8 +146,20 @@ void AddKeys(CommandRegistry& commands, std::span<const Accelerator> table)
 std::span<const Accelerator> ProgramAccel() { return Table; }
 std::span<const Accelerator> AlternateAccel() { return Alternates; }
 
-void LoadAccelerators(CommandRegistry& commands)
+unsigned KeypadCommand(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!(modifiers & Pad)) {
+        return 0;
+    }
+    const Qt::KeyboardModifiers held = modifiers & ~(Pad | Qt::GroupSwitchModifier);
+    const Qt::Key digit = KeypadDigit(key);
+    const unsigned id = KeypadRow(Table, digit, held);
+    return id != 0 ? id : KeypadRow(Alternates, digit, held);
+}
+
+void LoadAccelerators(QWidget& window, CommandRegistry& commands)
 {
     AddKeys(commands, Table);
     AddKeys(commands, Alternates);
+    new KeypadAccelerators(window, commands);
 }

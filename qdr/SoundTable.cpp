@@ -1,11 +1,14 @@
 // The sound table and its reader.
 #include "SoundTable.h"
 
+#include "Auxiliary.h"
+#include "DataFileOpener.h"
 #include "Logging.h"
+#include "XCString.h"
 
 #include <algorithm>
-#include <fstream>
 #include <locale>
+#include <memory>
 
 namespace {
 
@@ -36,16 +39,25 @@ SoundTable::SoundTable()
     _letters.fill(NoLetter);
 }
 
-SoundTable::SoundTable(const char* fileName) : SoundTable()
+SoundTable::SoundTable(const std::string& folder, const char* name) : SoundTable()
 {
-    std::ifstream in(fileName ? fileName : "", std::ios::binary);
+    std::string path;
+    std::string error;
+    std::unique_ptr<std::istream> in;
+    if (ResolveGameFile(XCString(folder.c_str()), name, path, error)) {
+        if (!FileExists(path))
+            return;
+        in = OpenDataFile(path, "sound table", error);
+    }
     if (!in) {
+        logit(LogErrorAndEngine, false, SeverityWarning, 1031, __FILE__, __LINE__, __func__,
+              "%s; the sounds keep their defaults", error.c_str());
         return;
     }
-    const int read = Read(in);
+    const int read = Read(*in);
     if (read < FieldCount) {
         logit(LogErrorAndEngine, false, SeverityWarning, 1031, __FILE__, __LINE__, __func__,
-              "%s: field %d cannot be read; it and the later fields keep their defaults", fileName, read + 1);
+              "%s: field %d cannot be read; it and the later fields keep their defaults", path.c_str(), read + 1);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <istream>
+#include <string>
 
 class SoundTable {
 public:
@@ -18,9 +19,11 @@ public:
     // One weapon and explosion variant per letter, one melee variant each, no
     // movement sounds, no sound letters.
     SoundTable();
-    // The defaults, then the fields of the file; a missing or unreadable file keeps
-    // the defaults, and a damaged one is named in the error log.
-    explicit SoundTable(const char* fileName);
+    // The defaults, then the fields of the file name in the folder of the game's home, found
+    // and opened as every data file is (whatever the case of its name, only a regular file,
+    // never through a link out of the home). A missing file keeps the defaults; one that
+    // cannot be opened or is damaged keeps them too and is named in the error log.
+    SoundTable(const std::string& folder, const char* name);
 
     // Reads the whitespace-separated fields in their order; the first field that
     // cannot be read, and every later one, keeps its default. The number of fields

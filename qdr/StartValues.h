@@ -24,6 +24,3 @@ extern int _battleResult;
 // 1 a play-by-e-mail campaign battle was started, 2 its turn file is written,
 // else 0.
 extern int _pbemCampaignState;
-
-// The version the program reports and logs.
-inline constexpr const char* VersionText = "4.09.4";

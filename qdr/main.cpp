@@ -15,14 +15,26 @@
 namespace {
 
 const ToolDescription Game{"vellmoor",
-                           "usage: vellmoor [-e|-t|-h|-c] [-o FILE] [-k SIDE] [-f] [-l] [-s] [FILE]\n"
+                           "usage: vellmoor [-SWITCHES] [FILE]\n"
                            "  plays the battle FILE (a scenario of \"Scenarios\", or with -o a saved battle\n"
                            "  of \"Saves\"); without FILE it asks which scenario or saved battle to play\n"
                            "  (\"Prompt for Scenario\" off: it opens on an empty map); run it in the\n"
                            "  game's home folder\n"
-                           "  -e plays by e-mail, -t hot seat, -h hosts and -c joins a network game\n"
-                           "  --help  shows this text; --version shows the version\n"
+                           "  switches are letters after one minus sign, each alone or together (-ho):\n"
+                           "  -h       HOSTS A NETWORK GAME: it is no request for help (that is --help)\n"
+                           "  -c       joins a network game; -e plays by e-mail; -t plays hot seat\n"
+                           "  -o       FILE is a saved battle of \"Saves\", not a scenario\n"
+                           "  -k SIDE  one battle of a campaign, SIDE 0 French or 1 Allies (the campaign\n"
+                           "           launcher's switch: the launcher \"zv_start\" starts again at exit)\n"
+                           "  -f       starts the launcher again at exit\n"
+                           "  -l       no mode and no question at start-up\n"
+                           "  -s       opens the manual \"Getting Started\" with the window\n"
+                           "  --help   shows this text; --version shows the version\n"
                            "\nexit codes: 0 done, 1 the battle was refused, 2 a wrong command line\n"};
+
+// Said on the error output whenever the game starts as a network host, since -h means help
+// to most programs.
+constexpr const char* HostNote = "vellmoor: -h hosts a network game (the help is vellmoor --help)\n";
 
 // The long options alone: a short switch group such as "-h" (host a network game) belongs to
 // the game's own grammar, never to the help.
@@ -67,6 +79,8 @@ int main(int argc, char** argv)
         return *answered;
     if (HasLongOption(argc, argv))
         return WrongCommandLine(Game, "the command line is not understood", std::cerr);
+    if (ParseCommandLine(JoinArguments(argc, argv)).startMode == 1)
+        std::cerr << HostNote;
     if (const std::optional<std::string> refused = RefusedStartFile(argc, argv))
         return RefusedFile(Game, *refused, std::cerr);
     return Application(argc, argv).Run();

@@ -358,6 +358,10 @@ private:
     bool Turn(int x, int y, const int positions[], int count, int steps);
     // The threat check of a formation-type change, then the undo snapshot when all passed.
     void CheckThreatAndSave(int x, int y, const int positions[], int count, XCString& report);
+    // The records of the hex in good order, before a change that may make its formations clash.
+    std::vector<const UnitState*> InOrder(int x, int y) const;
+    // A line for each of those records that the change left disordered by a clash.
+    void ReportClash(int x, int y, const std::vector<const UnitState*>& inOrder, XCString& report) const;
     XCString& ChangeStackOrder(XCString& out, int x, int y, const int positions[], int count, bool toTop);
     XCString& ChangePlaceInHex(XCString& out, int x, int y, const int positions[], int count, bool front);
     bool ObstructedStep(int fromX, int fromY, int toX, int toY) const;

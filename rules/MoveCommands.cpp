@@ -74,13 +74,37 @@ void Move::CheckThreatAndSave(int x, int y, const int positions[], int count, XC
         SaveHex(x, y);
 }
 
+std::vector<const UnitState*> Move::InOrder(int x, int y) const
+{
+    std::vector<const UnitState*> inOrder;
+    for (const UnitState* record : HexRecords(x, y))
+        if (!Record::IsDisordered(*record) && !Record::IsRouted(*record))
+            inOrder.push_back(record);
+    return inOrder;
+}
+
+void Move::ReportClash(int x, int y, const std::vector<const UnitState*>& inOrder, XCString& report) const
+{
+    // Line with column or square disorders every formed unit of the hex, those the change
+    // left alone too: the player is told why.
+    if (!HexHasClash(x, y))
+        return;
+    for (const UnitState* record : inOrder)
+        if (Record::IsDisordered(*record)) {
+            report += record->item->Name();
+            report += " became disordered by the clash of formations in its hex\n";
+        }
+}
+
 bool Move::ChangeFormation(int x, int y, const int positions[], int count, XCString& report)
 {
     if (!CanChangeFormation(x, y, positions, count))
         return false;
     CheckThreatAndSave(x, y, positions, count, report);
     ChargeFormationCost(x, y, positions, count);
+    const std::vector<const UnitState*> inOrder = InOrder(x, y);
     ToggleColumn(x, y, positions, count);
+    ReportClash(x, y, inOrder, report);
     return true;
 }
 
@@ -91,7 +115,9 @@ bool Move::ChangeSquare(int x, int y, const int positions[], int count, XCString
     CheckThreatAndSave(x, y, positions, count, report);
     // Charged on the units not in square before and after the change: each pays once.
     ChargeSquareCost(x, y, positions, count);
+    const std::vector<const UnitState*> inOrder = InOrder(x, y);
     ToggleSquare(x, y, positions, count);
+    ReportClash(x, y, inOrder, report);
     ChargeSquareCost(x, y, positions, count);
     return true;
 }
@@ -102,7 +128,11 @@ bool Move::ChangeExtendedLine(int x, int y, const int positions[], int count, He
         return false;
     CheckThreatAndSave(x, y, positions, count, report);
     ChargeExtendedLineCost(x, y, positions, count);
+    const bool extends = !(flank == HexPos(-1, -1));
+    const std::vector<const UnitState*> inOrder = extends ? InOrder(flank.x, flank.y) : std::vector<const UnitState*>{};
     ToggleExtendedLine(x, y, positions, count, flank);
+    if (extends)
+        ReportClash(flank.x, flank.y, inOrder, report);
     return true;
 }
 

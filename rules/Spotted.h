@@ -11,7 +11,9 @@
 #include "XCList.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class Spotted : public Sight {
@@ -106,10 +108,37 @@ private:
         // The hex that blocked the last line to it that was blocked.
         SightBlockers::Kept blocker;
     };
-    // Spotting both ways between (x, y) of side a and the watched hexes within the radius.
+    // What a recompute spots from and to, both in column order (rows ascending in each).
+    struct RecomputeHexes {
+        std::vector<HexPos> own;
+        std::vector<Watched> watched;
+        // The first watched hex of each column, then the count of them.
+        std::vector<std::size_t> columnStarts;
+        // The watched hexes of column x from row y0 to row y1.
+        std::span<Watched> InColumn(int x, int y0, int y1);
+    };
+    // A hex of side a being recomputed, with what it holds.
+    struct OwnHex {
+        LineEnd from;
+        bool spot;
+        bool weak;
+        bool unmarkedFixed;
+        // The enemy's level of it.
+        std::int32_t* seenByEnemy;
+        int visibility;
+    };
+    // Clears both maps and gathers the hexes of a recompute for side a; side b's hexes get
+    // level 1 on its map.
+    RecomputeHexes GatherRecomputeHexes(int side);
+    // Side a's level of (x, y) and what it holds; the blockers are aimed from its centre.
+    OwnHex BeginOwnHex(HexPos hex, int side, SightBlockers& blockers);
+    // Spotting both ways between own, a hex of side a, and w when it lies within the radius.
     // The blockers are hexes that blocked earlier lines from this hex or the ones before (a
     // line well inside a blocking hex is blocked, wherever it starts).
-    void RecomputeHex(int x, int y, int side, std::vector<Watched>& watched, int radius, SightBlockers& blockers);
+    void SpotPair(OwnHex& own, Watched& w, int radius, SightBlockers& blockers);
+    // Whether w is in sight from own, the given distance apart; a blocked line's hex is kept
+    // with w and among the blockers.
+    bool InSight(const OwnHex& own, Watched& w, int distance, SightBlockers& blockers);
     // A hex within 2 of either end of the line that the line passes well inside blocks it
     // (ObstacleBlocksPassingLine); remembered takes one near the last end.
     bool BlockedNearAnEnd(const Segment& line, SightBlockers::Kept& remembered);

@@ -16,33 +16,59 @@ void Spotted::RecomputeAll()
     const int side = _side;
     if (side != 0 && side != 1)
         return;
+    const bool spotting = SetSpottingPass(true);
+    RecomputeHexes hexes = GatherRecomputeHexes(side);
+    const int radius = std::max(RecomputeRadius, CurrentVisibility());
+    // Own hexes come column by column, each near the one before, whose blockers mostly
+    // serve it too. Each weighs only the watched hexes of the square around it, in the
+    // order of the columns.
+    SightBlockers blockers;
+    for (const HexPos& hex : hexes.own) {
+        OwnHex own = BeginOwnHex(hex, side, blockers);
+        int x0, x1, y0, y1;
+        ClampRange(hex.x, hex.y, radius, x0, x1, y0, y1);
+        for (int x = x0; x <= x1; ++x)
+            for (Watched& w : hexes.InColumn(x, y0, y1))
+                SpotPair(own, w, radius, blockers);
+    }
+    SetSpottingPass(spotting);
+}
+
+Spotted::RecomputeHexes Spotted::GatherRecomputeHexes(int side)
+{
     const int enemy = OtherSide(side);
     ClearSpotted();
-    const std::size_t hexes = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height());
-    _obstacles.resize(hexes);
-    _obstacleRead.assign(hexes, 0);
-    const bool spotting = SetSpottingPass(true);
-    std::vector<HexPos> own;
-    std::vector<Watched> watched;
-    for (int x = 0; x < Width(); ++x)
+    const std::size_t hexCount = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height());
+    _obstacles.resize(hexCount);
+    _obstacleRead.assign(hexCount, 0);
+    RecomputeHexes hexes;
+    hexes.columnStarts.reserve(static_cast<std::size_t>(Width()) + 1);
+    for (int x = 0; x < Width(); ++x) {
+        hexes.columnStarts.push_back(hexes.watched.size());
         for (int y = 0; y < Height(); ++y) {
             const int hexSide = SideOfHex(x, y);
             const bool abandonedGuns = OnlyUncrewedGuns(x, y);
             if (hexSide == enemy && !abandonedGuns)
                 _spotted[enemy][x][y] = Seen;
             if (hexSide == enemy || (hexSide == side && abandonedGuns))
-                watched.push_back({LineEndAt(x, y), hexSide == enemy, HexHasSpotter(x, y, false),
-                                   HexHasSpotter(x, y, true), &_spotted[side][x][y], SightBlockers::Kept{}});
+                hexes.watched.push_back({LineEndAt(x, y), hexSide == enemy, HexHasSpotter(x, y, false),
+                                         HexHasSpotter(x, y, true), &_spotted[side][x][y], SightBlockers::Kept{}});
             if (hexSide == side)
-                own.emplace_back(x, y);
+                hexes.own.emplace_back(x, y);
         }
-    const int radius = std::max(RecomputeRadius, CurrentVisibility());
-    // Own hexes come column by column, each near the one before, whose blockers mostly
-    // serve it too.
-    SightBlockers blockers;
-    for (const HexPos& hex : own)
-        RecomputeHex(hex.x, hex.y, side, watched, radius, blockers);
-    SetSpottingPass(spotting);
+    }
+    hexes.columnStarts.push_back(hexes.watched.size());
+    return hexes;
+}
+
+std::span<Spotted::Watched> Spotted::RecomputeHexes::InColumn(int x, int y0, int y1)
+{
+    const auto column = watched.begin();
+    const auto begin = column + static_cast<std::ptrdiff_t>(columnStarts[static_cast<std::size_t>(x)]);
+    const auto end = column + static_cast<std::ptrdiff_t>(columnStarts[static_cast<std::size_t>(x) + 1]);
+    const auto first = std::partition_point(begin, end, [y0](const Watched& w) { return w.end.hex.y < y0; });
+    const auto last = std::partition_point(first, end, [y1](const Watched& w) { return w.end.hex.y <= y1; });
+    return {first, last};
 }
 
 const Sight::Obstacle& Spotted::KnownObstacleAt(int x, int y)
@@ -90,83 +116,90 @@ bool Spotted::BlockedNearAnEnd(const Segment& line, SightBlockers::Kept& remembe
            nearEnd(last, back, false, true);
 }
 
-void Spotted::RecomputeHex(int x, int y, int side, std::vector<Watched>& watched, int radius, SightBlockers& blockers)
+Spotted::OwnHex Spotted::BeginOwnHex(HexPos hex, int side, SightBlockers& blockers)
 {
-    const int enemy = OtherSide(side);
-    const bool spot = HexHasSpotter(x, y, false);
-    const bool weak = HexHasSpotter(x, y, true);
-    if (!OnlyUncrewedGuns(x, y))
-        _spotted[side][x][y] = Seen;
-    std::int32_t& seenByEnemy = _spotted[enemy][x][y];
-    bool unmarkedFixed = HasUnmarkedFixedUnit(x, y);
+    if (!OnlyUncrewedGuns(hex.x, hex.y))
+        _spotted[side][hex.x][hex.y] = Seen;
+    const OwnHex own{LineEndAt(hex.x, hex.y),
+                     HexHasSpotter(hex.x, hex.y, false),
+                     HexHasSpotter(hex.x, hex.y, true),
+                     HasUnmarkedFixedUnit(hex.x, hex.y),
+                     &_spotted[OtherSide(side)][hex.x][hex.y],
+                     CurrentVisibility()};
+    blockers.Aim(own.from.cx, own.from.cy);
+    return own;
+}
+
+bool Spotted::InSight(const OwnHex& own, Watched& w, int distance, SightBlockers& blockers)
+{
     // Most lines that end unseen pass one of the blockers, which answers without a walk.
     // Both ends and every blocking hex are on the map, the lines within the visibility and
     // the units of the blocking hexes as they were found, as ObstacleBlocksPassingLine asks.
-    const int visibility = CurrentVisibility();
-    const LineEnd from = LineEndAt(x, y);
-    blockers.Aim(from.cx, from.cy);
-    const auto inSight = [&](Watched& w, int distance) {
-        if (distance > visibility)
-            return false;
-        const Segment line = SegmentBetween(from, w.end, distance);
-        const auto blocks = [&](const SightBlockers::Kept& z) {
-            return ObstacleBlocksPassingLine(line, z.hex, z.obstacle);
-        };
-        if (blockers.AnyBlocks(line, blocks, w.blocker, [&] { return BlockedNearAnEnd(line, w.blocker); }))
-            return false;
-        if (LineOfSight(x, y, w.end.hex.x, w.end.hex.y, false))
-            return true;
-        const HexPos z = _blockingHex;
-        if (z == HexPos(-1, -1))
-            return false;
-        w.blocker = SightBlockers::At(z, KnownObstacleAt(z.x, z.y));
-        if (!blockers.Contains(z))
-            blockers.Add(w.blocker);
+    if (distance > own.visibility)
         return false;
+    const Segment line = SegmentBetween(own.from, w.end, distance);
+    const auto blocks = [&](const SightBlockers::Kept& z) {
+        return ObstacleBlocksPassingLine(line, z.hex, z.obstacle);
     };
+    if (blockers.AnyBlocks(line, blocks, w.blocker, [&] { return BlockedNearAnEnd(line, w.blocker); }))
+        return false;
+    const HexPos from = own.from.hex;
+    if (LineOfSight(from.x, from.y, w.end.hex.x, w.end.hex.y, false))
+        return true;
+    const HexPos z = _blockingHex;
+    if (z == HexPos(-1, -1))
+        return false;
+    w.blocker = SightBlockers::At(z, KnownObstacleAt(z.x, z.y));
+    if (!blockers.Contains(z))
+        blockers.Add(w.blocker);
+    return false;
+}
+
+void Spotted::SpotPair(OwnHex& own, Watched& w, int radius, SightBlockers& blockers)
+{
+    const bool fixedToMark = w.enemy && own.unmarkedFixed;
+    const bool hSpots = w.spotter;
+    const bool hWeak = w.weakSpotter;
+    std::int32_t& seenByEnemy = *own.seenByEnemy;
+    std::int32_t& seenBySide = *w.seenBySide;
+    // Most pairs have had all their effects: they need not even the distance.
+    const bool mayLearn = fixedToMark || (hSpots ? seenByEnemy != Seen : hWeak && seenByEnemy == NotSeen) ||
+                          (own.spot ? seenBySide != Seen : own.weak && seenBySide == NotSeen);
+    if (!mayLearn)
+        return;
+    const HexPos p = own.from.hex;
+    const HexPos h = w.end.hex;
+    const int distance = HexDistance(p.x, p.y, h.x, h.y);
+    if (distance > radius)
+        return;
+    const bool enemyLearns = hSpots ? seenByEnemy != Seen || (fixedToMark && distance <= FixedSeenRange)
+                                    : hWeak && distance <= CloseSpotRange && seenByEnemy == NotSeen;
+    const bool sideLearns =
+        own.spot ? seenBySide != Seen : own.weak && distance <= CloseSpotRange && seenBySide == NotSeen;
+    const bool markedOutOfSight = fixedToMark && distance <= FixedNearRange;
+    if (!enemyLearns && !sideLearns && !markedOutOfSight)
+        return;
     const auto markFixed = [&] {
-        MarkFixedUntilSpotted(x, y);
-        unmarkedFixed = false;
+        MarkFixedUntilSpotted(p.x, p.y);
+        own.unmarkedFixed = false;
     };
-    for (Watched& w : watched) {
-        const HexPos h = w.end.hex;
-        const bool enemyHex = w.enemy;
-        const bool fixedToMark = enemyHex && unmarkedFixed;
-        const bool hSpots = w.spotter;
-        const bool hWeak = w.weakSpotter;
-        std::int32_t& seenBySide = *w.seenBySide;
-        // Most pairs have had all their effects: they need not even the distance.
-        const bool mayLearn = fixedToMark || (hSpots ? seenByEnemy != Seen : hWeak && seenByEnemy == NotSeen) ||
-                              (spot ? seenBySide != Seen : weak && seenBySide == NotSeen);
-        if (!mayLearn)
-            continue;
-        const int distance = HexDistance(x, y, h.x, h.y);
-        if (distance > radius)
-            continue;
-        const bool enemyLearns = hSpots ? seenByEnemy != Seen || (fixedToMark && distance <= FixedSeenRange)
-                                        : hWeak && distance <= CloseSpotRange && seenByEnemy == NotSeen;
-        const bool sideLearns = spot ? seenBySide != Seen : weak && distance <= CloseSpotRange && seenBySide == NotSeen;
-        const bool markedOutOfSight = fixedToMark && distance <= FixedNearRange;
-        if (!enemyLearns && !sideLearns && !markedOutOfSight)
-            continue;
-        if (!inSight(w, distance)) {
-            if (markedOutOfSight)
-                markFixed();
-            _blockingHex = HexPos(-1, -1);
-            continue;
-        }
-        if (hSpots) {
-            seenByEnemy = Seen;
-            if (enemyHex && distance <= FixedSeenRange)
-                markFixed();
-        } else if (hWeak && distance <= CloseSpotRange && seenByEnemy == NotSeen) {
-            seenByEnemy = Contact;
-        }
-        if (spot)
-            seenBySide = Seen;
-        else if (weak && distance <= CloseSpotRange && seenBySide == NotSeen)
-            seenBySide = Contact;
+    if (!InSight(own, w, distance, blockers)) {
+        if (markedOutOfSight)
+            markFixed();
+        _blockingHex = HexPos(-1, -1);
+        return;
     }
+    if (hSpots) {
+        seenByEnemy = Seen;
+        if (w.enemy && distance <= FixedSeenRange)
+            markFixed();
+    } else if (hWeak && distance <= CloseSpotRange && seenByEnemy == NotSeen) {
+        seenByEnemy = Contact;
+    }
+    if (own.spot)
+        seenBySide = Seen;
+    else if (own.weak && distance <= CloseSpotRange && seenBySide == NotSeen)
+        seenBySide = Contact;
 }
 
 void Spotted::RecomputeAndListChanges(XCList<HexPos>& list)

@@ -10,10 +10,12 @@ mode=${1:-}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # libclang-rt-dev is the sanitizer and fuzzer run-time of Debian's default clang, whatever its version.
+# xpdf shows the manuals: it takes a named destination on its command line, so each dialog's
+# Help button opens the user's manual at the dialog's section.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-multimedia-dev libgl-dev libssl-dev clang libclang-rt-dev sox libcli11-dev
           clang-format-14 fonts-liberation xvfb xauth xdotool imagemagick groff poppler-utils ffmpeg
-          gstreamer1.0-plugins-good lld)
+          gstreamer1.0-plugins-good lld xpdf)
 
 install_missing() {
   local missing=()
@@ -46,14 +48,15 @@ configure_and_build() {
 # Its committed corpus, fuzz/corpus/NAME (inputs that once crashed it among them), is replayed too.
 fuzz_targets=("FuzzMap:map" "FuzzOrderOfBattle:oob" "FuzzBattle:scn btl" "FuzzParameters:par"
               "FuzzAIRecords:ai" "FuzzWaveFile:wav" "FuzzDecrypt:" "FuzzBmp:bmp"
-              "FuzzMessage:" "FuzzRecord:btr btx" "FuzzPeerFrame:" "FuzzPbemFile:bte btt"
+              "FuzzMessage:" "FuzzBattleMessage:" "FuzzRecord:btr btx" "FuzzPeerFrame:" "FuzzPeerHandshake:"
+              "FuzzPbemFile:bte btt" "FuzzSignedPbemFile:" "FuzzSealedPbemTurn:scn btl"
               "FuzzSoundTable:dat" "FuzzStartFileDetails:scn btl")
 fuzz_dir="$here/build/fuzz"
 # The short search of the test command: a fixed seed and a fixed number of inputs per target,
 # so that it fails only for a reason. Slow targets get fewer inputs.
 fuzz_seed=1813
 fuzz_default_runs=10000
-declare -A fuzz_runs=([FuzzBattle]=2000 [FuzzWaveFile]=2000)
+declare -A fuzz_runs=([FuzzBattle]=2000 [FuzzWaveFile]=2000 [FuzzBattleMessage]=2000 [FuzzSealedPbemTurn]=2000)
 
 build_fuzzers() {
   local names=() entry

@@ -488,10 +488,12 @@ void ForcesDraw::SetUnitFlags(bool on)
     Redraw3D();
 }
 
-void ForcesDraw::SetUnits2D(int style)
+void ForcesDraw::SetUnits2D(int style, bool firstRun)
 {
     _units2D = std::clamp(style, 0, 2);
-    RedrawAll();
+    if (!firstRun) {
+        RedrawAll();
+    }
 }
 
 void ForcesDraw::ToggleObjectives()

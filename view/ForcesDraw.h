@@ -58,7 +58,8 @@ public:
     void SetAltOutline(bool on);
     void SetUnitBases(bool on);
     void SetUnitFlags(bool on);
-    void SetUnits2D(int style);
+    // The style clamped into 0 .. 2; the first run of the option's callback stores it only.
+    void SetUnits2D(int style, bool firstRun = false);
     void ToggleObjectives();
     void ToggleAIOrders();
     void ToggleUnits();

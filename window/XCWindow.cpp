@@ -1,9 +1,11 @@
 // The document window's file flows.
 #include "XCWindow.h"
 
+#include "DataFileOpener.h"
 #include "FileDialogService.h"
 #include "MessageBox.h"
 #include "SafeFileWrite.h"
+#include "TextHelpers.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -84,6 +86,8 @@ void XCWindow::GetOpenParams(XCFileDialogParams&) {}
 
 void XCWindow::GetSaveParams(XCFileDialogParams&) {}
 
+void XCWindow::DocumentWritten() {}
+
 void XCWindow::New()
 {
     if (!CanClose()) {
@@ -115,14 +119,16 @@ bool XCWindow::ReadFile()
     // a Save never writes a half-read document over the file that failed to read.
     std::ifstream in(_filePath, _binary ? std::ios::in | std::ios::binary : std::ios::in);
     if (!in) {
+        const std::string cause = OpenFailureOf(_filePath, "file");
         _filePath = _documentPath;
-        ShowFileError("Unable to open file", ReadErrorCaption);
+        ShowFileError(WithCause("Unable to open file", cause).c_str(), ReadErrorCaption);
         return false;
     }
     in.imbue(std::locale::classic());
     if (!ReadDocument(in, _filePath.c_str())) {
+        const std::string cause = ReadFailure(_filePath);
         _filePath = _documentPath;
-        ShowFileError("Error reading file", ReadErrorCaption);
+        ShowFileError(WithCause("Error reading file", cause).c_str(), ReadErrorCaption);
         return false;
     }
     _documentPath = _filePath;
@@ -136,7 +142,8 @@ bool XCWindow::WriteFile()
     // complete, so a failed write never costs the earlier save.
     const QFileInfo target(QString::fromStdString(_filePath));
     if (!QFileInfo(target.absolutePath()).isDir()) {
-        ShowFileError("Unable to open file", WriteErrorCaption);
+        ShowFileError("Unable to open file", WriteErrorCaption,
+                      _filePath + ": there is no folder " + target.absolutePath().toStdString());
         return false;
     }
     bool opened = false;
@@ -146,24 +153,22 @@ bool XCWindow::WriteFile()
         _filePath,
         [&](std::ostream& out) {
             opened = true;
-            written = WriteDocument(out);
+            // A write that fails only as the text reaches the disk (a full disk) is a failed write too.
+            written = WriteDocument(out) && out.flush() && !out.fail();
             return written;
         },
         error);
     if (!opened) {
-        ShowFileError("Unable to open file", WriteErrorCaption);
+        ShowFileError("Unable to open file", WriteErrorCaption, error);
         return false;
     }
-    if (!written) {
-        ShowFileError("Error writing file", WriteErrorCaption);
-        return false;
-    }
-    if (!saved) {
-        ShowFileError("Error closing file", WriteErrorCaption);
+    if (!written || !saved) {
+        ShowFileError(written ? "Error closing file" : "Error writing file", WriteErrorCaption, error);
         return false;
     }
     _documentPath = _filePath;
     _modified = false;
+    DocumentWritten();
     return true;
 }
 
@@ -221,7 +226,13 @@ bool XCWindow::DocumentFolderWritable() const
     return folder.isDir() && folder.isWritable();
 }
 
-void XCWindow::ShowFileError(const char* text, const char* caption)
+std::string XCWindow::ReadFailure(const std::string& path) const
 {
-    MessageBoxX(text, caption, BoxOk | BoxIconWarning);
+    return path + ": the file does not hold a document this window reads";
+}
+
+void XCWindow::ShowFileError(const char* text, const char* caption, const std::string& why)
+{
+    const std::string shown = why.empty() ? std::string(text) : std::string(text) + "\n" + why;
+    MessageBoxX(shown.c_str(), caption, BoxOk | BoxIconWarning);
 }

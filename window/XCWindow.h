@@ -33,9 +33,14 @@ public:
     // Read the document from the opened stream of the file at path / write it.
     virtual bool ReadDocument(std::istream& in, const char* path);
     virtual bool WriteDocument(std::ostream& out);
+    // The file and what was wrong with it when the last ReadDocument of the file at path
+    // failed, for the error box.
+    virtual std::string ReadFailure(const std::string& path) const;
     // Fill in the parameters of the open dialog / of the save dialog and of Save.
     virtual void GetOpenParams(XCFileDialogParams& params);
     virtual void GetSaveParams(XCFileDialogParams& params);
+    // Called once the written document stands whole under its name.
+    virtual void DocumentWritten();
 
     // Clears the document when CanClose allows.
     void New();
@@ -67,7 +72,8 @@ private:
     std::string ChooseFile(FileDialogRequest::Kind kind);
     // Whether the document can be saved where it lives (its file's folder, else ".").
     bool DocumentFolderWritable() const;
-    void ShowFileError(const char* text, const char* caption);
+    // The box of a failed read or write: the text, then why on a line of its own when known.
+    void ShowFileError(const char* text, const char* caption, const std::string& why = {});
 
     bool _modified = false;
     std::string _filePath;

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -265,11 +266,23 @@ public:
 
     // ---- Message texts (ForcesMessageTexts.cpp); each is read whole or not at all ----
 
-    bool ReadHexState(std::istream& in, HexPos hex, bool takeSpotted);
+    // The artillery ammunition of each nation slot and the casualty totals of each arm and
+    // side, as a message of them holds them.
+    struct AmmoAndLosses {
+        std::array<std::int32_t, NationSlotCount> ammunition{};
+        std::array<SidePair, 4> losses{};
+    };
+    // What a reader asks before it replaces the battle's data with what it read: true when
+    // the new data may stand. A refusal leaves the battle as it was, and the read fails.
+    using HexUnitsCheck = std::function<bool(HexPos hex, const XCList<UnitState>& now, const XCList<UnitState>& read)>;
+    using CasualtiesCheck = std::function<bool(const XCList<LeaderCasualty>& now, const XCList<LeaderCasualty>& read)>;
+    using AmmoAndLossesCheck = std::function<bool(const AmmoAndLosses& now, const AmmoAndLosses& read)>;
+
+    bool ReadHexState(std::istream& in, HexPos hex, bool takeSpotted, const HexUnitsCheck& check = {});
     void WriteHexState(std::ostream& out, HexPos hex) const;
-    bool ReadLeaderCasualties(std::istream& in);
+    bool ReadLeaderCasualties(std::istream& in, const CasualtiesCheck& check = {});
     void WriteLeaderCasualties(std::ostream& out) const;
-    bool ReadAmmoAndLosses(std::istream& in);
+    bool ReadAmmoAndLosses(std::istream& in, const AmmoAndLossesCheck& check = {});
     void WriteAmmoAndLosses(std::ostream& out) const;
 
     // ---- Members that the windows and the tools read ----
@@ -407,6 +420,8 @@ protected:
 private:
     // SideOfHex of a hex that holds units.
     int SideOfOccupiedHex(int x, int y) const;
+    // The casualty totals of the file version in force, into losses; false when they do not read.
+    bool ReadLossTotals(std::istream& in, std::array<SidePair, 4>& losses) const;
     // Frees every grid; none may be used until AllocateGrids runs again.
     void FreeGrids();
     // Keeps the first min(count, n) scripts and adds empty, unnamed ones up to n (at least 1).

@@ -528,14 +528,20 @@ void Forces::WriteHeader(std::ostream& out) const
                                 _autoFireRange[AutoFireOther][1], _autoFireRange[AutoFireArtillery][1]});
     out << '\n';
 }
-bool Forces::ReadLosses(std::istream& in)
+bool Forces::ReadLossTotals(std::istream& in, std::array<SidePair, 4>& losses) const
 {
-    std::array<SidePair, 4> losses{};
+    losses = {};
     const int arms = _version >= WagonVersion ? 4 : 3;
     for (int arm = 0; arm < arms; ++arm)
         for (int side = 0; side < 2; ++side)
             ReadIntRef(in, losses[arm][side]);
-    if (in.fail())
+    return !in.fail();
+}
+
+bool Forces::ReadLosses(std::istream& in)
+{
+    std::array<SidePair, 4> losses{};
+    if (!ReadLossTotals(in, losses))
         return false;
     _losses = losses;
     return true;

@@ -67,12 +67,12 @@ bool ReadHexStateText(const Forces& forces, std::istream& in, HexStateText& text
 
 } // namespace
 
-bool Forces::ReadHexState(std::istream& in, HexPos hex, bool takeSpotted)
+bool Forces::ReadHexState(std::istream& in, HexPos hex, bool takeSpotted, const HexUnitsCheck& check)
 {
     if (!IsOnMap(hex.x, hex.y))
         return false;
     HexStateText text;
-    if (!ReadHexStateText(*this, in, text))
+    if (!ReadHexStateText(*this, in, text) || (check && !check(hex, _hexUnits.At(hex.x, hex.y), text.units)))
         return false;
     // A damaged text changes nothing; a good one replaces the whole state of the hex.
     _hexUnits.At(hex.x, hex.y) = text.units;
@@ -111,7 +111,7 @@ void Forces::WriteHexState(std::ostream& out, HexPos hex) const
     RecordText::WriteInts(out, {_breastworks.At(hex.x, hex.y).Bits(), bridge.hexsides.Bits(), bridge.capacity});
 }
 
-bool Forces::ReadLeaderCasualties(std::istream& in)
+bool Forces::ReadLeaderCasualties(std::istream& in, const CasualtiesCheck& check)
 {
     int count = 0;
     ReadIntRef(in, count);
@@ -127,7 +127,9 @@ bool Forces::ReadLeaderCasualties(std::istream& in)
             return false;
         casualties.Append(casualty);
     }
-    // A damaged text leaves the earlier list in place.
+    // A damaged or refused text leaves the earlier list in place.
+    if (check && !check(_leaderCasualties, casualties))
+        return false;
     _leaderCasualties = casualties;
     return true;
 }
@@ -141,14 +143,17 @@ void Forces::WriteLeaderCasualties(std::ostream& out) const
     }
 }
 
-bool Forces::ReadAmmoAndLosses(std::istream& in)
+bool Forces::ReadAmmoAndLosses(std::istream& in, const AmmoAndLossesCheck& check)
 {
-    std::array<std::int32_t, NationSlotCount> ammunition{};
+    AmmoAndLosses read;
     for (int slot = 0; slot < _oob.SlotCount(); ++slot)
-        ReadIntRef(in, ammunition[slot]);
-    if (in.fail() || !ReadLosses(in))
+        ReadIntRef(in, read.ammunition[slot]);
+    if (in.fail() || !ReadLossTotals(in, read.losses))
         return false;
-    _artilleryAmmo = ammunition;
+    if (check && !check(AmmoAndLosses{_artilleryAmmo, _losses}, read))
+        return false;
+    _artilleryAmmo = read.ammunition;
+    _losses = read.losses;
     return true;
 }
 

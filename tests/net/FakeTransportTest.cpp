@@ -43,12 +43,14 @@ TEST_F(FakeNetwork, JoinsMessagesAndMigrationComeInTheTransportsOrder)
     ASSERT_TRUE(zoe.Send(PeerTransport::AllPlayers, "e3 1 Zoe"));
     ASSERT_TRUE(host.Send(3, "d1 3 Zoe"));
     EXPECT_FALSE(host.Send(9, "nobody"));
-    Settle(20);
+    ASSERT_TRUE(WaitFor([&] {
+        return Recorder(0).Events().size() == 3 && Recorder(1).Events().size() == 3 && Recorder(2).Events().size() == 3;
+    }));
     EXPECT_EQ(Recorder(0).Events(), (std::vector<std::string>{"joined 2 Bob", "joined 3 Zoe", "message 3"}));
     EXPECT_EQ(Recorder(1).Events(), (std::vector<std::string>{"joined 1 Ann", "joined 3 Zoe", "message 3"}));
     EXPECT_EQ(Recorder(2).Events(), (std::vector<std::string>{"joined 1 Ann", "joined 2 Bob", "message 1"}));
     host.Close();
-    Settle(20);
+    ASSERT_TRUE(WaitFor([&] { return Recorder(1).Events().size() == 5 && Recorder(2).Events().size() == 5; }));
     EXPECT_EQ(Recorder(1).Events().back(), "migrated 2 host");
     EXPECT_EQ(Recorder(1).Events()[3], "left 1 Ann");
     EXPECT_EQ(Recorder(2).Events().back(), "migrated 2 caller");
@@ -66,7 +68,7 @@ TEST_F(FakeNetwork, AWrongPasswordIsRefusedAndNothingArrivesAfterClose)
     FakeTransport& bob = Joined("Bob");
     host.Send(2, "A5");
     bob.Close();
-    Settle(20);
+    ASSERT_TRUE(WaitFor([&] { return Recorder(0).Events().size() == 2; }));
     EXPECT_TRUE(Recorder(2).Events().empty());
     EXPECT_EQ(Recorder(0).Events(), (std::vector<std::string>{"joined 2 Bob", "left 2 Bob"}));
 }

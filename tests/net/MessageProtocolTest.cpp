@@ -137,6 +137,20 @@ TEST(MessageProtocol, FieldsOutOfRangeOrMissingAreRefusedWithAReason)
         {"c2 0 hi", "side-only flag out of range"},
         {"p1", "unexpected fields"},
         {"D99999999999999999999", "missing position"},
+        // A number runs to a blank or the message's end; nothing follows a last number.
+        {"A 3X", "timer minutes runs on into other characters"},
+        {"A3 4", "unexpected bytes after the fields"},
+        {"C2 ", "unexpected bytes after the fields"},
+        {"D1x", "position runs on into other characters"},
+        {"a1 2X", "hex runs on into other characters"},
+        {"b1 2 30 junk", "unexpected bytes after the fields"},
+        {"i1 2 3 4", "unexpected bytes after the fields"},
+        {"j5X", "invalid player id"},
+        {"r1|", "arrival position runs on into other characters"},
+        {"y1 0 0", "unexpected bytes after the fields"},
+        {"c0 1hi", "host-side flag runs on into other characters"},
+        {"t0 3 1X\n1.2", "invalid path count"},
+        {"s0 X\n14\n", "no battle after the side"},
     };
     for (const auto& [text, reason] : rows) {
         const MessageParser::Result result = MessageParser::Parse(text, Battle());
@@ -170,29 +184,65 @@ TEST(MessageProtocol, NamesRunToTheLineEndAndHexesOfEngineDataAreCheckedToo)
 
 TEST(MessageAuthority, TheSenderIdDecidesWhoMaySendWhat)
 {
+    // Player 3 commands the side to move and player 5 plays on it; the host, 1, plays the
+    // other side.
     MessageAuthority::Session session;
     session.localId = 2;
     session.hostId = 1;
-    session.gameCommanders = {3};
+    session.gameCommanders = {3, 5};
     session.sideCommanders = {1, 3};
+    session.commanderToMove = 3;
     struct Case {
         std::string text;
         std::uint32_t sender;
+        std::uint32_t stateSender;
         bool allowed;
     };
     const Case cases[] = {
-        {"A5", 1, true},       {"A5", 3, false},          {"d1 2 Bob", 3, false},
-        {"t0 2 0", 4, false},  {"u1 2 Bob", 1, true},     {"y1 0", 4, false},
-        {"s0\nx", 3, false},   {"s0\nx", 1, true},        {"q", 3, false},
-        {"j3", 3, true},       {"j4", 3, false},          {"e4 0 Kai", 4, false},
-        {"k key", 3, true},    {"k key", 4, false},       {"g1 1 x", 3, true},
-        {"g1 1 x", 4, false},  {"x1 1 a 2 2 b", 1, true}, {"p", 4, false},
-        {"c0 0 hi", 4, true},  {"A5", 2, false},          {"z", 3, true},
-        {"B1 1 hi", 4, false},
+        {"A5", 1, 0, true},
+        {"A5", 3, 0, false},
+        {"d1 2 Bob", 3, 0, false},
+        {"t0 2 0", 4, 0, false},
+        {"u1 2 Bob", 1, 0, true},
+        {"y1 0", 4, 0, false},
+        {"s0\nx", 3, 0, false},
+        {"s0\nx", 1, 0, true},
+        {"q", 3, 0, false},
+        {"j3", 3, 0, true},
+        {"j4", 3, 0, false},
+        {"e4 0 Kai", 4, 0, false},
+        {"k key", 3, 0, true},
+        {"k key", 4, 0, false},
+        {"g1 1 x", 3, 0, true},
+        {"g1 1 x", 5, 0, true},
+        {"g1 1 x", 4, 0, false},
+        // Being host gives no say over the battle's course.
+        {"x1 1 a 2 2 b", 1, 0, false},
+        {"o1 1 x", 1, 0, false},
+        {"l0", 1, 0, false},
+        {"b1 1 -3", 1, 0, false},
+        // Only the host's whole battle is completed by its hexes, lists and releases.
+        {"h1 1 x", 1, 1, true},
+        {"w1", 1, 1, true},
+        {"o1 1 x", 1, 1, false},
+        {"h1 1 x", 5, 5, true},
+        {"h1 1 x", 4, 4, false},
+        // The phase's course is the commander's.
+        {"p", 3, 0, true},
+        {"p", 5, 0, false},
+        {"C1", 5, 0, false},
+        {"z", 3, 0, true},
+        {"z", 5, 0, false},
+        {"p", 4, 0, false},
+        {"c0 0 hi", 4, 0, true},
+        {"A5", 2, 0, false},
+        {"B1 1 hi", 4, 0, false},
+        {"B1 1 hi", 5, 0, true},
     };
     for (const Case& c : cases) {
         const MessageParser::Result parsed = MessageParser::Parse(c.text, Battle());
         ASSERT_EQ(parsed.status, MessageParser::Status::Ok) << c.text;
+        session.stateSender = c.stateSender;
         EXPECT_EQ(MessageAuthority::Refusal(parsed.message, c.sender, session).empty(), c.allowed)
             << c.text << " from " << c.sender;
     }

@@ -42,11 +42,6 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds)
     return RunEventsUntil(done, milliseconds);
 }
 
-void Settle(int milliseconds)
-{
-    WaitFor([] { return false; }, milliseconds);
-}
-
 PeerSettings LoopbackSettings()
 {
     EnsureApplication(); // before the first transport of a fixture is made
@@ -54,10 +49,13 @@ PeerSettings LoopbackSettings()
     settings.port = 0;
     settings.loopbackOnly = true;
     settings.keepAliveMs = 50;
-    settings.timeoutMs = 2500; // loose enough for a loaded machine
-    settings.handshakeMs = 1500;
-    settings.probeMs = 400;
-    settings.connectMs = 4000;
+    // Every limit holds on a small machine with every core busy: the waits of the tests end
+    // when their condition holds, not when a limit runs out. A test of a limit sets its own.
+    settings.timeoutMs = 15000;
+    settings.firstFrameMs = 15000;
+    settings.handshakeMs = 15000;
+    settings.probeMs = 15000; // FindHosts returns at the fourth answer or when nobody listens
+    settings.connectMs = 30000;
     return settings;
 }
 

@@ -15,10 +15,9 @@
 // Makes the application object on first use.
 void EnsureApplication();
 // Runs the event loop until done answers true or the time is up; answers done's last answer.
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
-// Runs the event loop for a while.
-void Settle(int milliseconds);
-// Settings for peers on 127.0.0.1 with system-chosen ports and short timings.
+// The bound is generous: it only stops a test that would hang.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 30000);
+// Settings for peers on 127.0.0.1 with system-chosen ports and limits that hold under load.
 PeerSettings LoopbackSettings();
 // A port that nothing listens on at the moment.
 quint16 UnusedPort();

@@ -1,5 +1,7 @@
-// The turn file: written and read back in every variant, its info line, key check, seed and
-// header search; a sealed file refuses every changed byte, dropped line and wrong key.
+// The turn file: written and read back in every variant, its info line, key check, seed,
+// digest and header search; a sealed file refuses every changed byte, dropped line and wrong
+// key, and a file past the caps is refused while it is read. The work files take a turn whole
+// or not at all.
 #include "PbemSideKey.h"
 #include "PbemTurnFile.h"
 #include "PbemWorkFiles.h"
@@ -263,5 +265,66 @@ TEST_F(PbemTurnFileTest, AReceivedTurnReachesTheWorkFilesOnlyWhenCommitted)
     EXPECT_FALSE(missing.Commit(first, error));
     EXPECT_EQ(work.LogLines(error), first.logLines);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "Saves"), {}), 2);
+
+    // The log cannot take its place (a folder holds its name): the state, renamed first, goes
+    // back, and nothing of the turn is left beside the work files.
+    const std::string stateBefore = TempHome::ReadFile(work.StatePath().string());
+    PbemTurn second = first;
+    second.stateLines = {"14", "Another battle"};
+    std::filesystem::remove(work.LogPath());
+    std::filesystem::create_directories(work.LogPath() / "inside");
+    EXPECT_FALSE(work.Commit(second, error));
+    EXPECT_EQ(error,
+              "Error writing the work files in " + (home.Path() / "Saves").string() + "; the earlier ones are kept");
+    EXPECT_EQ(TempHome::ReadFile(work.StatePath().string()), stateBefore);
+    EXPECT_TRUE(std::filesystem::is_directory(work.LogPath() / "inside"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / "Saves"), {}), 2);
+}
+
+TEST_F(PbemTurnFileTest, AFileBeyondTheCapsIsRefusedWhileItIsRead)
+{
+    const std::string header = "----- PEM Header -----\n0 0 -1 -1\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        // 20 MiB of line ends: refused at the two-millionth line, before the header is found.
+        {"line ends before the header", std::string(20u << 20, '\n') + header},
+        {"line ends in the state", header + std::string(20u << 20, '\n')},
+        // Long lines, each within the limit, past 64 MiB.
+        {"more bytes than a turn file holds", header +
+                                                  [] {
+                                                      std::string lines;
+                                                      const std::string line = std::string(8191, 'x') + "\n";
+                                                      while (lines.size() <= PbemTurnFile::MaxFileBytes)
+                                                          lines += line;
+                                                      return lines;
+                                                  }()},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(PbemTurnFile::Read(c.text, error)) << c.name;
+        EXPECT_EQ(error, "The turn file is larger than 64 MiB or longer than 2097152 lines") << c.name;
+    }
+}
+
+TEST_F(PbemTurnFileTest, TheDigestNamesTheTurnWhateverItsLineEndsAndEmailLines)
+{
+    const std::string file = Written(Turn(PbemHeader::Sealed, true));
+    std::string crlf = "Subject: turn 3\r\n\r\n";
+    for (const std::string& line : PbemTurnFile::SplitLines(file))
+        crlf += line + "\r\n";
+    std::string error;
+    const auto read = PbemTurnFile::Read(file, error);
+    const auto travelled = PbemTurnFile::Read(crlf, error);
+    ASSERT_TRUE(read && travelled) << error;
+    EXPECT_EQ(read->digest.size(), 64u);
+    EXPECT_EQ(travelled->digest, read->digest);
+    // The writer's digest is the reader's; another turn has another.
+    std::string written;
+    PbemTurn turn = Turn(PbemHeader::Plain, false);
+    ASSERT_TRUE(PbemTurnFile::Write(turn, "", error, &written));
+    EXPECT_EQ(PbemTurnFile::Read(Written(turn), error)->digest, written);
+    EXPECT_NE(written, read->digest);
 }
 } // namespace

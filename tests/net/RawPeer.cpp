@@ -3,12 +3,19 @@
 
 #include "NetTestSupport.h"
 
-RawPeer::RawPeer() : _reader(64u << 20) { EnsureApplication(); }
-
-bool RawPeer::Open(quint16 port)
+RawPeer::RawPeer() : _reader(64u << 20)
 {
+    EnsureApplication();
+    QObject::connect(&_socket, &QTcpSocket::connected, [this] { _wasConnected = true; });
+}
+
+bool RawPeer::Open(quint16 port, const char* from)
+{
+    if (!_socket.bind(QHostAddress(QString(from)), 0))
+        return false;
     _socket.connectToHost(QHostAddress::LocalHost, port);
-    return WaitFor([&] { return Connected(); }, 3000);
+    return WaitFor([&] { return _wasConnected || _socket.state() == QAbstractSocket::UnconnectedState; }) &&
+           _wasConnected;
 }
 
 bool RawPeer::WaitClosed(int milliseconds)
@@ -58,6 +65,16 @@ std::optional<peerwire::Message> RawPeer::Receive(int milliseconds)
     return peerwire::Decode(plain);
 }
 
+std::optional<peerwire::Message> RawPeer::ReceiveHandshake()
+{
+    std::optional<peerwire::Message> message = Receive();
+    if (message && message->type == peerwire::Type::Refused) {
+        _refusal = message;
+        return std::nullopt;
+    }
+    return message;
+}
+
 bool RawPeer::Authenticate(const std::string& password, peerwire::Purpose purpose)
 {
     peerwire::Message hello;
@@ -67,7 +84,7 @@ bool RawPeer::Authenticate(const std::string& password, peerwire::Purpose purpos
     hello.purpose = purpose;
     SessionKey::Random(hello.nonce);
     SendPlain(hello);
-    const auto challenge = Receive();
+    const auto challenge = ReceiveHandshake();
     if (!challenge || challenge->type != peerwire::Type::Challenge)
         return false;
     SessionKey key;
@@ -76,7 +93,7 @@ bool RawPeer::Authenticate(const std::string& password, peerwire::Purpose purpos
     proof.type = peerwire::Type::Proof;
     proof.proof = *key.ClientProof(challenge->instance, hello.nonce, challenge->nonce);
     SendPlain(proof);
-    const auto accepted = Receive();
+    const auto accepted = ReceiveHandshake();
     if (!accepted || accepted->type != peerwire::Type::Accepted ||
         accepted->proof != *key.ServerProof(challenge->instance, hello.nonce, challenge->nonce))
         return false;

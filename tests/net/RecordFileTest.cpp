@@ -1,5 +1,6 @@
 // The record file: messages with any characters written and read back, the end of a replay at
-// a missing terminator or an empty message, and the writer's failures.
+// the file's end (a last message cut short or empty included), damage anywhere before it, and
+// the writer's failures.
 #include "LogRecord.h"
 #include "RecordReader.h"
 #include "RecordWriter.h"
@@ -43,14 +44,32 @@ TEST(RecordFile, MessagesWithBarsTildesAndLineEndsComeBackWhole)
     EXPECT_EQ(last, RecordReader::Status::End);
 }
 
-TEST(RecordFile, AReplayEndsAtAMessageWithoutTerminatorOrAtAnEmptyOne)
+TEST(RecordFile, AReplayEndsAtTheFilesEndAndDamageInTheMiddleIsTold)
 {
-    RecordReader::Status last{};
-    EXPECT_EQ(ReadAll("p|\nA5", last), std::vector<std::string>{"p"});
-    EXPECT_EQ(ReadAll("p|\nA5|", last), std::vector<std::string>{"p"});
-    EXPECT_TRUE(ReadAll("|\np|\n", last).empty());
-    EXPECT_EQ(ReadAll("p|\n|\nz|\n", last), std::vector<std::string>{"p"});
+    using Status = RecordReader::Status;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> messages;
+        Status last;
+    } cases[] = {
+        {"whole records", "p|\nA5|\n", {"p", "A5"}, Status::End},
+        {"Windows line ends", "p|\r\nA5|\r\n", {"p", "A5"}, Status::End},
+        {"a last message without its terminator", "p|\nA5", {"p"}, Status::End},
+        {"a last message without its line end", "p|\nA5|", {"p"}, Status::End},
+        {"an empty message at the end", "p|\n|\n\n", {"p"}, Status::End},
+        {"an empty message before more records", "p|\n|\nz|\n", {"p"}, Status::Damaged},
+        {"an empty message at the start", "|\np|\n", {}, Status::Damaged},
+        {"bytes between a terminator and its line end", "p|junk\nz|\n", {}, Status::Damaged},
+        {"a record cut and run on into the next", "p|A5|\n", {}, Status::Damaged},
+    };
+    for (const auto& c : cases) {
+        Status last{};
+        EXPECT_EQ(ReadAll(c.bytes, last), c.messages) << c.name;
+        EXPECT_EQ(last, c.last) << c.name;
+    }
     // Records of older versions knew no escapes: a tilde before another character stays.
+    Status last{};
     EXPECT_EQ(ReadAll("c0 0 ~x~|\n", last), std::vector<std::string>{"c0 0 ~x~"});
     EXPECT_EQ(LogRecord::Frame("a|b~"), "a~!b~~|\n");
 }

@@ -1,6 +1,7 @@
 // A hostile peer against a host on loopback: a wrong password, forged senders, replayed,
-// altered, oversized and truncated frames, malformed fields and a flood of connections are
-// each refused and logged, nothing of them is delivered, and the session goes on.
+// altered, oversized and truncated frames and malformed fields are each refused and logged,
+// nothing of them is delivered, and the session goes on. Floods of connections and guessed
+// passwords are in XCPeerFloodTest.cpp.
 #include "NetTestSupport.h"
 #include "RawPeer.h"
 #include "XCPeer.h"
@@ -9,7 +10,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -59,21 +59,30 @@ TEST_F(HostileOnLoopback, AWrongPasswordGetsNoAcceptanceAndNoPlayerList)
 {
     ASSERT_TRUE(_raw.Open(_host.ListenPort()));
     EXPECT_FALSE(_raw.Authenticate("pistol", peerwire::Purpose::Join));
+    ASSERT_TRUE(_raw.Refusal().has_value());
+    EXPECT_EQ(_raw.Refusal()->reason, peerwire::RefusalReason::WrongPassword);
+    EXPECT_EQ(_raw.Refusal()->waitMs, static_cast<std::uint32_t>(LoopbackSettings().firstWaitMs));
     EXPECT_TRUE(RefusedWith("wrong session password"));
     EXPECT_TRUE(_raw.WaitClosed());
     EXPECT_TRUE(_recorder.Events().empty());
 }
 
-TEST_F(HostileOnLoopback, AJoinerWithTheWrongPasswordCannotConnect)
+TEST_F(HostileOnLoopback, AJoinerWithTheWrongPasswordCannotConnectAndIsToldWhy)
 {
     XCPeer caller(LoopbackSettings());
     caller.SetPassword("pistol");
     ASSERT_TRUE(caller.FindHosts(QString("127.0.0.1:%1").arg(_host.ListenPort())));
     EXPECT_FALSE(caller.Connect());
     EXPECT_EQ(caller.LocalPlayerId(), 0u);
-    EXPECT_TRUE(RefusedWith("wrong session password"));
-    Settle(100);
-    EXPECT_TRUE(_recorder.Events().empty());
+    EXPECT_TRUE(caller.HostRefused());
+    EXPECT_EQ(caller.LastError().toStdString(), "The host refused the session password");
+    EXPECT_TRUE(RefusedWith("Refused a connection from 127.0.0.1: wrong session password"));
+    // The next one to join is the first player after the host: the refused one never had an id.
+    RawPeer other;
+    ASSERT_TRUE(other.Open(_host.ListenPort(), "127.0.0.3"));
+    EXPECT_EQ(other.Join("musket", "Mallory"), 2u);
+    ASSERT_TRUE(WaitFor([&] { return !_recorder.Events().empty(); }));
+    EXPECT_EQ(_recorder.Events().front(), "joined 2 Mallory");
 }
 
 TEST_F(HostileOnLoopback, MessagesWithAForgedSenderOrAnotherTargetAreRefused)
@@ -103,8 +112,8 @@ TEST_F(HostileOnLoopback, AReplayedFrameIsRefusedAfterTheGenuineOneArrived)
     const std::vector<std::uint8_t> frame = _raw.SendSealed(Data(id, 0, "p"));
     ASSERT_TRUE(WaitFor([&] { return _recorder.Messages().size() == 1; }));
     _raw.SendRaw(frame);
+    // The refusal is queued after anything the connection delivered before it.
     EXPECT_TRUE(RefusedWith("replayed"));
-    Settle(50);
     EXPECT_EQ(_recorder.Messages().size(), 1u);
 }
 
@@ -128,7 +137,6 @@ TEST_F(HostileOnLoopback, ForgedAndAlteredFramesAreRefused)
     altered[FrameReader::HeaderLength + LinkCipher::SequenceLength] ^= 0x40;
     second.SendRaw(altered);
     EXPECT_TRUE(RefusedWith("forged or altered"));
-    Settle(50);
     EXPECT_EQ(_recorder.Messages().size(), 1u);
 }
 
@@ -147,7 +155,6 @@ TEST_F(HostileOnLoopback, OversizedAndTruncatedFramesAreRefused)
     auto cut = std::make_unique<RawPeer>();
     ASSERT_TRUE(cut->Open(_host.ListenPort()));
     cut->SendRaw({0x00, 0x00, 0x00, 0x40, 1, 2, 3, 4});
-    Settle(50);
     cut.reset(); // the connection ends in the middle of the frame
     EXPECT_TRUE(RefusedWith("truncated"));
     EXPECT_TRUE(NothingDelivered());
@@ -184,31 +191,18 @@ TEST_F(HostileOnLoopback, MalformedOrForeignFieldsAreRefused)
     EXPECT_TRUE(_recorder.Events().empty());
 }
 
-TEST_F(HostileOnLoopback, AFloodOfSilentConnectionsIsCutAndTheSessionStillTakesPlayers)
-{
-    std::vector<std::unique_ptr<RawPeer>> flood;
-    for (int i = 0; i < 24; ++i) {
-        flood.push_back(std::make_unique<RawPeer>());
-        flood.back()->Open(_host.ListenPort());
-    }
-    EXPECT_TRUE(RefusedWith("too many connections"));
-    // The silent ones are dropped once their handshake time is up.
-    EXPECT_TRUE(WaitFor([&] { return _refusals.size() >= 7; }, 4000));
-    EXPECT_TRUE(WaitFor(
-        [&] { return std::all_of(flood.begin(), flood.end(), [](const auto& raw) { return !raw->Connected(); }); }));
-    XCPeer caller(LoopbackSettings());
-    caller.SetPlayerName("Bob");
-    caller.SetPassword("musket");
-    ASSERT_TRUE(caller.FindHosts(QString("127.0.0.1:%1").arg(_host.ListenPort())));
-    EXPECT_TRUE(caller.Connect()) << caller.LastError().toStdString();
-}
-
 TEST_F(HostileOnLoopback, AMemberThatFallsSilentIsLostAfterTheTimeOut)
 {
-    ASSERT_TRUE(_raw.Open(_host.ListenPort()));
+    PeerSettings settings = LoopbackSettings();
+    settings.timeoutMs = 1000;
+    XCPeer host(settings);
+    EventRecorder recorder(host);
+    host.SetPassword("musket");
+    ASSERT_TRUE(host.Host("Vellmoor"));
+    ASSERT_TRUE(_raw.Open(host.ListenPort()));
     const std::uint32_t id = _raw.Join("musket", "Mallory");
-    ASSERT_TRUE(WaitFor([&] { return _recorder.Count("joined " + std::to_string(id) + " Mallory") == 1; }));
-    EXPECT_TRUE(WaitFor([&] { return _recorder.Count("left " + std::to_string(id) + " Mallory") == 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count("joined " + std::to_string(id) + " Mallory") == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return recorder.Count("left " + std::to_string(id) + " Mallory") == 1; }));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -18,7 +19,7 @@ protected:
 
     XCPeer& AddPeer(const QString& name, const QString& password = "musket")
     {
-        _peers.push_back(std::make_unique<XCPeer>(LoopbackSettings()));
+        _peers.push_back(std::make_unique<XCPeer>(_settings));
         XCPeer& peer = *_peers.back();
         _recorders.push_back(std::make_unique<EventRecorder>(peer));
         peer.SetPlayerName(name);
@@ -51,6 +52,40 @@ protected:
         return peer;
     }
 
+    // Every peer sends a marker to every other and waits until all have arrived: whatever a
+    // peer sent before has arrived too (each connection keeps its order).
+    void Fence()
+    {
+        std::vector<std::size_t> before;
+        for (std::size_t i = 0; i < _peers.size(); ++i)
+            before.push_back(Fences(i));
+        for (const auto& peer : _peers)
+            ASSERT_TRUE(peer->Send(PeerTransport::AllPlayers, "fence"));
+        ASSERT_TRUE(WaitFor([&] {
+            for (std::size_t i = 0; i < _peers.size(); ++i)
+                if (Fences(i) < before[i] + _peers.size() - 1)
+                    return false;
+            return true;
+        }));
+    }
+    std::size_t Fences(std::size_t peer) { return Received(peer, "fence"); }
+    std::size_t Received(std::size_t peer, const QByteArray& message)
+    {
+        const auto& messages = Recorder(peer).Messages();
+        return static_cast<std::size_t>(
+            std::count_if(messages.begin(), messages.end(), [&](const auto& m) { return m.message == message; }));
+    }
+    // The events of a peer that are no messages.
+    std::vector<std::string> PlayerEvents(std::size_t peer)
+    {
+        std::vector<std::string> events;
+        for (const std::string& event : Recorder(peer).Events())
+            if (event.rfind("message ", 0) != 0)
+                events.push_back(event);
+        return events;
+    }
+
+    PeerSettings _settings = LoopbackSettings();
     std::vector<std::unique_ptr<XCPeer>> _peers;
     std::vector<std::unique_ptr<EventRecorder>> _recorders;
 };
@@ -85,13 +120,13 @@ TEST_F(XCPeerSession, EveryPeerSeesEachOtherPlayerJoinOnceAndNeverItself)
     EXPECT_EQ(bob.LocalPlayerId(), 2u);
     EXPECT_EQ(zoe.LocalPlayerId(), 3u);
     EXPECT_EQ(kai.LocalPlayerId(), 4u);
-    Settle(200);
+    Fence();
     const std::vector<std::string> names = {"1 Ann", "2 Bob", "3 Zoë", "4 Kai"};
     for (std::size_t peer = 0; peer < names.size(); ++peer) {
         for (std::size_t other = 0; other < names.size(); ++other)
             EXPECT_EQ(Recorder(peer).Count("joined " + names[other]), peer == other ? 0 : 1)
                 << "peer " << peer << " about " << names[other];
-        EXPECT_EQ(Recorder(peer).Events().size(), 3u);
+        EXPECT_EQ(PlayerEvents(peer).size(), 3u);
     }
 }
 
@@ -126,8 +161,8 @@ TEST_F(XCPeerSession, ABroadcastReachesEveryOtherPeerInOrderAndNeverTheSender)
             EXPECT_EQ(Recorder(peer).Messages()[i].sender, 2u);
             EXPECT_EQ(Recorder(peer).Messages()[i].message, QByteArray("x") + QByteArray::number(i));
         }
-    Settle(100);
-    EXPECT_TRUE(Recorder(1).Messages().empty());
+    Fence();
+    EXPECT_EQ(Recorder(1).Messages().size(), Fences(1));
 }
 
 TEST_F(XCPeerSession, AFiveMegabyteMessageArrivesByteIdentical)
@@ -139,7 +174,7 @@ TEST_F(XCPeerSession, AFiveMegabyteMessageArrivesByteIdentical)
     StartHost();
     Join("Bob");
     ASSERT_TRUE(_peers[0]->Send(2, large));
-    ASSERT_TRUE(WaitFor([&] { return !Recorder(1).Messages().empty(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !Recorder(1).Messages().empty(); }));
     EXPECT_EQ(Recorder(1).Messages().front().sender, 1u);
     EXPECT_TRUE(Recorder(1).Messages().front().message == large);
 }
@@ -152,8 +187,8 @@ TEST_F(XCPeerSession, ADirectedMessageReachesOnlyItsTarget)
     ASSERT_TRUE(_peers[0]->Send(3, "d1 3 Zoe"));
     EXPECT_FALSE(_peers[0]->Send(9, "nobody"));
     ASSERT_TRUE(WaitFor([&] { return Recorder(2).Messages().size() == 1; }));
-    Settle(100);
-    EXPECT_TRUE(Recorder(1).Messages().empty());
+    Fence();
+    EXPECT_EQ(Recorder(1).Messages().size(), Fences(1));
     EXPECT_EQ(Recorder(2).Messages().front().message, "d1 3 Zoe");
 }
 
@@ -188,27 +223,30 @@ TEST_F(XCPeerSession, NothingIsSignalledAfterClose)
     XCPeer& bob = Join("Bob");
     for (int i = 0; i < 20; ++i)
         _peers[0]->Send(2, "m");
-    Settle(50);
+    // Some of them may wait undelivered in Bob's queue when it closes.
+    WaitFor([&] { return !Recorder(1).Messages().empty(); });
     const std::size_t seen = Recorder(1).Events().size();
     bob.Close();
     _peers[0]->Send(PeerTransport::AllPlayers, "late");
-    Settle(200);
+    ASSERT_TRUE(WaitFor([&] { return Recorder(0).Count("left 2 Bob") == 1; }));
     EXPECT_EQ(Recorder(1).Events().size(), seen);
     EXPECT_FALSE(bob.Send(PeerTransport::AllPlayers, "after"));
-    EXPECT_EQ(Recorder(0).Count("left 2 Bob"), 1);
 }
 
 TEST_F(XCPeerSession, AStallOfThisComputerDoesNotLosePeersThatKeptSendingKeepAlives)
 {
+    _settings.timeoutMs = 1000;
     StartHost();
     Join("Bob");
     // The loop stands still longer than the time-out, as during a long load.
-    std::this_thread::sleep_for(std::chrono::milliseconds(LoopbackSettings().timeoutMs + 500));
-    Settle(300);
+    std::this_thread::sleep_for(std::chrono::milliseconds(_settings.timeoutMs + 500));
+    // Each side reads the other's word after the stall: neither dropped the other before
+    // reading what waited, and each has heard the other since.
+    ASSERT_TRUE(_peers[1]->Send(1, "j2"));
+    ASSERT_TRUE(_peers[0]->Send(2, "k1"));
+    EXPECT_TRUE(WaitFor([&] { return Recorder(0).Count("message 2") == 1 && Recorder(1).Count("message 1") == 1; }));
     EXPECT_EQ(Recorder(0).Count("left 2 Bob"), 0);
     EXPECT_EQ(Recorder(1).Count("left 1 Ann"), 0);
-    ASSERT_TRUE(_peers[1]->Send(1, "j2"));
-    EXPECT_TRUE(WaitFor([&] { return Recorder(0).Count("message 2") == 1; }));
 }
 
 } // namespace

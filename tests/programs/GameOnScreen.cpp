@@ -62,13 +62,20 @@ std::vector<std::string> Lines(const std::string& text)
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-std::string Title(const std::string& window)
+using Clock = std::chrono::steady_clock;
+// How long a menu may take to show on a busy machine.
+constexpr std::chrono::milliseconds MenuWait{30000};
+
+// What the command prints, without its line end.
+std::string OutputLine(const std::string& command)
 {
-    std::string title = Output("xdotool getwindowname " + window);
-    while (!title.empty() && (title.back() == '\n' || title.back() == '\r'))
-        title.pop_back();
-    return title;
+    std::string line = Output(command);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
 }
+
+std::string Title(const std::string& window) { return OutputLine("xdotool getwindowname " + window); }
 
 struct Geometry {
     int x = 0;
@@ -110,6 +117,39 @@ std::string PointerTo(int x, int y)
     if (atX == x && atY == y)
         return {};
     return "mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " ";
+}
+
+// How busy the program is: the processor time its threads have used, in clock ticks, and
+// whether one of them runs or waits for a processor.
+struct Activity {
+    long long ticks = 0;
+    bool running = false;
+};
+
+Activity ActivityOf(pid_t pid)
+{
+    Activity activity;
+    std::error_code gone;
+    for (const fs::directory_entry& task :
+         fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", gone)) {
+        const std::string stat = TempHome::ReadFile((task.path() / "stat").string());
+        // The thread's name, in brackets, may hold blanks: the fields follow the last ")".
+        const std::size_t name = stat.rfind(')');
+        if (name == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(name + 1));
+        std::string state;
+        fields >> state;
+        std::string skipped; // from the parent's id to the children's major faults
+        for (int field = 0; field < 10; ++field)
+            fields >> skipped;
+        long long user = 0;
+        long long system = 0;
+        fields >> user >> system;
+        activity.ticks += user + system;
+        activity.running = activity.running || state == "R";
+    }
+    return activity;
 }
 
 constexpr int BannerWidth = PhaseBanner::Width;
@@ -329,7 +369,7 @@ bool GameOnScreen::Fill(const std::string& title, std::initializer_list<const ch
 {
     const std::optional<std::string> window = WaitForWindow(title, 60000, true);
     if (!window) {
-        Shoot(_home.parent_path() / (_home.filename().string() + "-missing-" + title + ".png"));
+        Shoot(fs::path(VELLMOOR_SCREENSHOTS) / "missing" / (_home.filename().string() + "-" + title + ".png"));
         ADD_FAILURE() << _home.filename() << ": no window \"" << title << "\" showed";
         return false;
     }
@@ -386,7 +426,25 @@ std::optional<std::string> GameOnScreen::WaitForBanner(int milliseconds)
     return std::nullopt;
 }
 
+void GameOnScreen::WaitUntilQuiet(std::chrono::milliseconds atMost)
+{
+    constexpr auto QuietFor = std::chrono::milliseconds(300);
+    Pause(150); // the input just given reaches the program
+    const auto end = Clock::now() + atMost;
+    Activity last = ActivityOf(_pid);
+    auto quietSince = Clock::now();
+    while (Clock::now() < end && Clock::now() - quietSince < QuietFor && Running()) {
+        Pause(50);
+        const Activity now = ActivityOf(_pid);
+        if (now.running || last.running || now.ticks != last.ticks)
+            quietSince = Clock::now();
+        last = now;
+    }
+}
+
 void GameOnScreen::PressInFocus(const std::string& keys) { Xdotool("key " + keys); }
+
+std::string GameOnScreen::FocusTitle() { return OutputLine("xdotool getwindowfocus getwindowname"); }
 
 std::string GameOnScreen::AnswerOtherBox(const std::vector<std::string>& modeless)
 {
@@ -418,31 +476,41 @@ bool GameOnScreen::RunMenu(int menuIndex, int itemIndex)
     if (!window)
         return false;
     Xdotool("windowfocus --sync " + *window);
-    // The bar's first menu stands at its left end.
-    Xdotool("mousemove --window " + *window + " 18 10 click 1");
-    Pause(500);
-    for (int i = 0; i < menuIndex; ++i) {
+    // The bar's first menu stands at its left end. On a busy machine the menu may take seconds
+    // to show: each key waits for the menu it is meant for, since a key given before the menu
+    // holds the keyboard goes to the window below it.
+    std::vector<std::string> shown;
+    for (int click = 0; click < 2 && shown.empty(); ++click) {
+        Xdotool("mousemove --window " + *window + " 18 10 click 1");
+        shown = WaitForOtherMenu({}, MenuWait);
+    }
+    for (int i = 0; i < menuIndex && !shown.empty(); ++i) {
         Xdotool("key Right");
-        Pause(150);
+        shown = WaitForOtherMenu(shown, MenuWait);
     }
+    if (shown.empty())
+        return false;
     // A menu opened by the click has no current item; one reached by Right starts on its first.
-    for (int i = menuIndex > 0 ? 1 : 0; i <= itemIndex; ++i) {
+    for (int i = menuIndex > 0 ? 1 : 0; i <= itemIndex; ++i)
         Xdotool("key Down");
-        Pause(80);
-    }
     Xdotool("key Return");
-    Pause(500);
+    for (const auto start = Clock::now(); !Menus().empty() && Clock::now() - start < MenuWait;)
+        Pause(100);
     return true;
 }
 
-bool GameOnScreen::AnswerFileDialog(const std::string& name)
+std::vector<std::string> GameOnScreen::WaitForOtherMenu(const std::vector<std::string>& before,
+                                                        std::chrono::milliseconds bound) const
 {
-    Pause(1500);
-    Xdotool("key ctrl+a");
-    Xdotool("type --delay 15 " + Quoted(name));
-    Pause(200);
-    Xdotool("key Return");
-    return true;
+    for (const auto start = Clock::now(); Clock::now() - start < bound; Pause(100))
+        if (std::vector<std::string> shown = Menus(); !shown.empty() && shown != before)
+            return shown;
+    return {};
+}
+
+bool GameOnScreen::AnswerFileDialog(const std::string& title, const std::string& name)
+{
+    return Fill(title, {"ctrl+a"}, name);
 }
 
 bool GameOnScreen::WaitForFile(const std::string& relativeName, int milliseconds) const

@@ -3,6 +3,7 @@
 // and clicks given through xdotool, the screen kept as pictures.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -78,6 +79,8 @@ public:
     // Presses the keys in whatever window has the keyboard, one the program shows without
     // a title or a process (the introduction's) among them.
     static void PressInFocus(const std::string& keys);
+    // The title of the window that has the keyboard; empty for an untitled one or none.
+    static std::string FocusTitle();
     // Any other box or dialog that waits for an answer gets Return; its title, empty for none.
     std::string AnswerOtherBox(const std::vector<std::string>& modeless);
     // Presses the keys in the main window.
@@ -85,8 +88,8 @@ public:
     // Opens the menu of the menu bar with a click and runs its item, found by the keys of the
     // menu (the menu's place in the bar and the item's in the menu are given).
     bool RunMenu(int menuIndex, int itemIndex);
-    // Types the file's name into the open file dialog and accepts it.
-    bool AnswerFileDialog(const std::string& name);
+    // Waits for the file dialog of the title, types the file's name into it and accepts it.
+    bool AnswerFileDialog(const std::string& title, const std::string& name);
     // The file below the home folder shows within the time; a test failure when it does not.
     bool WaitForFile(const std::string& relativeName, int milliseconds = 20000) const;
     // Left click at a point of the screen, and at the centre of a window.
@@ -109,6 +112,10 @@ public:
     static bool HasScreenTools();
 
     bool Running();
+    // Waits until the program has had nothing to do for a while: none of its threads ran or
+    // waited for a processor and its processor time stayed the same. The input just given, a
+    // window it opens or a start on a loaded machine keep it busy; waits at most the given time.
+    void WaitUntilQuiet(std::chrono::milliseconds atMost = std::chrono::seconds(20));
     // How the program ended, for a failure's message: its exit code and the end of what it
     // printed.
     std::string EndReport();
@@ -131,6 +138,10 @@ public:
 private:
     std::vector<std::string> Search(const std::string& pattern, bool ownOnly) const;
     std::optional<std::string> WaitForWindow(const std::string& title, int milliseconds, bool ownOnly);
+    // The shown menus once they are others than those before (a menu opened or changed);
+    // nothing when none shows within the bound.
+    std::vector<std::string> WaitForOtherMenu(const std::vector<std::string>& before,
+                                              std::chrono::milliseconds bound) const;
 
     std::filesystem::path _home;
     pid_t _pid = -1;

@@ -104,7 +104,8 @@ public:
     }
 
     // The introduction plays on a black curtain before the first question; a key skips it.
-    // Return is the key: should the question come first, it takes the proposed battle.
+    // The key goes only to an untitled window: on a busy machine the question may show
+    // between a look and the key, and Return would answer it unseen.
     void SkipIntroduction()
     {
         bool kept = false;
@@ -115,7 +116,7 @@ public:
                 _album.Keep("introduction");
                 kept = true;
             }
-            if (waited >= 2000)
+            if (waited >= 2000 && GameOnScreen::FocusTitle().empty())
                 GameOnScreen::PressInFocus("Return");
             Pause(1000);
         }
@@ -194,19 +195,19 @@ public:
         const auto [toX, toY] = CentreOf(to);
         if (choose) {
             _game.ClickIn(*window, fromX, fromY);
-            Pause(300);
+            _game.WaitUntilQuiet();
             _game.DoubleClickIn(*window, fromX, fromY);
-            Pause(300);
+            _game.WaitUntilQuiet();
         }
         _game.ClickIn(*window, toX, toY, 3);
-        Pause(1500);
+        _game.WaitUntilQuiet();
     }
 
     // The toolbar's first button switches between move and fire.
     void ToggleFireMode()
     {
         GameOnScreen::Click(18, 37);
-        Pause(500);
+        _game.WaitUntilQuiet();
     }
 
     // Answers what shows until the phase banner shows what the player waits for (it is kept
@@ -357,7 +358,7 @@ void FirstEvening(const PlayerHome& home, Album& album)
     ASSERT_TRUE(player.Run(AlliesAutomatic));
 
     game.Keys({"1"});
-    Pause(800);
+    game.WaitUntilQuiet();
     player.Act(ShuttleHome, ShuttleAway);
     for (std::size_t step = 1; step < Approach.size(); ++step)
         player.Act(Approach[step - 1], Approach[step], step == 1);

@@ -5,9 +5,12 @@
 // turns each way, every file showing the moves. In his second turn the French player marches
 // a battalion up to the Allied outpost and fires at it; the Allied player watches the fire
 // in the replay and plays on from its losses. Files changed on the way (a byte, a dropped
-// line) and a guessed key are refused with a message, the game goes on and the player's files
-// stay as they were. The same turns at one screen end in the same battle, but for what chance
-// decides at the fire. Screenshots are kept.
+// line) and a guessed key are refused with a message, and so are, by a program started afresh,
+// a file re-signed under a forged key, one downgraded to plain, one without the receiver's key
+// record and an older genuine turn; the game goes on and the player's files stay as they were.
+// Each turn is announced only once its file is in place. The same turns at one screen end in
+// the same battle, but for what chance decides at the fire. Screenshots are kept.
+#include "../net/ChangedTurnFiles.h"
 #include "GameOnScreen.h"
 #include "PbemTurnFile.h"
 #include "TempHome.h"
@@ -45,59 +48,6 @@ const Side French{0, "french", "Eagle 1813"};
 const Side Allies{1, "allies", "Lion of Nassau"};
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-// How busy the program is: the processor time its threads have used, in clock ticks, and
-// whether one of them runs or waits for a processor.
-struct Activity {
-    long long ticks = 0;
-    bool running = false;
-};
-
-Activity ActivityOf(pid_t pid)
-{
-    Activity activity;
-    std::error_code gone;
-    for (const fs::directory_entry& task :
-         fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", gone)) {
-        const std::string stat = TempHome::ReadFile((task.path() / "stat").string());
-        // The thread's name, in brackets, may hold blanks: the fields follow the last ")".
-        const std::size_t name = stat.rfind(')');
-        if (name == std::string::npos)
-            continue;
-        std::istringstream fields(stat.substr(name + 1));
-        std::string state;
-        fields >> state;
-        std::string skipped; // from the parent's id to the children's major faults
-        for (int field = 0; field < 10; ++field)
-            fields >> skipped;
-        long long user = 0;
-        long long system = 0;
-        fields >> user >> system;
-        activity.ticks += user + system;
-        activity.running = activity.running || state == "R";
-    }
-    return activity;
-}
-
-// Waits until the program has had nothing to do for a while: none of its threads ran or
-// waited for a processor and its processor time stayed the same. The input just given, a
-// window it opens or a start on a loaded machine keep it busy; waits at most the given time.
-void WaitUntilQuiet(GameOnScreen& game, std::chrono::milliseconds atMost = std::chrono::seconds(20))
-{
-    using Clock = std::chrono::steady_clock;
-    constexpr auto QuietFor = std::chrono::milliseconds(300);
-    Pause(150); // the input just given reaches the program
-    const auto end = Clock::now() + atMost;
-    Activity last = ActivityOf(game.Pid());
-    auto quietSince = Clock::now();
-    while (Clock::now() < end && Clock::now() - quietSince < QuietFor && game.Running()) {
-        Pause(50);
-        const Activity now = ActivityOf(game.Pid());
-        if (now.running || last.running || now.ticks != last.ticks)
-            quietSince = Clock::now();
-        last = now;
-    }
-}
 
 std::string Contents(const fs::path& file) { return TempHome::ReadFile(file.string()); }
 
@@ -194,7 +144,7 @@ void ClickStack(GameOnScreen& game, const Hex& from, const Hex& to, bool choose 
     if (!window)
         return;
     game.Press(*window, "1");
-    WaitUntilQuiet(game);
+    game.WaitUntilQuiet();
     const auto [fromX, fromY] = WindowPoint(from);
     const auto [toX, toY] = WindowPoint(to);
     if (choose) {
@@ -204,7 +154,7 @@ void ClickStack(GameOnScreen& game, const Hex& from, const Hex& to, bool choose 
         Pause(300);
     }
     game.ClickIn(*window, toX, toY, 3);
-    WaitUntilQuiet(game);
+    game.WaitUntilQuiet();
 }
 
 // A fire the script makes in a turn of its side, after the shuttle's move: a stack goes
@@ -386,7 +336,7 @@ TurnSeen Play(GameOnScreen& game, const std::string& key, const std::string& sho
     bool battleAlone = false;
     const auto end = std::chrono::steady_clock::now() + (stopAtGreeting == 0 ? TurnTime : TurnsAtOneScreenTime);
     for (int step = 0; std::chrono::steady_clock::now() < end && game.Running(); ++step) {
-        WaitUntilQuiet(game);
+        game.WaitUntilQuiet();
         bool answered = false;
         bool battleShows = false;
         for (const auto& [window, title] : game.Windows()) {
@@ -479,9 +429,14 @@ public:
         _home.SetOptions({{"intro", 0}, {"encrypt", 1}, {"save", 0}, {"sound", 0}, {"music", 0}, {"back", 0}});
     }
     fs::path File() const { return _home.Saves() / TurnFile; }
-    // What a refused file must leave as it was: the player's own turn file and the state of
-    // the turn he received last. (The action log starts afresh with every start of the mode.)
-    std::string KeptFiles() const { return Contents(File()) + "|" + Contents(_home.Saves() / "pbemail.xxx"); }
+    // What a refused file must leave as it was: the player's own turn file, the state of the
+    // turn he received last and the record of the game. (The action log starts afresh with
+    // every start of the mode.)
+    std::string KeptFiles() const
+    {
+        return Contents(File()) + "|" + Contents(_home.Saves() / "pbemail.xxx") + "|" +
+               Contents(_home.Saves() / "pbemail.game");
+    }
 
     // Starts the battle (no file) or opens the received one, plays the turn and writes the file.
     TurnSeen PlayTurn(const std::string& received, int turn)
@@ -494,10 +449,8 @@ public:
         }
         GameOnScreen game(VELLMOOR_GAME, _home, arguments);
         const TurnSeen seen = Play(game, _side.key, shot, false, 0, [&](int) { MoveInTurn(game, _side.number, turn); });
-        // The announcement shows while the file is written; it is in place once the
-        // writer's temporary file has been renamed.
-        for (int waited = 0; waited < 30000 && seen.written && !Settled(received); waited += 200)
-            Pause(200);
+        // The announcement shows once the file stands whole under its name.
+        EXPECT_TRUE(!seen.written || Settled(received)) << shot << ": the file is announced before it is in place";
         if (!seen.written) {
             // What the program said, for the failure's reader.
             ADD_FAILURE() << shot << ": the game " << (game.Running() ? "still runs" : "has ended");
@@ -572,6 +525,7 @@ void PlayByEmail(std::optional<PbemTurn>& end)
     Player french(French, folders.Path() / "french");
     Player allies(Allies, folders.Path() / "allies");
     std::string file;
+    std::string alliedFirst;           // the Allied file of the first turn
     std::vector<std::string> received; // the state of the file the French player opens
     for (int turn = 1; turn <= 5; ++turn) {
         const TurnSeen frenchTurn = french.PlayTurn(file, turn);
@@ -619,6 +573,22 @@ void PlayByEmail(std::optional<PbemTurn>& end)
             end->stateLines = StateOf(*back, French);
         }
 
+        if (turn == 1)
+            alliedFirst = file;
+        if (turn == 2) {
+            // A program started afresh knows the game from the French home: files that only
+            // the game's own program would have refused before are refused before any key.
+            std::vector<ChangedTurnFile> cases = ChangedTurnFiles(file, French.key, Allies.key);
+            cases.push_back({"older-turn", alliedFirst, OlderTurnRefusal});
+            for (const ChangedTurnFile& changed : cases) {
+                const std::string before = french.KeptFiles();
+                const TurnSeen refused = french.OpenRefused(changed.file, French.key, "refused-fresh-" + changed.name);
+                EXPECT_EQ(refused.refusals, 1) << changed.name;
+                EXPECT_EQ(refused.keyQuestions, 0) << changed.name << ": refused before the key is asked";
+                EXPECT_EQ(refused.replayMessages, 0) << changed.name << ": nothing of the file is shown";
+                EXPECT_TRUE(french.KeptFiles() == before) << changed.name << ": the player's files are kept";
+            }
+        }
         if (turn == 1) {
             const std::vector<Tampering> cases = {
                 {"byte-changed", ByteChanged, French.key},

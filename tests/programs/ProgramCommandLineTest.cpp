@@ -86,7 +86,8 @@ TEST_P(ProgramCommandLine, AnswersHelpAndVersionWithoutADisplay)
     EXPECT_EQ(help.err, "");
     const Outcome version = RunIn(folder.Path(), p.path, "--version");
     EXPECT_EQ(version.exit, 0) << version.err;
-    EXPECT_EQ(version.out, std::string(p.name) + " 0.1\n");
+    // The version the start-up line of "Logs/engine.log" names too.
+    EXPECT_EQ(version.out, std::string(p.name) + " 4.09.4\n");
     EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
@@ -119,9 +120,17 @@ TEST(ProgramCommandLineGame, TheHostSwitchIsNoHelpRequest)
     TempHome folder;
     const Outcome run = RunIn(folder.Path(), VELLMOOR_GAME, "-h --version");
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.out, "vellmoor 0.1\n");
+    EXPECT_EQ(run.out, "vellmoor 4.09.4\n");
     const Outcome help = RunIn(folder.Path(), VELLMOOR_GAME, "--help");
-    EXPECT_NE(help.out.find("-h hosts and -c joins a network game"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("-h       HOSTS A NETWORK GAME: it is no request for help (that is --help)\n"),
+              std::string::npos)
+        << help.out;
+    // Who types -h for help is told at once what it does; here the named battle is missing, so
+    // nothing is hosted.
+    const Outcome hosting = RunIn(folder.Path(), VELLMOOR_GAME, "-h missing.scn", true);
+    EXPECT_EQ(hosting.exit, 1);
+    EXPECT_EQ(hosting.err.rfind("vellmoor: -h hosts a network game (the help is vellmoor --help)\n", 0), 0u)
+        << hosting.err;
 }
 
 // A FIFO named as the scenario is refused at once: the program neither hangs nor aborts.

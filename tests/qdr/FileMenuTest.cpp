@@ -2,11 +2,14 @@
 // Save As with the scripted file dialogs, the refusals by state, the dialog
 // parameters by mode, damaged files, the start-up cases, the campaign's start and
 // close, and the Selection, Snapshot and Replay commands.
+#include "CommandLine.h"
 #include "DocumentPaths.h"
 #include "FileMenuTestSupport.h"
 #include "GameEvents.h"
 #include "GameOptions.h"
 #include "MapStatus.h"
+#include "MessageBox.h"
+#include "ModemMenuTestSupport.h"
 #include "StartValues.h"
 #include "WindowTestSupport.h"
 
@@ -220,6 +223,48 @@ TEST_F(FileMenuTest, SaveReopenAndSaveAgainGiveTheSameBattleFile)
     EXPECT_TRUE(home.BoxTexts().empty());
 }
 
+TEST_F(FileMenuTest, AReopenedBattleGivesTheComputerBackItsSide)
+{
+    // The French move first; the computer plays the other side with fog of war.
+    const struct {
+        int computer;
+        int localSide;
+        unsigned checked[2]; // the AI menu's marks: French, Allied
+        bool computerToMove;
+    } cases[] = {{1, 0, {900, 907}, false}, {0, 1, {903, 904}, true}};
+    for (const auto& c : cases) {
+        auto window = MakeFileWindow();
+        AnswerStartOptions();
+        ASSERT_TRUE(window->OpenScenario("main.scn"));
+        // Given to the computer without its run starting, so that the battle may be saved.
+        window->Engine().SetAutomaticWithFog(c.computer);
+        home.Dialogs().QueueAnswer(home.Path("Saves/against.btl"));
+        window->Commands().Run(FileMenu::FileSaveAs);
+        window.reset();
+
+        const auto check = [&](FileMenuProbe& reopened, const char* how) {
+            for (int side = 0; side < 2; ++side) {
+                EXPECT_EQ(reopened.Engine().AIMode(side), side == c.computer ? 2 : 0) << how << side;
+                EXPECT_EQ(reopened.Engine().HasFogOfWar(side), side == c.computer) << how << side;
+                EXPECT_TRUE(reopened.Commands().Action(c.checked[side])->isChecked()) << how << side;
+            }
+            EXPECT_EQ(reopened.LocalSide(), c.localSide) << how;
+            EXPECT_EQ(reopened.Step() != AIMenu::TakeNextAction, c.computerToMove) << how << ": the computer plays on";
+            reopened.StopAI();
+        };
+        auto reopened = MakeFileWindow();
+        home.Dialogs().QueueAnswer(home.Path("Saves/against.btl"));
+        reopened->Commands().Run(FileMenu::FileOpen);
+        check(*reopened, "opened: ");
+        reopened.reset();
+        // Named at start-up, as the battle of a player's last evening.
+        auto started = MakeFileWindow("against.btl", MultiPlayerMode::Single, true);
+        started->StartUpAction();
+        check(*started, "at start-up: ");
+    }
+    EXPECT_TRUE(home.BoxTexts().empty());
+}
+
 TEST_F(FileMenuTest, ADamagedOrForeignBattleFileLeavesTheOpenBattleAsItWas)
 {
     auto window = WindowWithSavedBattle("good.btl");
@@ -234,7 +279,10 @@ TEST_F(FileMenuTest, ADamagedOrForeignBattleFileLeavesTheOpenBattleAsItWas)
         home.Write("Saves/bad.btl", contents);
         home.Dialogs().QueueAnswer(home.Path("Saves/bad.btl"));
         window->Commands().Run(FileMenu::FileOpen);
-        EXPECT_EQ(home.BoxTexts().back(), "Error reading battle file");
+        // The box names the file and what is wrong with it after its first line.
+        const std::string first = "Error reading battle file\n" + home.Path("Saves/bad.btl");
+        EXPECT_EQ(home.BoxTexts().back().substr(0, first.size()), first);
+        EXPECT_GT(home.BoxTexts().back().size(), first.size() + 4);
         EXPECT_EQ(home.Boxes().Shown().back().caption, "File Read Error");
         EXPECT_EQ(window->FileName(), home.Path("Saves/good.btl"));
         EXPECT_EQ(BattleText(window->Engine()), good);
@@ -278,13 +326,36 @@ TEST_F(FileMenuTest, NewAsksForAScenarioAndStartsIt)
     EXPECT_EQ(asked.filter, "Scenario Files (*.scn)|*.scn|");
     EXPECT_EQ(asked.flags, 0x100Cu);
     EXPECT_EQ(answers.Answered(), (std::vector<std::string>{"ChooseDialog", "ChooseDialog"}));
-    // The new battle has no file yet: Save asks for one.
+    // The new battle has no file yet: Save asks for one. Nothing happened in it yet.
     EXPECT_EQ(window->FileName(), "");
-    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(window->IsModified());
     const std::size_t asked2 = home.Dialogs().Requests().size();
     window->Commands().Run(FileMenu::FileSave);
     EXPECT_EQ(home.Dialogs().Requests().size(), asked2 + 1);
     EXPECT_EQ(home.Dialogs().Requests().back().kind, FileDialogRequest::Kind::Save);
+}
+
+// Started with the game, a battle in which nothing happened is left without a question; a
+// battle the player changed asks whether to save it.
+TEST_F(FileMenuTest, ABattleJustBegunClosesWithoutAQuestion)
+{
+    AnswerStartOptions();
+    auto window = MakeFileWindow("main.scn");
+    GameOptions::Prompt.Set(false);
+    window->StartUpAction();
+    ASSERT_EQ(window->Engine().Title().Text(), std::string(BundledTitle));
+    EXPECT_FALSE(window->IsModified());
+    const std::size_t shown = home.Boxes().Shown().size();
+    EXPECT_TRUE(window->CanClose());
+    EXPECT_EQ(home.Boxes().Shown().size(), shown) << "no question";
+
+    window->Commands().Run(907);
+    EXPECT_TRUE(window->IsModified()) << "the Allies given to the computer";
+    home.Boxes().QueueAnswer(AnswerCancel);
+    EXPECT_FALSE(window->CanClose());
+    ASSERT_EQ(home.Boxes().Shown().size(), shown + 1);
+    EXPECT_EQ(home.BoxTexts().back(), "Do you want to save the current file?");
+    EXPECT_EQ(home.Boxes().Shown().back().caption, "File Has Changed");
 }
 
 TEST_F(FileMenuTest, AScenarioThatFailsToReadKeepsTheBattleAndIsNotPlayed)
@@ -295,7 +366,8 @@ TEST_F(FileMenuTest, AScenarioThatFailsToReadKeepsTheBattleAndIsNotPlayed)
     home.Write("Scenarios/broken.scn", scenario.substr(0, scenario.size() / 3));
     AnswerStartOptions();
     EXPECT_FALSE(window->OpenScenario("broken.scn"));
-    EXPECT_EQ(home.BoxTexts().back(), "Error reading scenario file");
+    const std::string first = "Error reading scenario file\nScenarios/broken.scn, line ";
+    EXPECT_EQ(home.BoxTexts().back().substr(0, first.size()), first);
     EXPECT_EQ(BattleText(window->Engine()), kept);
     EXPECT_FALSE(window->IsModified());
     // A missing scenario is passed over without a word.
@@ -340,7 +412,7 @@ TEST_P(StartUpTest, OpensWhatTheStartAsksFor)
     EXPECT_EQ(shown, c.dialogs);
     EXPECT_EQ(window->Engine().Title().Text(), std::string(c.title));
     const std::string box = home.Boxes().Shown().size() > boxesBefore ? home.BoxTexts().back() : "";
-    EXPECT_EQ(box, c.box);
+    EXPECT_EQ(box.substr(0, box.find('\n')), c.box); // the line after it names the file and the cause
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -411,6 +483,58 @@ TEST_F(FileMenuTest, ACampaignBattleIsSavedAtItsStartAndAtCloseWithoutAQuestion)
     EXPECT_EQ(StatusText(*window), "New battle cannot be started during campaign battle");
 }
 
+// The French turn of a game by e-mail, passed to the Allies: a turn file that asks its
+// receiver whether to watch the replay.
+std::string FrenchTurnFile(DialogAnswers& answers)
+{
+    auto french = MakeFileWindow();
+    french->Commands().Run(ModemMenu::PlayByEmail);
+    answers.Queue("ChooseDialog", [](QDialog& dialog) { ClickControl(dialog, 1); });
+    EXPECT_TRUE(french->OpenScenario("main.scn"));
+    Control& engine = french->Engine();
+    engine.SetTurnPosition(1, MovementPhase, engine.Phase::Turn(), engine.LastTurn());
+    std::ostringstream file;
+    EXPECT_TRUE(french->WritePbemFile(file));
+    return file.str();
+}
+
+TEST_F(FileMenuTest, CancelAtTheReplayQuestionEndsACampaignBattleWithoutASaveOrAResult)
+{
+    const std::string turn = FrenchTurnFile(answers);
+    _pbemCampaignState = 0;
+    auto window = MakeFileWindow("", MultiPlayerMode::PlayByEmail, false, true, 1);
+    ASSERT_EQ(_pbemCampaignState, 1);
+    window->SetMode(MultiPlayerMode::PlayByEmail);
+    home.Boxes().QueueAnswer(AnswerCancel);
+    std::istringstream in(turn);
+    EXPECT_TRUE(window->ReadPbemFile(in));
+    EXPECT_EQ(home.Boxes().Shown().back().text, "Do you want to see the French battle replay?");
+    EXPECT_FALSE(window->IsCampaign());
+    const std::size_t asked = home.Dialogs().Requests().size();
+    ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }));
+    // The close saved nothing, and so asked for no file; the launcher is started without a result.
+    EXPECT_EQ(home.Dialogs().Requests().size(), asked);
+    StartOptions started;
+    started.launched = true;
+    started.campaign = window->IsCampaign();
+    EXPECT_TRUE(RelaunchCommand(started, "/game", -1, _pbemCampaignState).arguments.empty());
+    _pbemCampaignState = 0;
+}
+
+TEST_F(FileMenuTest, NoToTheReplayQuestionStartsTheBackgroundSoundsWithTheTurn)
+{
+    const std::string turn = FrenchTurnFile(answers);
+    auto window = MakeFileWindow();
+    window->Commands().Run(ModemMenu::PlayByEmail);
+    window->StopBackgroundSounds();
+    ASSERT_TRUE(window->LastBackground().empty());
+    home.Boxes().QueueAnswer(AnswerNo);
+    std::istringstream in(turn);
+    ASSERT_TRUE(window->ReadPbemFile(in));
+    EXPECT_FALSE(window->LastBackground().empty());
+    EXPECT_EQ(window->LocalSide(), 1);
+}
+
 TEST_F(FileMenuTest, SelectionOfAScenarioStartsItWithoutAFile)
 {
     auto window = WindowWithSavedBattle("selected.btl");
@@ -421,6 +545,40 @@ TEST_F(FileMenuTest, SelectionOfAScenarioStartsItWithoutAFile)
     EXPECT_EQ(window->StartFile(), "Scenarios\\main.scn");
     EXPECT_EQ(window->FileName(), "");
     EXPECT_EQ(window->Engine().Title().Text(), std::string(BundledTitle));
+}
+
+// Cancel at the question about the changed battle ends the command: the battle, its file
+// and the start as they were (a host chosen and cancelled waits for no caller).
+TEST_F(FileMenuTest, CancelAtTheQuestionKeepsTheBattleAndTheStart)
+{
+    auto window = WindowWithSavedBattle("kept.btl");
+    const std::string battle = BattleText(window->Engine());
+    const std::string startFile = window->StartFile();
+    for (const int mode : {104, 105}) {
+        window->SetModified(true);
+        answers.Queue("FileSelDialog", [mode](QDialog& dialog) {
+            ClickControl(dialog, mode);
+            ClickControl(dialog, 1);
+        });
+        home.Boxes().QueueAnswer(AnswerCancel);
+        window->Commands().Run(FileMenu::FileSelection);
+        EXPECT_EQ(home.BoxTexts().back(), "Do you want to save the current file?") << mode;
+        EXPECT_EQ(BattleText(window->Engine()), battle) << mode;
+        EXPECT_EQ(window->FileName(), home.Path("Saves/kept.btl")) << mode;
+        EXPECT_TRUE(window->IsModified()) << mode;
+        EXPECT_EQ(window->StartFile(), startFile) << mode;
+        EXPECT_EQ(window->StartMode(), MultiPlayerMode::Single) << mode;
+        EXPECT_FALSE(window->StartIsBattle()) << mode;
+        // New is not refused for a caller that nobody waits for: it asks about the
+        // battle in play, and Cancel keeps it.
+        window->SetStatusText("");
+        const std::size_t asked = home.BoxTexts().size();
+        home.Boxes().QueueAnswer(AnswerCancel);
+        window->Commands().Run(FileMenu::FileNew);
+        EXPECT_EQ(window->StatusBar().Text().toStdString(), "") << mode;
+        EXPECT_EQ(home.BoxTexts().size(), asked + 1) << mode;
+    }
+    EXPECT_EQ(answers.Answered().size(), 3u) << "the start options of the saved battle and two selections";
 }
 
 TEST_F(FileMenuTest, SelectionOfAnOldBattleOrACallerOpensAsItShould)
@@ -495,7 +653,7 @@ TEST_F(FileMenuTest, ReplayIsRefusedInSpecialModesAndAnnouncedOtherwise)
     home.Dialogs().QueueAnswer(home.Path("Saves/none.btr"));
     window->Commands().Run(FileMenu::FileReplay);
     const FileDialogRequest& request = home.Dialogs().Requests().back();
-    EXPECT_EQ(request.fileName, "main.btr");
+    EXPECT_EQ(request.fileName, "battle.btr") << "the name Record Battle proposes";
     EXPECT_EQ(request.filter, "Replay Files (*.btr)|*.btr|");
     EXPECT_EQ(request.flags, 0x100Cu);
     EXPECT_EQ(replays, 1);

@@ -5,12 +5,16 @@
 
 #include "GameSoundsTestSupport.h"
 
+#include "Auxiliary.h"
 #include "Logging.h"
 #include "RandomSC.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -114,20 +118,38 @@ TEST(SoundTable, DefaultsWholeCutAndDamagedTables)
     }
 }
 
-TEST(SoundTable, FilesMissingOrDamagedKeepTheDefaultsAndNameTheFile)
+TEST(SoundTable, FilesMissingDamagedOrNotPlainFilesKeepTheDefaultsAndAreNamed)
 {
     TempHome home;
-    const SoundTable missing((home / "Data/sounds.dat").c_str());
+    TempHome outside;
+    _GameHomeDirectory = home.Path().string();
+    const SoundTable missing("Data", "sounds.dat");
     EXPECT_EQ(missing.WeaponCount('I'), 1);
     EXPECT_EQ(missing.MovementCount('I'), 0);
 
-    const std::string damaged = home.WriteFile("Data/sounds.dat", Repeat("2", 10) + " y");
-    const std::string before = TempHome::ReadFile(LogFilePath(LogFile::Error));
-    const SoundTable table(damaged.c_str());
-    EXPECT_EQ(table.WeaponCount('J'), 2);
-    EXPECT_EQ(table.WeaponCount('K'), 1);
-    const std::string log = TempHome::ReadFile(LogFilePath(LogFile::Error)).substr(before.size());
+    // Found whatever the case of its name, as every data file is.
+    const std::string damaged = home.WriteFile("data/SOUNDS.DAT", Repeat("2", 10) + " y");
+    const auto logged = [](const std::function<void()>& make) {
+        const std::string before = TempHome::ReadFile(LogFilePath(LogFile::Error));
+        make();
+        return TempHome::ReadFile(LogFilePath(LogFile::Error)).substr(before.size());
+    };
+    std::string log = logged([] {
+        const SoundTable table("Data", "sounds.dat");
+        EXPECT_EQ(table.WeaponCount('J'), 2);
+        EXPECT_EQ(table.WeaponCount('K'), 1);
+    });
     EXPECT_NE(log.find(damaged + ": field 11 cannot be read"), std::string::npos) << log;
+
+    // A FIFO is not waited on, and a link out of the home is not followed.
+    std::filesystem::remove(damaged);
+    ASSERT_EQ(::mkfifo(damaged.c_str(), 0600), 0);
+    log = logged([] { EXPECT_EQ(SoundTable("Data", "sounds.dat").WeaponCount('J'), 1); });
+    EXPECT_NE(log.find("is not a regular file"), std::string::npos) << log;
+    std::filesystem::remove(damaged);
+    std::filesystem::create_symlink(outside.WriteFile("sounds.dat", Repeat("3", 26)), damaged);
+    log = logged([] { EXPECT_EQ(SoundTable("Data", "sounds.dat").WeaponCount('J'), 1); });
+    EXPECT_NE(log.find("leads out of the game folder through a link"), std::string::npos) << log;
 }
 
 TEST(GameSounds, FireLetterByWeaponAndFirer)

@@ -5,7 +5,9 @@
 #include "ClickRules.h"
 #include "Control.h"
 #include "DocumentOpener.h"
+#include "HexGeometry.h"
 #include "Logging.h"
+#include "OptionalRule.h"
 #include "ProgramAccel.h"
 #include "RecordingDocumentOpener.h"
 #include "ScriptedMessageSink.h"
@@ -43,6 +45,7 @@ const auto Selected = [](ClickFacts& f) { f.selected = 2; };
 const auto Enemy = [](ClickFacts& f) { f.targetIsEnemy = true; };
 const auto ExtraMove = [](ClickFacts& f) { f.allExtraMove = true; };
 const auto MeleeTarget = [](ClickFacts& f) { f.meleeTarget = true; };
+const auto Adjacent = [](ClickFacts& f) { f.adjacent = true; };
 
 struct RuleCase {
     const char* name;
@@ -71,8 +74,10 @@ TEST(ClickRules, FirstRuleThatAppliesWins)
          A::Melee},
         {"melee phase, enemy hex", Facts({MeleePhase, Selected, Enemy, ExtraMove, MeleeTarget}), A::Melee, A::Melee,
          A::Melee},
-        {"melee phase, no melee there", Facts({MeleePhase, Selected, Enemy, ExtraMove}), A::RefuseOutsideMovement,
+        {"melee phase, enemy two hexes away", Facts({MeleePhase, Selected, Enemy, ExtraMove}), A::RefuseNotAdjacent,
          A::Move, A::Move},
+        {"melee phase, no melee there", Facts({MeleePhase, Selected, Enemy, Adjacent, ExtraMove}),
+         A::RefuseOutsideMovement, A::Move, A::Move},
         {"melee phase, no extra move", Facts({MeleePhase, Selected}), A::RefuseOutsideMovement, A::Move, A::Move},
     };
     for (const RuleCase& c : cases) {
@@ -175,6 +180,53 @@ TEST_F(MapClicks, APlainRightClickNeedsASelectionAWholeStackPathDoesNot)
     EXPECT_GT(window->Engine().HexUnits(stack->to.x, stack->to.y).Count(), 0);
 }
 
+// In the melee phase a right click with units selected melees an adjacent enemy; on enemy
+// units farther off it says they are out of reach, on any other hex that only the
+// movement phase moves units.
+TEST_F(MapClicks, InTheMeleePhaseAClickSaysWhyNothingHappens)
+{
+    Control& engine = window->Engine();
+    const HexPos line{22, 21};
+    const HexPos outposts{30, 17};
+    ASSERT_EQ(engine.SideOfHex(line.x, line.y), 0);
+    ASSERT_EQ(engine.SideOfHex(outposts.x, outposts.y), 1);
+    engine._rules |= OptionalRule::ManualDefensiveFire;
+    engine._side = 0;
+    engine._phase = ::MeleePhase;
+    // The Allied outpost two hexes from the French line, an empty hex two hexes off too.
+    std::vector<HexPos> twoAway;
+    for (int x = line.x - 2; x <= line.x + 2; ++x) {
+        for (int y = line.y - 2; y <= line.y + 2; ++y) {
+            if (engine.IsOnMap(x, y) && HexDistance(line.x, line.y, x, y) == 2 && engine.HexUnits(x, y).Count() == 0) {
+                twoAway.push_back({x, y});
+            }
+        }
+    }
+    ASSERT_GE(twoAway.size(), 2u);
+    const HexPos enemy = twoAway[0];
+    const HexPos empty = twoAway[1];
+    const UnitState jaeger = engine.HexUnits(outposts.x, outposts.y).First()->_item;
+    const int top[] = {1};
+    engine.RemoveUnits(outposts.x, outposts.y, top, 1);
+    engine.PlaceUnit(jaeger, enemy.x, enemy.y, false);
+    ASSERT_TRUE(engine.UnitsShown(enemy.x, enemy.y));
+    const struct {
+        HexPos target;
+        const char* status;
+    } cases[] = {
+        {enemy, "Cannot attack from non-adjacent hex"},
+        {empty, "Cannot move units unless in Movement Phase"},
+    };
+    for (const auto& c : cases) {
+        ClickHex(*window, line);
+        window->HexInfo().SelectUnit(0);
+        window->SetStatusText("");
+        ClickHex(*window, c.target, Qt::RightButton);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(engine._melee.defendingHex, HexPos(-1, -1));
+    }
+}
+
 TEST(Accelerators, TheTableHoldsEveryKeyOfTheGame)
 {
     EXPECT_EQ(ProgramAccel().size(), 125u);
@@ -205,6 +257,49 @@ TEST(Accelerators, TheTableHoldsEveryKeyOfTheGame)
     for (const auto& c : cases) {
         EXPECT_EQ(idOf(c.modifiers, c.key), c.id)
             << QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString();
+    }
+}
+
+TEST(Accelerators, TheKeypadMeansItsDigitWithNumLockOnAndOff)
+{
+    constexpr Qt::KeyboardModifiers Pad = Qt::KeypadModifier;
+    constexpr Qt::KeyboardModifiers CtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        unsigned id;
+        const char* what;
+    } cases[] = {
+        {Qt::Key_4, Pad, 304, "keypad 4, NumLock on"},
+        {Qt::Key_Left, Pad, 304, "keypad 4, NumLock off"},
+        {Qt::Key_0, Pad, 306, "keypad 0"},
+        {Qt::Key_Insert, Pad, 306, "keypad 0, NumLock off"},
+        {Qt::Key_End, Pad, 1601, "keypad 1, NumLock off"},
+        {Qt::Key_Down, Pad, 1602, "keypad 2, NumLock off"},
+        {Qt::Key_PageDown, Pad, 1603, "keypad 3, NumLock off"},
+        {Qt::Key_Clear, Pad, 305, "keypad 5, NumLock off"},
+        {Qt::Key_Right, Pad, 303, "keypad 6, NumLock off"},
+        {Qt::Key_Home, Pad, 1604, "keypad 7, NumLock off"},
+        {Qt::Key_Up, Pad, 1605, "keypad 8, NumLock off"},
+        {Qt::Key_9, Pad, 1606, "keypad 9"},
+        {Qt::Key_PageUp, Pad, 1606, "keypad 9, NumLock off"},
+        {Qt::Key_Slash, Pad, 804, "keypad divide"},
+        {Qt::Key_Minus, Pad, 807, "keypad subtract"},
+        {Qt::Key_Plus, Pad, 815, "keypad add"},
+        {Qt::Key_Asterisk, Pad, 810, "keypad multiply"},
+        {Qt::Key_3, CtrlAlt | Pad, 1411, "Ctrl+Alt+keypad 3"},
+        {Qt::Key_PageDown, CtrlAlt | Pad, 1411, "Ctrl+Alt+keypad 3, NumLock off"},
+        {Qt::Key_4, Pad | Qt::GroupSwitchModifier, 304, "keypad 4 on a second layout"},
+        // Not the keypad's own commands.
+        {Qt::Key_4, Qt::NoModifier, 0, "the digit 4 of the main keyboard"},
+        {Qt::Key_Left, Qt::NoModifier, 0, "the cursor key left"},
+        {Qt::Key_Left, Pad | Qt::ShiftModifier, 0, "Shift and keypad 4"},
+        {Qt::Key_4, Pad | Qt::ControlModifier, 0, "Ctrl and keypad 4"},
+        {Qt::Key_Enter, Pad, 0, "keypad Enter"},
+        {Qt::Key_Delete, Pad, 0, "keypad Delete: the Delete key's own row serves"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeypadCommand(c.key, c.modifiers), c.id) << c.what;
     }
 }
 

@@ -1,13 +1,16 @@
 // The melee commands of the main window on the bundled battle: a melee declared, joined and
 // resolved with its report against the engine's own resolution of the same melee, the odds,
 // the map's melee path with a refused unit, which clicks mean melee, and every refusal text.
+#include "BattlePlayer.h"
 #include "Control.h"
 #include "MeleeMenuTestSupport.h"
 #include "OptionalRule.h"
 #include "RecordTraits.h"
 
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -106,6 +109,28 @@ TEST_F(MeleeCommands, TheEnginesRefusalsAndNothingToClear)
     window->Commands().Run(MeleeMenu::ResolveMelee);
     EXPECT_EQ(Status(), "No attacking units have been selected");
     EXPECT_FALSE(window->IsModified());
+}
+
+// Chosen from the menu with the mouse, as a player does, a refusal stays in the status bar
+// once the menu has closed.
+TEST_F(MeleeCommands, BeginMeleeFromTheMenuSaysWhyItRefuses)
+{
+    window->SelectHex(FrenchLine.x, FrenchLine.y);
+    ClickMenu(*window, {"Melee", "Begin Melee"});
+    EXPECT_EQ(Status(), "Cannot melee against own units");
+    EXPECT_EQ(Engine()._melee.defendingHex, HexPos(-1, -1));
+
+    // The pointer passes a button on its way back to the map.
+    const QList<QToolButton*> buttons = window->findChildren<QToolButton*>();
+    const auto prompted = std::find_if(buttons.begin(), buttons.end(), [](const QToolButton* b) {
+        return b->isVisible() && !b->statusTip().isEmpty();
+    });
+    ASSERT_NE(prompted, buttons.end());
+    QTest::mouseMove(*prompted);
+    QCoreApplication::processEvents();
+    QTest::mouseMove(window->View().viewport(), window->View().viewport()->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Status(), "Cannot melee against own units");
 }
 
 TEST_F(MeleeCommands, ADeclaredMeleeJoinedAndResolvedWithItsReport)

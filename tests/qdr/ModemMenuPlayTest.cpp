@@ -1,28 +1,37 @@
 // Battles played through the multi-player layer: a battle recorded move by
 // move and replayed at top speed into the same battle file; two windows in one
 // process joined over the in-process transport, where a move on one shows on
-// the other and a stranger's or a forged change is refused; and hot-seat turns
-// handed over through the turn file.
+// the other and a stranger's, a forged or a cheating change is refused; hot-seat
+// turns handed over through the turn file; and turns by e-mail between two homes,
+// where a window started afresh refuses what the game would have refused.
+#include "../net/ChangedTurnFiles.h"
 #include "Auxiliary.h"
 #include "CommDialog.h"
 #include "FakeTransport.h"
+#include "LogTail.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
 #include "MessageBuilder.h"
 #include "ModemMenuTestSupport.h"
 #include "MultiDialog.h"
+#include "PlayerTree.h"
 #include "ScriptedFileDialogService.h"
+#include "SideUnits.h"
 #include "Sides.h"
 #include "StartValues.h"
 #include "TempHome.h"
+#include "UnitState.h"
 #include "XCPeer.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,6 +40,14 @@
 namespace {
 
 using Mode = MultiPlayerMode;
+
+// A port on 127.0.0.1 where nothing listens at the moment.
+quint16 FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
 
 // Moves up to count stacks of the window's battle one hex down, each as the
 // units layer would: the engine's change, then the move message.
@@ -54,6 +71,18 @@ int MoveStacks(ModemWindow& window, int count, int side = -1)
     return moved;
 }
 
+// The pixels of the picture in the players' numbers' dark blue, told from black names by their hue.
+int BlueInkPixels(const QImage& picture)
+{
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            ink += qBlue(pixel) - qRed(pixel) > 40 ? 1 : 0;
+        }
+    return ink;
+}
+
 using ModemPlayTest = ModemTest;
 
 TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
@@ -75,7 +104,8 @@ TEST_F(ModemPlayTest, ARecordedBattleReplaysAtTopSpeedIntoTheSameBattleFile)
     ASSERT_TRUE(viewer->StartReplay(path));
     viewer->Commands().Run(1609);
     ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay"); }, 20000));
-    EXPECT_FALSE(BoxShown("Error reading from replay file"));
+    for (const ShownBox& box : _boxes->Shown())
+        EXPECT_EQ(box.text.rfind("Error reading from replay file", 0), std::string::npos) << box.text;
     EXPECT_EQ(viewer->BattleText(), played);
     EXPECT_FALSE(viewer->IsReplaying());
     std::filesystem::remove(path);
@@ -93,10 +123,15 @@ protected:
         ModemMenu::SetTransportFactory([this]() -> std::unique_ptr<PeerTransport> {
             if (GetParam() == Link::InProcess)
                 return std::make_unique<FakeTransport>(_session);
+            // Limits that hold with every core busy: the waits end when their condition holds.
             PeerSettings settings;
             settings.port = 0;
             settings.loopbackOnly = true;
-            settings.probeMs = 300;
+            settings.probeMs = 30000;
+            settings.connectMs = 30000;
+            settings.firstFrameMs = 30000;
+            settings.handshakeMs = 30000;
+            settings.timeoutMs = 30000;
             return std::make_unique<XCPeer>(settings);
         });
         host = MakeShownWindow<ModemWindow>();
@@ -222,8 +257,8 @@ TEST_P(TwoWindows, TheHostsTimerReachesTheCallerAndChatTravelsBothWays)
     ASSERT_TRUE(WaitFor([&] { return host->Chat()->History() == "Caller: hello"; }));
     host->Chat()->MessageEdit()->setText("welcome");
     QTest::keyClick(host->Chat()->MessageEdit(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return caller->Chat()->History() == "Caller: hello\nHost: welcome"; }));
-    EXPECT_EQ(host->Chat()->History(), "Caller: hello\nHost: welcome");
+    ASSERT_TRUE(WaitFor([&] { return caller->Chat()->History() == "Caller: hello\r\nHost: welcome"; }));
+    EXPECT_EQ(host->Chat()->History(), "Caller: hello\r\nHost: welcome");
 }
 
 TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitchesSides)
@@ -264,6 +299,17 @@ TEST_P(TwoWindows, ThePlayersDialogShowsBothSidesRefusesWrongAssignmentsAndSwitc
     QTest::mouseClick(dialog.Button(107), Qt::LeftButton);
     EXPECT_EQ(host->Players()[0].front().name, "Caller");
     EXPECT_TRUE(dialog.List(0)->item(0)->font().bold());
+    // Each line begins with its player's number, the picture the tree marks its organisations with.
+    dialog.List(0)->clearSelection(); // no highlight over the lines
+    const QImage lines = dialog.List(0)->viewport()->grab().toImage();
+    std::array<QImage, 2> numbers;
+    for (int row = 0; row < 2; ++row) {
+        const QRect line = dialog.List(0)->visualItemRect(dialog.List(0)->item(row));
+        numbers[static_cast<std::size_t>(row)] =
+            lines.copy(line.left(), line.top(), PlayerTree::CellWidth, line.height());
+        EXPECT_GT(BlueInkPixels(numbers[static_cast<std::size_t>(row)]), 4) << row;
+    }
+    EXPECT_NE(numbers[0], numbers[1]);
     ASSERT_TRUE(WaitFor([&] { return caller->IsSideCommander(0); }));
     EXPECT_TRUE(BoxShown("You have been promoted to Commander of your side"));
     std::filesystem::create_directories(VELLMOOR_SCREENSHOTS);
@@ -282,12 +328,41 @@ TEST_P(TwoWindows, ACallerWithoutTheSessionPasswordGetsNothing)
     dialogs.ThenType("103", "guess");
     dialogs.Then(HostAddress());
     caller->Commands().Run(1002);
-    EXPECT_TRUE(BoxShown("Error establishing system as caller"));
+    // The caller is told why, and the host sees whom it turned away.
+    EXPECT_TRUE(BoxShown("The host refused the session password", "Direct Play Error"));
+    EXPECT_FALSE(BoxShown("Error establishing system as caller"));
     EXPECT_EQ(caller->Mode(), Mode::Single);
     EXPECT_EQ(caller->Transport(), nullptr);
-    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(WaitFor([&] { return host->StatusBar().Text().contains("Refused a connection"); }));
+    EXPECT_TRUE(host->StatusBar().Text().endsWith(": wrong session password"))
+        << host->StatusBar().Text().toStdString();
     EXPECT_EQ(caller->BattleText(), before);
     EXPECT_EQ(host->Players()[1].size(), 0u);
+}
+
+TEST_P(TwoWindows, AHostWithoutASessionPasswordIsAskedForOne)
+{
+    DialogScript dialogs;
+    dialogs.ThenType("103", "");
+    dialogs.ThenType("103", "secret");
+    host->Commands().Run(1001);
+    EXPECT_TRUE(
+        BoxShown("A network game needs a session password: every caller must give it to join", "Player Dialog"));
+    EXPECT_TRUE(dialogs.Done());
+    EXPECT_EQ(host->Mode(), Mode::DirectPlayHost);
+}
+
+TEST_P(TwoWindows, ACallerFindingNoHostIsToldThatTheSystemCouldNotCall)
+{
+    DialogScript dialogs;
+    dialogs.ThenType("103", "secret");
+    dialogs.Then([](QDialog& address) {
+        address.findChild<QLineEdit*>("101")->setText(QString("127.0.0.1:%1").arg(FreePort()));
+        address.accept();
+    });
+    caller->Commands().Run(1002);
+    EXPECT_TRUE(BoxShown("Error establishing system as caller", "Direct Play Error"));
+    EXPECT_EQ(caller->Mode(), Mode::Single);
 }
 
 // A caller that cannot apply a message, or refuses an unreadable one, asks the host for its
@@ -316,6 +391,99 @@ TEST_P(TwoWindows, ACallersReceiveFailureIsAnsweredByTheHostsWholeBattle)
     }
 }
 
+// Both copies go on in the movement phase of the side (the windows of this layer have no
+// phase commands of their own).
+void MovementOf(int side, std::initializer_list<ModemWindow*> windows)
+{
+    for (ModemWindow* window : windows) {
+        Control& engine = window->Engine();
+        engine.SetTurnPosition(side, MovementPhase, engine.Phase::Turn(), engine.LastTurn());
+    }
+}
+
+// What a hostile copy does to a hex of the other side's units before it sends the hex.
+enum class Cheat { RemoveUnit, RoutUnit, AddUnit };
+
+struct OutOfTheRulesCase {
+    const char* name;
+    bool hostCheats; // otherwise the caller, during its own movement
+    char letter;
+    Cheat cheat;
+};
+
+// Both copies in the movement of the cheater's side: the hostile copy changes a hex of the
+// other side's units in its own battle, sends the hex and puts its battle back. The receiver
+// refuses the change, says why in its log, and its battle stays as it was.
+TEST_P(TwoWindows, NeitherPlayerChangesTheOtherSidesUnitsOutOfTheRules)
+{
+    Join();
+    const LogTail log(LogFile::Error);
+    // The lines of the error log that hold the text.
+    const auto lines = [&log](const std::string& text) {
+        std::istringstream in(log.Text());
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    int refusals = 0;
+    const OutOfTheRulesCase cases[] = {
+        {"the host removes a unit of the caller's", true, 'o', Cheat::RemoveUnit},
+        {"the host routs a unit of the caller's", true, 'g', Cheat::RoutUnit},
+        {"the host adds a unit to the caller's", true, 'h', Cheat::AddUnit},
+        {"the caller removes a unit of the host's", false, 'o', Cheat::RemoveUnit},
+        {"the caller routs a unit of the host's", false, 'h', Cheat::RoutUnit},
+        {"the caller adds a unit to the host's", false, 'g', Cheat::AddUnit},
+    };
+    for (const OutOfTheRulesCase& c : cases) {
+        ModemWindow& cheater = c.hostCheats ? *host : *caller;
+        ModemWindow& receiver = c.hostCheats ? *caller : *host;
+        const int side = c.hostCheats ? 0 : 1;
+        MovementOf(side, {host.get(), caller.get()});
+        ASSERT_TRUE(cheater.IsLocalControl()) << c.name;
+        ASSERT_FALSE(receiver.IsLocalControl()) << c.name;
+        const std::string before = receiver.BattleText();
+        ASSERT_EQ(cheater.BattleText(), before) << c.name;
+        const int waiting = SideUnits(receiver.Engine(), OtherSide(side));
+
+        Control& engine = cheater.Engine();
+        const HexPos victim = HexOfSide(engine, OtherSide(side));
+        ASSERT_GE(victim.x, 0) << c.name;
+        const std::string kept = cheater.HexText(victim.x, victim.y);
+        if (c.cheat == Cheat::RemoveUnit) {
+            const int top = 1;
+            engine.RemoveUnits(victim.x, victim.y, &top, 1);
+        } else if (c.cheat == Cheat::RoutUnit) {
+            engine._hexUnits.At(victim.x, victim.y).First()->_item.flags |= UnitFlag::Routed;
+        } else {
+            XCList<UnitState>& units = engine._hexUnits.At(victim.x, victim.y);
+            units.Append(units.First()->_item);
+        }
+        if (c.letter == 'o')
+            cheater.SendUnitChange(victim.x, victim.y);
+        else if (c.letter == 'g')
+            cheater.SendHex(victim.x, victim.y);
+        else
+            cheater.SendHexRefresh(victim.x, victim.y);
+        std::istringstream back(kept);
+        ASSERT_TRUE(engine.ReadHexState(back, victim, true)) << c.name;
+        ASSERT_EQ(cheater.BattleText(), before) << c.name;
+
+        const std::string refused = std::string("Network: Message '") + c.letter + "' from player " +
+                                    std::to_string(cheater.Transport()->LocalPlayerId()) +
+                                    " could not be applied: units of the side not to move at (" +
+                                    std::to_string(victim.x) + ", " + std::to_string(victim.y) + ")";
+        ASSERT_TRUE(WaitFor([&] { return lines(refused) == 1; })) << c.name << ":\n" << log.Text();
+        EXPECT_EQ(receiver.BattleText(), before) << c.name;
+        EXPECT_EQ(SideUnits(receiver.Engine(), OtherSide(side)), waiting) << c.name;
+        // The cheater's own moves still reach the other copy, and the host's whole battle, sent
+        // for the refusal, brings back nothing of the change.
+        ASSERT_GT(MoveStacks(cheater, 1, side), 0) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return receiver.BattleText() == cheater.BattleText(); })) << c.name;
+        EXPECT_EQ(lines("could not be applied"), ++refusals) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, TwoWindows, ::testing::Values(Link::InProcess, Link::Loopback),
                          [](const auto& info) { return info.param == Link::InProcess ? "InProcess" : "Loopback"; });
 
@@ -331,7 +499,7 @@ TEST_F(ModemPlayTest, HostingWhileRecordingClosesTheRecordWithWholeMessages)
     MoveStacks(*window, 2);
     const std::string recorded = TempHome::ReadFile(path);
     DialogScript dialogs;
-    dialogs.ThenType(nullptr, "");
+    dialogs.ThenType("103", "secret");
     window->Commands().Run(1001);
     EXPECT_EQ(window->Mode(), MultiPlayerMode::DirectPlayHost);
     window->SendHex(3, 3); // goes to the session, not to the record
@@ -363,6 +531,46 @@ TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
     EXPECT_TRUE(BoxShown("Ready for French player"));
     EXPECT_FALSE(BoxShown("Do you want to see the French battle replay?"));
     EXPECT_EQ(window->BattleText(), played);
+}
+
+// At one screen the game lives in the program alone: once it has read a sealed turn file, a
+// file that carries another key of a side is refused before any key is asked.
+TEST_F(ModemPlayTest, HotSeatRefusesATurnFileUnderAnotherKeyOfASide)
+{
+    auto window = MakeShownWindow<ModemWindow>();
+    workHome.Use();
+    window->Commands().Run(1004);
+    ASSERT_EQ(window->Mode(), Mode::HotSeat);
+    std::string error;
+    ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
+    window->SendFullState();
+    std::ostringstream file;
+    ASSERT_TRUE(window->WritePbemFile(file));
+    auto turn = PbemTurnFile::Read(file.str(), error);
+    ASSERT_TRUE(turn) << error;
+    // The turn as sealed under the key of the side that has it, then under another key.
+    const auto sealedUnder = [&](const std::string& key) {
+        PbemTurn sealed = *turn;
+        sealed.header = PbemHeader::Sealed;
+        sealed.keyRecords = {};
+        sealed.keyRecords[static_cast<std::size_t>(turn->info.receivingSide)] =
+            PbemSideKey::MakeRecord(key).value_or("");
+        return PbemTurnFile::Write(sealed, key, error).value_or("");
+    };
+    {
+        DialogScript dialogs;
+        dialogs.ThenType("101", "alpha");
+        std::istringstream in(sealedUnder("alpha"));
+        ASSERT_TRUE(window->ReadPbemFile(in));
+    }
+    const std::string battle = window->BattleText();
+    DialogScript dialogs; // the forger's key, were it asked
+    dialogs.ThenType("101", "forger");
+    std::istringstream in(sealedUnder("forger"));
+    EXPECT_FALSE(window->ReadPbemFile(in));
+    EXPECT_TRUE(BoxShown("The side keys of the turn file differ from those of this game"));
+    EXPECT_FALSE(dialogs.Done()) << "the key was asked";
+    EXPECT_EQ(window->BattleText(), battle);
 }
 
 class PbemBetweenHomes : public ModemPlayTest {
@@ -397,13 +605,60 @@ protected:
         std::ostringstream file;
         dialogs.ThenType("101", "alpha");
         EXPECT_TRUE(french.WritePbemFile(file));
+        // The turn is announced once the frame has the file whole under its name.
+        EXPECT_FALSE(BoxShown("Battle file is ready to be E-Mailed to your opponent"));
+        french.DocumentWritten();
         EXPECT_TRUE(BoxShown("Battle file is ready to be E-Mailed to your opponent"));
         return file.str();
+    }
+
+    // The side plays its turn in the window and hands it over in the next position of the
+    // battle; the frame has the file whole, and the text comes back.
+    static std::string PlayTurn(ModemWindow& window, int side, const char* key)
+    {
+        EXPECT_GT(MoveStacks(window, 1, side), 0);
+        Control& engine = window.Engine();
+        const int turn = engine.Phase::Turn() + (side == 1 ? 1 : 0);
+        engine.SetTurnPosition(OtherSide(side), MovementPhase, turn, engine.LastTurn());
+        std::ostringstream file;
+        DialogScript dialogs;
+        if (key)
+            dialogs.ThenType("101", key);
+        EXPECT_TRUE(window.WritePbemFile(file));
+        window.DocumentWritten();
+        return file.str();
+    }
+    // A window started afresh in the home, as the program is for each turn by mail.
+    static std::unique_ptr<ModemWindow> FreshWindow(const SeparateHome& home)
+    {
+        home.Use();
+        auto window = MakeShownWindow<ModemWindow>();
+        GameOptions::Encrypt.Set(true); // a window reads the settings when it is made
+        window->Commands().Run(1003);
+        return window;
+    }
+    // Reads the turn file, with the key when it is asked and No to the replay.
+    bool Receive(ModemWindow& window, const std::string& file, const char* key)
+    {
+        DialogScript dialogs;
+        if (key)
+            dialogs.ThenType("101", key);
+        _boxes->QueueAnswer(AnswerNo);
+        std::istringstream in(file);
+        return window.ReadPbemFile(in);
     }
 
     SeparateHome frenchHome;
     SeparateHome alliedHome;
 };
+
+// What the French player's fresh program must leave as it was when it refuses a file.
+std::string FrenchKept(ModemWindow& window)
+{
+    const std::string saves = _GameHomeDirectory + "/Saves/";
+    return window.BattleText() + "|" + TempHome::ReadFile(saves + "pbemail.xxx") + "|" +
+           TempHome::ReadFile(saves + "pbemail.yyy") + "|" + TempHome::ReadFile(saves + "pbemail.game");
+}
 
 TEST_F(PbemBetweenHomes, TheReceiverWatchesTheTurnAndTakesOverItsBattle)
 {
@@ -464,12 +719,14 @@ TEST_F(PbemBetweenHomes, AGuessedKeyIsRefusedAndLosesNothingOfTheReceiversGame)
     // The allied side plays and hands the turn back under a key of its own.
     ASSERT_GT(MoveStacks(*allied, 2, 1), 0);
     Control& engine = allied->Engine();
-    engine.SetTurnPosition(0, MovementPhase, engine.Phase::Turn(), engine.LastTurn());
+    // The turn passes back to the French side in the next turn of the battle.
+    engine.SetTurnPosition(0, MovementPhase, engine.Phase::Turn() + 1, engine.LastTurn());
     std::ostringstream alliedTurn;
     {
         DialogScript dialogs;
         dialogs.ThenType("101", "beta");
         ASSERT_TRUE(allied->WritePbemFile(alliedTurn));
+        allied->DocumentWritten();
     }
 
     frenchHome.Use();
@@ -491,6 +748,40 @@ TEST_F(PbemBetweenHomes, AGuessedKeyIsRefusedAndLosesNothingOfTheReceiversGame)
         std::istringstream right(alliedTurn.str());
         EXPECT_TRUE(french->ReadPbemFile(right));
     }
+    EXPECT_EQ(french->BattleText(), allied->BattleText());
+    EXPECT_TRUE(french->IsLocalControl());
+}
+
+TEST_F(PbemBetweenHomes, AFreshProgramRefusesWhatTheGameWouldAndTakesItsNextTurn)
+{
+    auto french = MakeShownWindow<ModemWindow>();
+    GameOptions::Encrypt.Set(true);
+    const std::string french1 = PlayFrenchTurn(*french);
+    auto allied = FreshWindow(alliedHome);
+    ASSERT_TRUE(Receive(*allied, french1, nullptr));
+    const std::string allied1 = PlayTurn(*allied, 1, "beta");
+    french = FreshWindow(frenchHome);
+    ASSERT_TRUE(Receive(*french, allied1, "alpha"));
+    const std::string french2 = PlayTurn(*french, 0, nullptr);
+    allied = FreshWindow(alliedHome);
+    ASSERT_TRUE(Receive(*allied, french2, "beta"));
+    const std::string allied2 = PlayTurn(*allied, 1, nullptr);
+
+    std::vector<ChangedTurnFile> cases = ChangedTurnFiles(allied2, "alpha", "beta");
+    cases.push_back({"an older genuine turn", allied1, OlderTurnRefusal});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        french = FreshWindow(frenchHome);
+        const std::string kept = FrenchKept(*french);
+        const std::size_t boxes = _boxes->Shown().size();
+        EXPECT_FALSE(Receive(*french, c.file, "alpha"));
+        ASSERT_GT(_boxes->Shown().size(), boxes);
+        EXPECT_EQ(_boxes->Shown()[boxes].text, c.refusal);
+        EXPECT_EQ(FrenchKept(*french), kept);
+    }
+    // The game goes on with the genuine turn.
+    french = FreshWindow(frenchHome);
+    ASSERT_TRUE(Receive(*french, allied2, "alpha"));
     EXPECT_EQ(french->BattleText(), allied->BattleText());
     EXPECT_TRUE(french->IsLocalControl());
 }

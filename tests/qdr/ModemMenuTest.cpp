@@ -1,6 +1,7 @@
 // The multi-player layer on the bundled battle: its mode and control tests in
 // every mode, the refusals of the "Modes" menu, the mode transitions through
 // the commands, the status text of a replay and the dialogs' texts.
+#include "CommDialog.h"
 #include "Direction.h"
 #include "KeyDialog.h"
 #include "MapStatus.h"
@@ -254,10 +255,12 @@ TEST_F(ModemMenuTest, ADamagedRecordStopsWithTheReadErrorAndAMissingFileWithTheO
     }
     ASSERT_TRUE(window->StartReplay(path));
     ASSERT_TRUE(WaitFor([&] { return !window->IsReplaying() && BoxShown("End of Battle Replay", "Replay Message"); }));
-    EXPECT_TRUE(BoxShown("Error reading from replay file", "Replay Error"));
+    EXPECT_TRUE(
+        BoxShown("Error reading from replay file\n" + path + ": message 2 is damaged or not one this game plays",
+                 "Replay Error"));
     std::filesystem::remove(path);
     EXPECT_FALSE(window->StartReplay(path));
-    EXPECT_TRUE(BoxShown("Error opening replay file", "Replay Error"));
+    EXPECT_TRUE(BoxShown("Error opening replay file\n" + path + ": no such replay file", "Replay Error"));
 }
 
 TEST_F(ModemMenuTest, AReportOnTheMapAfterAFireReportedOnTheMapWaitsTheFireDelay)
@@ -294,7 +297,9 @@ TEST_F(ModemMenuTest, AReportOnTheMapAfterAFireReportedOnTheMapWaitsTheFireDelay
     }
     ASSERT_TRUE(window->StartReplay(path));
     ASSERT_TRUE(WaitFor([&] { return BoxShown("End of Battle Replay", "Replay Message"); }));
-    EXPECT_TRUE(BoxShown("Error reading from replay file", "Replay Error"));
+    EXPECT_TRUE(
+        BoxShown("Error reading from replay file\n" + path + ": message 1 is damaged or not one this game plays",
+                 "Replay Error"));
     std::filesystem::remove(path);
 }
 
@@ -384,6 +389,49 @@ TEST_F(ModemMenuTest, ABattleFileOfANetworkGameReadsBackOnlyWithItsSessionKey)
     EXPECT_EQ(window->BattleText(), battle);
 }
 
+// The file menu, which reads it, keeps the battle itself.
+TEST_F(ModemMenuTest, ABattleFileThatDoesNotReadLeavesTheLocalSide)
+{
+    const std::string battle = window->BattleText();
+    window->SetLocalSide(0);
+    std::istringstream damaged("1\n" + battle.substr(0, battle.size() / 2) + "\nnot a battle\n");
+    EXPECT_FALSE(window->ReadBtxFile(damaged));
+    EXPECT_EQ(window->LocalSide(), 0);
+    std::istringstream whole("1\n" + battle);
+    ASSERT_TRUE(window->ReadBtxFile(whole));
+    EXPECT_EQ(window->LocalSide(), 1);
+    EXPECT_EQ(window->BattleText(), battle);
+}
+
+// An endless stream of bytes, counting what it hands out.
+class EndlessBytes : public std::streambuf {
+public:
+    std::size_t given = 0;
+
+protected:
+    int_type underflow() override
+    {
+        _chunk.assign(1u << 16, '1');
+        given += _chunk.size();
+        setg(_chunk.data(), _chunk.data(), _chunk.data() + _chunk.size());
+        return traits_type::to_int_type(_chunk[0]);
+    }
+
+private:
+    std::string _chunk;
+};
+
+TEST_F(ModemMenuTest, ABattleFileLargerThanTheCapIsRefusedWithoutReadingOn)
+{
+    const std::string battle = window->BattleText();
+    EndlessBytes bytes;
+    std::istream in(&bytes);
+    EXPECT_FALSE(window->ReadBtxFile(in));
+    EXPECT_LE(bytes.given, ModemMenu::MaxBtxBytes + (2u << 16));
+    EXPECT_NE(Status().find("larger than 64 MiB"), std::string::npos) << Status();
+    EXPECT_EQ(window->BattleText(), battle);
+}
+
 TEST_F(ModemMenuTest, AReplayedReportOfSeveralLinesStopsInItsDialogAndCancelSilencesTheRest)
 {
     const std::string path = SavePath("reports.btr");
@@ -427,6 +475,24 @@ TEST_F(ModemMenuTest, BidTextsAndDialogLabelsNameTheSides)
     const std::pair<const char*, int> minutes[] = {{"5", 5}, {" 12abc", 12}, {"abc", 0}, {"", 0}, {"99999999", 1440}};
     for (const auto& [text, value] : minutes)
         EXPECT_EQ(TimerDialog::MinutesOf(text), value) << text;
+}
+
+// The history parts its lines by a carriage return and a line feed and keeps its last 1023
+// characters, separators counted.
+TEST_F(ModemMenuTest, TheChatHistoryKeepsItsLast1023CharactersInLinesPartedByCrLf)
+{
+    CommDialog chat({}, window.get());
+    chat.AddText("Host: one");
+    chat.AddText("Caller: two");
+    EXPECT_EQ(chat.History(), "Host: one\r\nCaller: two");
+    const std::string filler(1010, 'x');
+    chat.AddText(filler);
+    // 9 + 2 + 11 + 2 + 1010 = 1034 characters: the first 11 go.
+    EXPECT_EQ(chat.History(), "Caller: two\r\n" + filler);
+    const std::string longer(1100, 'y');
+    chat.AddText(longer);
+    EXPECT_EQ(chat.History(), std::string(1023, 'y'));
+    chat.close();
 }
 
 } // namespace

@@ -54,8 +54,9 @@ private:
 // A hex holding units of the side; (-1, -1) when there is none.
 HexPos HexOfSide(Control& engine, int side);
 
-// Runs the event loop until done or the milliseconds are up.
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
+// Runs the event loop until done or the milliseconds are up; the bound only stops a test
+// that would hang, and holds with every core busy.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 30000);
 
 // A home of its own for one copy of the game: a copy of the battle's data
 // files (the pictures the windows loaded stay where they are) and its own

@@ -119,6 +119,77 @@ TEST_F(PhaseMenuTest, AutoSaveWritesTheBattleButNeverOverItsScenario)
     EXPECT_EQ(Now(), (Position{0, OffensiveFirePhase, 1}));
 }
 
+// A play-by-e-mail window whose game's file flags the test sets.
+class PbemWindow : public RemoteControlWindow {
+public:
+    using RemoteControlWindow::RemoteControlWindow;
+    void Pbem(bool encrypted, bool noSave)
+    {
+        _mode = MultiPlayerMode::PlayByEmail;
+        _pbemEncrypted = encrypted;
+        _pbemNoSave = noSave;
+    }
+};
+
+// A game whose files may not be saved ("PBEM No File Save") is not saved behind the
+// player's back by the auto-save either.
+TEST_F(PhaseMenuTest, NoAutoSaveWhereThePbemGameForbidsSaving)
+{
+    GameOptions::Save.Set(true);
+    auto window = MakeShownWindow<PbemWindow>();
+    const TempHome folder;
+    const std::string turn = folder / "turn.bte";
+    const struct {
+        bool encrypted, noSave, saved;
+    } cases[] = {{true, true, false}, {true, false, true}, {false, true, true}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(turn);
+        window->Pbem(c.encrypted, c.noSave);
+        window->SetFileName(turn.c_str());
+        window->ClosePhase();
+        EXPECT_EQ(std::filesystem::exists(turn), c.saved) << c.encrypted << c.noSave;
+    }
+    // The option of the Settings menu forbids it as the game's own flag does.
+    std::filesystem::remove(turn);
+    GameOptions::NoSave.Set(true);
+    window->Pbem(true, false);
+    window->ClosePhase();
+    GameOptions::NoSave.Set(false);
+    EXPECT_FALSE(std::filesystem::exists(turn));
+}
+
+// At the end of the local turn of a play-by-e-mail campaign battle the window closes, for
+// the launcher, only once the turn's file is written: a failed save leaves it open.
+TEST_F(PhaseMenuTest, APbemCampaignBattleClosesOnlyOnceItsTurnIsSaved)
+{
+    auto window = std::make_unique<PbemWindow>(true, 0);
+    window->Create();
+    std::string error;
+    ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
+    window->resize(1100, 760);
+    window->show();
+    ProcessWindowEvents();
+    window->Pbem(false, false);
+    window->_local = false;
+    const TempHome folder;
+
+    const std::string unwritable = folder / "missing/turn.bte";
+    window->SetFileName(unwritable.c_str());
+    window->SetModified(true);
+    window->EndPbemTurn();
+    ASSERT_FALSE(_boxes->Shown().empty());
+    EXPECT_EQ(_boxes->Shown().front().text, "End of Play-By-E-Mail local control");
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !window->isVisible(); }, 1500)) << "the unsaved battle stays open";
+    EXPECT_TRUE(window->IsModified());
+
+    const std::string turn = folder / "turn.bte";
+    window->SetFileName(turn.c_str());
+    window->EndPbemTurn();
+    EXPECT_TRUE(std::filesystem::exists(turn));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 20000)) << "closed once saved";
+}
+
 TEST_F(PhaseMenuTest, RefusedUnderRemoteControlAndForAnAutomaticSide)
 {
     _window->_local = false;

@@ -44,8 +44,11 @@ INSTANTIATE_TEST_SUITE_P(Grammar, CommandLineTest,
                                            CommandLineCase{"-U -u", 0, false, false, 0, "", false},
                                            CommandLineCase{"   -t   f", 5, false, false, 0, "f", true},
                                            CommandLineCase{"-e main.scn ", 3, false, false, 0, "main.scn ", true},
-                                           // A k without its side ends the switches and names no file.
-                                           CommandLineCase{"-k", 0, false, false, 0, "", true},
+                                           // A k without its side still makes a campaign battle (of side 0),
+                                           // but the switches end there and no file is named.
+                                           CommandLineCase{"-k", 0, false, true, 0, "", true},
+                                           CommandLineCase{"-kx -h y.btl", 0, false, true, 0, "", true},
+                                           CommandLineCase{"-ek", 3, false, true, 0, "", true},
                                            // A side other than 0 or 1 is no campaign.
                                            CommandLineCase{"-k 7 x.btl", 0, false, false, 0, "x.btl", true},
                                            CommandLineCase{"-k -1 x.btl", 0, false, false, 0, "x.btl", true},

@@ -166,4 +166,38 @@ TEST_F(ToolBarTest, AButtonsPromptGoesWhenThePointerLeavesIt)
     EXPECT_EQ(shown(), "Ready");
 }
 
+// The roaming button: the hot spot follows the pointer over the map until a click on the
+// map ends the mode, and the button shows the mode all the while.
+TEST_F(ToolBarTest, RoamingMakesTheHotSpotFollowThePointerUntilAClick)
+{
+    Show(ToolBarMedium, ToolBarAll);
+    QToolButton* roaming = ButtonRows(*window).front()[3];
+    ASSERT_EQ(roaming->toolTip(), "Roaming Mode (R)");
+    MapView& view = window->View();
+    QWidget* map = view.viewport();
+    const auto pointAt = [&view](const HexPos& hex) {
+        const ViewPoint c = view.HexCentre(hex.x, hex.y);
+        return QPoint(c.x - view.ScrollOriginX(), c.y - view.ScrollOriginY());
+    };
+    const QSize inView = view.ViewSizeInHexes();
+    const HexPos first{view.PosX() + inView.width() / 2, view.PosY() + inView.height() / 2};
+    const HexPos second{first.x + 2, first.y + 1};
+    view.SetCurrentHex(first.x, first.y);
+    QTest::mouseMove(map, pointAt(second));
+    EXPECT_EQ(view.CurrentHex(), first) << "without roaming the pointer moves nothing";
+
+    QTest::mouseClick(roaming, Qt::LeftButton);
+    EXPECT_TRUE(roaming->isChecked());
+    QTest::mouseMove(map, pointAt(first) + QPoint(1, 1));
+    QTest::mouseMove(map, pointAt(second));
+    EXPECT_EQ(view.CurrentHex(), second);
+
+    QTest::mouseClick(map, Qt::LeftButton, {}, pointAt(second));
+    ProcessWindowEvents();
+    EXPECT_FALSE(view.Roaming());
+    EXPECT_FALSE(roaming->isChecked());
+    QTest::mouseMove(map, pointAt(first));
+    EXPECT_EQ(view.CurrentHex(), second);
+}
+
 } // namespace

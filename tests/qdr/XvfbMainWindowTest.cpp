@@ -4,10 +4,12 @@
 // the Settings menu's panel position and toolbar size) and reads the screen
 // back to see the panel, the map and the toolbar where they belong; each
 // toolbar's buttons on the screen are compared with the pictures the build made
-// for them, and the program itself shows its introduction before its window.
+// for them, the bases button changes the 3D map, and the program itself shows
+// its introduction before its window.
 #include "Auxiliary.h"
 #include "BattlePlayer.h"
 #include "DibImage.h"
+#include "DisplayMenu.h"
 #include "MapStatus.h"
 #include "OptionsMenu.h"
 #include "ParameterDialog.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -135,6 +138,60 @@ void CheckEveryToolBar(OptionsMenu& window, const std::string& shots)
             }
         }
     }
+}
+
+// The toolbar's button of a command, by its place in the toolbar's table.
+QToolButton* ToolBarButtonOf(ApplWindow& window, unsigned id)
+{
+    const std::vector<unsigned> ids = ToolBarButtonIds(_toolBarType, _toolBarCategory);
+    const auto place = std::find(ids.begin(), ids.end(), id) - ids.begin();
+    long index = 0;
+    for (QToolBar* bar : window.ToolBarRows()) {
+        for (QAction* action : bar->actions()) {
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+                if (index++ == place) {
+                    return button;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The Map toolbar's bases button in the 3D Normal view takes the units' bases off the
+// map on the screen, and a second click brings them back.
+void CheckTheBasesButtonChangesTheMap(const std::string& shots)
+{
+    auto window = MakeShownWindow<DisplayMenu>();
+    window->showMaximized();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    GameOptions::ToolBarCategory.Set(ToolBarMap);
+    QTest::keyClick(window.get(), Qt::Key_5);
+    QToolButton* bases = ToolBarButtonOf(*window, 702);
+    ASSERT_NE(bases, nullptr);
+    EXPECT_EQ(bases->toolTip(), "Toggle Bases (B)");
+    const QRect map = OnScreen(*window->View().viewport());
+    const QImage with = GrabScreen().copy(map);
+    QTest::mouseClick(bases, Qt::LeftButton);
+    const QImage without = GrabScreen().copy(map);
+    without.save(QString::fromStdString(shots + "3d-without-bases.png"));
+    EXPECT_FALSE(GameOptions::Bases.Get());
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int changed = differing(with, without);
+    EXPECT_GT(changed, 1000) << "the bases are gone from the map";
+    QTest::mouseClick(bases, Qt::LeftButton);
+    // The blinking hot spot may be in another phase than in the first picture.
+    EXPECT_LT(differing(GrabScreen().copy(map), with), changed / 4) << "and back";
+    window->close();
 }
 
 // The share of a rectangle's pixels that are not black.
@@ -277,6 +334,7 @@ void CheckPlayerSessionOnTheServer()
     CheckEveryToolBar(*window, shots);
     window->close();
     window.reset();
+    CheckTheBasesButtonChangesTheMap(shots);
     CheckIntroductionOfTheProgram(shots);
 }
 

@@ -467,4 +467,37 @@ TEST_F(MoveCommandsTest, ExtendedLineAndSquareCommands)
     EXPECT_EQ(square.movementUsed, 3);
 }
 
+// Line beside column or square disorders every formed unit of the hex, those the command
+// left alone too; the report says so for each unit that was in good order.
+TEST_F(MoveCommandsTest, AFormationClashDisordersTheHexAndTheReportSaysWhy)
+{
+    const char* const Clash = " became disordered by the clash of formations in its hex\n";
+    const struct {
+        const char* what;
+        bool square;
+        std::vector<int> changed;
+        bool secondDisordered; // the second battalion was disordered before
+        std::string report;
+    } cases[] = {
+        {"one of two into column", false, {1}, false, std::string("1er Ligne") + Clash + "2e Ligne" + Clash},
+        {"both into column", false, {1, 2}, false, ""},
+        {"one of two into square", true, {2}, false, std::string("1er Ligne") + Clash + "2e Ligne" + Clash},
+        {"the other already disordered", false, {1}, true, std::string("1er Ligne") + Clash},
+    };
+    for (const auto& c : cases) {
+        Stack(3, 3).Clear();
+        UnitState& first = Put("1er Ligne", 3, 3);
+        UnitState& second = Put("2e Ligne", 3, 3, c.secondDisordered ? UnitFlag::Disordered : 0u);
+        report = "";
+        const int count = static_cast<int>(c.changed.size());
+        const XCString& refusal = c.square ? engine.TryChangeSquare(answer, 3, 3, c.changed.data(), count, report)
+                                           : engine.TryChangeFormation(answer, 3, 3, c.changed.data(), count, report);
+        EXPECT_STREQ(refusal.Text(), "") << c.what;
+        EXPECT_EQ(std::string(report.Text()), c.report) << c.what;
+        const bool clash = !c.report.empty();
+        EXPECT_EQ((first.flags & UnitFlag::Disordered) != 0, clash) << c.what;
+        EXPECT_EQ((second.flags & UnitFlag::Disordered) != 0, clash || c.secondDisordered) << c.what;
+    }
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // Tests of spotting: the spotting from one hex with its levels, the recompute of both maps for
 // the side to move (weak spotters, abandoned guns, night, fixed units marked for release), the
 // hexes listed as changed after moves, the nearest visible enemy and the questions of who sees
-// what, on the small battle and on the bundled one.
+// what, on the small battle and on the bundled one; the recompute against the one that weighs
+// every watched hex from every own hex on generated battles.
 #include "ForcesView.h"
 #include "LowerRulesView.h"
 #include "RulesBattle.h"
@@ -9,12 +10,16 @@
 #include "Auxiliary.h"
 #include "Date.h"
 #include "HexGeometry.h"
+#include "LargeBattle.h"
 #include "SightView.h"
 #include "Spotted.h"
 #include "SpottedView.h"
+#include "TempHome.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -145,6 +150,33 @@ TEST_F(SpottedTest, RecomputeSeesOwnHexesAndBothSidesSpotEachOther)
     EXPECT_EQ(Level(1, 10, 10), 0); // behind the wood
     EXPECT_FALSE(engine._spottingPass);
     EXPECT_EQ(engine._blockingHex, HexPos(-1, -1));
+}
+
+// A recompute weighs the hexes around each own hex as far as the visibility: both sides see
+// each other at its edges, in every direction, and not past it.
+TEST_F(SpottedTest, RecomputeReachesTheVisibilityInEveryDirection)
+{
+    struct Case {
+        HexPos own, enemy;
+        int distance;
+        int level;
+    };
+    const Case cases[] = {
+        {{1, 1}, {1, 10}, 9, 1}, {{1, 10}, {1, 1}, 9, 1},  {{1, 5}, {10, 5}, 9, 1},  {{10, 5}, {1, 5}, 9, 1},
+        {{1, 1}, {10, 5}, 9, 1}, {{10, 10}, {1, 6}, 9, 1}, {{1, 0}, {1, 10}, 10, 0}, {{0, 5}, {10, 5}, 10, 0},
+    };
+    SetTime(6, 30);
+    engine._parameters._twilightVisibility = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.own.x << "," << c.own.y << " to " << c.enemy.x << "," << c.enemy.y);
+        ClearAllStacks();
+        Put("1er Ligne", c.own.x, c.own.y);
+        Put("Foot Regiment", c.enemy.x, c.enemy.y);
+        ASSERT_EQ(HexDistance(c.own.x, c.own.y, c.enemy.x, c.enemy.y), c.distance);
+        engine.RecomputeAll();
+        EXPECT_EQ(Level(0, c.enemy.x, c.enemy.y), c.level);
+        EXPECT_EQ(Level(1, c.own.x, c.own.y), c.level);
+    }
 }
 
 TEST_F(SpottedTest, RecomputeWithWeakSpottersAndAtNight)
@@ -440,6 +472,129 @@ TEST_F(SpottedTest, RecomputeLeavesOutOnlyLinesThatChangeNothing)
                     contacts += expected[side][x][y] == Spotted::Contact;
         for (unsigned f : marked)
             marks += (f & UnitFlag::FixedUntilSpotted) != 0;
+    }
+    // The battles hold every kind of result.
+    EXPECT_GT(contacts, 0);
+    EXPECT_GT(marks, 0);
+}
+
+// A generated battle with some of its units routed (weak spotters), abandoned (uncrewed
+// guns) or fixed, and enemies brought beside some stacks of side 0 (their armies start apart),
+// so that a recompute gives contacts and marks too.
+std::unique_ptr<SpottedEngine> GeneratedBattle(const TempHome& home, int side)
+{
+    std::string report;
+    if (!MakeLargeBattle(home.Path().string(), SquareLargeBattle(side), report)) {
+        ADD_FAILURE() << report;
+        return nullptr;
+    }
+    std::ifstream in(home / "Scenarios/large.scn", std::ios::binary);
+    auto engine = std::make_unique<SpottedEngine>();
+    if (!engine->Read(in, true, "Scenarios/large.scn")) {
+        ADD_FAILURE() << engine->ReadError().Text();
+        return nullptr;
+    }
+    int n = 0;
+    UnitState enemy;
+    std::vector<HexPos> own;
+    for (int x = 0; x < engine->Width(); ++x)
+        for (int y = 0; y < engine->Height(); ++y)
+            for (auto* node = engine->_hexUnits[x][y].First(); node; node = node->_next, ++n) {
+                node->_item.flags |= n % 11 == 0   ? UnitFlag::Routed
+                                     : n % 13 == 0 ? UnitFlag::Uncrewed
+                                     : n % 5 == 0  ? UnitFlag::Fixed
+                                                   : 0u;
+                if (engine->SideOfHex(x, y) == 1 && !enemy.item)
+                    enemy = node->_item;
+                if (engine->SideOfHex(x, y) == 0 && node == engine->_hexUnits[x][y].First() && n % 3 == 0)
+                    own.emplace_back(x, y);
+            }
+    for (const HexPos& hex : own) {
+        HexPos free;
+        for (Direction d = Direction::Up; d.IsHexside() && free.x < 0; d = d.Next()) {
+            HexPos next;
+            if (engine->Neighbour(d, hex.x, hex.y, next) && !engine->_hexUnits[next.x][next.y].First())
+                free = next;
+        }
+        if (free.x >= 0)
+            engine->PlaceUnit(enemy, free.x, free.y, false);
+    }
+    return engine;
+}
+
+// Both maps and every unit's flags after a recompute, with the fixed units unmarked again.
+struct Recomputed {
+    std::array<std::vector<std::int32_t>, 2> spotted;
+    std::vector<unsigned> flags;
+    bool operator==(const Recomputed&) const = default;
+};
+
+template <typename Recompute> Recomputed RecomputeWith(SpottedEngine& engine, Recompute recompute)
+{
+    recompute();
+    Recomputed result;
+    for (int side = 0; side < 2; ++side)
+        result.spotted[side].assign(engine._spotted[side].Cells().begin(), engine._spotted[side].Cells().end());
+    for (int x = 0; x < engine.Width(); ++x)
+        for (int y = 0; y < engine.Height(); ++y)
+            for (auto* node = engine._hexUnits[x][y].First(); node; node = node->_next) {
+                result.flags.push_back(node->_item.flags);
+                node->_item.flags &= ~UnitFlag::FixedUntilSpotted;
+            }
+    return result;
+}
+
+int CountLevel(const Recomputed& result, int level)
+{
+    int count = 0;
+    for (const std::vector<std::int32_t>& map : result.spotted)
+        count += static_cast<int>(std::count(map.begin(), map.end(), level));
+    return count;
+}
+
+int CountMarked(const Recomputed& result)
+{
+    return static_cast<int>(std::count_if(result.flags.begin(), result.flags.end(),
+                                          [](unsigned f) { return (f & UnitFlag::FixedUntilSpotted) != 0; }));
+}
+
+// By day (180 hexes), at dawn, at night and in the rain (5 hexes: the second weather), for
+// either side to move.
+TEST(SpottedGeneratedBattle, TheRecomputeAnswersAsTheScanOfEveryWatchedHex)
+{
+    struct Case {
+        int side;   // of the square map
+        bool plain; // also against the recompute pair by pair
+    };
+    struct Time {
+        int hour, minute;
+        int weather;
+    };
+    const Case cases[] = {{100, true}, {250, false}};
+    const Time times[] = {{8, 0, 1}, {5, 20, 1}, {23, 0, 1}, {15, 0, 2}};
+    int contacts = 0;
+    int marks = 0;
+    for (const Case& c : cases) {
+        TempHome home;
+        const std::unique_ptr<SpottedEngine> engine = GeneratedBattle(home, c.side);
+        ASSERT_TRUE(engine);
+        for (const Time& t : times)
+            for (int side = 0; side < 2; ++side) {
+                SCOPED_TRACE(::testing::Message() << c.side << " hexes, " << t.hour << ":" << t.minute << ", weather "
+                                                  << t.weather << ", side " << side);
+                static_cast<Date&>(*engine) = Date(1809, 7, 1, t.hour, t.minute);
+                engine->SetWeather(t.weather);
+                engine->_side = side;
+                const Recomputed near = RecomputeWith(*engine, [&] { engine->RecomputeAll(); });
+                const Recomputed every = RecomputeWith(*engine, [&] { engine->RecomputeAllOverEveryWatchedHex(); });
+                ASSERT_TRUE(near == every);
+                if (c.plain) {
+                    ASSERT_TRUE(near == RecomputeWith(*engine, [&] { PlainRecompute(*engine); }));
+                }
+                contacts += CountLevel(near, Spotted::Contact);
+                marks += CountMarked(near);
+                EXPECT_GT(CountLevel(near, Spotted::Seen), 0);
+            }
     }
     // The battles hold every kind of result.
     EXPECT_GT(contacts, 0);

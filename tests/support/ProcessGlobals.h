@@ -31,7 +31,7 @@ public:
         return true;
     }
 
-    // Saves the log levels and paths, the program name, the home folder, the second
+    // Saves the log levels, cap and paths, the program name, the home folder, the second
     // side's name, the message sink, the profile store, the data files' server and the
     // seeds of both global generators, then runs every saver. Installs a fresh scripted
     // message sink and a fresh in-memory profile store, and reads data files from the
@@ -39,6 +39,7 @@ public:
     ProcessGlobals()
         : _loglevel(::_loglevel),
           _aiLoglevel(::_ai_loglevel),
+          _logFileCap(LogFileCap()),
           _programName(ProgramName()),
           _home(_GameHomeDirectory),
           _secondSide(_secondSideName),
@@ -66,6 +67,7 @@ public:
         }
         ::_loglevel = _loglevel;
         ::_ai_loglevel = _aiLoglevel;
+        SetLogFileCap(_logFileCap);
         for (std::size_t k = 0; k < LogFiles.size(); ++k) {
             SetLogFilePath(LogFiles[k], _logPaths[k]);
         }
@@ -93,6 +95,7 @@ private:
 
     int _loglevel;
     int _aiLoglevel;
+    std::uintmax_t _logFileCap;
     std::array<std::string, 4> _logPaths;
     std::string _programName;
     std::string _home;

@@ -9,6 +9,7 @@
 
 #include "SourceTree.h"
 #include "TempHome.h"
+#include "ToolCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -715,7 +716,7 @@ TEST_F(VellmoorDataTest, HelpPrintsTheUsage)
         EXPECT_NE(output.str().find(command), std::string::npos) << command;
     std::ostringstream version;
     EXPECT_EQ(RunDataTool({"check", "--version"}, version, errors), DataToolSuccess);
-    EXPECT_EQ(version.str(), "vellmoor-data 0.1\n");
+    EXPECT_EQ(version.str(), std::string("vellmoor-data ") + ToolVersion() + "\n");
 }
 
 TEST_F(VellmoorDataTest, SubMapsAreLookedUpInTheHomeFolderGiven)

@@ -176,6 +176,24 @@ TEST_F(HighlightModes, FireRangeMarksSeenEnemiesInRangeArcAndSight)
     EXPECT_EQ(view->GetHighlightMode(), -1);
 }
 
+// Switching the organisation highlight off while another mode is on ends that mode too,
+// and the map shows it at once: its marks go though no organisation was set. Drawn in a
+// 2D view, where a mark is the counter's colour.
+TEST_F(HighlightModes, NoOrganisationEndsAnyModeAndTheMapShowsItAtOnce)
+{
+    ASSERT_TRUE(line);
+    battle.Place(line, 4, 4, UnitFlag::Disordered);
+    const std::unique_ptr<Draw> map = MakeUnitView(battle.engine, 3);
+    map->ClearHighlight();
+    map->RedrawAll();
+    const QImage plain = map->BackBuffer();
+    map->ToggleHighlight(4);
+    ASSERT_NE(map->BackBuffer(), plain) << "the disordered unit is marked";
+    map->HighlightOrganization(nullptr, nullptr);
+    EXPECT_EQ(map->GetHighlightMode(), -1);
+    EXPECT_EQ(map->BackBuffer(), plain) << "its mark is gone";
+}
+
 TEST_F(HighlightModes, ChoosingTheActiveModeAgainEndsIt)
 {
     view->ToggleHighlight(3);

@@ -3,6 +3,7 @@
 #include "XCWindow.h"
 
 #include "QtFileDialogService.h"
+#include "SafeFileWrite.h"
 #include "TempHome.h"
 #include "WindowTestFixture.h"
 #include "XCFileDialog.h"
@@ -11,12 +12,16 @@
 #include <QDir>
 #include <QTimer>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -70,11 +75,12 @@ public:
 
 class XCWindowTest : public WindowTest {
 protected:
+    // The boxes' first lines: a failure's reason follows on the next.
     std::vector<std::string> BoxTexts() const
     {
         std::vector<std::string> texts;
         for (const ShownBox& box : const_cast<XCWindowTest*>(this)->Boxes().Shown()) {
-            texts.push_back(box.text);
+            texts.push_back(box.text.substr(0, box.text.find('\n')));
         }
         return texts;
     }
@@ -195,28 +201,84 @@ TEST_F(XCWindowTest, CancelledSaveAsChangesNothing)
     EXPECT_EQ(TempHome::ReadFile(path), "old");
 }
 
+// Writes beyond the limit fail as on a full disk (with "File too large" for the reason), for
+// the time the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &_signal);
+        ::getrlimit(RLIMIT_FSIZE, &_limit);
+        struct rlimit lower = _limit;
+        lower.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &_limit);
+        ::sigaction(SIGXFSZ, &_signal, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit _limit {};
+    struct sigaction _signal {};
+};
+
 TEST_F(XCWindowTest, FailedWriteKeepsTheEarlierFileAndSaysWhy)
 {
     struct Case {
         const char* name;
         std::string path;
         bool failWrite;
-        const char* text;
+        std::function<int(SafeWriteStep)> failure;
+        std::size_t documentBytes;
+        std::string text;
     };
     const std::string earlier = home.WriteFile("battle.btl", "old");
+    const std::string folder = home.Path().string();
+    const auto failing = [](SafeWriteStep failed, int code) {
+        return [failed, code](SafeWriteStep step) { return step == failed ? code : 0; };
+    };
     const Case cases[] = {
-        {"writer fails halfway", earlier, true, "Error writing file"},
-        {"folder missing", home / "missing/battle.btl", false, "Unable to open file"},
+        {"writer fails halfway", earlier, true, nullptr, 0,
+         "Error writing file\n" + earlier + ": the file could not be written completely; the earlier file is kept"},
+        {"disk full", earlier, false, nullptr, 1u << 20,
+         "Error writing file\n" + earlier +
+             ": the file could not be written completely (is the disk full?) (File too large); the earlier file is "
+             "kept"},
+        {"no permission", earlier, false, failing(SafeWriteStep::Create, EACCES), 0,
+         "Unable to open file\n" + earlier + ": no file can be made in the folder " + folder +
+             ", which is read-only (Permission denied); the earlier file is kept"},
+        {"rename refused", earlier, false, failing(SafeWriteStep::Rename, EXDEV), 0,
+         "Error closing file\n" + earlier +
+             ": the file cannot be replaced (Invalid cross-device link); the earlier "
+             "file is kept"},
+        {"folder missing", home / "missing/battle.btl", false, nullptr, 0,
+         "Unable to open file\n" + (home / "missing/battle.btl") + ": there is no folder " + (home / "missing")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boxes() = ScriptedMessageSink();
         TextWindow window(c.path.c_str());
         window.failWrite = c.failWrite;
+        if (c.documentBytes > 0) {
+            window.document = std::string(c.documentBytes, 'x');
+        }
         window.SetModified(true);
+        const SafeWriteFailure earlierFailure = InstallSafeWriteFailure(c.failure);
+        bool written = true;
+        {
+            const std::optional<FileSizeLimit> limit =
+                c.documentBytes > 0 ? std::make_optional<FileSizeLimit>(64u << 10) : std::nullopt;
+            written = window.WriteFile();
+        }
+        InstallSafeWriteFailure(earlierFailure);
 
-        EXPECT_FALSE(window.WriteFile());
-
+        EXPECT_FALSE(written);
         ASSERT_EQ(Boxes().Shown().size(), 1U);
         EXPECT_EQ(Boxes().Shown()[0].text, c.text);
         EXPECT_EQ(Boxes().Shown()[0].caption, "File Write Error");
@@ -239,12 +301,15 @@ TEST_F(XCWindowTest, FailedReadGoesBackToTheEarlierPathAndLeavesTheDocument)
     struct Case {
         const char* name;
         std::string path;
-        const char* text;
+        // The box's first line, then the file and the cause.
+        std::string text;
         const char* documentAfter;
     };
     const Case cases[] = {
-        {"reader fails", damaged, "Error reading file", "half of dam"},
-        {"file missing", home / "missing.btl", "Unable to open file", "good battle"},
+        {"reader fails", damaged,
+         "Error reading file\n" + damaged + ": the file does not hold a document this window reads", "half of dam"},
+        {"file missing", home / "missing.btl", "Unable to open file\n" + (home / "missing.btl") + ": no such file",
+         "good battle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,13 +1,12 @@
 // The toolbar's button pictures: a face coloured by the command's menu area with
-// a short name of the command on it, raised in the upper row and pressed in the
-// lower one; the category tabs spread their name over their three cells.
+// the command's picture on it, raised in the upper row and pressed in the lower
+// one; the category tabs spread their name over their three cells.
 #include "ExtraArt.h"
 
 #include "ToolBarLayout.h"
+#include "ToolBarPictures.h"
 
 #include <QFont>
-
-#include <map>
 
 namespace art {
 
@@ -16,25 +15,6 @@ namespace {
 constexpr int StaticCells = 83;
 constexpr unsigned FirstTab = 1151;
 constexpr unsigned LastTab = 1156;
-
-// The short name each button shows.
-const std::map<unsigned, const char*>& Labels()
-{
-    static const std::map<unsigned, const char*> labels{
-        {103, "Sv"},  {201, "Nx"},   {202, "Nx"},  {301, "Top"}, {302, "Bot"}, {303, "CW"},  {304, "CCW"},
-        {305, "AF"},  {306, "Frm"},  {307, "Sk"},  {309, "Sq"},  {310, "XL"},  {311, "Chg"}, {312, "Br"},
-        {313, "Rem"}, {314, "Art"},  {315, "Und"}, {401, "Mel"}, {402, "Clr"}, {403, "Add"}, {404, "Res"},
-        {405, "Odd"}, {501, "Sch"},  {502, "Arr"}, {503, "Rel"}, {601, "Str"}, {602, "Obj"}, {603, "Sup"},
-        {604, "Cas"}, {605, "Rmv"},  {606, "Vic"}, {607, "Loc"}, {609, "Wx"},  {701, "U"},   {702, "B"},
-        {704, "Bk"},  {705, "L"},    {706, "O"},   {708, "H"},   {709, "V"},   {710, "C"},   {711, "\\"},
-        {712, "`"},   {713, "["},    {714, "]"},   {715, "0"},   {716, "."},   {717, ","},   {718, "/"},
-        {720, "Org"}, {722, "J"},    {724, "Z"},   {801, "E"},   {802, "F"},   {803, "M"},   {805, "D"},
-        {806, "S"},   {808, "X"},    {809, "I"},   {811, "Q"},   {812, "A"},   {813, "G"},   {814, "W"},
-        {817, "K"},   {909, "ADF"},  {910, "AI"},  {1501, "+"},  {1502, "-"},  {1503, "N"},  {1504, "P"},
-        {1505, "R"},  {1609, ">>>"}, {1610, ">>"}, {1611, ">"},  {1612, "|>"}, {1613, "||"}, {1615, "M/F"},
-    };
-    return labels;
-}
 
 const char* TabName(unsigned id)
 {
@@ -76,7 +56,7 @@ void Label(QPainter& p, const QRect& r, const QString& text, int cell, bool pres
 {
     QFont font("DejaVu Sans");
     font.setBold(true);
-    font.setPixelSize(std::max(6, cell * (text.size() > 2 ? 30 : 42) / 100));
+    font.setPixelSize(std::max(6, cell * 30 / 100));
     p.setFont(font);
     p.setPen(pressed ? QColor(255, 236, 150) : QColor(250, 248, 240));
     p.drawText(r.translated(pressed ? 1 : 0, pressed ? 1 : 0), Qt::AlignCenter, text);
@@ -92,15 +72,34 @@ void DrawRow(QPainter& p, const std::vector<unsigned>& ids, int cell, int top, b
         if (tab && i > 0 && ids[i - 1] == id) {
             continue; // the tab's first cell draws all three
         }
+        if (id == 0) {
+            continue; // the static picture's cells past its buttons
+        }
         const QRect area = tab ? QRect(r.left(), top, 3 * cell, cell) : r;
         Face(p, area.adjusted(0, 0, -1, -1), AreaColour(id), pressed);
-        const auto label = Labels().find(id);
-        const QString text = tab ? TabName(id) : label == Labels().end() ? QString::number(id) : label->second;
-        Label(p, area, text, cell, pressed);
+        if (tab) {
+            Label(p, area, TabName(id), cell, pressed);
+        } else {
+            PaintToolBarPicture(p, id, r.adjusted(1, 1, -2, -2), pressed);
+        }
     }
 }
 
 } // namespace
+
+bool HasToolBarPicture(unsigned id) { return OrderPictures().contains(id) || DisplayPictures().contains(id); }
+
+bool PaintToolBarPicture(QPainter& p, unsigned id, const QRect& cell, bool pressed)
+{
+    for (const ToolBarPictureTable* table : {&OrderPictures(), &DisplayPictures()}) {
+        if (const auto found = table->find(id); found != table->end()) {
+            ToolBarGlyph glyph(p, cell, pressed);
+            found->second(glyph);
+            return true;
+        }
+    }
+    return false;
+}
 
 QImage DrawToolBarStrip(int type, int category)
 {

@@ -3,6 +3,8 @@
 
 #include "DocumentOpener.h"
 #include "Logging.h"
+#include "ManualViewer.h"
+#include "MessageBox.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +25,7 @@ namespace {
 
 const char* const ManualsFolder = "Manuals";
 const char* const PdfViewerPath = "Manuals/SumatraPDF.exe";
+const char* const HelpCaption = "Help";
 
 std::string WithSlashes(std::string name)
 {
@@ -243,19 +246,34 @@ const char* ExpandLineBreaks(const char* text)
     return result.c_str();
 }
 
-void OpenManual(const char* pdfName, const char* namedDestination)
+bool OpenManual(const char* pdfName, const char* namedDestination)
 {
-    const std::optional<fs::path> manual = LocateFile(GameFile(ManualsFolder, pdfName));
+    const std::string name = GameFile(ManualsFolder, pdfName);
+    const std::optional<fs::path> manual = LocateFile(name);
     if (!manual) {
-        return;
+        MessageBoxX(("The manual is missing\n" + name).c_str(), HelpCaption, BoxOk | BoxIconWarning);
+        return false;
     }
     const std::string manualPath = AbsolutePath(*manual);
-    const std::optional<fs::path> viewer = LocateFile(PdfViewerPath);
-    if (namedDestination != nullptr && *namedDestination != '\0' && viewer) {
-        CurrentDocumentOpener().StartProgram(AbsolutePath(*viewer), {"-named-dest", namedDestination, manualPath});
-    } else {
-        CurrentDocumentOpener().OpenDocument(manualPath);
-    }
+    const std::optional<fs::path> bundled = LocateFile(PdfViewerPath);
+    const std::string destination = namedDestination != nullptr ? namedDestination : "";
+    DocumentOpener& opener = CurrentDocumentOpener();
+    const std::vector<ManualViewerCommand> viewers =
+        ManualViewerCommands(manualPath, destination, bundled ? AbsolutePath(*bundled) : std::string(),
+                             [&opener](const std::string& program) { return opener.FindProgram(program); });
+    // Where the section matters a viewer that goes there comes first; else the desktop's own.
+    if (destination.empty() && opener.OpenDocument(manualPath))
+        return true;
+    for (const ManualViewerCommand& viewer : viewers)
+        if (opener.StartProgram(viewer.program, viewer.arguments))
+            return true;
+    if (!destination.empty() && opener.OpenDocument(manualPath))
+        return true;
+    const std::string text = "No PDF viewer could open the manual\n" + manualPath +
+                             "\nInstall one, such as the Debian package " + ManualViewerPackage +
+                             " (the game's set-up, tools/setup.sh, does)";
+    MessageBoxX(text.c_str(), HelpCaption, BoxOk | BoxIconWarning);
+    return false;
 }
 
 bool IsIntegerText(const char* text)

@@ -46,9 +46,11 @@ bool FileExists(const std::string& name);
 // The result lives in one static text that the next call overwrites.
 const char* ExpandLineBreaks(const char* text);
 
-// Opens the PDF manual pdfName from the "Manuals" folder, at namedDestination when one
-// is given and the viewer "Manuals/SumatraPDF.exe" is there. A missing manual is ignored.
-void OpenManual(const char* pdfName, const char* namedDestination);
+// Opens the PDF manual pdfName from the "Manuals" folder: at namedDestination (when one is
+// given) in a viewer that goes there (ManualViewerCommands), else with the desktop's program
+// for PDF files. A missing manual, or one that nothing opens, is said in a box (caption
+// "Help"); the answer is whether a program was started.
+bool OpenManual(const char* pdfName, const char* namedDestination);
 
 // True for optional blanks, at most one "-", optional blanks, one unbroken run of
 // digits and optional blanks, in that order.

@@ -68,10 +68,16 @@ std::unique_ptr<std::istream> OpenDataFile(const std::string& path, const std::s
     }
     // A file that did not open (or a served one that failed) leaves the stream failed.
     if (in->fail()) {
-        error = path + ": the " + what + " cannot be opened (no permission to read it?)";
+        error = OpenFailureOf(path, what);
         return nullptr;
     }
     return Prepared(std::move(in));
+}
+
+std::string OpenFailureOf(const std::string& path, const std::string& what)
+{
+    const std::string refusal = RefusalOf(path, what);
+    return refusal.empty() ? path + ": the " + what + " cannot be opened (no permission to read it?)" : refusal;
 }
 
 bool SkipByteOrderMark(std::istream& in)

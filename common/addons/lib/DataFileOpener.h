@@ -24,6 +24,9 @@ DataFileServer InstallDataFileServer(DataFileServer server);
 [[nodiscard]] std::unique_ptr<std::istream> OpenDataFile(const std::string& path, const std::string& what,
                                                          std::string& error);
 
+// Why a file at path that did not open cannot be read, in the form of OpenDataFile's errors.
+std::string OpenFailureOf(const std::string& path, const std::string& what);
+
 // Skips a UTF-8 byte-order mark (EF BB BF) at the stream's current place; any other
 // text is left unread. Answers whether a mark was skipped.
 bool SkipByteOrderMark(std::istream& in);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
     virtual bool OpenDocument(const std::string& path) = 0;
     // Starts program with these arguments, each passed as it is (no shell).
     virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    // The path of the program of that name on the search path; nothing when it is not there.
+    virtual std::optional<std::string> FindProgram(const std::string& name) = 0;
 };
 
 // Makes opener the process's document opener (null: a fresh RecordingDocumentOpener);

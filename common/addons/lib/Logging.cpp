@@ -45,6 +45,12 @@ std::array<std::string, 4>& LogPaths()
     return paths;
 }
 
+std::uintmax_t& Cap()
+{
+    static std::uintmax_t cap = DefaultLogFileCap;
+    return cap;
+}
+
 // Paths whose failure was already told on standard error; a later good write
 // removes the path again, so a new failure is told again.
 std::set<std::string>& ReportedFailures()
@@ -158,9 +164,28 @@ int OpenLogFile(const std::string& path)
     return fd;
 }
 
+// The file's descriptor with room for the text: a file that would grow past the cap gives way
+// to a new one, its lines kept in the older part; when that cannot be made it starts afresh.
+int MakeRoom(int fd, const std::string& path, std::size_t length)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size <= 0 ||
+        static_cast<std::uintmax_t>(status.st_size) + length <= Cap())
+        return fd;
+    if (::rename(path.c_str(), RotatedLogPath(path).c_str()) == 0) {
+        ::close(fd);
+        return OpenLogFile(path);
+    }
+    // With no room for the older part the log starts afresh: it stays within its cap.
+    [[maybe_unused]] const int truncated = ::ftruncate(fd, 0);
+    return fd;
+}
+
 void AppendToFile(const std::string& path, const std::string& text, const char* caller)
 {
-    const int fd = OpenLogFile(path);
+    int fd = OpenLogFile(path);
+    if (fd >= 0)
+        fd = MakeRoom(fd, path, text.size());
     if (fd < 0) {
         ReportFailureOnce(path, Format("in %s() (called from %s()): %s file open error", "logit", caller, path.c_str()),
                           text);
@@ -279,6 +304,12 @@ void SetLogLevel(int level)
         logit(LogEngine, false, SeverityTrace, 2012, __FILE__, __LINE__, function, "exiting %s()", function);
     }
 }
+
+void SetLogFileCap(std::uintmax_t bytes) { Cap() = bytes; }
+
+std::uintmax_t LogFileCap() { return Cap(); }
+
+std::string RotatedLogPath(const std::string& path) { return path + ".1"; }
 
 const std::string& LogFilePath(LogFile file) { return LogPaths()[static_cast<std::size_t>(file)]; }
 

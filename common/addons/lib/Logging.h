@@ -2,6 +2,7 @@
 // under "Logs", raw debug text, the log levels, and the program and module names.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Where logit and logtext write (first argument).
@@ -63,6 +64,15 @@ void FoldNewlines(std::string& text);
 
 // Sets _loglevel and records the change in the engine log (and in a box).
 void SetLogLevel(int level);
+
+// Size above which a log file is rotated before the next line: it becomes its older part
+// (RotatedLogPath, replacing the one before) and a new file starts, so that each log keeps its
+// newest lines in at most twice the cap.
+inline constexpr std::uintmax_t DefaultLogFileCap = std::uintmax_t{2} << 20;
+void SetLogFileCap(std::uintmax_t bytes);
+std::uintmax_t LogFileCap();
+// Where the older part of a rotated log file is kept: its path with ".1" added.
+std::string RotatedLogPath(const std::string& path);
 
 // The path of a log file; empty until start-up fills it.
 const std::string& LogFilePath(LogFile file);

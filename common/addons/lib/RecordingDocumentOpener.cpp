@@ -6,13 +6,21 @@
 bool RecordingDocumentOpener::OpenDocument(const std::string& path)
 {
     _documents.push_back(path);
-    return true;
+    return _opensDocuments;
 }
 
 bool RecordingDocumentOpener::StartProgram(const std::string& program, const std::vector<std::string>& arguments)
 {
     _programs.push_back({program, arguments});
-    return true;
+    return _startsPrograms;
+}
+
+std::optional<std::string> RecordingDocumentOpener::FindProgram(const std::string& name)
+{
+    const auto found = _installed.find(name);
+    if (found == _installed.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::shared_ptr<DocumentOpener> InstallDocumentOpener(std::shared_ptr<DocumentOpener> opener)

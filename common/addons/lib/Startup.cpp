@@ -58,12 +58,13 @@ bool LogsStayInHome(const fs::path& home, const fs::path& logs)
     return end == root.end();
 }
 
-// The error log keeps growing across runs; the other three start empty.
+// The error log is kept across runs (within its cap); the other three start empty.
 void DeleteRunLogs()
 {
     for (LogFile file : {LogFile::Engine, LogFile::AI, LogFile::Path}) {
         std::error_code ignored;
         fs::remove(LogFilePath(file), ignored);
+        fs::remove(RotatedLogPath(LogFilePath(file)), ignored);
     }
 }
 

@@ -82,6 +82,14 @@ std::string HexText(long long x, long long y)
     return text;
 }
 
+std::string WithCause(std::string_view text, std::string_view cause)
+{
+    std::string message(text);
+    if (!cause.empty())
+        message.append("\n").append(cause);
+    return message;
+}
+
 std::string Trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r");

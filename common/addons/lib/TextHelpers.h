@@ -16,6 +16,10 @@ std::string Quoted(std::string_view text);
 // text without the blanks, tabs and carriage returns at either end.
 std::string Trimmed(std::string_view text);
 
+// A message box's text: its first line, then, when there is one, the line that names the
+// file and says what went wrong.
+std::string WithCause(std::string_view text, std::string_view cause);
+
 // value lies in low..high.
 inline bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
 // c is a blank or a tab, the separators of the files' fields.

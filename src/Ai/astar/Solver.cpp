@@ -176,7 +176,7 @@ std::span<const NodeCost> Solver::AskNeighbours(SolverNode& node)
         _neighbours.resize(adjacent.size());
         neighbours = _neighbours;
     }
-    _store->ToNodes(_generation, adjacent, neighbours.data());
+    _store->ToNodes(adjacent, neighbours.data());
     return neighbours;
 }
 
@@ -271,7 +271,7 @@ float Solver::StepCost(NodeIndex from, State to)
 {
     float cheapest = kImpassable;
     for (const NodeCost& step : NeighboursOf(_store->Node(from))) {
-        if (_store->Node(step.node).state == to && IsPassable(step.cost))
+        if (_store->StateOf(step.node) == to && IsPassable(step.cost))
             cheapest = std::min(cheapest, step.cost);
     }
     return cheapest;

@@ -11,10 +11,15 @@
 #include "UndoView.h"
 #include "UnitList.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -143,6 +148,50 @@ TEST_F(IconLists, ClickedRowInvertsItsTextAreaOnly)
     EXPECT_EQ(image.pixel(row.right() - 2, row.center().y()), inverted);
     EXPECT_EQ(At(image, list, 1, 10), SymbolColour.rgb());
     EXPECT_EQ(image.pixel(row.right() - 2, list.visualItemRect(list.item(0)).center().y()), base);
+}
+
+// Every row marked, as the artillery dialog marks the guns without a target in sight.
+class MarkedCounterList : public CounterList {
+public:
+    using CounterList::CounterList;
+    bool IsMarked(int) const override { return true; }
+};
+
+// The widest grey-level step between the row's background (at its right end) and any pixel
+// of its text area inside the focus rectangle: how well its text stands out.
+int TextContrast(const QImage& image, const QRect& row)
+{
+    const int background = qGray(image.pixel(row.right() - 2, row.center().y()));
+    int widest = 0;
+    for (int x = 29; x < row.right() - 2; ++x)
+        for (int y = row.top() + 2; y <= row.bottom() - 2; ++y)
+            widest = std::max(widest, std::abs(qGray(image.pixel(x, y)) - background));
+    return widest;
+}
+
+TEST_F(IconLists, ASelectedRowReadsAsWellMarkedOrNot)
+{
+    // The light grey of greyed text on an X desktop, which the lists take as their mark colour.
+    const QPalette desktop = QApplication::palette();
+    QPalette grey = desktop;
+    grey.setColor(QPalette::Disabled, QPalette::Text, QColor(190, 190, 190));
+    QApplication::setPalette(grey);
+    XCList<UnitState> units;
+    units.Append(Record("1er Ligne"));
+    units.Append(Record("2e Ligne"));
+    CounterList plain(units);
+    MarkedCounterList marked(units);
+    for (IconList* list : {static_cast<IconList*>(&plain), static_cast<IconList*>(&marked)}) {
+        Show(*list);
+        const QRect row = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 10, row.center().y()));
+        ASSERT_EQ(list->currentRow(), 1);
+        const QImage image = Grab(*list);
+        EXPECT_EQ(qGray(image.pixel(row.right() - 2, row.center().y())), 0) << "the text area is inverted";
+        EXPECT_GE(TextContrast(image, row), 150) << (list == &marked ? "marked" : "plain");
+        list->hide();
+    }
+    QApplication::setPalette(desktop);
 }
 
 TEST_F(IconLists, RowsWithoutUnitOrSheetStayPlain)

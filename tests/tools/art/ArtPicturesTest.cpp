@@ -2,11 +2,13 @@
 // its size and cell grid, keyed where the game draws it transparently,
 // something drawn in every cell the view indexes, drawn again to the same
 // pixels, and in the diagnostic set every cell naming itself; the toolbar's
-// pictures with a cell for each button of their tables.
+// pictures with a cell for each button of their tables, each a picture of its
+// own command.
 #include "ArtSheets.h"
 #include "DibImage.h"
 #include "ExtraArt.h"
 #include "ToolBarLayout.h"
+#include "ToolBarPictures.h"
 #include "UnitArt.h"
 #include "XCDib.h"
 
@@ -245,6 +247,44 @@ TEST(ArtPictures, ToolBarPicturesHoldACellForEachButton)
     EXPECT_EQ(ToolBarBitmapId(ToolBarLarge, ToolBarReport), 31);
     EXPECT_EQ(ToolBarBitmapId(ToolBarLarge, ToolBarStaticAll), 13);
     EXPECT_EQ(ToolBarBitmapId(ToolBarNone, ToolBarMap), 10);
+}
+
+// Each button shows a picture of its own command: every command of every table has one,
+// no two commands of a strip look alike (the turn's two Next commands are one picture, the
+// tabs carry their names), and each picture covers a good part of its face.
+TEST(ArtPictures, ToolBarButtonsShowEachCommandsOwnPicture)
+{
+    StartGui();
+    for (const int type : {ToolBarSmall, ToolBarMedium, ToolBarLarge}) {
+        for (const int category : {-1, 0, 1, 2, 4, 5, 6}) {
+            const std::vector<unsigned> ids = ToolBarButtonIds(type, category);
+            const QImage strip = art::DrawToolBarStrip(type, category).convertToFormat(QImage::Format_RGB32);
+            const int cell = ToolBarCellSize(type);
+            std::map<unsigned, QImage> pictures;
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                if (ids[i] >= 1151 && ids[i] <= 1156) {
+                    continue;
+                }
+                ASSERT_TRUE(art::HasToolBarPicture(ids[i])) << ids[i];
+                const QImage picture = strip.copy(static_cast<int>(i) * cell, 0, cell, cell);
+                const QRgb face = picture.pixel(cell / 2, 2);
+                int drawn = 0;
+                for (int y = 2; y < cell - 2; ++y) {
+                    for (int x = 2; x < cell - 2; ++x) {
+                        drawn += picture.pixel(x, y) != face ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(drawn, (cell - 4) * (cell - 4) / 8) << ids[i] << " at " << cell;
+                pictures.emplace(ids[i] == 202 ? 201 : ids[i], picture);
+            }
+            for (auto a = pictures.begin(); a != pictures.end(); ++a) {
+                for (auto b = std::next(a); b != pictures.end(); ++b) {
+                    EXPECT_NE(a->second, b->second) << a->first << " and " << b->first << " at " << cell;
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(art::HasToolBarPicture(0));
 }
 
 } // namespace

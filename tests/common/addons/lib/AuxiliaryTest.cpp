@@ -2,6 +2,7 @@
 // launcher and the text helpers.
 #include "Auxiliary.h"
 #include "LoggedHome.h"
+#include "ManualViewer.h"
 #include "RecordingDocumentOpener.h"
 
 #include <filesystem>
@@ -179,12 +180,14 @@ protected:
     std::shared_ptr<RecordingDocumentOpener> opener = std::make_shared<RecordingDocumentOpener>();
 };
 
-TEST_F(AuxiliaryManual, MissingManualIsIgnored)
+TEST_F(AuxiliaryManual, AMissingManualIsSaid)
 {
-    OpenManual("user.pdf", nullptr);
-    OpenManual("", nullptr);
+    EXPECT_FALSE(OpenManual("user.pdf", nullptr));
     EXPECT_TRUE(opener->OpenedDocuments().empty());
     EXPECT_TRUE(opener->StartedPrograms().empty());
+    ASSERT_EQ(sink->Shown().size(), 1u);
+    EXPECT_EQ(sink->Shown()[0].text, "The manual is missing\nManuals/user.pdf");
+    EXPECT_EQ(sink->Shown()[0].caption, "Help");
 }
 
 TEST_F(AuxiliaryManual, OpensTheManualWithTheDesktopsProgram)
@@ -207,6 +210,67 @@ TEST_F(AuxiliaryManual, NamedDestinationGoesToTheViewerAsAnArgumentList)
     EXPECT_EQ(opener->StartedPrograms()[0].arguments,
               (std::vector<std::string>{"-named-dest", "Chapter 2; rm -rf", home / "Manuals/user.pdf"}));
     EXPECT_TRUE(opener->OpenedDocuments().empty());
+}
+
+// The viewer the set-up installs takes the section after the file, as one argument.
+TEST_F(AuxiliaryManual, AViewerOnTheSearchPathOpensTheManualAtTheSection)
+{
+    home.WriteFile("Manuals/user.pdf", "%PDF");
+    opener->SetProgram("xpdf", "/usr/bin/xpdf");
+    const std::string manual = home / "Manuals/user.pdf";
+    struct Case {
+        const char* destination;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"9.5", {manual, "+9.5"}},
+        {"-q; rm -rf ~", {manual, "+-q; rm -rf ~"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(OpenManual("user.pdf", c.destination));
+        ASSERT_FALSE(opener->StartedPrograms().empty());
+        EXPECT_EQ(opener->StartedPrograms().back().program, "/usr/bin/xpdf");
+        EXPECT_EQ(opener->StartedPrograms().back().arguments, c.arguments) << c.destination;
+    }
+    // Without a section the desktop's program opens it; xpdf only when the desktop has none.
+    EXPECT_TRUE(OpenManual("user.pdf", nullptr));
+    EXPECT_EQ(opener->OpenedDocuments(), std::vector<std::string>{manual});
+    opener->SetOpensDocuments(false);
+    EXPECT_TRUE(OpenManual("user.pdf", nullptr));
+    EXPECT_EQ(opener->StartedPrograms().back().arguments, std::vector<std::string>{manual});
+    EXPECT_TRUE(sink->Shown().empty());
+}
+
+TEST_F(AuxiliaryManual, WhenNothingOpensTheManualThePlayerIsTold)
+{
+    home.WriteFile("Manuals/user.pdf", "%PDF");
+    opener->SetOpensDocuments(false);
+    EXPECT_FALSE(OpenManual("user.pdf", "9.5"));
+    // A viewer that is there but does not start gives way to the desktop, and then to the box.
+    opener->SetProgram("xpdf", "/usr/bin/xpdf");
+    opener->SetStartsPrograms(false);
+    EXPECT_FALSE(OpenManual("user.pdf", "9.5"));
+    EXPECT_EQ(opener->OpenedDocuments().size(), 2u);
+    ASSERT_EQ(sink->Shown().size(), 2u);
+    for (const ShownBox& box : sink->Shown()) {
+        EXPECT_EQ(box.text,
+                  "No PDF viewer could open the manual\n" + (home / "Manuals/user.pdf") +
+                      "\nInstall one, such as the Debian package xpdf (the game's set-up, tools/setup.sh, does)");
+        EXPECT_EQ(box.caption, "Help");
+    }
+}
+
+TEST(ManualViewerCommands, TheBundledViewerComesFirstAndOnlyWithASection)
+{
+    const ProgramFinder none = [](const std::string&) { return std::nullopt; };
+    const ProgramFinder xpdf = [](const std::string& name) -> std::optional<std::string> {
+        return name == "xpdf" ? std::optional<std::string>("/usr/bin/xpdf") : std::nullopt;
+    };
+    EXPECT_EQ(ManualViewerCommands("/m/user.pdf", "9.5", "/m/SumatraPDF.exe", xpdf),
+              (std::vector<ManualViewerCommand>{{"/m/SumatraPDF.exe", {"-named-dest", "9.5", "/m/user.pdf"}},
+                                                {"/usr/bin/xpdf", {"/m/user.pdf", "+9.5"}}}));
+    EXPECT_EQ(ManualViewerCommands("/m/user.pdf", "", "/m/SumatraPDF.exe", none), std::vector<ManualViewerCommand>{});
+    EXPECT_TRUE(ManualViewerCommands("/m/user.pdf", "9.5", "", none).empty());
 }
 
 TEST_F(Auxiliary, WaitForFileIsBounded)

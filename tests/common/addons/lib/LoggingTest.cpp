@@ -2,6 +2,7 @@
 #include "LoggedHome.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 
@@ -65,6 +66,48 @@ TEST_F(Logging, DestinationsReachTheirFiles)
     EXPECT_EQ(Contents(LogFile::AI), "2024-03-05 14:07:09 vellmoor: [INFO ID 1] one two\n\nthree\n");
     EXPECT_EQ(Contents(LogFile::Path), "2024-03-05 14:07:09 vellmoor: [INFO ID 1] path\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home / "Logs"), {}), 4);
+}
+
+// A log at its cap gives way to a new file; the older part holds the lines before, and the
+// two together end with the newest line and leave none out in between.
+TEST_F(Logging, AFullLogIsRotatedAndKeepsItsNewestLines)
+{
+    SetLogFileCap(1000);
+    const std::string prefix = "2024-03-05 14:07:09 vellmoor: [WARNING ID 0] line ";
+    for (int i = 0; i < 100; ++i)
+        logit(LogErrorAndEngine, false, SeverityWarning, 0, "x.cpp", 1, "f", "line %03d", i);
+    for (LogFile file : {LogFile::Error, LogFile::Engine}) {
+        const std::string path = LogFilePath(file);
+        EXPECT_LE(std::filesystem::file_size(path), 1000u);
+        EXPECT_LE(std::filesystem::file_size(RotatedLogPath(path)), 1000u);
+        std::istringstream both(TempHome::ReadFile(RotatedLogPath(path)) + TempHome::ReadFile(path));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(both, line);)
+            lines.push_back(line);
+        // A file holds 1000 / line length lines, so the two hold at least that many.
+        ASSERT_GE(lines.size(), 1000 / (prefix.size() + 4));
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            char expected[8];
+            std::snprintf(expected, sizeof expected, "%03zu", 100 - lines.size() + k);
+            EXPECT_EQ(lines[k], prefix + expected);
+        }
+    }
+    // A line longer than the cap still goes in whole, into a file of its own.
+    const std::string longText(3000, 'x');
+    logit_text(LogEngine, false, SeverityInfo, 0, "x.cpp", 1, "f", longText);
+    EXPECT_EQ(Contents(LogFile::Engine), "2024-03-05 14:07:09 vellmoor: [INFO ID 0] " + longText + "\n");
+}
+
+// Where the older part cannot be made (a folder stands in its way) the log starts afresh.
+TEST_F(Logging, AFullLogWithoutRoomForItsOlderPartStartsAfresh)
+{
+    SetLogFileCap(200);
+    std::filesystem::create_directory(RotatedLogPath(LogFilePath(LogFile::Path)));
+    std::filesystem::create_directory(RotatedLogPath(LogFilePath(LogFile::Path)) + "/keep");
+    for (int i = 0; i < 20; ++i)
+        logit(LogPath, false, SeverityInfo, 0, "x.cpp", 1, "f", "path %02d", i);
+    EXPECT_LE(std::filesystem::file_size(LogFilePath(LogFile::Path)), 200u);
+    EXPECT_EQ(Lines(LogFile::Path).back(), "2024-03-05 14:07:09 vellmoor: [INFO ID 0] path 19");
 }
 
 TEST_F(Logging, StandardErrorGetsTheLine)

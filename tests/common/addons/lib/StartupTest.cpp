@@ -28,6 +28,8 @@ TEST_F(Startup, KeepsTheErrorLogAndClearsTheOthers)
     home.WriteFile("Logs/engine.log", "old engine\n");
     home.WriteFile("Logs/ai.log", "old ai\n");
     home.WriteFile("Logs/path.log", "old path\n");
+    home.WriteFile("Logs/error.log.1", "older error\n");
+    home.WriteFile("Logs/engine.log.1", "older engine\n");
 
     InitStartupValues(home.Path().string());
 
@@ -40,6 +42,8 @@ TEST_F(Startup, KeepsTheErrorLogAndClearsTheOthers)
     EXPECT_FALSE(fs::exists(home / "Logs/engine.log"));
     EXPECT_FALSE(fs::exists(home / "Logs/ai.log"));
     EXPECT_FALSE(fs::exists(home / "Logs/path.log"));
+    EXPECT_FALSE(fs::exists(home / "Logs/engine.log.1"));
+    EXPECT_TRUE(fs::exists(home / "Logs/error.log.1"));
 
     logit(LogErrorAndEngine, false, SeverityInfo, 1, __FILE__, __LINE__, __func__, "%s", "started");
     const std::string error = TempHome::ReadFile(home / "Logs/error.log");

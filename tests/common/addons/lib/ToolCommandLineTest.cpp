@@ -26,8 +26,8 @@ TEST(ToolCommandLine, HelpAndVersionAreAnsweredBeforeAnythingElse)
     const std::vector<Case> cases = {
         {{"--help"}, "usage: vellmoor-test FILE\n"},
         {{"file", "-h"}, "usage: vellmoor-test FILE\n"},
-        {{"--nothing", "--version"}, "vellmoor-test 0.1\n"},
-        {{"--version", "--help"}, "vellmoor-test 0.1\n"},
+        {{"--nothing", "--version"}, std::string("vellmoor-test ") + ToolVersion() + "\n"},
+        {{"--version", "--help"}, std::string("vellmoor-test ") + ToolVersion() + "\n"},
         {{"--", "--help"}, ""}, // after "--" a name, not an option
         {{"file"}, ""},
         {{}, ""},

@@ -1,13 +1,16 @@
 // The solver against an exhaustive search on random hex and 8-neighbour grids with impassable
-// cells: the same costs for every store size, caps at and below the optimum, and the same
-// paths with the route cache as without it.
+// cells: the same costs for every store size, the same paths and nodes taken whatever share of
+// the states has its nodes in place, caps at and below the optimum, and the same paths with the
+// route cache as without it.
 #include "GridGraph.h"
 #include "ReferencePaths.h"
 #include "astar/Solver.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using astar::PathResult;
@@ -110,6 +113,40 @@ TEST(SolverOnGrids, CostsEqualAnExhaustiveSearchForEveryStoreSize)
                     const std::string where =
                         Describe(grid, query) + " block " + std::to_string(blockSize) + (useCache ? " cached" : "");
                     ExpectCheapest(graph, SolveQuery(solver, query), query, where);
+                }
+            }
+        }
+    }
+}
+
+// Whole-number costs tie often: the order in which equal totals leave the open set decides
+// the path, and it must not depend on where the store keeps the nodes. Both a reset before
+// each query and a series sharing the nodes.
+TEST(SolverOnGrids, EveryStoreSizeTakesTheSamePathsAndNodes)
+{
+    for (const GridCase& grid : kGrids) {
+        GridGraph graph = GridGraph::Random(grid.width, grid.height, grid.shape, grid.seed, grid.blockedShare, true);
+        const std::size_t states = graph.StateCount();
+        const std::size_t sizes[] = {1, 8, states / 4, states - 1};
+        for (bool series : {false, true}) {
+            Solver reference(graph, states, 6, false);
+            std::vector<std::unique_ptr<Solver>> others;
+            for (std::size_t blockSize : sizes)
+                others.push_back(std::make_unique<Solver>(graph, blockSize, 6, false));
+            for (const Query& query : QueriesOn(graph, grid.seed + 11, 40)) {
+                if (!series)
+                    reference.Reset();
+                const GridAnswer expected = SolveQuery(reference, query);
+                for (std::size_t i = 0; i < others.size(); ++i) {
+                    const std::string where = Describe(grid, query) + " block " + std::to_string(sizes[i]) +
+                                              (series ? " series" : " reset each");
+                    if (!series)
+                        others[i]->Reset();
+                    const GridAnswer answer = SolveQuery(*others[i], query);
+                    EXPECT_EQ(answer.result, expected.result) << where;
+                    EXPECT_EQ(answer.path, expected.path) << where;
+                    EXPECT_EQ(answer.cost, expected.cost) << where;
+                    EXPECT_EQ(others[i]->ExpandedNodes(), reference.ExpandedNodes()) << where;
                 }
             }
         }

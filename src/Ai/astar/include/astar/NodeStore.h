@@ -32,28 +32,9 @@ public:
     // answered as it is.
     NodeIndex GetOrCreate(int generation, State state, float cost, float estimate, NodeIndex parent)
     {
-        NodeIndex index;
-        SolverNode* node;
-        if (state < _blockSize) {
-            index = state;
-            node = &_direct[state];
-            DirectMark& mark = _directMarks[state];
-            const int stamp = StampOf(generation);
-            if (mark.stamp == stamp)
-                return index;
-            if (mark.stamp <= _stampBase)
-                TakeDirect(*node, state);
-            mark = {stamp, cost};
-        } else {
-            const std::size_t slot = HashSlotOf(state);
-            index = _hashed[slot].node;
-            if (index == kNoNode)
-                index = AddHashed(state, slot);
-            node = &HashedNode(index);
-            if (node->generation == generation)
-                return index;
-        }
-        node->Begin(generation, cost, estimate, parent);
+        const NodeIndex index = IndexOf(state);
+        if (!InSearch(generation, index))
+            Enter(generation, index, cost, estimate, parent);
         return index;
     }
 
@@ -61,52 +42,42 @@ public:
     SolverNode& Node(NodeIndex index) { return index < _blockSize ? _direct[index] : HashedNode(index); }
     const SolverNode& Node(NodeIndex index) const { return index < _blockSize ? _direct[index] : HashedNode(index); }
 
-    // The index of the node of state. A larger state without a node gets one, made part of
-    // search `generation` with no costs; a node in place is not touched (Enter takes it up
-    // when the search first reaches it).
-    NodeIndex IndexOf(int generation, State state)
+    // The index of the node of state. A larger state without a node gets one; no node is
+    // touched but a new one's state (Enter takes a node up when the search first reaches it).
+    NodeIndex IndexOf(State state)
     {
-        return state < _blockSize ? state : GetOrCreate(generation, state, kImpassable, kImpassable, kNoNode);
+        if (state < _blockSize)
+            return state;
+        const std::size_t slot = HashSlotOf(state);
+        const NodeIndex index = _hashed[slot].node;
+        return index != kNoNode ? index : AddHashed(state, slot);
     }
 
     // The state of the node at index.
     State StateOf(NodeIndex index) const { return index < _blockSize ? index : HashedNode(index).state; }
 
     // Whether the node at index is part of search `generation`.
-    bool InSearch(int generation, NodeIndex index) const
-    {
-        return index < _blockSize ? _directMarks[index].stamp == StampOf(generation)
-                                  : HashedNode(index).generation == generation;
-    }
+    bool InSearch(int generation, NodeIndex index) const { return MarkOf(index).stamp == StampOf(generation); }
 
-    // The cost from the start of the node at index (for a node in place, read without the node).
-    float CostFromStart(NodeIndex index) const
-    {
-        return index < _blockSize ? _directMarks[index].costFromStart : HashedNode(index).costFromStart;
-    }
+    // The cost from the start of the node at index, read without the node.
+    float CostFromStart(NodeIndex index) const { return MarkOf(index).costFromStart; }
     // Lowers the cost from the start of the node at index, a node of this search.
     void SetCostFromStart(NodeIndex index, SolverNode& node, float cost)
     {
         node.costFromStart = cost;
-        if (index < _blockSize)
-            _directMarks[index].costFromStart = cost;
+        MarkOf(index).costFromStart = cost;
     }
 
     // Makes the node at index part of search `generation` with the given values.
     SolverNode& Enter(int generation, NodeIndex index, float cost, float estimate, NodeIndex parent)
     {
-        SolverNode* node;
-        if (index < _blockSize) {
-            node = &_direct[index];
-            DirectMark& mark = _directMarks[index];
-            if (mark.stamp <= _stampBase)
-                TakeDirect(*node, index);
-            mark = {StampOf(generation), cost};
-        } else {
-            node = &HashedNode(index);
-        }
-        node->Begin(generation, cost, estimate, parent);
-        return *node;
+        SolverNode& node = Node(index);
+        Mark& mark = MarkOf(index);
+        if (mark.stamp <= _stampBase)
+            TakeUp(node, StateOf(index));
+        mark = {StampOf(generation), cost};
+        node.Begin(generation, cost, estimate, parent);
+        return node;
     }
 
     // Starts loading what GetOrCreate will read for state, so that the lookups of a node's
@@ -119,14 +90,20 @@ public:
             __builtin_prefetch(&_hashed[HomeSlotOf(state)]);
         }
     }
+    // What a search reads of the node at index and may write.
+    void PrefetchNode(NodeIndex index) const
+    {
+        __builtin_prefetch(&MarkOf(index));
+        __builtin_prefetch(&Node(index), 1);
+    }
 
     // Writes the node of each state (as IndexOf answers it) with the cost of the step to it,
     // and starts loading what a search reads of each.
-    void ToNodes(int generation, std::span<const StateCost> steps, NodeCost* out)
+    void ToNodes(std::span<const StateCost> steps, NodeCost* out)
     {
         // The state of a node in place is its index: the answer is copied as it is.
         const std::size_t blockSize = _blockSize;
-        const DirectMark* const marks = _directMarks.get();
+        const Mark* const marks = _directMarks.get();
         const SolverNode* const direct = _direct.get();
         std::size_t i = 0;
         for (; i < steps.size() && steps[i].state < blockSize; ++i) {
@@ -136,11 +113,14 @@ public:
         }
         if (i == steps.size())
             return;
-        // The lookups of the larger states wait on memory together.
+        // The lookups of the larger states wait on memory together, and then the marks and
+        // nodes they find.
         for (const StateCost& step : steps)
             Prefetch(step.state);
-        for (const StateCost& step : steps)
-            *out++ = NodeCost{IndexOf(generation, step.state), step.cost};
+        for (std::size_t j = 0; j < steps.size(); ++j) {
+            out[j] = NodeCost{IndexOf(steps[j].state), steps[j].cost};
+            PrefetchNode(out[j].node);
+        }
     }
 
     // Room for count neighbours of a node in the neighbour cache, to be filled by the caller;
@@ -159,10 +139,8 @@ public:
     {
         const std::span<NodeCost> cached{_neighbours.get() + node.neighbourIndex,
                                          static_cast<std::size_t>(node.neighbourCount)};
-        for (const NodeCost& step : cached) {
-            if (step.node < _blockSize)
-                PrefetchInPlace(step.node);
-        }
+        for (const NodeCost& step : cached)
+            PrefetchNode(step.node);
         return cached;
     }
 
@@ -173,7 +151,8 @@ public:
     std::size_t BlockSize() const { return _blockSize; }
     // The slots of the hash table of the states from the block size up (it doubles when half full).
     std::size_t BucketCount() const { return _hashed.size(); }
-    // The blocks of the nodes of states from the block size up.
+    // The blocks of the nodes of states from the block size up, each of the smallest power of
+    // two of nodes from the block size up.
     std::size_t BlockCount() const { return _blocks.size(); }
     std::size_t NodesInUse() const { return _nodesInUse; }
     std::size_t NeighbourCacheCapacity() const { return _neighbourCapacity; }
@@ -187,10 +166,13 @@ private:
         NodeIndex node = kNoNode;
     };
 
-    // Fibonacci hashing (the top bits of the product): neighbouring states spread over the table.
+    // The state with its bits above the table's folded onto those below: the states of a
+    // range smaller than the table keep their own slots, in their order, so that a search's
+    // neighbours mostly find theirs in the cache lines of the slots near them.
     std::size_t HomeSlotOf(State state) const
     {
-        return static_cast<std::size_t>((std::uint64_t{state} * 0x9E3779B97F4A7C15ull) >> _hashShift);
+        const std::uint64_t wide = state;
+        return static_cast<std::size_t>((wide ^ (wide >> _hashBits)) & _hashMask);
     }
     // The slot of the hash table that holds the node of state, or the empty slot where it goes.
     std::size_t HashSlotOf(State state) const
@@ -206,26 +188,56 @@ private:
         __builtin_prefetch(&_directMarks[index]);
         __builtin_prefetch(&_direct[index], 1);
     }
-    // The nodes of larger states come after those in place, blockSize to a block.
+    // The stamp of each node and its cost from the start (the node's, copied): a search asks
+    // this small table whether a neighbour is new and whether it got cheaper, rather than
+    // wait for a node it is about to write over or to leave as it is.
+    struct Mark {
+        int stamp = 0;
+        float costFromStart = kImpassable;
+    };
+    Mark& MarkOf(NodeIndex index) const
+    {
+        if (index < _blockSize)
+            return _directMarks[index];
+        const std::size_t taken = index - _blockSize;
+        return _blocks[taken >> _hashedBlockBits].marks[taken & (_hashedBlockSize - 1)];
+    }
+    // The nodes of larger states come after those in place, in blocks of a power of two of
+    // them (from the block size up), so that a node is found without a division.
     SolverNode& HashedNode(NodeIndex index) const
     {
         const std::size_t taken = index - _blockSize;
-        return _blocks[taken / _blockSize][taken % _blockSize];
+        return _blocks[taken >> _hashedBlockBits].nodes[taken & (_hashedBlockSize - 1)];
     }
-    NodeIndex AddHashed(State state, std::size_t slot);
+    // A node for a larger state at the empty slot of the hash table where it goes.
+    NodeIndex AddHashed(State state, std::size_t slot)
+    {
+        if ((_hashedInUse + 1) * 2 > _hashed.size() || (_hashedInUse & (_hashedBlockSize - 1)) == 0)
+            slot = MakeRoom(state, slot);
+        const std::size_t taken = _hashedInUse++;
+        const auto index = static_cast<NodeIndex>(_blockSize + taken);
+        // The state is all a node not yet taken up answers (StateOf); Enter writes the rest.
+        HashedBlock& block = _blocks[taken >> _hashedBlockBits];
+        block.nodes[taken & (_hashedBlockSize - 1)].state = state;
+        block.marks[taken & (_hashedBlockSize - 1)] = Mark{};
+        _hashedSlots.push_back(slot);
+        _hashed[slot] = {state, index};
+        return index;
+    }
+    // Grows the hash table when it would be more than half full and takes a block when the
+    // last is full; answers the slot of state.
+    std::size_t MakeRoom(State state, std::size_t slot);
     void GrowHashTable();
     // The node forgets what it kept of earlier searches; Begin, which always follows, writes
     // the rest.
-    void TakeDirect(SolverNode& node, State state)
+    void TakeUp(SolverNode& node, State state)
     {
         node.state = state;
         node.neighbourIndex = -1;
         node.neighbourCount = -1;
         ++_nodesInUse;
     }
-    // The stamp of search `generation` on the marks of the nodes in place. Each reset moves
-    // the stamps past those of every search before it, so that a reset need not visit the
-    // marks: a mark at or below the base belongs to a node no search has taken since.
+    // The stamp of search `generation` on the marks of the nodes.
     int StampOf(int generation)
     {
         _highestGeneration = std::max(_highestGeneration, generation);
@@ -234,23 +246,27 @@ private:
     int StampOf(int generation) const { return _stampBase + generation; }
 
     std::size_t _blockSize;
-    std::vector<std::unique_ptr<SolverNode[]>> _blocks;
+    unsigned _hashedBlockBits;
+    std::size_t _hashedBlockSize;
+    struct HashedBlock {
+        std::unique_ptr<SolverNode[]> nodes;
+        std::unique_ptr<Mark[]> marks;
+    };
+    std::vector<HashedBlock> _blocks;
+    // Blocks a reset gave up, taken again before new ones.
+    std::vector<HashedBlock> _spareBlocks;
     std::size_t _nodesInUse = 0;
     std::size_t _hashedInUse = 0;          // the blocks' nodes are handed out in order
     std::unique_ptr<SolverNode[]> _direct; // the node of each state below the block size
-    // The stamp of each node in place and its cost from the start (the node's, copied): a
-    // search asks this small table whether a neighbour is new and whether it got cheaper,
-    // rather than wait for a node it is about to write over or to leave as it is.
-    struct DirectMark {
-        int stamp = 0;
-        float costFromStart = kImpassable;
-    };
+    // Each reset moves the stamps past those of every search before it, so that a reset need
+    // not visit the marks: a mark at or below the base belongs to a node no search has taken
+    // since.
     int _stampBase = 0;         // at most the highest int less kLastGeneration
     int _highestGeneration = 0; // since the last reset
-    std::unique_ptr<DirectMark[]> _directMarks;
+    std::unique_ptr<Mark[]> _directMarks;
     std::vector<HashSlot> _hashed; // the nodes of larger states; a power of two in size
     std::size_t _hashMask;
-    unsigned _hashShift;                   // 64 - log2 of the table's size
+    unsigned _hashBits;                    // log2 of the table's size
     std::vector<std::size_t> _hashedSlots; // the slots in use, to empty them on a reset
     std::size_t _neighbourCapacity;
     std::unique_ptr<NodeCost[]> _neighbours;
