@@ -141,27 +141,49 @@ int MinPath::KeptOrSolvedShortPath(XCList<HexPos>& hexList, int& cost, int kind,
     if (told != KeptPathAnswers::Told::Nothing) {
         // The solver holds another query's nodes: the next query begins afresh.
         _lastMode = _lastKind = -1;
-        if (told == KeptPathAnswers::Told::NoPath) {
-            _lastResult = astar::PathResult::OverCostCap;
-            return -1;
-        }
-        for (const HexPos hex : kept->hexes)
-            hexList.Append(hex);
-        if (kept->steps > 0)
-            cost = kept->cost;
-        _lastResult = kept->result;
-        return kept->steps;
+        return AnswerAsTold(*kept, told, hexList, cost);
     }
-    const int cap = cost;
+    // Searched without its cap, the answer tells the query under any cap, and later ones
+    // under greater caps too; a capped search that fails tells nothing of those.
+    bool complete = false;
+    KeptPathAnswers::Answer answer = UncappedShortAnswer(kind, mode, budgetMs, complete);
+    if (answer.result == astar::PathResult::TimedOut)
+        return SolverShortPath(hexList, cost, kind, mode, budgetMs);
+    const int steps = AnswerAsTold(answer, KeptPathAnswers::Tell(answer, cost), hexList, cost);
+    if (complete)
+        _keptAnswers.Keep(query, std::move(answer));
+    return steps;
+}
+
+KeptPathAnswers::Answer MinPath::UncappedShortAnswer(int kind, int mode, int budgetMs, bool& complete)
+{
+    XCList<HexPos> hexes;
+    int cost = 0;
     RoadReads reads;
     int steps = 0;
     {
         const RoadReadsNoted noted(*this, reads);
-        steps = SolverShortPath(hexList, cost, kind, mode, budgetMs);
+        steps = SolverShortPath(hexes, cost, kind, mode, budgetMs);
     }
-    if (_lastResult != astar::PathResult::TimedOut && reads.complete)
-        _keptAnswers.Keep(query, {steps, cost, _lastResult, cap, ItemsOf(hexList), std::move(reads.answers)});
-    return steps;
+    complete = reads.complete;
+    return {steps, cost, _lastResult, 0, ItemsOf(hexes), std::move(reads.answers)};
+}
+
+int MinPath::AnswerAsTold(const KeptPathAnswers::Answer& answer, KeptPathAnswers::Told told, XCList<HexPos>& hexList,
+                          int& cost)
+{
+    hexList.Clear();
+    if (told == KeptPathAnswers::Told::NoPath) {
+        // The capped search ends at a node past the cap, or finds none at all.
+        _lastResult = answer.result == astar::PathResult::NoSolution ? answer.result : astar::PathResult::OverCostCap;
+        return -1;
+    }
+    for (const HexPos hex : answer.hexes)
+        hexList.Append(hex);
+    if (answer.steps > 0)
+        cost = answer.cost;
+    _lastResult = answer.result;
+    return answer.steps;
 }
 
 int MinPath::SolverShortPath(XCList<HexPos>& hexList, int& cost, int kind, int mode, int budgetMs)

@@ -267,6 +267,49 @@ TEST_F(MinPathTest, ACostCapBelowTheCheapestPathFindsNothing)
     }
 }
 
+// A plain query asked again under other caps, greater or smaller, answers as a search made
+// afresh under each cap: the same steps, cost and hexes, or none.
+TEST_F(MinPathTest, APlainQueryAskedUnderOtherCapsAnswersAsAFreshSearch)
+{
+    struct Outcome {
+        int steps;
+        int cost;
+        std::vector<HexPos> hexes;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto ask = [&](HexPos from, HexPos to, int kind, int cap) {
+        XCList<HexPos> list;
+        int cost = cap;
+        const int steps = engine.ShortPath(from.x, from.y, to.x, to.y, list, cost, true, kind, PathPlain, 0);
+        return Outcome{steps, cost, HexesOf(list)};
+    };
+    // A search of its own under the cap: a solver that is not reset keeps no answer, and a
+    // new series begins with a reset.
+    const auto searched = [&](HexPos from, HexPos to, int kind, int cap) {
+        engine.SetResetSolver(false);
+        engine.SetShareNodes(false);
+        const Outcome outcome = ask(from, to, kind, cap);
+        engine.SetResetSolver(true);
+        return outcome;
+    };
+    RandomMap(21u, Ends());
+    for (const auto& [from, to] : Queries)
+        for (int kind : {MoveView<Move>::OrderColumn, MoveView<Move>::OrderCavalry}) {
+            const int best = searched(from, to, kind, 0).cost;
+            ASSERT_GT(best, 1);
+            const std::vector<int> caps{1, best - 1, best, best + 1, 0};
+            for (const bool rising : {true, false}) {
+                engine.ForgetKeptAnswers();
+                for (std::size_t i = 0; i < caps.size(); ++i) {
+                    const int cap = caps[rising ? i : caps.size() - 1 - i];
+                    const Outcome again = ask(from, to, kind, cap);
+                    EXPECT_EQ(again, searched(from, to, kind, cap))
+                        << "cap " << cap << (rising ? " rising" : " falling");
+                }
+            }
+        }
+}
+
 // A series of short queries sharing the solver answers as queries that each start afresh,
 // also when the series changes mode or kind in between.
 TEST_F(MinPathTest, ASharedSolverGivesTheSamePathsAsAFreshOne)
