@@ -23,9 +23,8 @@ KeptPathAnswers::Told KeptPathAnswers::Tell(const Answer& answer, int cap)
     switch (answer.result) {
     case PathResult::StartIsEnd: return Told::Path;
     case PathResult::Solved: return cap <= 0 || cap >= answer.cost ? Told::Path : Told::NoPath;
-    // The open set ran out before any total passed the cap: it runs out so under any cap.
+    // The open set runs out, under a cap before or after a total passes it.
     case PathResult::NoSolution: return Told::NoPath;
-    case PathResult::OverCostCap: return cap > 0 && cap <= answer.cap ? Told::NoPath : Told::Nothing;
     default: return Told::Nothing;
     }
 }

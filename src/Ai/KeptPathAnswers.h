@@ -1,8 +1,8 @@
 // The answers of plain path queries, kept while the map, its bridges and works, the season,
 // the weather's movement cost and the tables stay as they were (the basis of the kept step
 // costs), each with what its steps read of the units: asked again while the units give the
-// same answers, such a query has the same answer, whatever cap it carries then when the
-// kept answer tells it.
+// same answers, such a query has the same answer, whatever cap it carries then: the answers
+// kept are those of searches without a cap.
 #pragma once
 
 #include "HexPos.h"
@@ -38,16 +38,15 @@ public:
     struct Answer {
         int steps = -1;
         int cost = 0;
+        // Of a search without a cap: Solved, StartIsEnd or NoSolution.
         astar::PathResult result = astar::PathResult::NoSolution;
-        // The cap the query carried (0 none).
-        int cap = 0;
         std::vector<HexPos> hexes;
         // What its steps read of the units (Move::RoadReads), each once.
         std::vector<std::uint32_t> roadReads;
     };
-    // What a kept answer tells of the same query under another cap.
+    // What an answer tells of the same query under a cap.
     enum class Told {
-        Nothing, // the search must be made
+        Nothing, // the search must be made (an answer of no search without a cap)
         Path,    // the kept path and its cost
         NoPath,  // no path within the cap
     };

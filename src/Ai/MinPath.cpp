@@ -166,7 +166,7 @@ KeptPathAnswers::Answer MinPath::UncappedShortAnswer(int kind, int mode, int bud
         steps = SolverShortPath(hexes, cost, kind, mode, budgetMs);
     }
     complete = reads.complete;
-    return {steps, cost, _lastResult, 0, ItemsOf(hexes), std::move(reads.answers)};
+    return {steps, cost, _lastResult, ItemsOf(hexes), std::move(reads.answers)};
 }
 
 int MinPath::AnswerAsTold(const KeptPathAnswers::Answer& answer, KeptPathAnswers::Told told, XCList<HexPos>& hexList,
