@@ -16,6 +16,7 @@
 
 #include <astar/Graph.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -199,6 +200,27 @@ protected:
     };
     // What the bare step costs depend on beyond the step and the movers (with the tables).
     StepCostMemo::Basis StepCostBasis() const;
+    // What the plain step costs of a search read of the units: whether one non-leader got
+    // the road rates into a hex (RoadRateAllowed), each answer as the hex's index
+    // (y * width + x) twice, plus 1 when he did. Complete while no cost read the units in any
+    // other way.
+    struct RoadReads {
+        std::vector<std::uint32_t> answers;
+        bool complete = true;
+    };
+    // For its lifetime, the plain step costs note what they read of the units in reads.
+    class RoadReadsNoted {
+    public:
+        RoadReadsNoted(const Move& move, RoadReads& reads);
+        ~RoadReadsNoted();
+        RoadReadsNoted(const RoadReadsNoted&) = delete;
+        RoadReadsNoted& operator=(const RoadReadsNoted&) = delete;
+
+    private:
+        const Move& _move;
+    };
+    // Whether the units give each of the answers again.
+    bool RoadReadsHold(const std::vector<std::uint32_t>& answers) const;
     // With the enemy and zone-of-control rules.
     int AIStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
     // With the stacking and formation rules of the computer opponent as well.
@@ -222,6 +244,8 @@ private:
     // PlainStepCost with the count of non-leaders its road rates are asked for.
     int BareStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile, int moverCount) const;
     int KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
+    // BareStepCost of the profile's movers for a cost that is not kept.
+    int UnkeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const;
     // Opens the memo for the profile's movers and the present map.
     void OpenStepCosts(const StepProfile& profile) const;
     // Forgets the kept costs of the steps into and out of each hex whose bridge is no longer
@@ -235,6 +259,9 @@ private:
     // The bridges the kept costs were priced with.
     mutable std::vector<Bridge> _pricedBridges;
     mutable const StepProfile* _keptProfile = nullptr;
+    mutable RoadReads* _roadReads = nullptr;
+    // The road rates of one non-leader into the hex, noted when a list is open.
+    bool NotedRoadRateAllowed(int toX, int toY) const;
 
     static constexpr int HexsideCount = 6;
     // Asks the memory for what weighing a step into the hex reads first.

@@ -29,6 +29,8 @@ int Move::PlainStepCost(int fromX, int fromY, int toX, int toY, const StepProfil
 {
     if (&profile == _keptProfile)
         return KeptStepCost(fromX, fromY, toX, toY, profile);
+    if (_roadReads && profile.nonLeaders == 1)
+        _roadReads->complete = false;
     return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
 }
 
@@ -80,6 +82,31 @@ Move::StepCostsKept::~StepCostsKept()
 {
     _move._keptProfile = nullptr;
     _move._stepCosts.Close();
+}
+
+Move::RoadReadsNoted::RoadReadsNoted(const Move& move, RoadReads& reads) : _move(move) { move._roadReads = &reads; }
+
+Move::RoadReadsNoted::~RoadReadsNoted() { _move._roadReads = nullptr; }
+
+bool Move::NotedRoadRateAllowed(int toX, int toY) const
+{
+    const bool allowed = RoadRateAllowed(1, toX, toY, true);
+    if (_roadReads) {
+        const auto index =
+            static_cast<std::uint32_t>(toY) * static_cast<std::uint32_t>(Width()) + static_cast<std::uint32_t>(toX);
+        _roadReads->answers.push_back(2 * index + (allowed ? 1 : 0));
+    }
+    return allowed;
+}
+
+bool Move::RoadReadsHold(const std::vector<std::uint32_t>& answers) const
+{
+    const auto width = static_cast<std::uint32_t>(Width());
+    return width > 0 && std::all_of(answers.begin(), answers.end(), [&](std::uint32_t answer) {
+               const std::uint32_t index = answer / 2;
+               return RoadRateAllowed(1, static_cast<int>(index % width), static_cast<int>(index / width), true) ==
+                      ((answer & 1) != 0);
+           });
 }
 
 StepCostMemo::Basis Move::StepCostBasis() const
@@ -157,7 +184,7 @@ int Move::KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile
     if (!_stepCosts.IsOpen())
         OpenStepCosts(profile);
     else if (!(MoversOf(profile) == _stepCosts.OpenMovers()))
-        return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
+        return UnkeptStepCost(fromX, fromY, toX, toY, profile);
     StepCostMemo::Entry16& entry = _stepCosts.Entry(StepIndex(fromX, fromY, d));
     if (entry == StepCostMemo::Unknown) {
         const bool one = profile.nonLeaders == 1;
@@ -165,13 +192,20 @@ int Move::KeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile
         const int withoutRoads = one ? BareStepCost(fromX, fromY, toX, toY, profile, 2) : withRoads;
         entry = StepCostMemo::Pack(withRoads, withoutRoads);
         if (entry == StepCostMemo::Unknown)
-            return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
+            return UnkeptStepCost(fromX, fromY, toX, toY, profile);
     }
     const int withRoads = StepCostMemo::WithRoads(entry);
     const int withoutRoads = StepCostMemo::WithoutRoads(entry);
     if (withRoads == withoutRoads)
         return withRoads;
-    return RoadRateAllowed(1, toX, toY, true) ? withRoads : withoutRoads;
+    return NotedRoadRateAllowed(toX, toY) ? withRoads : withoutRoads;
+}
+
+int Move::UnkeptStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const
+{
+    if (_roadReads && profile.nonLeaders == 1)
+        _roadReads->complete = false;
+    return BareStepCost(fromX, fromY, toX, toY, profile, profile.nonLeaders);
 }
 
 int Move::AIStepCost(int fromX, int fromY, int toX, int toY, const StepProfile& profile) const

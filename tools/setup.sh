@@ -202,10 +202,15 @@ case "$mode" in
     configure_and_build "$here/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELLMOOR_BENCH=ON -DVELLMOOR_TESTS=OFF
     # The window, map view and network benchmarks draw off screen.
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+    failed=()
     for program in "$here"/build/bench/bench/vellmoor_*_bench; do
       echo "== $(basename "$program")"
-      "$program" "${@:2}"
+      "$program" "${@:2}" || failed+=("$(basename "$program")")
     done
+    if [ "${#failed[@]}" -gt 0 ]; then
+      echo "failed: ${failed[*]}" >&2
+      exit 1
+    fi
     ;;
   *)
     echo "usage: tools/setup.sh play|test|bench|fuzz" >&2

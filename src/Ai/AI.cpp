@@ -173,25 +173,30 @@ void AI::RecordAllUnits(int side)
             RecordUnitsInAreas(x, y, side);
 }
 
+// The side of the hex is asked only when it holds one of the formation's units, as few do.
 void AI::RecordFormationUnitsAt(int x, int y, AIOrder& order, int side)
 {
-    if (SideOfHex(x, y) != side)
-        return;
+    bool sideAsked = false;
     for (auto* node = HexUnits(x, y).First(); node; node = node->_next) {
         const UnitState& unit = node->_item;
         if (!unit.item || unit.Formation() != order.item)
             continue;
+        if (!sideAsked && SideOfHex(x, y) != side)
+            return;
+        sideAsked = true;
         order.area.Extend(x, y);
         if (unit.IsCommandingLeader())
             order.SetLeader(unit, x, y);
     }
 }
 
+// Once for each order in a pass: most hexes are passed over by the inline test alone.
 void AI::RecordFormationUnits(AIOrder& order, int side)
 {
     for (int x = 0; x < Width(); ++x)
         for (int y = 0; y < Height(); ++y)
-            RecordFormationUnitsAt(x, y, order, side);
+            if (HoldsUnits(x, y))
+                RecordFormationUnitsAt(x, y, order, side);
 }
 
 void AI::RebuildOrderArea(AIOrder& order, int side)

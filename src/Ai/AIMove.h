@@ -333,8 +333,9 @@ private:
     // The unit alone from the cursor hex steps into the neighbour: report, path and areas
     // when it went; the report stays as it was when it did not.
     bool StepUnitInto(const UnitState& unit, HexPos to, XCList<HexPos>& pathHexes);
-    // Among the hexes of the square of that radius around (x, y), other than (x, y), that pass,
-    // the one of the lowest cost; equal costs by the step's reproducible tie-break.
+    // Among the hexes of the square of that radius around (x, y), other than (x, y), that hold
+    // units and pass, the one of the lowest cost; equal costs by the step's reproducible
+    // tie-break. (The square may be the whole map: the empty hexes are passed over inline.)
     bool NearestHex(int x, int y, int radius, const std::function<bool(int, int)>& passes,
                     const std::function<int(int, int)>& cost, HexPos& hex) const;
 

@@ -66,7 +66,7 @@ bool AIMove::NearestHex(int x, int y, int radius, const std::function<bool(int, 
     int best = 0;
     for (int hx = x0; hx <= x1; ++hx)
         for (int hy = y0; hy <= y1; ++hy) {
-            if ((hx == x && hy == y) || !passes(hx, hy))
+            if ((hx == x && hy == y) || !HoldsUnits(hx, hy) || !passes(hx, hy))
                 continue;
             const int c = cost(hx, hy);
             const RandomHolder::Rank rank = !found || c < best ? RandomHolder::Rank::Better

@@ -1,6 +1,7 @@
-// The kept answers of path queries over the bare map.
+// The kept answers of plain path queries.
 #include "KeptPathAnswers.h"
 
+#include <algorithm>
 #include <utility>
 
 const KeptPathAnswers::Answer* KeptPathAnswers::Find(const StepCostMemo::Basis& basis,
@@ -16,8 +17,22 @@ const KeptPathAnswers::Answer* KeptPathAnswers::Find(const StepCostMemo::Basis& 
     return kept == _answers.end() ? nullptr : &kept->second;
 }
 
+KeptPathAnswers::Told KeptPathAnswers::Tell(const Answer& answer, int cap)
+{
+    using astar::PathResult;
+    switch (answer.result) {
+    case PathResult::StartIsEnd: return Told::Path;
+    case PathResult::Solved: return cap <= 0 || cap >= answer.cost ? Told::Path : Told::NoPath;
+    // The open set runs out, under a cap before or after a total passes it.
+    case PathResult::NoSolution: return Told::NoPath;
+    default: return Told::Nothing;
+    }
+}
+
 void KeptPathAnswers::Keep(const Query& query, Answer answer)
 {
+    std::sort(answer.roadReads.begin(), answer.roadReads.end());
+    answer.roadReads.erase(std::unique(answer.roadReads.begin(), answer.roadReads.end()), answer.roadReads.end());
     if (_answers.size() >= MaxAnswers)
         _answers.clear();
     _answers.insert_or_assign(query, std::move(answer));

@@ -107,23 +107,7 @@ int MinPath::ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& h
     const StepCostsKept costs(*this, _profile);
     hexList.Clear();
     if (useSolver) {
-        const KeptPathAnswers::Query query{_from, _goal, kind, mode, cost, budgetMs};
-        const bool keeps = AnswerReadsMapAlone();
-        const KeptPathAnswers::Answer* kept = keeps ? _keptAnswers.Find(StepCostBasis(), _parameters, query) : nullptr;
-        int steps;
-        if (kept) {
-            for (const HexPos hex : kept->hexes)
-                hexList.Append(hex);
-            cost = kept->cost;
-            steps = kept->steps;
-            _lastResult = kept->result;
-            // The solver holds another query's nodes: the next query begins afresh.
-            _lastMode = _lastKind = -1;
-        } else {
-            steps = SolverShortPath(hexList, cost, kind, mode, budgetMs);
-            if (keeps && _lastResult != astar::PathResult::TimedOut)
-                _keptAnswers.Keep(query, {steps, cost, _lastResult, ItemsOf(hexList)});
-        }
+        const int steps = KeptOrSolvedShortPath(hexList, cost, kind, mode, budgetMs);
         LogQuery("SHRT", steps, began);
         return steps;
     }
@@ -146,6 +130,62 @@ int MinPath::ShortPath(int fromX, int fromY, int toX, int toY, XCList<HexPos>& h
     return hexList.Count() - 1;
 }
 
+int MinPath::KeptOrSolvedShortPath(XCList<HexPos>& hexList, int& cost, int kind, int mode, int budgetMs)
+{
+    if (!AnswerMayBeKept())
+        return SolverShortPath(hexList, cost, kind, mode, budgetMs);
+    const KeptPathAnswers::Query query{_from, _goal, kind, mode, budgetMs};
+    const KeptPathAnswers::Answer* kept = _keptAnswers.Find(StepCostBasis(), _parameters, query);
+    const KeptPathAnswers::Told told =
+        kept && RoadReadsHold(kept->roadReads) ? KeptPathAnswers::Tell(*kept, cost) : KeptPathAnswers::Told::Nothing;
+    if (told != KeptPathAnswers::Told::Nothing) {
+        // The solver holds another query's nodes: the next query begins afresh.
+        _lastMode = _lastKind = -1;
+        return AnswerAsTold(*kept, told, hexList, cost);
+    }
+    // Searched without its cap, the answer tells the query under any cap, and later ones
+    // under greater caps too; a capped search that fails tells nothing of those.
+    bool complete = false;
+    KeptPathAnswers::Answer answer = UncappedShortAnswer(kind, mode, budgetMs, complete);
+    if (answer.result == astar::PathResult::TimedOut)
+        return SolverShortPath(hexList, cost, kind, mode, budgetMs);
+    const int steps = AnswerAsTold(answer, KeptPathAnswers::Tell(answer, cost), hexList, cost);
+    if (complete)
+        _keptAnswers.Keep(query, std::move(answer));
+    return steps;
+}
+
+KeptPathAnswers::Answer MinPath::UncappedShortAnswer(int kind, int mode, int budgetMs, bool& complete)
+{
+    XCList<HexPos> hexes;
+    int cost = 0;
+    RoadReads reads;
+    int steps = 0;
+    {
+        const RoadReadsNoted noted(*this, reads);
+        steps = SolverShortPath(hexes, cost, kind, mode, budgetMs);
+    }
+    complete = reads.complete;
+    return {steps, cost, _lastResult, ItemsOf(hexes), std::move(reads.answers)};
+}
+
+int MinPath::AnswerAsTold(const KeptPathAnswers::Answer& answer, KeptPathAnswers::Told told, XCList<HexPos>& hexList,
+                          int& cost)
+{
+    hexList.Clear();
+    if (told == KeptPathAnswers::Told::NoPath) {
+        // The capped search ends at a node past the cap, or finds none at all.
+        _lastResult = answer.result == astar::PathResult::NoSolution ? answer.result : astar::PathResult::OverCostCap;
+        return -1;
+    }
+    for (const HexPos hex : answer.hexes)
+        hexList.Append(hex);
+    if (answer.steps > 0)
+        cost = answer.cost;
+    _lastResult = answer.result;
+    return answer.steps;
+}
+
 int MinPath::SolverShortPath(XCList<HexPos>& hexList, int& cost, int kind, int mode, int budgetMs)
 {
     const bool series = mode == _lastMode && kind == _lastKind;
@@ -162,12 +202,10 @@ int MinPath::SolverShortPath(XCList<HexPos>& hexList, int& cost, int kind, int m
     return hexes <= 0 ? hexes : hexes - 1;
 }
 
-// The plain cost of leaders alone never asks for the units of a hex (the road rates are
-// always theirs), and a reset solver remembers no earlier query.
-bool MinPath::AnswerReadsMapAlone() const
-{
-    return _mode == PathPlain && _profile.nonLeaders == 0 && _resetSolver && !_shareNodes;
-}
+// The plain cost reads of the units only whether one non-leader gets the road rates, which
+// the kept answers note; a reset solver remembers no earlier query, and one that shares its
+// nodes answers as if reset. (A series that keeps the solver's paths would answer from them.)
+bool MinPath::AnswerMayBeKept() const { return _mode == PathPlain && (_resetSolver || _shareNodes); }
 
 // Runs the solver from _from to _goal (reset first unless shared); the number of hexes put
 // in the list, 0 when start = goal (the goal alone), -1 when no path was found.

@@ -172,9 +172,16 @@ private:
     int SolverPath(XCList<HexPos>& hexList, float& cost, int budgetMs, bool reset = true);
     // A short query with the solver: the number of steps, -1 none (as ShortPath).
     int SolverShortPath(XCList<HexPos>& hexList, int& cost, int kind, int mode, int budgetMs);
-    // Whether the current short query's steps read the map alone, and the solver would
-    // begin it with a reset: its answer is then the same whenever the map is.
-    bool AnswerReadsMapAlone() const;
+    // The same, answered from a kept answer when one tells it, else kept when it may be.
+    int KeptOrSolvedShortPath(XCList<HexPos>& hexList, int& cost, int kind, int mode, int budgetMs);
+    // The current short query searched without a cap; complete when it may be kept.
+    KeptPathAnswers::Answer UncappedShortAnswer(int kind, int mode, int budgetMs, bool& complete);
+    // The query's outcome (as ShortPath's) from an answer and what it tells of the query's cap.
+    int AnswerAsTold(const KeptPathAnswers::Answer& answer, KeptPathAnswers::Told told, XCList<HexPos>& hexList,
+                     int& cost);
+    // Whether the current short query's answer may be kept: the same query asked again
+    // while the map and what its steps read of the units are the same has the same answer.
+    bool AnswerMayBeKept() const;
     void LogQuery(const char* tag, int hexes, std::chrono::nanoseconds began) const;
     void PrepareSolver();
     int FastStepCost(int x1, int y1, int x2, int y2, bool slow);

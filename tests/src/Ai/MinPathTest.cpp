@@ -70,6 +70,14 @@ public:
         EXPECT_EQ(WalkedCost(list, from, to), *best) << what;
     }
 
+    // A plain short query without cap or budget: its steps and cost.
+    std::pair<int, int> PlainQuery(HexPos from, HexPos to, int kind, XCList<HexPos>& list)
+    {
+        int cost = 0;
+        const int steps = engine.ShortPath(from.x, from.y, to.x, to.y, list, cost, true, kind, PathPlain, 0);
+        return {steps, cost};
+    }
+
     const std::vector<std::pair<HexPos, HexPos>> Queries{
         {{1, 1}, {10, 10}}, {{10, 1}, {1, 10}}, {{5, 0}, {6, 11}}, {{0, 6}, {11, 5}}, {{2, 9}, {4, 2}}};
 
@@ -259,6 +267,49 @@ TEST_F(MinPathTest, ACostCapBelowTheCheapestPathFindsNothing)
     }
 }
 
+// A plain query asked again under other caps, greater or smaller, answers as a search made
+// afresh under each cap: the same steps, cost and hexes, or none.
+TEST_F(MinPathTest, APlainQueryAskedUnderOtherCapsAnswersAsAFreshSearch)
+{
+    struct Outcome {
+        int steps;
+        int cost;
+        std::vector<HexPos> hexes;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto ask = [&](HexPos from, HexPos to, int kind, int cap) {
+        XCList<HexPos> list;
+        int cost = cap;
+        const int steps = engine.ShortPath(from.x, from.y, to.x, to.y, list, cost, true, kind, PathPlain, 0);
+        return Outcome{steps, cost, HexesOf(list)};
+    };
+    // A search of its own under the cap: a solver that is not reset keeps no answer, and a
+    // new series begins with a reset.
+    const auto searched = [&](HexPos from, HexPos to, int kind, int cap) {
+        engine.SetResetSolver(false);
+        engine.SetShareNodes(false);
+        const Outcome outcome = ask(from, to, kind, cap);
+        engine.SetResetSolver(true);
+        return outcome;
+    };
+    RandomMap(21u, Ends());
+    for (const auto& [from, to] : Queries)
+        for (int kind : {MoveView<Move>::OrderColumn, MoveView<Move>::OrderCavalry}) {
+            const int best = searched(from, to, kind, 0).cost;
+            ASSERT_GT(best, 1);
+            const std::vector<int> caps{1, best - 1, best, best + 1, 0};
+            for (const bool rising : {true, false}) {
+                engine.ForgetKeptAnswers();
+                for (std::size_t i = 0; i < caps.size(); ++i) {
+                    const int cap = caps[rising ? i : caps.size() - 1 - i];
+                    const Outcome again = ask(from, to, kind, cap);
+                    EXPECT_EQ(again, searched(from, to, kind, cap))
+                        << "cap " << cap << (rising ? " rising" : " falling");
+                }
+            }
+        }
+}
+
 // A series of short queries sharing the solver answers as queries that each start afresh,
 // also when the series changes mode or kind in between.
 TEST_F(MinPathTest, ASharedSolverGivesTheSamePathsAsAFreshOne)
@@ -309,6 +360,8 @@ TEST_F(MinPathTest, QueriesSharingTheSolversNodesSearchAsFreshOnes)
     };
     const auto run = [&](bool share, int budgetMs) {
         std::vector<Answer> answers;
+        // The answers the other run kept would answer this one without a search.
+        engine.ForgetKeptAnswers();
         engine.stepCosts = 0;
         engine.SetShareNodes(share);
         for (int kind : {MoveView<Move>::OrderColumn, MoveView<Move>::OrderCavalry})
@@ -403,12 +456,7 @@ TEST_F(MinPathTest, ALeadersShortPathAskedAgainFollowsEachEditOfTheMap)
     };
     const HexPos from(1, 1);
     const HexPos to(10, 10);
-    const auto query = [&](XCList<HexPos>& list) {
-        int cost = 0;
-        const int steps =
-            engine.ShortPath(from.x, from.y, to.x, to.y, list, cost, true, MoveView<Move>::OrderLeaders, PathPlain, 0);
-        return std::pair{steps, cost};
-    };
+    const auto query = [&](XCList<HexPos>& list) { return PlainQuery(from, to, MoveView<Move>::OrderLeaders, list); };
     for (const Case& c : cases) {
         if (c.river) {
             for (int x = 0; x < engine.Width(); ++x)
@@ -431,6 +479,33 @@ TEST_F(MinPathTest, ALeadersShortPathAskedAgainFollowsEachEditOfTheMap)
         for (int x = 0; c.river && x < engine.Width(); ++x)
             engine.SetTerrain(x, 5, TerrainType::Clear);
     }
+}
+
+// A column's plain short path asked again follows the stacks on its road: a non-leader in a
+// hex ahead takes the road rate into it away, and the answer is then the cheapest without
+// it; with the hex empty again, the first answer comes back.
+TEST_F(MinPathTest, AColumnsShortPathAskedAgainFollowsTheStacksOnItsRoad)
+{
+    ParameterData& table = engine._parameters;
+    table._hexsideMoveCost[MoverColumnInfantry][LayerIndex(HexsideLayer::Road)] = 1;
+    table._terrainMoveCost[MoverColumnInfantry][static_cast<int>(TerrainType::Clear)] = 4;
+    for (int y = 1; y < 11; ++y)
+        Road(4, y, Direction::Down);
+    const HexPos from(4, 1);
+    const HexPos to(4, 11);
+    const auto query = [&](XCList<HexPos>& list) { return PlainQuery(from, to, MoveView<Move>::OrderColumn, list); };
+    XCList<HexPos> first;
+    const auto [steps, cost] = query(first);
+    ASSERT_GT(steps, 0);
+    Put("3e Ligne", 4, 6);
+    XCList<HexPos> blocked;
+    const auto [stepsBlocked, costBlocked] = query(blocked);
+    ExpectCheapest(stepsBlocked + 1, blocked, from, to, "a stack on the road");
+    EXPECT_GT(costBlocked, cost);
+    Stack(4, 6).Clear();
+    XCList<HexPos> again;
+    EXPECT_EQ(query(again), std::pair(steps, cost));
+    EXPECT_EQ(HexesOf(again), HexesOf(first));
 }
 
 // Guns and wagons weigh 150 on a bridge, cavalry 100, foot 50: a bridge for 100 carries

@@ -11,4 +11,5 @@ public:
     using MinPath::SetShareNodes;
     using MinPath::SlowPath;
     using MinPath::Solver;
+    void ForgetKeptAnswers() { this->_keptAnswers.Forget(); }
 };
