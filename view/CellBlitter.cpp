@@ -10,6 +10,33 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// The runs of a cell are a few pixels long: copies of a fixed size, which the compiler makes
+// single moves, beat a call to copy each.
+void CopyPixels(QRgb* out, const QRgb* in, int n)
+{
+    constexpr int chunk = 4;
+    if (n >= chunk) {
+        for (int i = 0; i + chunk <= n; i += chunk) {
+            std::memcpy(out + i, in + i, chunk * sizeof(QRgb));
+        }
+        // The last chunk ends with the run, over pixels already copied.
+        std::memcpy(out + n - chunk, in + n - chunk, chunk * sizeof(QRgb));
+        return;
+    }
+    if (n & 2) {
+        std::memcpy(out, in, 2 * sizeof(QRgb));
+        out += 2;
+        in += 2;
+    }
+    if (n & 1) {
+        *out = *in;
+    }
+}
+
+} // namespace
+
 CellBlitter::CellBlitter(QPainter& p)
 {
     QPaintDevice* device = p.device();
@@ -65,7 +92,7 @@ void CellBlitter::Draw(const QPoint& at, const QImage& sheet, const OpaqueRuns& 
                 break;
             }
             const int begin = std::max(run.begin, left), end = std::min(run.end, right);
-            std::memcpy(out + begin, in + begin, static_cast<std::size_t>(end - begin) * sizeof(QRgb));
+            CopyPixels(out + begin, in + begin, end - begin);
         }
     }
 }

@@ -37,8 +37,21 @@ std::shared_ptr<const OpaqueRuns> OpaqueRuns::Of(const QImage& sheet)
         return it->second;
     }
     auto runs = HasOnlyClearAndOpaquePixels(sheet) ? std::make_shared<const OpaqueRuns>(sheet) : nullptr;
+    // Speckled pictures, such as trees, the painter draws faster by its blocks of pixels.
+    if (runs != nullptr && runs->MeanRunLength() < ShortestMeanRun) {
+        runs = nullptr;
+    }
     found.emplace(sheet.cacheKey(), runs);
     return runs;
+}
+
+double OpaqueRuns::MeanRunLength() const
+{
+    long long pixels = 0;
+    for (const Run& run : _runs) {
+        pixels += run.end - run.begin;
+    }
+    return _runs.empty() ? 0.0 : static_cast<double>(pixels) / static_cast<double>(_runs.size());
 }
 
 OpaqueRuns::OpaqueRuns(const QImage& sheet)

@@ -16,12 +16,17 @@ public:
         int end;
     };
 
+    // Copying runs pays where they are at least this long on average.
+    static constexpr double ShortestMeanRun = 6.0;
+
     // The runs of a premultiplied sheet each of whose pixels is wholly clear or wholly
     // opaque, made once for each sheet of the run; null for any other sheet, which only the
-    // painter itself draws alike.
+    // painter itself draws alike, and for one of runs too short to pay.
     static std::shared_ptr<const OpaqueRuns> Of(const QImage& sheet);
 
     explicit OpaqueRuns(const QImage& sheet);
+    // The opaque pixels of a run, on average over the sheet.
+    double MeanRunLength() const;
     // The runs of a row, left to right, from the first that reaches past column x, a column
     // of the sheet.
     std::span<const Run> RowFrom(int y, int x) const

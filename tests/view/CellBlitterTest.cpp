@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A sheet of random colours in which about half the pixels, in runs, are clear.
@@ -19,7 +22,7 @@ QImage KeyedSheet(int w, int h, RandomSC& dice)
     bool opaque = false;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (dice.Next() < 0.2) {
+            if (dice.Next() < 0.1) {
                 opaque = !opaque;
             }
             const QRgb colour = qRgb(static_cast<int>(255 * dice.Next()), static_cast<int>(255 * dice.Next()), 7 * x);
@@ -117,30 +120,46 @@ TEST(CellBlitter, LeavesToThePainterWhatItCannotCopyAlike)
     }
 }
 
-TEST(OpaqueRuns, OnlySheetsOfClearAndOpaquePixels)
+TEST(OpaqueRuns, OnlySheetsOfClearAndOpaquePixelsInLongEnoughRuns)
 {
     ViewTestApplication();
-    QImage sheet(8, 2, QImage::Format_ARGB32_Premultiplied);
+    // Row 0: columns 1 to 20 and 30 to 39 opaque; row 1 wholly clear.
+    QImage sheet(40, 2, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(0);
-    sheet.setPixel(1, 0, qRgb(1, 2, 3));
-    sheet.setPixel(2, 0, qRgb(1, 2, 3));
-    sheet.setPixel(7, 0, qRgb(1, 2, 3));
-    sheet.setPixel(0, 1, qRgb(1, 2, 3));
+    for (int x = 0; x < 40; ++x) {
+        if ((x >= 1 && x <= 20) || x >= 30) {
+            sheet.setPixel(x, 0, qRgb(1, 2, 3));
+        }
+    }
     const auto runs = OpaqueRuns::Of(sheet);
     ASSERT_NE(runs, nullptr);
-    ASSERT_EQ(runs->RowFrom(0, 0).size(), 2U);
-    EXPECT_EQ(runs->RowFrom(0, 0)[0].begin, 1);
-    EXPECT_EQ(runs->RowFrom(0, 0)[0].end, 3);
-    EXPECT_EQ(runs->RowFrom(0, 3).size(), 1U);
-    EXPECT_EQ(runs->RowFrom(0, 3)[0].begin, 7);
-    EXPECT_EQ(runs->RowFrom(1, 1).size(), 0U);
     EXPECT_EQ(OpaqueRuns::Of(sheet), runs);
+    struct Case {
+        int y;
+        int from;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {0, 0, {{1, 21}, {30, 40}}}, {0, 20, {{1, 21}, {30, 40}}}, {0, 21, {{30, 40}}}, {0, 39, {{30, 40}}}, {1, 5, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> found;
+        for (const OpaqueRuns::Run& run : runs->RowFrom(c.y, c.from)) {
+            found.emplace_back(run.begin, run.end);
+        }
+        EXPECT_EQ(found, c.expected) << c.y << " " << c.from;
+    }
 
     QImage halfClear = sheet.copy();
     halfClear.setPixel(4, 1, qPremultiply(qRgba(200, 100, 50, 128)));
     EXPECT_EQ(OpaqueRuns::Of(halfClear), nullptr);
     EXPECT_EQ(OpaqueRuns::Of(sheet.convertToFormat(QImage::Format_ARGB32)), nullptr);
     EXPECT_EQ(OpaqueRuns::Of(QImage()), nullptr);
+    QImage speckled = sheet.copy();
+    for (int x = 0; x < 40; x += 2) {
+        speckled.setPixel(x, 0, 0);
+    }
+    EXPECT_EQ(OpaqueRuns::Of(speckled), nullptr);
 }
 
 } // namespace
