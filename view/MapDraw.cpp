@@ -84,10 +84,16 @@ void MapDraw::LoadAllAtlases()
     for (int k = 0; k < AtlasKindCount; ++k) {
         const int scales = SheetOf(KindOf(k)).is3D ? 2 : 3;
         for (int s = 0; s < scales; ++s) {
-            _atlases[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)] =
-                LoadAtlas(AtlasFileName(KindOf(k), static_cast<AtlasScale>(s)));
+            LoadAtlasInto(k, s);
         }
     }
+}
+
+void MapDraw::LoadAtlasInto(int kind, int scale)
+{
+    const auto k = static_cast<std::size_t>(kind), s = static_cast<std::size_t>(scale);
+    _atlases[k][s] = LoadAtlas(AtlasFileName(KindOf(kind), static_cast<AtlasScale>(scale)));
+    _atlasRuns[k][s] = OpaqueRuns::Of(_atlases[k][s]);
 }
 
 void MapDraw::ReloadSeasonAtlases()
@@ -103,8 +109,7 @@ void MapDraw::ReloadSeasonAtlases()
             continue;
         }
         for (int s = 0; s < (sheet.is3D ? 2 : 3); ++s) {
-            _atlases[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)] =
-                LoadAtlas(AtlasFileName(KindOf(k), static_cast<AtlasScale>(s)));
+            LoadAtlasInto(k, s);
         }
     }
     _loadedSeason = season;
@@ -318,18 +323,25 @@ void MapDraw::DrawArea(QPainter& p, const QRect& mapRect)
         DrawMapPicture(p, mapRect);
     } else {
         FillOffMap(p, mapRect);
-        const HexRange range = VisibleRange(mapRect.x(), mapRect.y(), mapRect.width(), mapRect.height());
-        if (Is3D()) {
-            DrawHexRange3D(p, range);
-        } else {
-            DrawHexRange2D(p, range);
-        }
+        DrawHexRange(p, VisibleRange(mapRect.x(), mapRect.y(), mapRect.width(), mapRect.height()));
         DrawOutlines(p, mapRect);
         DrawContours(p, mapRect);
     }
     if (Is3D() && _highlightVisible) {
         DrawHighlight(p);
     }
+}
+
+void MapDraw::DrawHexRange(QPainter& p, const HexRange& range)
+{
+    const CellBlitter blitter(p);
+    _blitter = &blitter;
+    if (Is3D()) {
+        DrawHexRange3D(p, range);
+    } else {
+        DrawHexRange2D(p, range);
+    }
+    _blitter = nullptr;
 }
 
 QSize MapDraw::ViewSizeInHexes() const

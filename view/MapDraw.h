@@ -7,6 +7,7 @@
 #pragma once
 
 #include "AtlasLayout.h"
+#include "CellBlitter.h"
 #include "Geometry.h"
 #include "HexPos.h"
 #include "XCString.h"
@@ -103,6 +104,7 @@ public:
     // Terrain pictures. A missing file gives no picture and draws nothing.
     QImage LoadAtlas(const std::string& fileName) const;
     void LoadAllAtlases();
+    void LoadAtlasInto(int kind, int scale);
     void ReloadSeasonAtlases();
     int LoadedSeason() const { return _loadedSeason; }
     const QImage& Atlas(AtlasKind kind, AtlasScale scale) const;
@@ -112,6 +114,8 @@ public:
     int Scale(int n) const;
     // A hex's fixed choice among n pictures.
     static int TileVariant(int x, int y, int n);
+    // Draws a range of hexes, with straight copies of the cells where the painter allows.
+    void DrawHexRange(QPainter& p, const HexRange& range);
     void DrawHexRange2D(QPainter& p, const HexRange& range);
     void DrawHexRange3D(QPainter& p, const HexRange& range);
     void DrawHex3D(QPainter& p, int x, int y);
@@ -216,6 +220,10 @@ protected:
     QImage _mapPicture;
     QImage _symbolAtlas;
     std::array<std::array<QImage, AtlasScaleCount>, AtlasKindCount> _atlases;
+    // The opaque runs of the sheets that may be copied straight; null for the others.
+    std::array<std::array<std::shared_ptr<const OpaqueRuns>, AtlasScaleCount>, AtlasKindCount> _atlasRuns;
+    // While a range of hexes is drawn, its straight copier; null otherwise.
+    const CellBlitter* _blitter = nullptr;
     std::array<QFont, 6> _fonts;
     std::vector<QRegion> _clipStack;
 };

@@ -115,7 +115,15 @@ void MapDraw::BlitCell(QPainter& p, AtlasKind kind, int cx, int cy, int w, int h
         return;
     }
     const CellRect cell = ScaleRect({sx, sy, w, h}, scale);
-    p.drawImage(QPoint(cx - cell.w / 2, cy - cell.h / 2), sheet, QRect(cell.x, cell.y, cell.w, cell.h));
+    const QPoint at(cx - cell.w / 2, cy - cell.h / 2);
+    const QRect source(cell.x, cell.y, cell.w, cell.h);
+    const OpaqueRuns* runs =
+        _atlasRuns[static_cast<std::size_t>(KindIndex(kind))][static_cast<std::size_t>(scale)].get();
+    if (runs != nullptr && _blitter != nullptr && _blitter->DrawsFor(p)) {
+        _blitter->Draw(at, sheet, *runs, source);
+    } else {
+        p.drawImage(at, sheet, source);
+    }
 }
 
 void MapDraw::DrawHexRange2D(QPainter& p, const HexRange& r)

@@ -79,10 +79,17 @@ struct BottomEdge {
 // off the map counts as elevation 0.
 class ViewGeometry {
 public:
-    explicit ViewGeometry(const Map& map, int zoomLevel = 1) : _map(&map), _zoomLevel(zoomLevel) {}
+    explicit ViewGeometry(const Map& map, int zoomLevel = 1)
+        : _map(&map), _zoomLevel(zoomLevel), _metrics(&MetricsOf(zoomLevel))
+    {
+    }
 
     int ZoomLevel() const { return _zoomLevel; }
-    void SetZoomLevel(int level) { _zoomLevel = level; }
+    void SetZoomLevel(int level)
+    {
+        _zoomLevel = level;
+        _metrics = &MetricsOf(level);
+    }
     bool Is3D() const { return Is3DLevel(_zoomLevel); }
     const Map& ShownMap() const { return *_map; }
 
@@ -127,10 +134,12 @@ public:
     int ElevationAt(int x, int y) const;
 
 private:
-    const ViewMetrics& Metrics() const { return MetricsOf(_zoomLevel); }
+    const ViewMetrics& Metrics() const { return *_metrics; }
     // The elevation of the neighbour across d, and whether there is one.
     bool NeighbourElevation(Direction d, int x, int y, int& elevation) const;
 
     const Map* _map;
     int _zoomLevel;
+    // The level's metrics, asked for by every hex drawn.
+    const ViewMetrics* _metrics;
 };

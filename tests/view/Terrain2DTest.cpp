@@ -293,6 +293,64 @@ TEST_F(Terrain2D, SlopesTowardsLowerNeighboursOnly)
     EXPECT_EQ(At(view, 4, 3), Code(AtlasKind::Ground2D, AtlasScale::Full, 6 * 2 + MapDraw::TileVariant(4, 3, 6)));
 }
 
+// A map of every terrain at random elevations, with slopes, shores, hexside features and roads.
+TestMap VariedMap(int width, int height)
+{
+    TestMap varied(width, height);
+    RandomSC dice(5);
+    const auto draw = [&dice](int n) { return static_cast<int>(n * dice.Next()); };
+    static const HexsideLayer sides[] = {HexsideLayer::Path,   HexsideLayer::Road,  HexsideLayer::Pike,
+                                         HexsideLayer::Stream, HexsideLayer::Creek, HexsideLayer::Hedge};
+    for (int x = 0; x < varied.Width(); ++x) {
+        for (int y = 0; y < varied.Height(); ++y) {
+            varied.SetTerrain(x, y, static_cast<TerrainType>(draw(TerrainTypeCount)));
+            varied.SetElevation(x, y, draw(4));
+            for (Direction d = Direction::Up; d.IsHexside(); d = d.Next()) {
+                if (draw(6) == 0) {
+                    varied.SetHexside(x, y, d, sides[draw(6)]);
+                }
+            }
+        }
+    }
+    return varied;
+}
+
+// A redraw of part of the view draws the hexes whose cells reach into it: a view drawn whole
+// is the same as one drawn again in strips, at each flat level.
+TEST_F(Terrain2D, AViewDrawnWholeIsTheSameAsOneDrawnInStrips)
+{
+    const TestMap big = VariedMap(60, 60);
+    TestView view(big, 640, 900);
+    for (int level : {0, 1, 2}) {
+        view.SetZoomLevel(level, 30, 30);
+        view.RedrawAll();
+        const QImage whole = view.BackBuffer().copy();
+        const QRect shown = view.MapViewRect();
+        for (int top = shown.top(); top <= shown.bottom(); top += 37) {
+            view.RedrawRect(QRect(shown.left(), top, shown.width(), 37));
+        }
+        EXPECT_TRUE(view.BackBuffer() == whole) << level;
+    }
+}
+
+// The terrain copied straight into a 32-bit picture is the terrain the painter draws into a
+// picture of another format, at every level, flat and tilted.
+TEST_F(Terrain2D, StraightCopiesDrawWhatThePainterDraws)
+{
+    const TestMap varied = VariedMap(16, 14);
+    TestView view(varied);
+    for (int level = 0; level < 5; ++level) {
+        view.SetZoomLevel(level, 0, 0);
+        const QImage straight = RenderMap(view);
+        QImage painted(straight.size(), QImage::Format_ARGB32);
+        painted.fill(Qt::black);
+        QPainter p(&painted);
+        view.DrawArea(p, painted.rect());
+        p.end();
+        EXPECT_TRUE(painted.convertToFormat(QImage::Format_RGB32) == straight) << level;
+    }
+}
+
 TEST_F(Terrain2D, SeasonSheetsAndTheirReload)
 {
     map.SetHexside(2, 2, Direction::Up, HexsideLayer::Road);
