@@ -1,6 +1,7 @@
-// The pool of search nodes: a node in place for each state below the block size (a grid's
-// neighbours lie near each other in memory), blocks of nodes with an open-addressing hash
-// table for larger states, and the cache of each node's neighbours.
+// The pool of search nodes: a node in place for each state below the block size, further
+// blocks of nodes for the larger states found by state as well (a grid's neighbours lie near
+// each other in memory, and finding a node takes no hashing), an open-addressing hash table
+// for states beyond what those blocks reach, and the cache of each node's neighbours.
 #pragma once
 
 #include "astar/SolverNode.h"
@@ -39,22 +40,30 @@ public:
     }
 
     // The node at index; it stays where it is until the next reset.
-    SolverNode& Node(NodeIndex index) { return index < _blockSize ? _direct[index] : HashedNode(index); }
-    const SolverNode& Node(NodeIndex index) const { return index < _blockSize ? _direct[index] : HashedNode(index); }
+    SolverNode& Node(NodeIndex index) const
+    {
+        if (index < _blockSize)
+            return _direct[index];
+        return index < _hashedFrom ? _chunks[ChunkOf(index)].nodes[PlaceInChunk(index)] : HashedNode(index);
+    }
 
-    // The index of the node of state. A larger state without a node gets one; no node is
-    // touched but a new one's state (Enter takes a node up when the search first reaches it).
+    // The index of the node of state: the state itself up to the first hashed state. A hashed
+    // state without a node gets one; no node is touched but a new hashed one's state (Enter
+    // takes a node up when the search first reaches it, and a block for it if need be).
     NodeIndex IndexOf(State state)
     {
-        if (state < _blockSize)
+        if (state < _hashedFrom) {
+            if (state >= _chunkedEnd)
+                AddRangesUpTo(state);
             return state;
+        }
         const std::size_t slot = HashSlotOf(state);
         const NodeIndex index = _hashed[slot].node;
         return index != kNoNode ? index : AddHashed(state, slot);
     }
 
     // The state of the node at index.
-    State StateOf(NodeIndex index) const { return index < _blockSize ? index : HashedNode(index).state; }
+    State StateOf(NodeIndex index) const { return index < _hashedFrom ? index : HashedNode(index).state; }
 
     // Whether the node at index is part of search `generation`.
     bool InSearch(int generation, NodeIndex index) const { return MarkOf(index).stamp == StampOf(generation); }
@@ -71,6 +80,8 @@ public:
     // Makes the node at index part of search `generation` with the given values.
     SolverNode& Enter(int generation, NodeIndex index, float cost, float estimate, NodeIndex parent)
     {
+        if (index >= _blockSize && index < _hashedFrom)
+            EnsureChunkOf(index);
         SolverNode& node = Node(index);
         Mark& mark = MarkOf(index);
         if (mark.stamp <= _stampBase)
@@ -84,9 +95,9 @@ public:
     // neighbours wait on memory together rather than one after another.
     void Prefetch(State state) const
     {
-        if (state < _blockSize) {
-            PrefetchInPlace(state);
-        } else {
+        if (state < _chunkedEnd) {
+            PrefetchNode(state);
+        } else if (state >= _hashedFrom) {
             __builtin_prefetch(&_hashed[HomeSlotOf(state)]);
         }
     }
@@ -101,23 +112,32 @@ public:
     // and starts loading what a search reads of each.
     void ToNodes(std::span<const StateCost> steps, NodeCost* out)
     {
-        // The state of a node in place is its index: the answer is copied as it is.
+        // Below the first hashed state a state is its node's index: the answer is copied as it
+        // is. (The members are read once: the copies could otherwise overwrite them.)
         const std::size_t blockSize = _blockSize;
+        const State hashedFrom = _hashedFrom;
         const Mark* const marks = _directMarks.get();
         const SolverNode* const direct = _direct.get();
         std::size_t i = 0;
-        for (; i < steps.size() && steps[i].state < blockSize; ++i) {
-            __builtin_prefetch(&marks[steps[i].state]);
-            __builtin_prefetch(&direct[steps[i].state], 1);
-            out[i] = NodeCost{steps[i].state, steps[i].cost};
+        for (; i < steps.size() && steps[i].state < hashedFrom; ++i) {
+            const State state = steps[i].state;
+            if (state < blockSize) {
+                __builtin_prefetch(&marks[state]);
+                __builtin_prefetch(&direct[state], 1);
+            } else {
+                if (state >= _chunkedEnd)
+                    AddRangesUpTo(state);
+                PrefetchNode(state);
+            }
+            out[i] = NodeCost{state, steps[i].cost};
         }
         if (i == steps.size())
             return;
-        // The lookups of the larger states wait on memory together, and then the marks and
+        // The lookups of the hashed states wait on memory together, and then the marks and
         // nodes they find.
-        for (const StateCost& step : steps)
+        for (const StateCost& step : steps.subspan(i))
             Prefetch(step.state);
-        for (std::size_t j = 0; j < steps.size(); ++j) {
+        for (std::size_t j = i; j < steps.size(); ++j) {
             out[j] = NodeCost{IndexOf(steps[j].state), steps[j].cost};
             PrefetchNode(out[j].node);
         }
@@ -149,22 +169,59 @@ public:
     void Reset();
 
     std::size_t BlockSize() const { return _blockSize; }
-    // The slots of the hash table of the states from the block size up (it doubles when half full).
+    // The slots of the hash table of the states from the first hashed state up (it doubles
+    // when half full).
     std::size_t BucketCount() const { return _hashed.size(); }
+    // The first state whose node is found by its hash: the blocks found by state reach that far.
+    State HashedFrom() const { return _hashedFrom; }
     // The blocks of the nodes of states from the block size up, each of the smallest power of
     // two of nodes from the block size up.
-    std::size_t BlockCount() const { return _blocks.size(); }
+    std::size_t BlockCount() const { return _chunkBlocks.size() + _blocks.size(); }
     std::size_t NodesInUse() const { return _nodesInUse; }
     std::size_t NeighbourCacheCapacity() const { return _neighbourCapacity; }
     std::size_t NeighbourCacheUsed() const { return _neighbourUsed; }
 
 private:
-    // A slot of the hash table of the larger states: the state beside its node, so that a
+    // The stamp of each node and its cost from the start (the node's, copied): a search asks
+    // this small table whether a neighbour is new and whether it got cheaper, rather than
+    // wait for a node it is about to write over or to leave as it is.
+    struct Mark {
+        int stamp = 0;
+        float costFromStart = kImpassable;
+    };
+    // A block of nodes past the first, with their marks.
+    struct Block {
+        std::unique_ptr<SolverNode[]> nodes;
+        std::unique_ptr<Mark[]> marks;
+    };
+    // Where the nodes of a range of states past the first block are: until a search takes up
+    // one of them, a block of nodes that are in no search, shared by all such ranges and never
+    // written (a search asks the marks of many neighbours it does not take).
+    struct Chunk {
+        SolverNode* nodes = nullptr;
+        Mark* marks = nullptr;
+    };
+    // A slot of the hash table of the hashed states: the state beside its node, so that a
     // lookup compares states without reading nodes.
     struct HashSlot {
         State state = 0;
         NodeIndex node = kNoNode;
     };
+
+    // The range of states past the first block that a state belongs to, and its place there.
+    std::size_t ChunkOf(State state) const { return (state - _blockSize) >> _hashedBlockBits; }
+    std::size_t PlaceInChunk(State state) const { return (state - _blockSize) & (_hashedBlockSize - 1); }
+    // A block for the range of a state from the block size up to the first hashed state,
+    // when it has none yet.
+    void EnsureChunkOf(State state)
+    {
+        const std::size_t chunk = ChunkOf(state);
+        if (_chunks[chunk].marks == _unreached.marks.get())
+            TakeChunk(chunk);
+    }
+    void TakeChunk(std::size_t chunk);
+    // Ranges (without blocks yet) up to that of state.
+    void AddRangesUpTo(State state);
 
     // The state with its bits above the table's folded onto those below: the states of a
     // range smaller than the table keep their own slots, in their order, so that a search's
@@ -182,42 +239,31 @@ private:
             slot = (slot + 1) & _hashMask;
         return slot;
     }
-    // The mark and the node of a node in place: what a search reads of a neighbour and may write.
-    void PrefetchInPlace(NodeIndex index) const
-    {
-        __builtin_prefetch(&_directMarks[index]);
-        __builtin_prefetch(&_direct[index], 1);
-    }
-    // The stamp of each node and its cost from the start (the node's, copied): a search asks
-    // this small table whether a neighbour is new and whether it got cheaper, rather than
-    // wait for a node it is about to write over or to leave as it is.
-    struct Mark {
-        int stamp = 0;
-        float costFromStart = kImpassable;
-    };
     Mark& MarkOf(NodeIndex index) const
     {
         if (index < _blockSize)
             return _directMarks[index];
-        const std::size_t taken = index - _blockSize;
+        if (index < _hashedFrom)
+            return _chunks[ChunkOf(index)].marks[PlaceInChunk(index)];
+        const std::size_t taken = index - _hashedFrom;
         return _blocks[taken >> _hashedBlockBits].marks[taken & (_hashedBlockSize - 1)];
     }
-    // The nodes of larger states come after those in place, in blocks of a power of two of
-    // them (from the block size up), so that a node is found without a division.
+    // The nodes of hashed states come after all others, in blocks of a power of two of them
+    // (from the block size up), so that a node is found without a division.
     SolverNode& HashedNode(NodeIndex index) const
     {
-        const std::size_t taken = index - _blockSize;
+        const std::size_t taken = index - _hashedFrom;
         return _blocks[taken >> _hashedBlockBits].nodes[taken & (_hashedBlockSize - 1)];
     }
-    // A node for a larger state at the empty slot of the hash table where it goes.
+    // A node for a hashed state at the empty slot of the hash table where it goes.
     NodeIndex AddHashed(State state, std::size_t slot)
     {
         if ((_hashedInUse + 1) * 2 > _hashed.size() || (_hashedInUse & (_hashedBlockSize - 1)) == 0)
             slot = MakeRoom(state, slot);
         const std::size_t taken = _hashedInUse++;
-        const auto index = static_cast<NodeIndex>(_blockSize + taken);
+        const auto index = static_cast<NodeIndex>(_hashedFrom + taken);
         // The state is all a node not yet taken up answers (StateOf); Enter writes the rest.
-        HashedBlock& block = _blocks[taken >> _hashedBlockBits];
+        Block& block = _blocks[taken >> _hashedBlockBits];
         block.nodes[taken & (_hashedBlockSize - 1)].state = state;
         block.marks[taken & (_hashedBlockSize - 1)] = Mark{};
         _hashedSlots.push_back(slot);
@@ -228,6 +274,8 @@ private:
     // last is full; answers the slot of state.
     std::size_t MakeRoom(State state, std::size_t slot);
     void GrowHashTable();
+    // A block from those a reset gave up, or a new one.
+    Block TakeBlock();
     // The node forgets what it kept of earlier searches; Begin, which always follows, writes
     // the rest.
     void TakeUp(SolverNode& node, State state)
@@ -244,17 +292,22 @@ private:
         return _stampBase + generation;
     }
     int StampOf(int generation) const { return _stampBase + generation; }
+    // Every mark as new, in every block a reset keeps.
+    void ClearMarks();
 
     std::size_t _blockSize;
     unsigned _hashedBlockBits;
     std::size_t _hashedBlockSize;
-    struct HashedBlock {
-        std::unique_ptr<SolverNode[]> nodes;
-        std::unique_ptr<Mark[]> marks;
-    };
-    std::vector<HashedBlock> _blocks;
+    // The states from the block size up to this one have their nodes in blocks found by state.
+    State _hashedFrom;
+    std::vector<Chunk> _chunks;       // by range of states; grown as searches reach them
+    std::size_t _chunkedEnd;          // the states below have a node or their range a place
+    Block _unreached;                 // what the ranges without blocks point at
+    std::vector<Block> _chunkBlocks;  // the blocks of those ranges, in the order they were taken
+    std::vector<std::size_t> _chunked; // the range of each of those blocks
+    std::vector<Block> _blocks;       // the hashed states' blocks
     // Blocks a reset gave up, taken again before new ones.
-    std::vector<HashedBlock> _spareBlocks;
+    std::vector<Block> _spareBlocks;
     std::size_t _nodesInUse = 0;
     std::size_t _hashedInUse = 0;          // the blocks' nodes are handed out in order
     std::unique_ptr<SolverNode[]> _direct; // the node of each state below the block size
@@ -264,7 +317,7 @@ private:
     int _stampBase = 0;         // at most the highest int less kLastGeneration
     int _highestGeneration = 0; // since the last reset
     std::unique_ptr<Mark[]> _directMarks;
-    std::vector<HashSlot> _hashed; // the nodes of larger states; a power of two in size
+    std::vector<HashSlot> _hashed; // the nodes of hashed states; a power of two in size
     std::size_t _hashMask;
     unsigned _hashBits;                    // log2 of the table's size
     std::vector<std::size_t> _hashedSlots; // the slots in use, to empty them on a reset
