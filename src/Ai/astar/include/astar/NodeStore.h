@@ -1,7 +1,7 @@
 // The pool of search nodes: a node in place for each state below the block size, further
-// blocks of nodes for the larger states found by state as well (a grid's neighbours lie near
-// each other in memory, and finding a node takes no hashing), an open-addressing hash table
-// for states beyond what those blocks reach, and the cache of each node's neighbours.
+// blocks of nodes for the larger states found from the state itself (a grid's neighbours lie
+// near each other in memory, and finding a node takes no hashing), an open-addressing hash
+// table for states beyond what those blocks reach, and the cache of each node's neighbours.
 #pragma once
 
 #include "astar/SolverNode.h"
@@ -42,18 +42,16 @@ public:
     // The node at index; it stays where it is until the next reset.
     SolverNode& Node(NodeIndex index) const
     {
-        if (index < _blockSize)
-            return _direct[index];
-        return index < _hashedFrom ? _chunks[ChunkOf(index)].nodes[PlaceInChunk(index)] : HashedNode(index);
+        return index < _blockSize ? _direct[index] : _ranges[index >> _rangeBits].nodes[index & _rangeMask];
     }
 
-    // The index of the node of state: the state itself up to the first hashed state. A hashed
+    // The index of the node of state: the state itself below the first hashed state. A hashed
     // state without a node gets one; no node is touched but a new hashed one's state (Enter
-    // takes a node up when the search first reaches it, and a block for it if need be).
+    // takes a node up when the search first reaches it, with a block for it if need be).
     NodeIndex IndexOf(State state)
     {
         if (state < _hashedFrom) {
-            if (state >= _chunkedEnd)
+            if (state >= _rangesEnd)
                 AddRangesUpTo(state);
             return state;
         }
@@ -63,7 +61,7 @@ public:
     }
 
     // The state of the node at index.
-    State StateOf(NodeIndex index) const { return index < _hashedFrom ? index : HashedNode(index).state; }
+    State StateOf(NodeIndex index) const { return index < _hashedFrom ? index : Node(index).state; }
 
     // Whether the node at index is part of search `generation`.
     bool InSearch(int generation, NodeIndex index) const { return MarkOf(index).stamp == StampOf(generation); }
@@ -80,8 +78,8 @@ public:
     // Makes the node at index part of search `generation` with the given values.
     SolverNode& Enter(int generation, NodeIndex index, float cost, float estimate, NodeIndex parent)
     {
-        if (index >= _blockSize && index < _hashedFrom)
-            EnsureChunkOf(index);
+        if (index >= _blockSize)
+            TakeBlockFor(index);
         SolverNode& node = Node(index);
         Mark& mark = MarkOf(index);
         if (mark.stamp <= _stampBase)
@@ -95,10 +93,10 @@ public:
     // neighbours wait on memory together rather than one after another.
     void Prefetch(State state) const
     {
-        if (state < _chunkedEnd) {
-            PrefetchNode(state);
-        } else if (state >= _hashedFrom) {
+        if (state >= _hashedFrom) {
             __builtin_prefetch(&_hashed[HomeSlotOf(state)]);
+        } else if (state < _rangesEnd) {
+            PrefetchNode(state);
         }
     }
     // What a search reads of the node at index and may write.
@@ -114,21 +112,13 @@ public:
     {
         // Below the first hashed state a state is its node's index: the answer is copied as it
         // is. (The members are read once: the copies could otherwise overwrite them.)
-        const std::size_t blockSize = _blockSize;
         const State hashedFrom = _hashedFrom;
-        const Mark* const marks = _directMarks.get();
-        const SolverNode* const direct = _direct.get();
         std::size_t i = 0;
         for (; i < steps.size() && steps[i].state < hashedFrom; ++i) {
             const State state = steps[i].state;
-            if (state < blockSize) {
-                __builtin_prefetch(&marks[state]);
-                __builtin_prefetch(&direct[state], 1);
-            } else {
-                if (state >= _chunkedEnd)
-                    AddRangesUpTo(state);
-                PrefetchNode(state);
-            }
+            if (state >= _rangesEnd)
+                AddRangesUpTo(state);
+            PrefetchNode(state);
             out[i] = NodeCost{state, steps[i].cost};
         }
         if (i == steps.size())
@@ -176,7 +166,7 @@ public:
     State HashedFrom() const { return _hashedFrom; }
     // The blocks of the nodes of states from the block size up, each of the smallest power of
     // two of nodes from the block size up.
-    std::size_t BlockCount() const { return _chunkBlocks.size() + _blocks.size(); }
+    std::size_t BlockCount() const { return _taken.size(); }
     std::size_t NodesInUse() const { return _nodesInUse; }
     std::size_t NeighbourCacheCapacity() const { return _neighbourCapacity; }
     std::size_t NeighbourCacheUsed() const { return _neighbourUsed; }
@@ -189,15 +179,17 @@ private:
         int stamp = 0;
         float costFromStart = kImpassable;
     };
-    // A block of nodes past the first, with their marks.
+    // A block of nodes past the first, with their marks, and the range of indices it serves.
     struct Block {
         std::unique_ptr<SolverNode[]> nodes;
         std::unique_ptr<Mark[]> marks;
+        std::size_t range = 0;
     };
-    // Where the nodes of a range of states past the first block are: until a search takes up
-    // one of them, a block of nodes that are in no search, shared by all such ranges and never
-    // written (a search asks the marks of many neighbours it does not take).
-    struct Chunk {
+    // Where the nodes of one range of indices (a power of two of them, from the block size
+    // up) are. A range that no search has taken a node of yet shows a block of nodes in no
+    // search, shared by all such ranges and never written: a search asks the marks of many
+    // neighbours that it does not take.
+    struct Range {
         SolverNode* nodes = nullptr;
         Mark* marks = nullptr;
     };
@@ -208,20 +200,22 @@ private:
         NodeIndex node = kNoNode;
     };
 
-    // The range of states past the first block that a state belongs to, and its place there.
-    std::size_t ChunkOf(State state) const { return (state - _blockSize) >> _hashedBlockBits; }
-    std::size_t PlaceInChunk(State state) const { return (state - _blockSize) & (_hashedBlockSize - 1); }
-    // A block for the range of a state from the block size up to the first hashed state,
-    // when it has none yet.
-    void EnsureChunkOf(State state)
+    Block NewBlock() const;
+    static Range RangeOf(const Block& block) { return {block.nodes.get(), block.marks.get()}; }
+
+    Mark& MarkOf(NodeIndex index) const
     {
-        const std::size_t chunk = ChunkOf(state);
-        if (_chunks[chunk].marks == _unreached.marks.get())
-            TakeChunk(chunk);
+        return index < _blockSize ? _directMarks[index] : _ranges[index >> _rangeBits].marks[index & _rangeMask];
     }
-    void TakeChunk(std::size_t chunk);
-    // Ranges (without blocks yet) up to that of state.
-    void AddRangesUpTo(State state);
+    // The ranges up to that of index, those not there yet shown as untaken.
+    void AddRangesUpTo(std::size_t index);
+    // A block for the range of index unless it has one.
+    void TakeBlockFor(NodeIndex index)
+    {
+        if (_ranges[index >> _rangeBits].marks == _untaken.marks.get())
+            TakeBlock(index >> _rangeBits);
+    }
+    void TakeBlock(std::size_t range);
 
     // The state with its bits above the table's folded onto those below: the states of a
     // range smaller than the table keep their own slots, in their order, so that a search's
@@ -239,43 +233,23 @@ private:
             slot = (slot + 1) & _hashMask;
         return slot;
     }
-    Mark& MarkOf(NodeIndex index) const
-    {
-        if (index < _blockSize)
-            return _directMarks[index];
-        if (index < _hashedFrom)
-            return _chunks[ChunkOf(index)].marks[PlaceInChunk(index)];
-        const std::size_t taken = index - _hashedFrom;
-        return _blocks[taken >> _hashedBlockBits].marks[taken & (_hashedBlockSize - 1)];
-    }
-    // The nodes of hashed states come after all others, in blocks of a power of two of them
-    // (from the block size up), so that a node is found without a division.
-    SolverNode& HashedNode(NodeIndex index) const
-    {
-        const std::size_t taken = index - _hashedFrom;
-        return _blocks[taken >> _hashedBlockBits].nodes[taken & (_hashedBlockSize - 1)];
-    }
-    // A node for a hashed state at the empty slot of the hash table where it goes.
+    // A node for a hashed state at the empty slot of the hash table where it goes. The hashed
+    // nodes take the indices from the first hashed state up, in order.
     NodeIndex AddHashed(State state, std::size_t slot)
     {
-        if ((_hashedInUse + 1) * 2 > _hashed.size() || (_hashedInUse & (_hashedBlockSize - 1)) == 0)
-            slot = MakeRoom(state, slot);
-        const std::size_t taken = _hashedInUse++;
-        const auto index = static_cast<NodeIndex>(_hashedFrom + taken);
+        if ((_hashedInUse + 1) * 2 > _hashed.size())
+            slot = GrowHashTable(state);
+        const auto index = static_cast<NodeIndex>(_hashedFrom + _hashedInUse++);
+        AddRangesUpTo(index);
+        TakeBlockFor(index);
         // The state is all a node not yet taken up answers (StateOf); Enter writes the rest.
-        Block& block = _blocks[taken >> _hashedBlockBits];
-        block.nodes[taken & (_hashedBlockSize - 1)].state = state;
-        block.marks[taken & (_hashedBlockSize - 1)] = Mark{};
+        Node(index).state = state;
         _hashedSlots.push_back(slot);
         _hashed[slot] = {state, index};
         return index;
     }
-    // Grows the hash table when it would be more than half full and takes a block when the
-    // last is full; answers the slot of state.
-    std::size_t MakeRoom(State state, std::size_t slot);
-    void GrowHashTable();
-    // A block from those a reset gave up, or a new one.
-    Block TakeBlock();
+    // Doubles the hash table; answers the slot of state.
+    std::size_t GrowHashTable(State state);
     // The node forgets what it kept of earlier searches; Begin, which always follows, writes
     // the rest.
     void TakeUp(SolverNode& node, State state)
@@ -292,31 +266,31 @@ private:
         return _stampBase + generation;
     }
     int StampOf(int generation) const { return _stampBase + generation; }
-    // Every mark as new, in every block a reset keeps.
+    // Every mark as new, in the first block and every block a reset keeps.
     void ClearMarks();
 
     std::size_t _blockSize;
-    unsigned _hashedBlockBits;
-    std::size_t _hashedBlockSize;
-    // The states from the block size up to this one have their nodes in blocks found by state.
+    unsigned _rangeBits; // log2 of the nodes in a block past the first
+    std::size_t _rangeMask;
+    // The indices below are states; from it up, the hashed states' nodes in the order taken.
     State _hashedFrom;
-    std::vector<Chunk> _chunks;       // by range of states; grown as searches reach them
-    std::size_t _chunkedEnd;          // the states below have a node or their range a place
-    Block _unreached;                 // what the ranges without blocks point at
-    std::vector<Block> _chunkBlocks;  // the blocks of those ranges, in the order they were taken
-    std::vector<std::size_t> _chunked; // the range of each of those blocks
-    std::vector<Block> _blocks;       // the hashed states' blocks
+    std::unique_ptr<SolverNode[]> _direct; // the node of each state below the block size
+    std::unique_ptr<Mark[]> _directMarks;
+    // By index >> _rangeBits; the first range's indices below the block size are in place and
+    // the rest of it is the first block's tail.
+    std::vector<Range> _ranges;
+    std::size_t _rangesEnd; // the first index without a range
+    Block _untaken;         // what the ranges without a block show
+    std::vector<Block> _taken;
     // Blocks a reset gave up, taken again before new ones.
     std::vector<Block> _spareBlocks;
     std::size_t _nodesInUse = 0;
-    std::size_t _hashedInUse = 0;          // the blocks' nodes are handed out in order
-    std::unique_ptr<SolverNode[]> _direct; // the node of each state below the block size
+    std::size_t _hashedInUse = 0;
     // Each reset moves the stamps past those of every search before it, so that a reset need
     // not visit the marks: a mark at or below the base belongs to a node no search has taken
     // since.
-    int _stampBase = 0;         // at most the highest int less kLastGeneration
-    int _highestGeneration = 0; // since the last reset
-    std::unique_ptr<Mark[]> _directMarks;
+    int _stampBase = 0;            // at most the highest int less kLastGeneration
+    int _highestGeneration = 0;    // since the last reset
     std::vector<HashSlot> _hashed; // the nodes of hashed states; a power of two in size
     std::size_t _hashMask;
     unsigned _hashBits;                    // log2 of the table's size
