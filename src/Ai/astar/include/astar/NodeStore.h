@@ -112,13 +112,21 @@ public:
     {
         // Below the first hashed state a state is its node's index: the answer is copied as it
         // is. (The members are read once: the copies could otherwise overwrite them.)
+        const std::size_t blockSize = _blockSize;
         const State hashedFrom = _hashedFrom;
+        const Mark* const marks = _directMarks.get();
+        const SolverNode* const direct = _direct.get();
         std::size_t i = 0;
         for (; i < steps.size() && steps[i].state < hashedFrom; ++i) {
             const State state = steps[i].state;
-            if (state >= _rangesEnd)
-                AddRangesUpTo(state);
-            PrefetchNode(state);
+            if (state < blockSize) {
+                __builtin_prefetch(&marks[state]);
+                __builtin_prefetch(&direct[state], 1);
+            } else {
+                if (state >= _rangesEnd)
+                    AddRangesUpTo(state);
+                PrefetchNode(state);
+            }
             out[i] = NodeCost{state, steps[i].cost};
         }
         if (i == steps.size())
