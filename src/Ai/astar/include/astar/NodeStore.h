@@ -78,15 +78,12 @@ public:
     // Makes the node at index part of search `generation` with the given values.
     SolverNode& Enter(int generation, NodeIndex index, float cost, float estimate, NodeIndex parent)
     {
-        if (index >= _blockSize)
-            TakeBlockFor(index);
-        SolverNode& node = Node(index);
-        Mark& mark = MarkOf(index);
-        if (mark.stamp <= _stampBase)
-            TakeUp(node, StateOf(index));
-        mark = {StampOf(generation), cost};
-        node.Begin(generation, cost, estimate, parent);
-        return node;
+        if (index < _blockSize)
+            return EnterAt(_direct[index], _directMarks[index], index, generation, cost, estimate, parent);
+        TakeBlockFor(index);
+        const Range& range = _ranges[index >> _rangeBits];
+        return EnterAt(range.nodes[index & _rangeMask], range.marks[index & _rangeMask], StateOf(index), generation,
+                       cost, estimate, parent);
     }
 
     // Starts loading what GetOrCreate will read for state, so that the lookups of a node's
@@ -258,6 +255,15 @@ private:
     }
     // Doubles the hash table; answers the slot of state.
     std::size_t GrowHashTable(State state);
+    SolverNode& EnterAt(SolverNode& node, Mark& mark, State state, int generation, float cost, float estimate,
+                        NodeIndex parent)
+    {
+        if (mark.stamp <= _stampBase)
+            TakeUp(node, state);
+        mark = {StampOf(generation), cost};
+        node.Begin(generation, cost, estimate, parent);
+        return node;
+    }
     // The node forgets what it kept of earlier searches; Begin, which always follows, writes
     // the rest.
     void TakeUp(SolverNode& node, State state)
