@@ -20,14 +20,30 @@ unsigned PowerOfTwoBitsFor(std::size_t size)
 // k for 2^k buckets: the smallest number from 4 up with 2^k >= blockSize; 3 for the smallest stores.
 unsigned BucketBitsFor(std::size_t blockSize) { return blockSize < 9 ? 3 : std::max(4u, PowerOfTwoBitsFor(blockSize)); }
 
+// The most ranges of states found from the state: it bounds the table of ranges for graphs
+// of few states spread wide.
+constexpr std::uint64_t kMostRanges = std::uint64_t{1} << 16;
+
+// The first hashed state: where the ranges found from the state end, at the start of a range.
+// The hashed nodes' indices follow it, with half the indices at least left for them.
+State HashedFromFor(unsigned rangeBits)
+{
+    constexpr std::uint64_t kIndicesForStates = std::uint64_t{1} << 31;
+    const std::uint64_t range = std::uint64_t{1} << rangeBits;
+    return static_cast<State>(std::max(range, std::min(kMostRanges << rangeBits, kIndicesForStates)));
+}
+
 } // namespace
 
 NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
     : _blockSize(std::max<std::size_t>(blockSize, 1)),
-      _hashedBlockBits(PowerOfTwoBitsFor(_blockSize)),
-      _hashedBlockSize(std::size_t{1} << _hashedBlockBits),
-      _direct(new SolverNode[_blockSize]),
-      _directMarks(new Mark[_blockSize]),
+      _rangeBits(PowerOfTwoBitsFor(_blockSize)),
+      _rangeMask((std::size_t{1} << _rangeBits) - 1),
+      _hashedFrom(HashedFromFor(_rangeBits)),
+      _direct(new SolverNode[_rangeMask + 1]),
+      _directMarks(new Mark[_rangeMask + 1]),
+      _ranges{Range{_direct.get(), _directMarks.get()}},
+      _rangesEnd(_rangeMask + 1),
       _hashed(std::size_t{1} << BucketBitsFor(_blockSize)),
       _hashMask(_hashed.size() - 1),
       _hashBits(BucketBitsFor(_blockSize)),
@@ -36,25 +52,34 @@ NodeStore::NodeStore(std::size_t blockSize, int typicalAdjacent)
 {
 }
 
-std::size_t NodeStore::MakeRoom(State state, std::size_t slot)
+NodeStore::Block NodeStore::NewBlock() const
 {
-    if ((_hashedInUse + 1) * 2 > _hashed.size()) {
-        GrowHashTable();
-        slot = HashSlotOf(state);
-    }
-    if ((_hashedInUse & (_hashedBlockSize - 1)) == 0 && (_hashedInUse >> _hashedBlockBits) == _blocks.size()) {
-        if (_spareBlocks.empty()) {
-            _blocks.push_back(
-                {std::make_unique<SolverNode[]>(_hashedBlockSize), std::make_unique<Mark[]>(_hashedBlockSize)});
-        } else {
-            _blocks.push_back(std::move(_spareBlocks.back()));
-            _spareBlocks.pop_back();
-        }
-    }
-    return slot;
+    return {std::make_unique<SolverNode[]>(_rangeMask + 1), std::make_unique<Mark[]>(_rangeMask + 1)};
 }
 
-void NodeStore::GrowHashTable()
+void NodeStore::AddRangesUpTo(std::size_t index)
+{
+    if (index < _rangesEnd)
+        return;
+    if (!_untaken.marks)
+        _untaken = NewBlock();
+    _ranges.resize((index >> _rangeBits) + 1, RangeOf(_untaken));
+    _rangesEnd = _ranges.size() << _rangeBits;
+}
+
+void NodeStore::TakeBlock(std::size_t range)
+{
+    if (_spareBlocks.empty()) {
+        _taken.push_back(NewBlock());
+    } else {
+        _taken.push_back(std::move(_spareBlocks.back()));
+        _spareBlocks.pop_back();
+    }
+    _taken.back().range = range;
+    _ranges[range] = RangeOf(_taken.back());
+}
+
+std::size_t NodeStore::GrowHashTable(State state)
 {
     std::vector<HashSlot> taken;
     taken.reserve(_hashedSlots.size());
@@ -69,14 +94,15 @@ void NodeStore::GrowHashTable()
         _hashed[slot] = entry;
         _hashedSlots.push_back(slot);
     }
+    return HashSlotOf(state);
 }
 
 void NodeStore::Reset()
 {
     // Emptying only what holds nodes keeps a reset as cheap as the search before it; the
-    // marks of the nodes in place are emptied all at once only when the stamps run out.
+    // marks are emptied all at once only when the stamps run out.
     if (_highestGeneration > std::numeric_limits<int>::max() - kLastGeneration - _stampBase) {
-        std::fill_n(_directMarks.get(), _blockSize, Mark{});
+        ClearMarks();
         _stampBase = 0;
     } else {
         _stampBase += _highestGeneration;
@@ -88,9 +114,21 @@ void NodeStore::Reset()
     _nodesInUse = 0;
     _hashedInUse = 0;
     _neighbourUsed = 0;
-    while (_blocks.size() > 1) {
-        _spareBlocks.push_back(std::move(_blocks.back()));
-        _blocks.pop_back();
+    // The block kept stays where it was (the first of the hashed states' blocks is taken
+    // first again); a block taken again may serve another range.
+    while (_taken.size() > 1) {
+        _ranges[_taken.back().range] = RangeOf(_untaken);
+        _spareBlocks.push_back(std::move(_taken.back()));
+        _taken.pop_back();
+    }
+}
+
+void NodeStore::ClearMarks()
+{
+    std::fill_n(_directMarks.get(), _rangeMask + 1, Mark{});
+    for (std::vector<Block>* blocks : {&_taken, &_spareBlocks}) {
+        for (Block& block : *blocks)
+            std::fill_n(block.marks.get(), _rangeMask + 1, Mark{});
     }
 }
 

@@ -98,7 +98,7 @@ inline void Solver::Relax(NodeStore& store, int generation, NodeIndex fromIndex,
         // Reached for the first time in this search: any cost below impassable is cheaper.
         if (!(cost < kImpassable))
             return;
-        // (The state of a node in place is its index: its node is written, not read.)
+        // (Below the first hashed state a state is its node's index: its node is written, not read.)
         const float estimate = _graph.EstimateCost(store.StateOf(step.node), end);
         store.Enter(generation, step.node, cost, estimate, fromIndex).inOpen = true;
         _heap.Push(step.node, SolverNode::Total(cost, estimate));

@@ -1,9 +1,12 @@
 // The node pool: its hash table's size, one node per state and search, nodes of older
-// searches taken up again, blocks that a reset gives back, and the neighbour cache.
+// searches taken up again, blocks that a reset gives back, hashed states beyond the blocks,
+// and the neighbour cache.
 #include "astar/NodeStore.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <vector>
 
 using astar::kImpassable;
@@ -65,12 +68,14 @@ TEST(NodeStore, GivesOneNodePerStateAndTakesUpNodesOfOlderSearches)
     EXPECT_EQ(store.NodesInUse(), 1u);
 }
 
-// A node in place has its cost from the start kept beside its generation as well: both
-// answers agree after each way a cost is set, for a node in place and for a larger state.
+// A node has its cost from the start kept beside its generation as well: both answers agree
+// after each way a cost is set, for a node in place, one in the first block's tail (a block
+// of 12 takes 16), one in a block past it and a hashed one.
 TEST(NodeStore, AnswersEachNodesCostFromStartAsItsNodeHoldsIt)
 {
-    for (const astar::State state : {astar::State{5}, astar::State{40}}) {
-        NodeStore store(16, 6);
+    const astar::State hashed = NodeStore(12, 6).HashedFrom() + 40;
+    for (const astar::State state : {astar::State{5}, astar::State{13}, astar::State{40}, hashed}) {
+        NodeStore store(12, 6);
         const NodeIndex index = store.GetOrCreate(1, state, 4.0f, 1.0f, kNoNode);
         EXPECT_EQ(store.CostFromStart(index), 4.0f) << state;
         EXPECT_EQ(store.GetOrCreate(1, state, 9.0f, 1.0f, kNoNode), index);
@@ -93,8 +98,9 @@ TEST(NodeStore, AnswersEachNodesCostFromStartAsItsNodeHoldsIt)
 
 TEST(NodeStore, FindsEveryStateOfACrowdedBucket)
 {
-    NodeStore store(16, 6); // 16 buckets; states 15 apart share one
-    const std::vector<astar::State> states{30, 0, 45, 15, 60, 75, 5};
+    NodeStore store(16, 6); // 16 slots; hashed states whose two lowest hex digits agree share one
+    const astar::State from = store.HashedFrom();
+    const std::vector<astar::State> states{from + 0x33, 0, from, from + 0x11, from + 0x44, from + 0x22, 5};
     std::vector<NodeIndex> nodes;
     for (astar::State state : states)
         nodes.push_back(store.GetOrCreate(1, state, 0.0f, 0.0f, kNoNode));
@@ -159,46 +165,65 @@ TEST(NodeStore, KeepsNeighboursWhileTheyFitAndForgetsThemOnReset)
     EXPECT_EQ(store.ReserveNeighbours(fresh, 4).size(), 4u);
 }
 
-// A reset frees every node in place however many searches came before it, over resets
-// after few searches and after as many as a store tells apart.
-TEST(NodeStore, AResetFreesEveryNodeInPlaceAfterAnyNumberOfSearches)
+// A reset frees every node however many searches came before it, over resets after few
+// searches and after as many as a store tells apart: nodes in place, in the block a reset
+// keeps, in blocks it gives up (taken again for other states, and some left unused while
+// the stamps run out) and hashed ones.
+TEST(NodeStore, AResetFreesEveryNodeAfterAnyNumberOfSearches)
 {
     const int lastGenerations[] = {1, 7, 1 << 29, NodeStore::kLastGeneration, 2, NodeStore::kLastGeneration};
-    NodeStore store(4, 2);
-    for (const int last : lastGenerations) {
-        SolverNode& node = store.Node(store.GetOrCreate(last, 3, 1.0f, 1.0f, kNoNode));
-        node.neighbourCount = 2;
-        ASSERT_EQ(store.ReserveNeighbours(node, 2).size(), 2u);
-        ASSERT_TRUE(store.InSearch(last, 3));
+    NodeStore store(4, 8); // blocks of 4 states past the first; each state in one takes its second node
+    for (std::size_t round = 0; round < std::size(lastGenerations); ++round) {
+        const int last = lastGenerations[round];
+        std::vector<astar::State> states{3, 5, static_cast<astar::State>(4 * (8 + round) + 1), store.HashedFrom() + 1};
+        if (round % 2 == 0)
+            states.push_back(21);
+        for (const astar::State state : states) {
+            SolverNode& node = store.Node(store.GetOrCreate(last, state, 1.0f, 1.0f, kNoNode));
+            node.neighbourCount = 1;
+            ASSERT_EQ(store.ReserveNeighbours(node, 1).size(), 1u);
+            ASSERT_TRUE(store.InSearch(last, store.IndexOf(state)));
+        }
+        EXPECT_EQ(store.NodesInUse(), states.size()) << last;
 
         store.Reset();
-        for (const int generation : {1, last, NodeStore::kLastGeneration})
-            EXPECT_FALSE(store.InSearch(generation, 3)) << last << " " << generation;
-        const NodeIndex again = store.GetOrCreate(1, 3, 5.0f, 1.0f, kNoNode);
-        EXPECT_EQ(store.Node(again).neighbourCount, -1) << last;
-        EXPECT_EQ(store.CostFromStart(again), 5.0f) << last;
-        EXPECT_EQ(store.NodesInUse(), 1u) << last;
+        for (const astar::State state : states) {
+            for (const int generation : {1, last, NodeStore::kLastGeneration})
+                EXPECT_FALSE(store.InSearch(generation, store.IndexOf(state))) << last << " " << state;
+            const NodeIndex again = store.GetOrCreate(1, state, 5.0f, 1.0f, kNoNode);
+            EXPECT_EQ(store.Node(again).neighbourCount, -1) << last << " " << state;
+            EXPECT_EQ(store.Node(again).state, state) << last;
+            EXPECT_EQ(store.CostFromStart(again), 5.0f) << last << " " << state;
+        }
+        EXPECT_EQ(store.NodesInUse(), states.size()) << last;
         store.Reset();
     }
 }
 
-TEST(NodeStore, FindsEveryLargerStateAfterItsHashTableGrewAndNoneAfterAReset)
+TEST(NodeStore, FindsEveryHashedStateAfterItsHashTableGrewAndNoneAfterAReset)
 {
-    NodeStore store(16, 6); // a 16-slot table for the states from 16 up
+    NodeStore store(16, 6); // a 16-slot table for the hashed states
+    const astar::State from = store.HashedFrom();
+    // The highest states too, one of them with the bits of no node.
+    std::vector<astar::State> states{std::numeric_limits<astar::State>::max(),
+                                     std::numeric_limits<astar::State>::max() - 1};
+    for (astar::State state = from; states.size() < 100; state += 16)
+        states.push_back(state);
     std::vector<NodeIndex> nodes;
-    for (astar::State state = 16; state < 16 + 100 * 16; state += 16)
+    for (const astar::State state : states)
         nodes.push_back(store.GetOrCreate(1, state, 0.0f, 0.0f, kNoNode));
     EXPECT_GE(store.BucketCount(), 2 * nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const auto state = static_cast<astar::State>(16 + 16 * i);
-        EXPECT_EQ(store.GetOrCreate(1, state, 0.0f, 0.0f, kNoNode), nodes[i]) << state;
-        EXPECT_EQ(store.Node(nodes[i]).state, state);
+        EXPECT_NE(nodes[i], kNoNode);
+        EXPECT_EQ(store.GetOrCreate(1, states[i], 0.0f, 0.0f, kNoNode), nodes[i]) << states[i];
+        EXPECT_EQ(store.Node(nodes[i]).state, states[i]);
+        EXPECT_EQ(store.StateOf(nodes[i]), states[i]);
     }
     EXPECT_EQ(store.NodesInUse(), nodes.size());
 
     store.Reset();
-    const SolverNode& again = store.Node(store.GetOrCreate(2, 16 + 16 * 50, 0.0f, 0.0f, kNoNode));
+    const SolverNode& again = store.Node(store.GetOrCreate(2, from + 16 * 50, 0.0f, 0.0f, kNoNode));
     EXPECT_EQ(again.generation, 2);
-    EXPECT_EQ(again.state, 16u + 16 * 50);
+    EXPECT_EQ(again.state, from + 16 * 50);
     EXPECT_EQ(store.NodesInUse(), 1u);
 }

@@ -101,6 +101,32 @@ TEST(Solver, TakesTheCheapestPathFromStartToEndInclusive)
     }
 }
 
+// A path through states of every kind the store keeps: in place, in the first block's tail,
+// in a block past it, at either side of the first hashed state and the highest state (whose
+// bits are those of no node), against a dearer way through blocks; again after a reset.
+TEST(Solver, FindsPathsThroughStatesInPlaceInBlocksAndHashed)
+{
+    constexpr State kHighest = std::numeric_limits<State>::max();
+    for (bool useCache : {false, true}) {
+        TableGraph graph;
+        Solver solver(graph, 6, 6, useCache); // blocks of 8 states, the first with a tail of 2
+        const State hashed = solver.Store().HashedFrom();
+        const std::vector<State> cheap{2, 7, 30, hashed - 1, hashed, kHighest, hashed + 9, 1};
+        for (std::size_t i = 0; i + 1 < cheap.size(); ++i)
+            graph.AddStep(cheap[i], cheap[i + 1], 1.0f);
+        graph.AddStep(2, 100, 4.0f);
+        graph.AddStep(100, 1, 4.0f);
+        for (int search = 0; search < 2; ++search) {
+            const Answer answer = SolveOn(solver, 2, 1);
+            EXPECT_EQ(answer.result, PathResult::Solved) << useCache;
+            EXPECT_EQ(answer.path, cheap) << useCache;
+            EXPECT_EQ(answer.cost, 7.0f) << useCache;
+            EXPECT_EQ(WalkedCost(graph, answer.path), 7.0f);
+            solver.Reset();
+        }
+    }
+}
+
 TEST(Solver, ACostCapStopsTheSearchAtTheFirstTotalAboveIt)
 {
     struct Case {
