@@ -442,10 +442,6 @@ void GameOnScreen::WaitUntilQuiet(std::chrono::milliseconds atMost)
     }
 }
 
-void GameOnScreen::PressInFocus(const std::string& keys) { Xdotool("key " + keys); }
-
-std::string GameOnScreen::FocusTitle() { return OutputLine("xdotool getwindowfocus getwindowname"); }
-
 std::string GameOnScreen::AnswerOtherBox(const std::vector<std::string>& modeless)
 {
     const std::optional<std::string> main = MainWindow();

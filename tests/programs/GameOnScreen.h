@@ -76,11 +76,6 @@ public:
     bool IsPhaseBanner(const std::string& window) const;
     // The phase banner's window, waiting up to the given time; nothing when none shows.
     std::optional<std::string> WaitForBanner(int milliseconds);
-    // Presses the keys in whatever window has the keyboard, one the program shows without
-    // a title or a process (the introduction's) among them.
-    static void PressInFocus(const std::string& keys);
-    // The title of the window that has the keyboard; empty for an untitled one or none.
-    static std::string FocusTitle();
     // Any other box or dialog that waits for an answer gets Return; its title, empty for none.
     std::string AnswerOtherBox(const std::vector<std::string>& modeless);
     // Presses the keys in the main window.

@@ -116,21 +116,19 @@ public:
         return true;
     }
 
-    // The introduction plays on a black curtain before the first question; a key skips it.
-    // The key goes only to an untitled window: on a busy machine the question may show
-    // between a look and the key, and Return would answer it unseen.
-    void SkipIntroduction()
+    // The introduction plays on a black curtain before the first question and ends by itself.
+    // No key is pressed to skip it: on a busy machine the question may show between a look
+    // and the key, which would answer it unseen.
+    void WatchIntroduction()
     {
         bool kept = false;
-        for (int waited = 0; waited < 60000 && _game.Running(); waited += 1000) {
+        for (int waited = 0; waited < 120000 && _game.Running(); waited += 1000) {
             if (_game.WaitForWindow("File Selection Dialog", 1))
                 return;
             if (waited >= 2000 && !kept) {
                 _album.Keep("introduction");
                 kept = true;
             }
-            if (waited >= 2000 && GameOnScreen::FocusTitle().empty())
-                GameOnScreen::PressInFocus("Return");
             Pause(1000);
         }
     }
@@ -361,7 +359,7 @@ void FirstEvening(const PlayerHome& home, Album& album)
 {
     GameOnScreen game(VELLMOOR_GAME, home, {});
     Newcomer player(game, album);
-    player.SkipIntroduction();
+    player.WatchIntroduction();
     ASSERT_TRUE(player.Meet("File Selection Dialog", "choose-battle", "Return"));
     ASSERT_TRUE(player.Meet("AI Selection Dialog", "choose-sides", "Return"));
     EXPECT_EQ(player.AnswerBanner("first-turn"), (PhaseBanner::Reading{FrenchTurn, 1, LastTurn}));
@@ -407,7 +405,7 @@ void SecondEvening(const PlayerHome& home, Album& album)
     const std::string saved = Contents(home.Saves() / "newcomer.btl");
     GameOnScreen game(VELLMOOR_GAME, home, {});
     Newcomer player(game, album);
-    player.SkipIntroduction();
+    player.WatchIntroduction();
     // "Old (by Name)" lists the saved battles; the only one is taken.
     const std::optional<std::string> chooser = player.Await("File Selection Dialog", "saved-battle-start");
     ASSERT_TRUE(chooser);
