@@ -370,7 +370,7 @@ bool GameOnScreen::Fill(const std::string& title, std::initializer_list<const ch
     const std::optional<std::string> window = WaitForWindow(title, 60000, true);
     if (!window) {
         Shoot(fs::path(VELLMOOR_SCREENSHOTS) / "missing" / (_home.filename().string() + "-" + title + ".png"));
-        ADD_FAILURE() << _home.filename() << ": no window \"" << title << "\" showed";
+        ADD_FAILURE() << _home.filename() << ": no window \"" << title << "\" showed; " << EndReport();
         return false;
     }
     Xdotool("windowfocus --sync " + *window);

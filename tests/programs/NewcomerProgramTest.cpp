@@ -98,8 +98,7 @@ public:
             std::string shown;
             for (const std::string& other : _game.WindowTitles())
                 shown += " \"" + other + "\"";
-            ADD_FAILURE() << "no window \"" << title << "\" showed; shown:" << shown
-                          << (_game.Running() ? "; the program runs" : "; " + _game.EndReport());
+            ADD_FAILURE() << "no window \"" << title << "\" showed; shown:" << shown << "; " << _game.EndReport();
         }
         return window;
     }

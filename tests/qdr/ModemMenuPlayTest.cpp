@@ -453,6 +453,7 @@ TEST_P(TwoWindows, NeitherPlayerChangesTheOtherSidesUnitsOutOfTheRules)
         const HexPos victim = HexOfSide(engine, OtherSide(side));
         ASSERT_GE(victim.x, 0) << c.name;
         const std::string kept = cheater.HexText(victim.x, victim.y);
+        const int callerLoaded = caller->battlesLoaded;
         if (c.cheat == Cheat::RemoveUnit) {
             const int top = 1;
             engine.RemoveUnits(victim.x, victim.y, &top, 1);
@@ -480,9 +481,11 @@ TEST_P(TwoWindows, NeitherPlayerChangesTheOtherSidesUnitsOutOfTheRules)
                                     " could not be applied: units of the side not to move at (" +
                                     std::to_string(victim.x) + ", " + std::to_string(victim.y) + ")";
         ASSERT_TRUE(WaitFor([&] { return lines(refused) == 1; })) << c.name << ":\n" << log.Text();
-        // The caller's moves wait until the host's whole battle, sent for the refusal, has put
-        // its change back: a move made before that would be undone by it.
-        ASSERT_TRUE(WaitFor([&] { return cheater.BattleText() == before; })) << c.name;
+        // The refusal brings the caller the host's whole battle. The next moves wait for it:
+        // the caller's would be undone by it, and a hex the host sends just after it
+        // completes it as the host's whole battle does.
+        ASSERT_TRUE(WaitFor([&] { return caller->battlesLoaded > callerLoaded; })) << c.name;
+        ASSERT_EQ(cheater.BattleText(), before) << c.name;
         EXPECT_EQ(receiver.BattleText(), before) << c.name;
         EXPECT_EQ(SideUnits(receiver.Engine(), OtherSide(side)), waiting) << c.name;
         // The cheater's own moves still reach the other copy, and the host's whole battle, sent

@@ -28,6 +28,13 @@ public:
     void SetTurnCompleted(bool completed) { _turnCompleted = completed; }
     std::string BattleText();
     std::string HexText(int x, int y);
+    // Counts the battles taken whole: loaded, or received from the host.
+    bool GameLoaded() override
+    {
+        ++battlesLoaded;
+        return ModemMenu::GameLoaded();
+    }
+    int battlesLoaded = 0;
 };
 
 // Answers the modal dialogs as they open, one answer each, in order.
