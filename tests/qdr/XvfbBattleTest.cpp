@@ -1,5 +1,5 @@
-// A whole battle against the computer on a real X server: the test runs itself again under
-// xvfb-run, hands the Allied side of the bundled battle to the computer through the AI menu
+// A whole battle against the computer on a real X server: the test runs itself again on its
+// own Xvfb, hands the Allied side of the bundled battle to the computer through the AI menu
 // and plays the French side with real clicks and keys from the first phase to the end of the
 // scenario: it moves stacks, charges with cavalry, fires, melees, places an arrival and
 // advances every phase, and the battle ends with its victory dialog. Screenshots of the

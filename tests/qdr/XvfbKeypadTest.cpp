@@ -1,4 +1,4 @@
-// The numeric keypad on a real X server: the test runs itself again under xvfb-run on Qt's
+// The numeric keypad on a real X server: the test runs itself again on its own Xvfb on Qt's
 // X11 platform, opens the bundled battle in the game's window and presses the keypad's keys
 // through xdotool by their keycodes, as a player's keyboard sends them, with NumLock off
 // and on. Each key turns, moves or highlights as the accelerator table says, and the

@@ -1,4 +1,4 @@
-// The main window on a real X server: the test runs itself again under xvfb-run
+// The main window on a real X server: the test runs itself again on its own Xvfb
 // on Qt's X11 platform, opens the game's window on the bundled battle as the
 // program does, drives it with key presses and menu clicks (full-screen map,
 // the Settings menu's panel position and toolbar size) and reads the screen

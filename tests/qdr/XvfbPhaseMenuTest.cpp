@@ -1,4 +1,4 @@
-// A whole battle on a real X server: the test runs itself again under xvfb-run, opens the
+// A whole battle on a real X server: the test runs itself again on its own Xvfb, opens the
 // bundled battle in the window, places the first reinforcement that arrives, presses
 // Ctrl+N through every phase of every turn, answers each phase banner and report with
 // real clicks and keys, and ends with the scenario's result in the victory dialog.

@@ -1,5 +1,5 @@
-// Runs a test again on a real X server: the test program calls itself under xvfb-run on Qt's
-// X11 platform, and inside that run performs the check.
+// Runs a test again on a real X server: the test program starts an Xvfb of its own and calls
+// itself there on Qt's X11 platform, and inside that run performs the check.
 #pragma once
 
 struct XvfbRun {
@@ -9,6 +9,6 @@ struct XvfbRun {
     const char* leaksFile; // the name of the leak suppressions written for the child
 };
 
-// In the parent, runs the test named name of run.suite under xvfb-run and expects it to pass
-// (skipped where xvfb-run or xauth is missing); in the child, calls check.
+// In the parent, runs the test named name of run.suite on its own X server and expects it to
+// pass (skipped where Xvfb is missing); in the child, calls check.
 void OnTheServer(const XvfbRun& run, const char* name, void (*check)());

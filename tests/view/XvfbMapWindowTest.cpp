@@ -1,4 +1,4 @@
-// The map window on a real X server: each test runs itself again under xvfb-run on Qt's X11
+// The map window on a real X server: each test runs itself again on its own Xvfb on Qt's X11
 // platform; that run opens the window of the play command on the bundled battle, scrolls it
 // by line, by page and by moving the server's pointer to the screen's edges, and reads the
 // window's pixels back from the server to compare them with the same area drawn off the screen;
