@@ -48,7 +48,22 @@ std::string Output(const std::string& command)
     return out;
 }
 
-void Xdotool(const std::string& arguments) { (void)std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
+// Gives the input and returns once the server has handled it: the pointer's place, asked
+// last on the same connection, is answered only after every request before it.
+void Xdotool(const std::string& arguments)
+{
+    (void)std::system(("xdotool " + arguments + " getmouselocation >/dev/null 2>&1").c_str());
+}
+
+// Types the text after the commands before it. "type" takes the rest of its command line, so
+// the server is asked for the pointer's place on a connection opened once the keys were sent.
+void XdotoolType(const std::string& before, int delay, const std::string& text)
+{
+    (void)std::system(
+        ("xdotool " + before + "type --delay " + std::to_string(delay) + " " + Quoted(text) + " >/dev/null 2>&1")
+            .c_str());
+    Xdotool("");
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -60,11 +75,11 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 using Clock = std::chrono::steady_clock;
 // How long a menu may take to show on a busy machine.
 constexpr std::chrono::milliseconds MenuWait{30000};
+// How long an answered box or banner may take to go on a busy machine.
+constexpr std::chrono::milliseconds GoneWait{30000};
 
 // What the command prints, without its line end.
 std::string OutputLine(const std::string& command)
@@ -158,6 +173,8 @@ constexpr int BannerHeight = PhaseBanner::Height;
 bool IsBanner(const Geometry& g) { return g.width == BannerWidth && g.height == BannerHeight; }
 
 } // namespace
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 PlayerHome::PlayerHome(const fs::path& shipped, const fs::path& folder) : _folder(folder)
 {
@@ -352,7 +369,7 @@ void GameOnScreen::Press(const std::string& window, const std::string& keys) con
 
 void GameOnScreen::Type(const std::string& window, const std::string& text) const
 {
-    Xdotool("windowfocus --sync " + window + " type --delay 40 " + Quoted(text));
+    XdotoolType("windowfocus --sync " + window + " ", 40, text);
 }
 
 bool GameOnScreen::Answer(const std::string& title, const std::string& keys, int milliseconds)
@@ -360,7 +377,6 @@ bool GameOnScreen::Answer(const std::string& title, const std::string& keys, int
     const std::optional<std::string> window = WaitForWindow(title, milliseconds);
     if (!window)
         return false;
-    Pause(300);
     Press(*window, keys);
     return true;
 }
@@ -374,14 +390,10 @@ bool GameOnScreen::Fill(const std::string& title, std::initializer_list<const ch
         return false;
     }
     Xdotool("windowfocus --sync " + *window);
-    Pause(150);
-    for (const char* key : keys) {
+    for (const char* key : keys)
         Xdotool("key " + std::string(key));
-        Pause(60);
-    }
     if (!text.empty())
-        Xdotool("type --delay 15 " + Quoted(text));
-    Pause(100);
+        XdotoolType("", 15, text);
     Xdotool("key Return");
     // The dialog goes once answered; a box of the same title may follow at once.
     for (int waited = 0; waited < 5000 && WaitForWindow(title, 1, true); waited += 100)
@@ -407,7 +419,7 @@ bool GameOnScreen::AnswerPhaseBanner()
     for (const std::string& window : Search("", true))
         if (IsBanner(GeometryOf(window))) {
             Press(window, "space");
-            Pause(300);
+            WaitUntilGone(window, "the phase banner");
             return true;
         }
     return false;
@@ -429,7 +441,6 @@ std::optional<std::string> GameOnScreen::WaitForBanner(int milliseconds)
 void GameOnScreen::WaitUntilQuiet(std::chrono::milliseconds atMost)
 {
     constexpr auto QuietFor = std::chrono::milliseconds(300);
-    Pause(150); // the input just given reaches the program
     const auto end = Clock::now() + atMost;
     Activity last = ActivityOf(_pid);
     auto quietSince = Clock::now();
@@ -450,10 +461,26 @@ std::string GameOnScreen::AnswerOtherBox(const std::vector<std::string>& modeles
             std::find(modeless.begin(), modeless.end(), title) != modeless.end())
             continue;
         Press(window, "Return");
-        Pause(300);
+        WaitUntilGone(window, "\"" + title + "\"");
         return title;
     }
     return {};
+}
+
+void GameOnScreen::WaitUntilGone(const std::string& window, const std::string& what)
+{
+    const auto shown = [&] {
+        const std::vector<std::string> windows = Search("", true);
+        return std::find(windows.begin(), windows.end(), window) != windows.end();
+    };
+    for (const auto start = Clock::now(); Clock::now() - start < GoneWait; Pause(50))
+        if (!Running() || !shown())
+            return;
+    std::string titles;
+    for (const auto& [id, title] : Windows(true))
+        titles += " \"" + title + "\"";
+    ADD_FAILURE() << _home.filename() << ": " << what << " still showed " << GoneWait.count() / 1000
+                  << " s after its answer; the program's windows:" << titles;
 }
 
 void GameOnScreen::Keys(std::initializer_list<const char*> keys) const
