@@ -11,11 +11,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -167,6 +170,30 @@ Activity ActivityOf(pid_t pid)
     return activity;
 }
 
+// Pointers to the texts, ended by a null pointer, for execve; the texts outlive them.
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Nothing is bound to the TCP port on any address of this machine.
+bool PortIsFree(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool bound = s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (s >= 0)
+        ::close(s);
+    return bound;
+}
+
 constexpr int BannerWidth = PhaseBanner::Width;
 constexpr int BannerHeight = PhaseBanner::Height;
 
@@ -224,27 +251,42 @@ GameOnScreen::GameOnScreen(const std::string& program, const PlayerHome& home,
                            const std::vector<std::string>& arguments)
     : _home(home.Path())
 {
+    // All the new process needs is made before the fork: until it runs the program, the copy of
+    // a process with threads may only make calls that take no lock (another thread's, such as
+    // the allocator's, would never be given back).
     const std::string folder = home.Path().string();
     const std::string settings = home.Settings().string();
-    const std::string out = (home.Path() / "out.txt").string();
-    _pid = ::fork();
-    if (_pid != 0)
+    std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + settings, "XDG_RUNTIME_DIR=" + settings,
+                                            "QT_QPA_PLATFORM=xcb"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry(*variable);
+        if (!entry.starts_with("XDG_CONFIG_HOME=") && !entry.starts_with("XDG_RUNTIME_DIR=") &&
+            !entry.starts_with("QT_QPA_PLATFORM="))
+            environment.emplace_back(entry);
+    }
+    const std::vector<char*> envp = Pointers(environment);
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argv = Pointers(words);
+    const int out = ::open((home.Path() / "out.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (out < 0) {
+        _startError = "out.txt: " + std::string(std::strerror(errno));
+        ADD_FAILURE() << _home.filename() << ": the program could not be started, " << _startError;
         return;
-    if (::chdir(folder.c_str()) != 0)
-        ::_exit(126);
-    ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", settings.c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (std::freopen(out.c_str(), "a", stdout) == nullptr)
-        ::_exit(126);
-    ::dup2(::fileno(stdout), 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    }
+    _pid = ::fork();
+    if (_pid == 0) {
+        if (::chdir(folder.c_str()) != 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
+            ::_exit(126);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    const int failure = errno;
+    ::close(out);
+    if (_pid < 0) {
+        _startError = "fork: " + std::string(std::strerror(failure));
+        ADD_FAILURE() << _home.filename() << ": the program could not be started, " << _startError;
+    }
 }
 
 GameOnScreen::~GameOnScreen()
@@ -260,22 +302,26 @@ GameOnScreen::~GameOnScreen()
 
 int GameOnScreen::FreePort()
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
+    // The system hands out the ports of its local range to every process that connects or
+    // listens anywhere: one of them, free now, may be taken before the game listens on it.
+    // Below the range no port is given out unasked, and each test process starts its search at
+    // a place of its own.
+    int rangeStart = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> rangeStart;
+    constexpr int Lowest = 10000;
+    const int span = std::max(rangeStart - Lowest, 1);
+    for (int step = 0; step < span; ++step) {
+        const int port = Lowest + (int(::getpid()) * 61 + step) % span;
+        if (PortIsFree(port))
+            return port;
+    }
+    ADD_FAILURE() << "no TCP port below " << rangeStart << " is free";
+    return 0;
 }
 
 bool GameOnScreen::Running()
 {
-    if (_exit)
+    if (_exit || _pid <= 0)
         return false;
     int status = 0;
     if (::waitpid(_pid, &status, WNOHANG) == _pid) {
@@ -289,6 +335,8 @@ std::string GameOnScreen::EndReport()
 {
     if (Running())
         return "the program still runs";
+    if (!_exit)
+        return "the program did not start (" + _startError + ")";
     constexpr std::size_t Tail = 2000;
     std::string printed = TempHome::ReadFile((_home / "out.txt").string());
     if (printed.size() > Tail)

@@ -41,14 +41,14 @@ void Pause(int milliseconds);
 class GameOnScreen {
 public:
     // Starts the program with the arguments in the home folder, on the server of DISPLAY;
-    // what it prints goes to "out.txt" there.
+    // what it prints goes to "out.txt" there. A test failure when it cannot be started.
     GameOnScreen(const std::string& program, const PlayerHome& home, const std::vector<std::string>& arguments);
     // Ends the program when it still runs.
     ~GameOnScreen();
     GameOnScreen(const GameOnScreen&) = delete;
     GameOnScreen& operator=(const GameOnScreen&) = delete;
 
-    // A TCP port on loopback that nothing listens on now.
+    // A TCP port that nothing is bound to now and that the system gives no process unasked.
     static int FreePort();
     const std::filesystem::path& Home() const { return _home; }
     // The program's process id.
@@ -149,4 +149,6 @@ private:
     std::filesystem::path _home;
     pid_t _pid = -1;
     std::optional<int> _exit;
+    // Why the program could not be started; empty once it was.
+    std::string _startError;
 };
