@@ -443,9 +443,8 @@ bool GameOnScreen::Fill(const std::string& title, std::initializer_list<const ch
     if (!text.empty())
         XdotoolType("", 15, text);
     Xdotool("key Return");
-    // The dialog goes once answered; a box of the same title may follow at once.
-    for (int waited = 0; waited < 5000 && WaitForWindow(title, 1, true); waited += 100)
-        Pause(100);
+    // A box of the same title may follow at once: the answered window is waited for, not its title.
+    WaitUntilGone(*window, "\"" + title + "\"");
     return true;
 }
 
