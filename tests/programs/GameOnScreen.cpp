@@ -11,11 +11,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -48,7 +51,22 @@ std::string Output(const std::string& command)
     return out;
 }
 
-void Xdotool(const std::string& arguments) { (void)std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
+// Gives the input and returns once the server has handled it: the pointer's place, asked
+// last on the same connection, is answered only after every request before it.
+void Xdotool(const std::string& arguments)
+{
+    (void)std::system(("xdotool " + arguments + " getmouselocation >/dev/null 2>&1").c_str());
+}
+
+// Types the text after the commands before it. "type" takes the rest of its command line, so
+// the server is asked for the pointer's place on a connection opened once the keys were sent.
+void XdotoolType(const std::string& before, int delay, const std::string& text)
+{
+    (void)std::system(
+        ("xdotool " + before + "type --delay " + std::to_string(delay) + " " + Quoted(text) + " >/dev/null 2>&1")
+            .c_str());
+    Xdotool("");
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -60,11 +78,11 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 using Clock = std::chrono::steady_clock;
 // How long a menu may take to show on a busy machine.
 constexpr std::chrono::milliseconds MenuWait{30000};
+// How long an answered box or banner may take to go on a busy machine.
+constexpr std::chrono::milliseconds GoneWait{30000};
 
 // What the command prints, without its line end.
 std::string OutputLine(const std::string& command)
@@ -152,12 +170,38 @@ Activity ActivityOf(pid_t pid)
     return activity;
 }
 
+// Pointers to the texts, ended by a null pointer, for execve; the texts outlive them.
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Nothing is bound to the TCP port on any address of this machine.
+bool PortIsFree(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool bound = s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (s >= 0)
+        ::close(s);
+    return bound;
+}
+
 constexpr int BannerWidth = PhaseBanner::Width;
 constexpr int BannerHeight = PhaseBanner::Height;
 
 bool IsBanner(const Geometry& g) { return g.width == BannerWidth && g.height == BannerHeight; }
 
 } // namespace
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 PlayerHome::PlayerHome(const fs::path& shipped, const fs::path& folder) : _folder(folder)
 {
@@ -207,27 +251,42 @@ GameOnScreen::GameOnScreen(const std::string& program, const PlayerHome& home,
                            const std::vector<std::string>& arguments)
     : _home(home.Path())
 {
+    // All the new process needs is made before the fork: until it runs the program, the copy of
+    // a process with threads may only make calls that take no lock (another thread's, such as
+    // the allocator's, would never be given back).
     const std::string folder = home.Path().string();
     const std::string settings = home.Settings().string();
-    const std::string out = (home.Path() / "out.txt").string();
-    _pid = ::fork();
-    if (_pid != 0)
+    std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + settings, "XDG_RUNTIME_DIR=" + settings,
+                                            "QT_QPA_PLATFORM=xcb"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry(*variable);
+        if (!entry.starts_with("XDG_CONFIG_HOME=") && !entry.starts_with("XDG_RUNTIME_DIR=") &&
+            !entry.starts_with("QT_QPA_PLATFORM="))
+            environment.emplace_back(entry);
+    }
+    const std::vector<char*> envp = Pointers(environment);
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argv = Pointers(words);
+    const int out = ::open((home.Path() / "out.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (out < 0) {
+        _startError = "out.txt: " + std::string(std::strerror(errno));
+        ADD_FAILURE() << _home.filename() << ": the program could not be started, " << _startError;
         return;
-    if (::chdir(folder.c_str()) != 0)
-        ::_exit(126);
-    ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", settings.c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (std::freopen(out.c_str(), "a", stdout) == nullptr)
-        ::_exit(126);
-    ::dup2(::fileno(stdout), 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    }
+    _pid = ::fork();
+    if (_pid == 0) {
+        if (::chdir(folder.c_str()) != 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
+            ::_exit(126);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    const int failure = errno;
+    ::close(out);
+    if (_pid < 0) {
+        _startError = "fork: " + std::string(std::strerror(failure));
+        ADD_FAILURE() << _home.filename() << ": the program could not be started, " << _startError;
+    }
 }
 
 GameOnScreen::~GameOnScreen()
@@ -243,22 +302,26 @@ GameOnScreen::~GameOnScreen()
 
 int GameOnScreen::FreePort()
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
+    // The system hands out the ports of its local range to every process that connects or
+    // listens anywhere: one of them, free now, may be taken before the game listens on it.
+    // Below the range no port is given out unasked, and each test process starts its search at
+    // a place of its own.
+    int rangeStart = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> rangeStart;
+    constexpr int Lowest = 10000;
+    const int span = std::max(rangeStart - Lowest, 1);
+    for (int step = 0; step < span; ++step) {
+        const int port = Lowest + (int(::getpid()) * 61 + step) % span;
+        if (PortIsFree(port))
+            return port;
+    }
+    ADD_FAILURE() << "no TCP port below " << rangeStart << " is free";
+    return 0;
 }
 
 bool GameOnScreen::Running()
 {
-    if (_exit)
+    if (_exit || _pid <= 0)
         return false;
     int status = 0;
     if (::waitpid(_pid, &status, WNOHANG) == _pid) {
@@ -272,6 +335,8 @@ std::string GameOnScreen::EndReport()
 {
     if (Running())
         return "the program still runs";
+    if (!_exit)
+        return "the program did not start (" + _startError + ")";
     constexpr std::size_t Tail = 2000;
     std::string printed = TempHome::ReadFile((_home / "out.txt").string());
     if (printed.size() > Tail)
@@ -352,7 +417,7 @@ void GameOnScreen::Press(const std::string& window, const std::string& keys) con
 
 void GameOnScreen::Type(const std::string& window, const std::string& text) const
 {
-    Xdotool("windowfocus --sync " + window + " type --delay 40 " + Quoted(text));
+    XdotoolType("windowfocus --sync " + window + " ", 40, text);
 }
 
 bool GameOnScreen::Answer(const std::string& title, const std::string& keys, int milliseconds)
@@ -360,7 +425,6 @@ bool GameOnScreen::Answer(const std::string& title, const std::string& keys, int
     const std::optional<std::string> window = WaitForWindow(title, milliseconds);
     if (!window)
         return false;
-    Pause(300);
     Press(*window, keys);
     return true;
 }
@@ -374,18 +438,13 @@ bool GameOnScreen::Fill(const std::string& title, std::initializer_list<const ch
         return false;
     }
     Xdotool("windowfocus --sync " + *window);
-    Pause(150);
-    for (const char* key : keys) {
+    for (const char* key : keys)
         Xdotool("key " + std::string(key));
-        Pause(60);
-    }
     if (!text.empty())
-        Xdotool("type --delay 15 " + Quoted(text));
-    Pause(100);
+        XdotoolType("", 15, text);
     Xdotool("key Return");
-    // The dialog goes once answered; a box of the same title may follow at once.
-    for (int waited = 0; waited < 5000 && WaitForWindow(title, 1, true); waited += 100)
-        Pause(100);
+    // A box of the same title may follow at once: the answered window is waited for, not its title.
+    WaitUntilGone(*window, "\"" + title + "\"");
     return true;
 }
 
@@ -407,7 +466,7 @@ bool GameOnScreen::AnswerPhaseBanner()
     for (const std::string& window : Search("", true))
         if (IsBanner(GeometryOf(window))) {
             Press(window, "space");
-            Pause(300);
+            WaitUntilGone(window, "the phase banner");
             return true;
         }
     return false;
@@ -429,7 +488,6 @@ std::optional<std::string> GameOnScreen::WaitForBanner(int milliseconds)
 void GameOnScreen::WaitUntilQuiet(std::chrono::milliseconds atMost)
 {
     constexpr auto QuietFor = std::chrono::milliseconds(300);
-    Pause(150); // the input just given reaches the program
     const auto end = Clock::now() + atMost;
     Activity last = ActivityOf(_pid);
     auto quietSince = Clock::now();
@@ -450,10 +508,26 @@ std::string GameOnScreen::AnswerOtherBox(const std::vector<std::string>& modeles
             std::find(modeless.begin(), modeless.end(), title) != modeless.end())
             continue;
         Press(window, "Return");
-        Pause(300);
+        WaitUntilGone(window, "\"" + title + "\"");
         return title;
     }
     return {};
+}
+
+void GameOnScreen::WaitUntilGone(const std::string& window, const std::string& what)
+{
+    const auto shown = [&] {
+        const std::vector<std::string> windows = Search("", true);
+        return std::find(windows.begin(), windows.end(), window) != windows.end();
+    };
+    for (const auto start = Clock::now(); Clock::now() - start < GoneWait; Pause(50))
+        if (!Running() || !shown())
+            return;
+    std::string titles;
+    for (const auto& [id, title] : Windows(true))
+        titles += " \"" + title + "\"";
+    ADD_FAILURE() << _home.filename() << ": " << what << " still showed " << GoneWait.count() / 1000
+                  << " s after its answer; the program's windows:" << titles;
 }
 
 void GameOnScreen::Keys(std::initializer_list<const char*> keys) const

@@ -35,17 +35,20 @@ private:
     mutable std::optional<int> _port;
 };
 
+// Lets the time pass between two looks of a wait.
+void Pause(int milliseconds);
+
 class GameOnScreen {
 public:
     // Starts the program with the arguments in the home folder, on the server of DISPLAY;
-    // what it prints goes to "out.txt" there.
+    // what it prints goes to "out.txt" there. A test failure when it cannot be started.
     GameOnScreen(const std::string& program, const PlayerHome& home, const std::vector<std::string>& arguments);
     // Ends the program when it still runs.
     ~GameOnScreen();
     GameOnScreen(const GameOnScreen&) = delete;
     GameOnScreen& operator=(const GameOnScreen&) = delete;
 
-    // A TCP port on loopback that nothing listens on now.
+    // A TCP port that nothing is bound to now and that the system gives no process unasked.
     static int FreePort();
     const std::filesystem::path& Home() const { return _home; }
     // The program's process id.
@@ -70,13 +73,15 @@ public:
     // Waits for the dialog with the title, presses the keys, types the text and presses Return;
     // false (a test failure, with a screenshot beside the home) when it never shows.
     bool Fill(const std::string& title, std::initializer_list<const char*> keys, const std::string& text);
-    // The phase banner, when it shows, is answered with a key; true when it was.
+    // The phase banner, when it shows, is answered with a key and waited for to go; true when
+    // it was answered.
     bool AnswerPhaseBanner();
     // The window is the phase banner.
     bool IsPhaseBanner(const std::string& window) const;
     // The phase banner's window, waiting up to the given time; nothing when none shows.
     std::optional<std::string> WaitForBanner(int milliseconds);
-    // Any other box or dialog that waits for an answer gets Return; its title, empty for none.
+    // Any other box or dialog that waits for an answer gets Return and is waited for to go; its
+    // title, empty for none.
     std::string AnswerOtherBox(const std::vector<std::string>& modeless);
     // Presses the keys in the main window.
     void Keys(std::initializer_list<const char*> keys) const;
@@ -133,6 +138,9 @@ public:
 private:
     std::vector<std::string> Search(const std::string& pattern, bool ownOnly) const;
     std::optional<std::string> WaitForWindow(const std::string& title, int milliseconds, bool ownOnly);
+    // Waits until the window, just answered, no longer shows or the program has ended; a test
+    // failure, saying what showed instead, when it stays.
+    void WaitUntilGone(const std::string& window, const std::string& what);
     // The shown menus once they are others than those before (a menu opened or changed);
     // nothing when none shows within the bound.
     std::vector<std::string> WaitForOtherMenu(const std::vector<std::string>& before,
@@ -141,4 +149,6 @@ private:
     std::filesystem::path _home;
     pid_t _pid = -1;
     std::optional<int> _exit;
+    // Why the program could not be started; empty once it was.
+    std::string _startError;
 };

@@ -24,7 +24,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -35,8 +34,6 @@ const char* const ChildMarker = "VELLMOOR_MENU_WALK_CHILD";
 const fs::path Shots = fs::path(VELLMOOR_SCREENSHOTS) / "menuwalk";
 
 using Clock = std::chrono::steady_clock;
-
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 int MillisecondsSince(Clock::time_point start)
 {

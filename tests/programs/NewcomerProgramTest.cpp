@@ -23,7 +23,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,8 +49,6 @@ constexpr MenuItem Exit{0, 7};
 constexpr MenuItem AlliesManual{5, 4};
 constexpr MenuItem AlliesAutomatic{5, 6};
 constexpr MenuItem RecordBattle{10, 4};
-
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 std::string Contents(const fs::path& file) { return TempHome::ReadFile(file.string()); }
 

@@ -29,7 +29,6 @@
 #include <optional>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -46,8 +45,6 @@ struct Side {
 };
 const Side French{0, "french", "Eagle 1813"};
 const Side Allies{1, "allies", "Lion of Nassau"};
-
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 std::string Contents(const fs::path& file) { return TempHome::ReadFile(file.string()); }
 

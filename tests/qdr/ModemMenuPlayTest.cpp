@@ -520,15 +520,32 @@ TEST_F(ModemPlayTest, HostingWhileRecordingClosesTheRecordWithWholeMessages)
     std::filesystem::remove(path);
 }
 
-TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
+// One window at one screen, its work files in the work home: hot-seat play on
+// the main battle, opened and sent whole.
+class HotSeat : public ModemPlayTest {
+protected:
+    void SetUp() override
+    {
+        ModemPlayTest::SetUp();
+        window = MakeShownWindow<ModemWindow>();
+        workHome.Use();
+        window->Commands().Run(1004);
+        ASSERT_EQ(window->Mode(), Mode::HotSeat);
+        std::string error;
+        ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
+        window->SendFullState();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ModemPlayTest::TearDown();
+    }
+
+    std::unique_ptr<ModemWindow> window;
+};
+
+TEST_F(HotSeat, TurnsHandOverThroughTheTurnFile)
 {
-    auto window = MakeShownWindow<ModemWindow>();
-    workHome.Use();
-    window->Commands().Run(1004);
-    ASSERT_EQ(window->Mode(), Mode::HotSeat);
-    std::string error;
-    ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
-    window->SendFullState();
     ASSERT_GT(MoveStacks(*window, 2, 0), 0);
     const std::string played = window->BattleText();
     std::ostringstream file;
@@ -547,17 +564,11 @@ TEST_F(ModemPlayTest, HotSeatTurnsHandOverThroughTheTurnFile)
 
 // At one screen the game lives in the program alone: once it has read a sealed turn file, a
 // file that carries another key of a side is refused before any key is asked.
-TEST_F(ModemPlayTest, HotSeatRefusesATurnFileUnderAnotherKeyOfASide)
+TEST_F(HotSeat, RefusesATurnFileUnderAnotherKeyOfASide)
 {
-    auto window = MakeShownWindow<ModemWindow>();
-    workHome.Use();
-    window->Commands().Run(1004);
-    ASSERT_EQ(window->Mode(), Mode::HotSeat);
-    std::string error;
-    ASSERT_TRUE(window->OpenScenario("Scenarios/main.scn", error)) << error;
-    window->SendFullState();
     std::ostringstream file;
     ASSERT_TRUE(window->WritePbemFile(file));
+    std::string error;
     auto turn = PbemTurnFile::Read(file.str(), error);
     ASSERT_TRUE(turn) << error;
     // The turn as sealed under the key of the side that has it, then under another key.
