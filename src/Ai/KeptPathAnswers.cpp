@@ -24,7 +24,8 @@ KeptPathAnswers::Told KeptPathAnswers::Tell(const Answer& answer, int cap)
     case PathResult::StartIsEnd: return Told::Path;
     case PathResult::Solved: return cap <= 0 || cap >= answer.cost ? Told::Path : Told::NoPath;
     // The open set runs out, under a cap before or after a total passes it.
-    case PathResult::NoSolution: return Told::NoPath;
+    case PathResult::NoSolution:
+    case PathResult::TimedOut: return Told::NoPath;
     default: return Told::Nothing;
     }
 }

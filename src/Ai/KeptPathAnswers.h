@@ -2,7 +2,10 @@
 // the weather's movement cost and the tables stay as they were (the basis of the kept step
 // costs), each with what its steps read of the units: asked again while the units give the
 // same answers, such a query has the same answer, whatever cap it carries then: the answers
-// kept are those of searches without a cap.
+// kept are those of searches without a cap. A search that ran out of its time budget is kept
+// as well: asked again, it would take the same nodes in the same order, so on a clock that
+// advances with its readings it runs out again at the same node, and on the steady clock it
+// is not made again while what it read holds (it found nothing within its time once).
 #pragma once
 
 #include "HexPos.h"
@@ -20,8 +23,8 @@
 
 class KeptPathAnswers {
 public:
-    // All that a query of the solver reads besides its steps and its cap: a search that
-    // reached the end of its time budget is never kept.
+    // All that a query of the solver reads besides its steps, its cap and the clock (the
+    // answers are forgotten when the clock is replaced).
     struct Query {
         HexPos from;
         HexPos goal;
@@ -38,7 +41,7 @@ public:
     struct Answer {
         int steps = -1;
         int cost = 0;
-        // Of a search without a cap: Solved, StartIsEnd or NoSolution.
+        // Of a search without a cap: Solved, StartIsEnd, NoSolution or TimedOut.
         astar::PathResult result = astar::PathResult::NoSolution;
         std::vector<HexPos> hexes;
         // What its steps read of the units (Move::RoadReads), each once.
@@ -56,7 +59,8 @@ public:
     const Answer* Find(const StepCostMemo::Basis& basis, const ParameterFields& parameters, const Query& query);
     // The search takes the same nodes in the same order whatever its cap, which only ends it
     // at the first node whose estimated total exceeds it; the estimate never exceeds a path's
-    // cost and no node taken before the goal's total exceeds the path's.
+    // cost and no node taken before the goal's total exceeds the path's. Under a cap, a
+    // search that ran out of time without one ends there too, or sooner past the cap.
     static Told Tell(const Answer& answer, int cap);
     // Keeps the answer of a query made on the basis last given to Find.
     void Keep(const Query& query, Answer answer);

@@ -49,6 +49,8 @@ void MinPath::SetPathClock(astar::Clock clock)
 {
     _clock = std::move(clock);
     _solver->SetClock(_clock);
+    // Another clock may end the searches at other nodes.
+    _keptAnswers.Forget();
 }
 
 int MinPath::CostScale() const { return _costScale; }
@@ -147,9 +149,10 @@ int MinPath::KeptOrSolvedShortPath(XCList<HexPos>& hexList, int& cost, int kind,
     // under greater caps too; a capped search that fails tells nothing of those.
     bool complete = false;
     KeptPathAnswers::Answer answer = UncappedShortAnswer(kind, mode, budgetMs, complete);
-    if (answer.result == astar::PathResult::TimedOut)
-        return SolverShortPath(hexList, cost, kind, mode, budgetMs);
-    const int steps = AnswerAsTold(answer, KeptPathAnswers::Tell(answer, cost), hexList, cost);
+    // The first time, a search that ran out of time is made once more under the query's cap.
+    const int steps = answer.result == astar::PathResult::TimedOut
+                          ? SolverShortPath(hexList, cost, kind, mode, budgetMs)
+                          : AnswerAsTold(answer, KeptPathAnswers::Tell(answer, cost), hexList, cost);
     if (complete)
         _keptAnswers.Keep(query, std::move(answer));
     return steps;
@@ -174,8 +177,8 @@ int MinPath::AnswerAsTold(const KeptPathAnswers::Answer& answer, KeptPathAnswers
 {
     hexList.Clear();
     if (told == KeptPathAnswers::Told::NoPath) {
-        // The capped search ends at a node past the cap, or finds none at all.
-        _lastResult = answer.result == astar::PathResult::NoSolution ? answer.result : astar::PathResult::OverCostCap;
+        // The capped search ends at a node past the cap, finds none at all, or runs out of time.
+        _lastResult = answer.result == astar::PathResult::Solved ? astar::PathResult::OverCostCap : answer.result;
         return -1;
     }
     for (const HexPos hex : answer.hexes)

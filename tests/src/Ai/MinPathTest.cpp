@@ -245,6 +245,46 @@ TEST_F(MinPathTest, TheBudgetEndsASearchWithoutAPartialPath)
     EXPECT_GT(engine.FastPath(0, 0, 11, 11, positions, count, list, false, 0), 0);
 }
 
+// A plain query that ran out of its budget is kept as well: asked again under any cap while
+// what it read holds, it answers the same without a search (the clock is read once, by the
+// query itself); an edit of the map or another clock makes it search again.
+TEST_F(MinPathTest, AShortQueryThatRanOutOfTimeIsNotSearchedAgain)
+{
+    _clock->perRead = std::chrono::milliseconds(1);
+    const auto ask = [&](int cap) {
+        const std::chrono::nanoseconds before = _clock->now;
+        XCList<HexPos> list;
+        int cost = cap;
+        const int steps = engine.ShortPath(0, 0, 11, 11, list, cost, true, MoveView<Move>::OrderColumn, PathPlain, 5);
+        if (steps < 0) {
+            EXPECT_EQ(list.Count(), 0);
+            EXPECT_EQ(cost, cap);
+        }
+        return std::pair(steps, (_clock->now - before) / _clock->perRead);
+    };
+    const auto searched = ask(0);
+    EXPECT_EQ(searched.first, -1);
+    EXPECT_GT(searched.second, 5);
+    for (const int cap : {0, 1, 1000})
+        EXPECT_EQ(ask(cap), std::pair(-1, std::int64_t{1})) << "cap " << cap;
+    engine.SetTerrain(6, 0, TerrainType::Forest);
+    EXPECT_EQ(ask(0), searched);
+    EXPECT_EQ(ask(0), std::pair(-1, std::int64_t{1}));
+    const auto clockAnew = [&] {
+        engine.SetPathClock([clock = _clock] {
+            clock->now += clock->perRead;
+            return clock->now;
+        });
+    };
+    clockAnew();
+    EXPECT_EQ(ask(0), searched);
+    // A clock that runs slower finds the path only once it is given anew.
+    _clock->perRead = std::chrono::microseconds(1);
+    EXPECT_EQ(ask(0).first, -1);
+    clockAnew();
+    EXPECT_GT(ask(0).first, 0);
+}
+
 TEST_F(MinPathTest, ACostCapBelowTheCheapestPathFindsNothing)
 {
     XCList<HexPos> list;
