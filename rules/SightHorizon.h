@@ -15,7 +15,7 @@
 class SightHorizon {
 public:
     // The hexes within this distance of the end are weighed.
-    static constexpr int Reach = 10;
+    static constexpr int Reach = 8;
     // No nearer line is settled: its far end lies beyond every hex within Reach (centres of
     // hexes d apart lie at least d sqrt(3)/2 apart).
     static constexpr int Nearest = static_cast<int>((Reach + 0.5) / 0.8660254037844386) + 1;
