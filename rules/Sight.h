@@ -9,6 +9,7 @@
 #include "Retreat.h"
 #include "XCString.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class Sight : public Retreat {
@@ -99,6 +100,13 @@ protected:
     }
     // The same for a hex the given distance from the line's first end.
     bool ObstacleBlocksPassingLine(const Segment& line, HexPos z, const Obstacle& obstacle, int distance) const;
+    // The feet by which what may block a line in a hex holding obstacle (its terrain, or its
+    // units when they block and stand higher) stands above the ground of a hex at the level.
+    double ObstacleTopAbove(const Obstacle& obstacle, int level) const
+    {
+        const double men = obstacle.cover == UnitCover::Blocks ? _parameters._manHeight * FeetPerMetre : 0.0;
+        return std::max(obstacle.terrainFeet, men) + (obstacle.level - level) * ContourInterval();
+    }
     // Whether the line between the hexes passes a hex of skirmishers only that would
     // otherwise block it; the layer's state, the blocking hex included, is left as it was.
     bool LineThroughSkirmishers(int x1, int y1, int x2, int y2) const;

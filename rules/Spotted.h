@@ -8,6 +8,7 @@
 #include "HexPos.h"
 #include "Sight.h"
 #include "SightBlockers.h"
+#include "SightHorizon.h"
 #include "XCList.h"
 
 #include <array>
@@ -103,10 +104,14 @@ private:
         bool enemy; // the enemy's, else side a's abandoned guns
         bool spotter;
         bool weakSpotter;
-        // Its level on the side's map, read for nearly every pair.
+        // Its level on the side's map, and the copy read for nearly every pair.
         std::int32_t* seenBySide;
+        std::int32_t seen;
         // The hex that blocked the last line to it that was blocked.
         SightBlockers::Kept blocker;
+        // Weighed for the first line that needs it.
+        SightHorizon horizon;
+        bool horizonWeighed;
     };
     // What a recompute spots from and to, both in column order (rows ascending in each).
     struct RecomputeHexes {
@@ -126,6 +131,9 @@ private:
         // The enemy's level of it.
         std::int32_t* seenByEnemy;
         int visibility;
+        // Weighed for the first line that needs it.
+        SightHorizon horizon;
+        bool horizonWeighed;
     };
     // Clears both maps and gathers the hexes of a recompute for side a; side b's hexes get
     // level 1 on its map.
@@ -138,7 +146,30 @@ private:
     void SpotPair(OwnHex& own, Watched& w, int radius, SightBlockers& blockers);
     // Whether w is in sight from own, the given distance apart; a blocked line's hex is kept
     // with w and among the blockers.
-    bool InSight(const OwnHex& own, Watched& w, int distance, SightBlockers& blockers);
+    bool InSight(OwnHex& own, Watched& w, int distance, SightBlockers& blockers);
+    // The line is blocked near one of its ends, as the horizon there shows (SightHorizon).
+    // Inline: asked for most lines the recompute weighs.
+    bool BlockedByAHorizon(OwnHex& own, Watched& w, int distance)
+    {
+        if (distance < SightHorizon::Nearest)
+            return false;
+        const HexPos p = own.from.hex;
+        const HexPos h = w.end.hex;
+        const double rise = (w.end.level - own.from.level) * ContourInterval();
+        // The own hex's horizon first: it stays at hand.
+        return HorizonOf(own.from, own.horizon, own.horizonWeighed).Blocks(p.x, h.x - p.x, h.y - p.y, distance, rise) ||
+               HorizonOf(w.end, w.horizon, w.horizonWeighed).Blocks(h.x, p.x - h.x, p.y - h.y, distance, -rise);
+    }
+    // The end's horizon, weighed when it was not yet.
+    const SightHorizon& HorizonOf(const LineEnd& end, SightHorizon& horizon, bool& weighed)
+    {
+        if (!weighed) {
+            WeighHorizon(end, horizon);
+            weighed = true;
+        }
+        return horizon;
+    }
+    void WeighHorizon(const LineEnd& end, SightHorizon& horizon);
     // A hex within 2 of either end of the line that the line passes well inside blocks it
     // (ObstacleBlocksPassingLine); remembered takes one near the last end.
     bool BlockedNearAnEnd(const Segment& line, SightBlockers::Kept& remembered);

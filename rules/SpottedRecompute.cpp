@@ -52,7 +52,8 @@ Spotted::RecomputeHexes Spotted::GatherRecomputeHexes(int side)
                 _spotted[enemy][x][y] = Seen;
             if (hexSide == enemy || (hexSide == side && abandonedGuns))
                 hexes.watched.push_back({LineEndAt(x, y), hexSide == enemy, HexHasSpotter(x, y, false),
-                                         HexHasSpotter(x, y, true), &_spotted[side][x][y], SightBlockers::Kept{}});
+                                         HexHasSpotter(x, y, true), &_spotted[side][x][y], NotSeen,
+                                         SightBlockers::Kept{}, SightHorizon{}, false});
             if (hexSide == side)
                 hexes.own.emplace_back(x, y);
         }
@@ -125,17 +126,22 @@ Spotted::OwnHex Spotted::BeginOwnHex(HexPos hex, int side, SightBlockers& blocke
                      HexHasSpotter(hex.x, hex.y, true),
                      HasUnmarkedFixedUnit(hex.x, hex.y),
                      &_spotted[OtherSide(side)][hex.x][hex.y],
-                     CurrentVisibility()};
+                     CurrentVisibility(),
+                     SightHorizon{},
+                     false};
     blockers.Aim(own.from.cx, own.from.cy);
     return own;
 }
 
-bool Spotted::InSight(const OwnHex& own, Watched& w, int distance, SightBlockers& blockers)
+bool Spotted::InSight(OwnHex& own, Watched& w, int distance, SightBlockers& blockers)
 {
-    // Most lines that end unseen pass one of the blockers, which answers without a walk.
-    // Both ends and every blocking hex are on the map, the lines within the visibility and
-    // the units of the blocking hexes as they were found, as ObstacleBlocksPassingLine asks.
+    // Most lines that end unseen rise too little over the hexes near one end, or pass one of
+    // the blockers, which answers without a walk. Both ends and every blocking hex are on the
+    // map, the lines within the visibility and the units of the blocking hexes as they were
+    // found, as ObstacleBlocksPassingLine asks.
     if (distance > own.visibility)
+        return false;
+    if (BlockedByAHorizon(own, w, distance))
         return false;
     const Segment line = SegmentBetween(own.from, w.end, distance);
     const auto blocks = [&](const SightBlockers::Kept& z) {
@@ -155,13 +161,22 @@ bool Spotted::InSight(const OwnHex& own, Watched& w, int distance, SightBlockers
     return false;
 }
 
+void Spotted::WeighHorizon(const LineEnd& end, SightHorizon& horizon)
+{
+    const HexPos at = end.hex;
+    horizon.Weigh(at.x, [&](int dx, int dy) {
+        const HexPos z(at.x + dx, at.y + dy);
+        return IsOnMap(z.x, z.y) ? ObstacleTopAbove(KnownObstacleAt(z.x, z.y), end.level) : 0.0;
+    });
+}
+
 void Spotted::SpotPair(OwnHex& own, Watched& w, int radius, SightBlockers& blockers)
 {
     const bool fixedToMark = w.enemy && own.unmarkedFixed;
     const bool hSpots = w.spotter;
     const bool hWeak = w.weakSpotter;
     std::int32_t& seenByEnemy = *own.seenByEnemy;
-    std::int32_t& seenBySide = *w.seenBySide;
+    const std::int32_t seenBySide = w.seen;
     // Most pairs have had all their effects: they need not even the distance.
     const bool mayLearn = fixedToMark || (hSpots ? seenByEnemy != Seen : hWeak && seenByEnemy == NotSeen) ||
                           (own.spot ? seenBySide != Seen : own.weak && seenBySide == NotSeen);
@@ -197,9 +212,9 @@ void Spotted::SpotPair(OwnHex& own, Watched& w, int radius, SightBlockers& block
         seenByEnemy = Contact;
     }
     if (own.spot)
-        seenBySide = Seen;
+        w.seen = *w.seenBySide = Seen;
     else if (own.weak && distance <= CloseSpotRange && seenBySide == NotSeen)
-        seenBySide = Contact;
+        w.seen = *w.seenBySide = Contact;
 }
 
 void Spotted::RecomputeAndListChanges(XCList<HexPos>& list)

@@ -8,6 +8,7 @@
 #include "Date.h"
 #include "Sight.h"
 #include "SightBlockers.h"
+#include "SightHorizon.h"
 
 #include <algorithm>
 #include <random>
@@ -350,6 +351,56 @@ TEST_F(SightTest, AHexWellInsideALineThatBlocksItMeansTheLineIsBlocked)
     engine._spottingPass = false;
     EXPECT_GT(blockedWithin, 1000);
     EXPECT_GT(throughSkirmishers, 0);
+}
+
+TEST_F(SightTest, ALineThatAHorizonBlocksIsBlocked)
+{
+    // Hills, woods and units at random, as spotting finds them: whenever the horizon of an
+    // end answers that a line is blocked near it, the walk of that line, from that end or to
+    // it, answers false.
+    constexpr int Side = 44;
+    Build(Side, Side);
+    engine.SetContourInterval(10);
+    engine._spottingPass = true;
+    std::mt19937 draw(20261218);
+    for (int x = 0; x < Side; ++x)
+        for (int y = 0; y < Side; ++y) {
+            engine.SetTerrain(x, y, draw() % 9 == 0 ? TerrainType::Forest : TerrainType::Clear);
+            engine.SetElevation(x, y, static_cast<int>(draw() % 4 + (x / 11 + y / 15) % 3));
+            if (draw() % 12 == 0)
+                Put("1er Ligne", x, y);
+        }
+    const auto horizonOf = [&](HexPos end) {
+        SightHorizon horizon;
+        const int level = engine.Elevation(end.x, end.y);
+        horizon.Weigh(end.x, [&](int dx, int dy) {
+            const HexPos z(end.x + dx, end.y + dy);
+            return engine.IsOnMap(z.x, z.y) ? engine.ObstacleTopAbove(engine.ObstacleAt(z.x, z.y), level) : 0.0;
+        });
+        return horizon;
+    };
+    int blockedFrom = 0;
+    int blockedTo = 0;
+    for (int n = 0; n < 48; ++n) {
+        const HexPos end(static_cast<int>(draw() % Side), static_cast<int>(draw() % Side));
+        const SightHorizon horizon = horizonOf(end);
+        for (int x = 0; x < Side; ++x)
+            for (int y = 0; y < Side; ++y) {
+                const int distance = HexDistance(end.x, end.y, x, y);
+                const double above = (engine.Elevation(x, y) - engine.Elevation(end.x, end.y)) * 10.0;
+                if (!horizon.Blocks(end.x, x - end.x, y - end.y, distance, above))
+                    continue;
+                ASSERT_GE(distance, SightHorizon::Nearest);
+                const bool from = engine.LineOfSight(end.x, end.y, x, y, false);
+                const bool to = engine.LineOfSight(x, y, end.x, end.y, false);
+                ASSERT_FALSE(from || to) << end.x << "," << end.y << " and " << x << "," << y;
+                blockedFrom += !from;
+                blockedTo += !to;
+            }
+    }
+    engine._spottingPass = false;
+    EXPECT_GT(blockedFrom, 1000);
+    EXPECT_GT(blockedTo, 1000);
 }
 
 TEST_F(SightTest, LookFromRefusesInOrderThenGivesTheReason)

@@ -14,5 +14,6 @@ public:
     using Sight::LineOfSight;
     using Sight::ObstacleAt;
     using Sight::ObstacleBlocksPassingLine;
+    using Sight::ObstacleTopAbove;
     using Sight::SegmentBetween;
 };

@@ -559,19 +559,21 @@ int CountMarked(const Recomputed& result)
 }
 
 // By day (180 hexes), at dawn, at night and in the rain (5 hexes: the second weather), for
-// either side to move.
+// either side to move. By day the long lines that the horizons near their ends settle are
+// also checked against the recompute that walks every line.
 TEST(SpottedGeneratedBattle, TheRecomputeAnswersAsTheScanOfEveryWatchedHex)
 {
     struct Case {
         int side;   // of the square map
-        bool plain; // also against the recompute pair by pair
+        bool plain; // also against the recompute pair by pair, at every time
     };
     struct Time {
         int hour, minute;
         int weather;
+        bool longLines; // also against the recompute pair by pair
     };
     const Case cases[] = {{100, true}, {250, false}};
-    const Time times[] = {{8, 0, 1}, {5, 20, 1}, {23, 0, 1}, {15, 0, 2}};
+    const Time times[] = {{8, 0, 1, true}, {5, 20, 1, false}, {23, 0, 1, false}, {15, 0, 2, false}};
     int contacts = 0;
     int marks = 0;
     for (const Case& c : cases) {
@@ -588,7 +590,7 @@ TEST(SpottedGeneratedBattle, TheRecomputeAnswersAsTheScanOfEveryWatchedHex)
                 const Recomputed near = RecomputeWith(*engine, [&] { engine->RecomputeAll(); });
                 const Recomputed every = RecomputeWith(*engine, [&] { engine->RecomputeAllOverEveryWatchedHex(); });
                 ASSERT_TRUE(near == every);
-                if (c.plain) {
+                if (c.plain || t.longLines) {
                     ASSERT_TRUE(near == RecomputeWith(*engine, [&] { PlainRecompute(*engine); }));
                 }
                 contacts += CountLevel(near, Spotted::Contact);
